@@ -9,6 +9,8 @@
 #include "app/shell/doc_manager.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/transform_event.h"
+#include "ui/drawview/view.h"
 
 namespace qb {
 
@@ -55,6 +57,10 @@ wxString ktAppDocServices::GetAppName() const { return wxGetTranslation(kProduct
 
 void ktAppDocServices::UpdateAllViews(ktDoc& document) {
     if (manager_) manager_->UpdateViews(document);
+}
+
+void ktAppDocServices::QueueTransformChanged(ktDoc& document, const ktTransformEventRecord& record) {
+    if (ktView* view = manager_ ? manager_->GetView(&document) : nullptr) QueueTransformEvent(*view, document, record);
 }
 
 }  // namespace qb

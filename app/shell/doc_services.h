@@ -23,6 +23,8 @@ public:
     void ShowWarning(const wxString& message, const wxString& caption) override;
     wxString GetAppName() const override;
     void UpdateAllViews(ktDoc& document) override;
+    // Queued to the document's first view, which keeps the figure in place.
+    void QueueTransformChanged(ktDoc& document, const ktTransformEventRecord& record) override;
 
 private:
     wxDocManagerEx* manager_;

@@ -59,6 +59,10 @@ bool IsFrameDocumentCommand(int id) {
     return false;
 }
 
+// The tool that starts one of two drag modes by the keys held: its tip names the one a
+// click would start now, as its menu entry does.
+bool TipFollowsTheKeys(int id) { return id == wxXmlResource::GetXRCID(wxS("MOVE_OR_PAN_MODE")); }
+
 // The status fields a document fills: the mode's text and the pointer position.
 constexpr int kModeStatusField = 0;
 constexpr int kPointerStatusField = 2;
@@ -424,6 +428,7 @@ void ktFrame::ShowReasonAsTip(const wxUpdateUIEvent& event) {
     wxObject* source = event.GetEventObject();
     if (auto* bar = dynamic_cast<wxAuiToolBar*>(source)) {
         if (bar != GetMainToolBar()) return;
+        if (event.GetSetText() && TipFollowsTheKeys(id)) tips_.SetOwnTip(*bar, id, wxStripMenuCodes(event.GetText()));
         const bool enabled = event.GetSetEnabled() ? event.GetEnabled() : bar->GetToolEnabled(id);
         tips_.Show(*bar, id, enabled, enabled ? wxString() : GetDisabledReason(id));
         return;

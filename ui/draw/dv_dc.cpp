@@ -273,6 +273,11 @@ void dvDC::DrawText(const wxString& text, int x, int y) {
     shapes_.AddSolidRect(wxRect(wxPoint(x, y), TextExtent(text)));
 }
 
+void dvDC::DrawMeasuredText(const wxString& text, const wxRect& textBox) {
+    if (drawingEnabled_) dc_->DrawText(text, textBox.x, textBox.y);
+    shapes_.AddSolidRect(textBox);
+}
+
 wxSize dvDC::TextExtent(const wxString& text) {
     const wxFont& font = dc_->GetFont();
     double userX = 1.0, userY = 1.0, logicalX = 1.0, logicalY = 1.0;

@@ -184,6 +184,9 @@ public:
     // A picture of a text drawn in place of the text: the bitmap with its top-left corner
     // at the point when drawing is on, and the text's box recorded as DrawText records it.
     void DrawTextPicture(const wxBitmap& picture, const wxPoint& pictureAt, const wxRect& textBox);
+    // A text whose box is known already (measured earlier): drawn at the box's corner when
+    // drawing is on, the box recorded as DrawText records it, without measuring again.
+    void DrawMeasuredText(const wxString& text, const wxRect& textBox);
 
     // --- Bitmaps ---
     // Records the destination rectangle as a solid rectangle, then blits from the source

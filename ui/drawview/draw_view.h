@@ -61,6 +61,8 @@ namespace qb {
 
 class dvDC;
 struct ktPropertyEdit;
+struct ktTransformEventRecord;
+class ktTransformEvent;
 class ktBackgroundPlan;
 class ktCanvas;
 class ktEditRequest;
@@ -881,6 +883,16 @@ public:
     // a unit-scale change leaves them where they were on paper; nothing for a new scale
     // below 1e-8.
     void AdjustAttachedItemsForScale(double oldScale, double newScale);
+    // The engine transformed the whole model (draw_view_model_transform.cpp): the figure
+    // stays where it was on the page and the screen. The unit scale shrinks by the
+    // record's factor, the world moves back by its translation, attached items keep their
+    // distance on paper and the axis lines stay through the world's origin. A factor that
+    // is not a positive number changes nothing.
+    class ModelTransformedVisitor;
+    void CompensateModelTransform(const ktTransformEventRecord& record);
+    void OnTransformEvent(ktTransformEvent& event);
+    // Rewrites the last stored step's snapshot with the view as it is now.
+    void KeepCompensationInTheLastStep();
     void BindZoomCommands();
     void OnViewZoomFit(wxCommandEvent& event);
     void OnViewZoomPage(wxCommandEvent& event);

@@ -21,6 +21,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/notation/text_pictures.h"
 #include "ui/widgets/symbol_table.h"
 
 namespace qb {
@@ -177,6 +178,54 @@ private:
     wxColour colour_;
 };
 
+// The room a label keeps from its tick: half a character of the labels' font each way.
+// Measured once per walk along an axis, not once per label.
+struct TickLabelRoom {
+    int halfWidth = 0;
+    int halfHeight = 0;
+};
+
+TickLabelRoom MeasureTickLabelRoom(dvDC& dc) { return {dc.GetCharWidth() / 2, dc.GetCharHeight() / 2}; }
+
+// One label beside its anchor. The text is placed by its size, which comes with its
+// picture on the screen: neither the pass that records shapes nor the one that draws
+// measures the text again while the zoom stays.
+void PlaceTickLabel(dvDC& dc, const wxString& text, const TickLabelRoom& room, int majorDev, const wxPoint& anchor,
+                    int placement, bool alternate) {
+    if (text.empty()) return;
+    ktTextPlacement label(dc, text);
+    const int w = label.GetExtent().x;
+    const int h = label.GetExtent().y;
+    int x = anchor.x;
+    int y = anchor.y;
+    // Labels wider than the spacing would touch their neighbours: every other one moves
+    // a row further from the axis.
+    const bool secondRow = alternate && room.halfWidth + w > majorDev;
+    switch (placement) {
+        case ktDrawView::kLabelLeft:
+            x -= room.halfWidth + w;
+            y -= room.halfHeight;
+            break;
+        case ktDrawView::kLabelRight:
+            x += room.halfWidth;
+            y -= room.halfHeight;
+            break;
+        case ktDrawView::kLabelAbove:
+            x -= w / 2;
+            y -= room.halfHeight + h;
+            if (secondRow) y -= h;
+            break;
+        case ktDrawView::kLabelBelow:
+            x -= w / 2;
+            y += room.halfHeight;
+            if (secondRow) y += h;
+            break;
+        default:
+            break;
+    }
+    label.DrawAt(s_point(HBReal(x), HBReal(y)));
+}
+
 }  // namespace
 
 int ktDrawView::AxisUnitKind(int units) {
@@ -330,6 +379,7 @@ void ktDrawView::DrawTicks(dvDC& dc, const ViewTransform& transform, const TickR
         pos = skipped * step;
         alternate = std::fmod(skipped, 2.0) == 0.0;
     }
+    const TickLabelRoom room = t.showLabels ? MeasureTickLabelRoom(dc) : TickLabelRoom();
     for (;;) {
         if (positive ? pos > high : pos < low) break;
         if (pos != 0.0 && inside(pos)) {
@@ -338,7 +388,8 @@ void ktDrawView::DrawTicks(dvDC& dc, const ViewTransform& transform, const TickR
             if (t.showLabels) {
                 const wxPoint anchor =
                     horizontal ? wxPoint(p.x, t.originY + t.tickLen) : wxPoint(t.originX + t.tickLen, p.y);
-                DrawTickLabel(dc, t.major, t.majorDev, HBReal(pos), anchor, t.placement, alternate, t.units);
+                PlaceTickLabel(dc, FormatTickLabel(t.major, HBReal(pos), t.units), room, t.majorDev, anchor,
+                               t.placement, alternate);
             }
         }
         if (t.minorCount != 0) {
@@ -368,41 +419,8 @@ wxString ktDrawView::FormatTickLabel(const HBReal& major, const HBReal& pos, int
 
 void ktDrawView::DrawTickLabel(dvDC& dc, const HBReal& major, int majorDev, const HBReal& pos,
                                const wxPoint& anchor, int placement, bool alternate, int units) {
-    const wxString text = FormatTickLabel(major, pos, units);
-    if (text.empty()) return;
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc.GetMultiLineTextExtent(text, &w, &h, nullptr, nullptr);
-    const int cw = dc.GetCharWidth() / 2;
-    const int ch = dc.GetCharHeight() / 2;
-    int x = anchor.x;
-    int y = anchor.y;
-    // Labels wider than the spacing would touch their neighbours: every other one moves
-    // a row further from the axis.
-    const bool secondRow = alternate && cw + w > majorDev;
-    switch (placement) {
-        case kLabelLeft:
-            x -= cw + w;
-            y -= ch;
-            break;
-        case kLabelRight:
-            x += cw;
-            y -= ch;
-            break;
-        case kLabelAbove:
-            x -= w / 2;
-            y -= ch + h;
-            if (secondRow) y -= h;
-            break;
-        case kLabelBelow:
-            x -= w / 2;
-            y += ch;
-            if (secondRow) y += h;
-            break;
-        default:
-            break;
-    }
-    dc.DrawText(text, x, y);
+    PlaceTickLabel(dc, FormatTickLabel(major, pos, units), MeasureTickLabelRoom(dc), majorDev, anchor, placement,
+                   alternate);
 }
 
 }  // namespace qb

@@ -11,6 +11,7 @@
 #include "doc/model/doc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/transform_event.h"
 #include "ui/drawview/view_frame.h"
 #include "ui/drawview/zoom_rules.h"
 #include "ui/drawview/zoom_select_mode.h"
@@ -49,6 +50,8 @@ void ktDrawView::BindZoomCommands() {
     // The buttons' menu entries say what the button would do with the keys held now.
     for (const char* name : kZoomButtonNames)
         Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateZoomButton, this, CommandId(name));
+    // Scaling the geometry's counterpart: the engine rescaled the model itself.
+    Bind(ktEVT_TRANSFORM, &ktDrawView::OnTransformEvent, this);
 }
 
 void ktDrawView::OnUpdateMoveOrPan(wxUpdateUIEvent& event) {

@@ -86,6 +86,10 @@ std::wstring TextPictureKey(const wxString& text, const wxFont& font, const wxCo
     return text.ToStdWstring() + L'\x1e' + KnownFontKeys().Get(font) + L'\x1e' + std::to_wstring(colour.GetRGBA());
 }
 
+// The largest text box, in pixels, that is drawn from a picture: a name or number of the
+// usual sizes up to a zoom of about ten.
+constexpr double kLargestTextPicturePixels = 256.0 * 256.0;
+
 // Room around the text's box on every side of its picture: a glyph may reach beyond the
 // box the font's metrics give it (a slanted letter's overhang, an accent above a capital),
 // and drawn directly it would show there.
@@ -125,23 +129,52 @@ const ktTextPicture* WithPicture(dvDC& dc, const std::wstring& key, const wxStri
 
 }  // namespace
 
-void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft) {
-    if (text.empty() || !CanDrawFromPicture(dc)) {
-        dc.DrawTextClipped(text, topLeft);
+ktTextPlacement::ktTextPlacement(dvDC& dc, const wxString& text) : dc_(dc), text_(text) {
+    fromPicture_ = !text.empty() && CanDrawFromPicture(dc);
+    if (!fromPicture_) {
+        extent_ = dc.TextExtent(text);
         return;
     }
     const wxDC& device = *dc.GetDC();
-    const std::wstring key = TextPictureKey(text, device.GetFont(), device.GetTextForeground());
-    const ktTextPicture& entry = TextEntry(dc, key, text);
-    wxRect box;
-    if (!dc.PlaceTextClipped(entry.extent, topLeft, box)) return;
-    const ktTextPicture* picture = WithPicture(dc, key, text, entry);
-    if (picture == nullptr) {
-        dc.DrawTextClipped(text, topLeft);
+    key_ = TextPictureKey(text, device.GetFont(), device.GetTextForeground());
+    const ktTextPicture& entry = TextEntry(dc, key_, text);
+    extent_ = entry.extent;
+    if (entry.image && entry.image->GetBitmap() != nullptr) {
+        picture_ = entry.image;
+        margin_ = entry.margin;
+    }
+}
+
+void ktTextPlacement::DrawAt(const s_point& topLeft) {
+    if (!fromPicture_) {
+        dc_.DrawTextClipped(text_, topLeft);
         return;
     }
-    const wxPoint corner(box.x - picture->margin, box.y - picture->margin);
-    dc.DrawTextPicture(*picture->image->GetBitmap(), corner, box);
+    wxRect box;
+    if (!dc_.PlaceTextClipped(extent_, topLeft, box)) return;
+    // A text as large as this draws faster than its picture is made and copied (at a deep
+    // zoom a picture would take megabytes), and drawing it costs no measuring here.
+    if (static_cast<double>(extent_.x) * extent_.y > kLargestTextPicturePixels) {
+        dc_.DrawMeasuredText(text_, box);
+        return;
+    }
+    if (!picture_) {
+        // The entry again: another text stored since may have emptied the set.
+        const ktTextPicture* made = WithPicture(dc_, key_, text_, TextEntry(dc_, key_, text_));
+        if (made == nullptr) {
+            dc_.DrawTextClipped(text_, topLeft);
+            return;
+        }
+        picture_ = made->image;
+        margin_ = made->margin;
+    }
+    const wxPoint corner(box.x - margin_, box.y - margin_);
+    dc_.DrawTextPicture(*picture_->GetBitmap(), corner, box);
+}
+
+void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft) {
+    ktTextPlacement placement(dc, text);
+    placement.DrawAt(topLeft);
 }
 
 }  // namespace qb

@@ -8,11 +8,17 @@
 // The pictures are kept in the DC's value buffer set under the text, the font and the
 // colour (the set drops them all when the view zooms, which changes the font's size).
 
+#include <memory>
+#include <string>
+
+#include <wx/gdicmn.h>
+
 class wxString;
 
 namespace qb {
 
 class dvDC;
+class ktImageBuffer;
 class s_point;
 
 // Culls, places, draws and records the text exactly as dvDC::DrawTextClipped does, in the
@@ -21,7 +27,32 @@ class s_point;
 // live for one paint, and measuring a text costs as much as drawing it). The text is
 // measured and drawn directly where a picture could differ (a colour with transparency
 // or with a channel neither full nor empty, a solid text background, a scaled DC) and
-// without a set (copies, exports and printing).
+// without a set (copies, exports and printing). A text of a box larger than about 256 by
+// 256 pixels (a deep zoom) is drawn directly too, at the place its kept extent gives it.
 void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft);
+
+// The same for a text placed by its own size (a number beside its tick): the extent comes
+// from the set where DrawTextClippedFromPicture would take it, measured once per text and
+// font while the zoom lasts, so that placing the text costs no measuring in either pass.
+class ktTextPlacement {
+public:
+    ktTextPlacement(dvDC& dc, const wxString& text);
+    ktTextPlacement(const ktTextPlacement&) = delete;
+    ktTextPlacement& operator=(const ktTextPlacement&) = delete;
+
+    const wxSize& GetExtent() const { return extent_; }
+    // Culls, draws and records the text with its box's top-left corner at the point.
+    void DrawAt(const s_point& topLeft);
+
+private:
+    dvDC& dc_;
+    const wxString& text_;
+    bool fromPicture_ = false;
+    std::wstring key_;
+    wxSize extent_;
+    // The text's picture when the set had it already, with its room around the text.
+    std::shared_ptr<ktImageBuffer> picture_;
+    int margin_ = 0;
+};
 
 }  // namespace qb

@@ -466,6 +466,35 @@ TEST_F(ViewZoomRoadTest, TheMoveOrPanButtonIsPressedWhileItsModeRunsAndSaysWhatI
     view.SetKeyStateReader(nullptr);
 }
 
+// The button's tip names the mode a click would start with the keys held now, after the
+// tool bar's own idle update, as its menu entry does; the other tools keep their tips.
+TEST_F(ViewZoomRoadTest, TheMoveOrPanTipFollowsTheControlKey) {
+    ktDrawView& view = *View();
+    bool control = false;
+    view.SetKeyStateReader([&control](wxKeyCode key) { return key == WXK_CONTROL && control; });
+    wxAuiToolBar* bar = ToolBar();
+    ASSERT_NE(bar, nullptr);
+    const int id = wxXmlResource::GetXRCID("MOVE_OR_PAN_MODE");
+    const int zoomIn = wxXmlResource::GetXRCID("VIEW_BUTTON_ZOOM_IN");
+    const wxString zoomInTip = bar->GetToolShortHelp(zoomIn);
+    // The tool bar brings its tools up to date when the program is idle.
+    const auto tipAfterIdle = [bar, id] {
+        PumpFor(std::chrono::milliseconds(50));
+        return bar->GetToolShortHelp(id);
+    };
+    EXPECT_EQ(tipAfterIdle(), wxS("Move geometry"));
+    control = true;
+    EXPECT_EQ(tipAfterIdle(), wxS("Pan by dragging"));
+    // While the pan mode runs the tip still says what a click would start.
+    Click("MOVE_OR_PAN_MODE");
+    ASSERT_EQ(view.GetModeId(), ktDrawView::kPanModeId);
+    control = false;
+    EXPECT_EQ(tipAfterIdle(), wxS("Move geometry"));
+    EXPECT_EQ(bar->GetToolShortHelp(zoomIn), zoomInTip);
+    Click("EDIT_SELECT_MODE");
+    view.SetKeyStateReader(nullptr);
+}
+
 // The zoom as the status line shows it.
 wxString FormatZoom(double zoom) { return wxString::Format(wxS("%d"), static_cast<int>(zoom * 100 + 0.5)); }
 

@@ -378,7 +378,8 @@ PictureDifference Compare(const wxImage& a, const wxImage& b) {
 }
 
 // The canvas's figure drawn the direct way, on white, without a kept background.
-wxImage DrawnDirectly(ktCanvas& canvas) {
+// Without the value buffers every text is drawn as text, as in copies and exports.
+wxImage DrawnDirectly(ktCanvas& canvas, bool withValueBuffers = true) {
     const wxSize size = canvas.GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
     {
@@ -386,7 +387,7 @@ wxImage DrawnDirectly(ktCanvas& canvas) {
         memory.SetBackground(*wxWHITE_BRUSH);
         memory.Clear();
         wxGCDC graphics(memory);
-        canvas.Draw(graphics, true, true);
+        canvas.Draw(graphics, withValueBuffers, true);
     }
     return bitmap.ConvertToImage();
 }
@@ -579,6 +580,47 @@ TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAre
     ASSERT_NE(arcTarget, nullptr);
     EXPECT_TRUE(SameItem(arcTarget->GetItem(), arc));
     (void)circle;
+}
+
+// The numbers along the axes come from kept pictures on the screen: the paint is pixel for
+// pixel what drawing them as text gives, in every unit and at zooms where the numbers are
+// small, large and too large for a picture; each number is measured once while the zoom
+// lasts.
+TEST_F(FigureWindowTest, AxisNumbersFromPicturesLookLikeNumbersDrawnAsText) {
+    document.AddAxes();
+    document.AddLineSegment(Point(-2, -1), Point(2.3, 0.7));
+    view->GetAxesProperties().SetVisible(true);
+    view->GetGridProperties().SetVisible(true);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const std::shared_ptr<ktValueBufferSet> pictures = canvas->GetValueBufferSet();
+    ASSERT_NE(pictures, nullptr);
+    ktItemWeakRef x;
+    ktItemWeakRef y;
+    document.GetAxes(x, y);
+    struct Case {
+        const char* name;
+        int units;  // 0 decimal, 1 degrees, 2 multiples of pi
+        double zoom;
+    };
+    const Case cases[] = {{"decimal", 0, 1.0},  {"degrees", 1, 1.0},       {"pi", 2, 1.0},
+                          {"decimal-zoom-3", 0, 3.0}, {"pi-zoom-3", 2, 3.0}, {"decimal-zoom-25", 0, 25.0}};
+    double zoom = 1.0;
+    for (const Case& c : cases) {
+        for (const ktItemWeakRef& axis : {x, y}) axis.lock()->GetDisplayProperties().SetAxisUnits(c.units);
+        canvas->GetTransform()->ZoomBy(c.zoom / zoom);
+        zoom = c.zoom;
+        view->RepaintNow();
+        const wxImage screen = canvas->GetPaintBuffer().ConvertToImage();
+        const std::size_t measured = pictures->TextCount();
+        EXPECT_GT(measured, 4u) << c.name << ": the numbers are kept with their extents";
+        view->RepaintNow();
+        EXPECT_EQ(pictures->TextCount(), measured) << c.name << ": a second paint measures nothing new";
+        const wxImage asText = DrawnDirectly(*canvas, false);
+        SaveForReview(screen, std::string("axis-numbers-") + c.name);
+        const PictureDifference difference = Compare(screen, asText);
+        EXPECT_EQ(difference.largest, 0) << c.name << " at " << difference.at.x << "," << difference.at.y;
+    }
 }
 
 }  // namespace test_figure_window

@@ -5,7 +5,8 @@
 // main frame while it lives and records what the views tell the tool panels.
 //
 // TestDocumentServices stands for the program's document handling: it passes a
-// document's "update the views" on to the view that shows it.
+// document's "update the views" and the engine's transforms of the whole model on to the
+// view that shows it.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/doc_frame_services.h"
 #include "ui/drawview/status_line.h"
+#include "ui/drawview/transform_event.h"
 #include "ui/drawview/view.h"
 #include "ui/drawview/view_frame.h"
 
@@ -97,6 +99,9 @@ public:
     void UpdateAllViews(ktDoc& /*document*/) override {
         ++updates;
         if (view) view->OnUpdate(nullptr);
+    }
+    void QueueTransformChanged(ktDoc& document, const ktTransformEventRecord& record) override {
+        if (view) QueueTransformEvent(*view, document, record);
     }
     ktView* view = nullptr;
     int updates = 0;
