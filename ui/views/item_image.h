@@ -105,7 +105,6 @@ public:
     // icon's width plus 2. Value images call it with their value text's rectangle.
     virtual void DrawIconCentered(dvDC* dc, const ktItem* item, wxRect& rect) const;
 
-protected:
     // The pen of a highlight in the display kind: its default line width and line colour
     // with its transparency's alpha (either pointer may be null). Images that highlight
     // per part use it once they know which kind applies.

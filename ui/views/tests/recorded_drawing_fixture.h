@@ -35,14 +35,17 @@ struct ToolkitForTest {
 
 class RecordedDrawingTest : public ::testing::Test {
 protected:
-    explicit RecordedDrawingTest(int canvas = 400)
+    enum class DCViewRect { kCanvas, kDCsOwn };
+
+    // kDCsOwn leaves the DC its own view rectangle, for tests of what an image draws with it.
+    explicit RecordedDrawingTest(int canvas = 400, DCViewRect viewRect = DCViewRect::kCanvas)
         : services_(std::make_shared<FakeViewServices>()), installed_(services_),
           dc_(&target_) {
         ktDisplayProperties::InitFactoryDefaults();
         view_.SetResolution(96, 96);
         view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
         view_.SetVisibleDeviceRect(wxRect(0, 0, canvas, canvas));
-        dc_.SetViewRect(wxRect(0, 0, canvas, canvas));
+        if (viewRect == DCViewRect::kCanvas) dc_.SetViewRect(wxRect(0, 0, canvas, canvas));
         dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
         dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
     }
@@ -51,12 +54,19 @@ protected:
         EXPECT_TRUE(WaitForNoRunningEvaluations());
     }
 
-    // Draws the item with the image on a fresh recording; the layers that got shapes.
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
+    // Draws the item with the image on a fresh recording (through the document's item
+    // lookup when one is given, as the marks on other items need); the layers that got
+    // shapes.
+    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item,
+                               const ktItem::ItemLookup* lookup = nullptr) {
         target_.ClearLog();
         dc_.GetShapeSet() = dvShapeSet();
         dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
+        if (lookup != nullptr) {
+            image.DrawWithLookup(&dc_, &view_, item, lookup);
+        } else {
+            image.Draw(&dc_, &view_, item);
+        }
         dc_.EndRecording();
         return LayersWithShapes(dc_.GetShapeSet());
     }

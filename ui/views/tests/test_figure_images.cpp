@@ -30,6 +30,7 @@
 #include "ui/views/output_box_images.h"
 #include "ui/views/line_images.h"
 #include "ui/views/point_images.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -45,47 +46,9 @@ using views_test::LinesStartingWith;
 constexpr double kPixelsPerUnit = 48.0;
 constexpr int kOrigin = 192;
 
-class FigureImagesTest : public ::testing::Test {
+class FigureImagesTest : private views_test::ToolkitForTest, public views_test::RecordedDrawingTest {
 protected:
-    FigureImagesTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        // A pen and brush of the caller's, which every image must leave as it found them.
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~FigureImagesTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
-    // Draws the item with a fresh log and shape record; the layers the drawing used.
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
-
-    wxInitializer init_;
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
+    FigureImagesTest() : RecordedDrawingTest(400, DCViewRect::kDCsOwn) {}
 };
 
 TEST_F(FigureImagesTest, TheTestViewMapsWorldUnitsToFortyEightPixels) {

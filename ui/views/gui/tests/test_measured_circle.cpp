@@ -6,9 +6,6 @@
 
 #include <memory>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/attached_item.h"
@@ -22,6 +19,7 @@
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -64,24 +62,10 @@ TEST(MeasuredCirclePixels, CircleWithItsMeasures) {
     ASSERT_FALSE(radius.expired() || area.expired() || angle.expired());
     PlaceMeasureLabel(radius, At(-0.6, -0.6));  // the radius turned down-left
     PlaceMeasureLabel(area, At(-1.5, 3));
-    const ktItemImageSet images = MakeStandardItemImages();
 
-    wxBitmap bitmap(kCircleCanvas, kCircleCanvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, kCircleCanvas, kCircleCanvas));
-    for (const ktItemWeakRef& item :
-         {circle, first, second, centre, through, a, b, radius, area, angle}) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view, item, nullptr);
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/CircleWithItsMeasures.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(kCircleCanvas);
+    drawing.DrawItems(view, {circle, first, second, centre, through, a, b, radius, area, angle});
+    const wxImage picture = drawing.Save("CircleWithItsMeasures");
 
     auto isWhite = [&](int x, int y) {
         return picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 &&

@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/values/angle_annotation.h"
@@ -35,6 +32,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
@@ -509,23 +507,10 @@ TEST(ValueKindImagesPixels, AnnotatedAndConstrainedFigure) {
     add(document.AddCoordinateMeasure(p, kReal, nullptr, nullptr, false));
     const ktItemWeakRef vector = add(document.AddVector(point(0.5, -3.5), point(2.5, -3)));
     add(document.AddCoefficientAnnotation(vector, Name(L"v")));
-    const ktItemImageSet images = MakeStandardItemImages();
 
-    wxBitmap bitmap(canvas, canvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, canvas, canvas));
-    for (const ktItemWeakRef& item : items) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view, item, nullptr);
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/AnnotatedAndConstrainedFigure.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(canvas);
+    drawing.DrawItems(view, items);
+    const wxImage picture = drawing.Save("AnnotatedAndConstrainedFigure");
 
     // The pixels within 3 of the point that pass the test.
     const auto count = [&](const wxPoint& centre, const auto& test) {
