@@ -71,6 +71,24 @@ protected:
         return LayersWithShapes(dc_.GetShapeSet());
     }
 
+    // Three points and the straight-sided polygon through them, in that order.
+    struct Triangle {
+        ktItemWeakRef a;
+        ktItemWeakRef b;
+        ktItemWeakRef c;
+        ktItemWeakRef polygon;
+    };
+    Triangle AddTriangle(const s_point& a, const s_point& b, const s_point& c) {
+        Triangle made;
+        made.a = document_.AddPoint(a, HBReal(0.0));
+        made.b = document_.AddPoint(b, HBReal(0.0));
+        made.c = document_.AddPoint(c, HBReal(0.0));
+        made.polygon = document_.AddPolygon({document_.GetEngineObject(made.a), document_.GetEngineObject(made.b),
+                                             document_.GetEngineObject(made.c)},
+                                            {made.a.lock(), made.b.lock(), made.c.lock()});
+        return made;
+    }
+
     void ExpectCallersPenAndBrush() const {
         EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
         EXPECT_EQ(target_.GetPen().GetWidth(), 9);

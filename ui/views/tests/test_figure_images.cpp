@@ -189,12 +189,7 @@ TEST_F(FigureImagesTest, AxesRunAcrossTheCanvasAndGetTicksWhenLevelOrUpright) {
 }
 
 TEST_F(FigureImagesTest, APolygonIsFilledOutlinedAndClippedToTheViewRegion) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     ASSERT_FALSE(polygon.expired());
     const ktPolygonImage image;
     const ktDisplayProperties& properties = ktItemLock<ktItem>(polygon)->GetDisplayProperties();
@@ -235,12 +230,7 @@ TEST_F(FigureImagesTest, APolygonIsFilledOutlinedAndClippedToTheViewRegion) {
 }
 
 TEST_F(FigureImagesTest, APolygonAtATrialValueGoesThroughItsVertices) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     const ktPolygonImage image;
     target_.ClearLog();
     image.DrawDragged(&dc_, &view_, polygon, nullptr, SymScalar(2.0), HBReal(5.0));
@@ -254,12 +244,7 @@ TEST_F(FigureImagesTest, APolygonAtATrialValueGoesThroughItsVertices) {
 }
 
 TEST_F(FigureImagesTest, PointsAndPolygonsFollowAVariableToItsTrialValue) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     ktItemLock<ktItem>(a)->GetDisplayProperties().SetPointSize(3);
     // The first point's x is one of the engine's variables.
     const SymScalar x = SymbolicPositionOf(document_.GetEngineObject(a).get()).X();
@@ -361,12 +346,7 @@ namespace test_figure_images {
 
 TEST_F(FigureImagesTest, GoldenLogsOfPointLineAxisAndPolygon) {
     ktDisplayProperties::InitFactoryDefaults();
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     const ktItemWeakRef line = document_.AddLineInfinite(
         s_line(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(-1.0)), {});  // x = 1
     const ktItemWeakRef axis = document_.AddHorizontalAxis();

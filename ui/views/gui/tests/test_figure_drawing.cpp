@@ -41,6 +41,7 @@ namespace qb {
 namespace test_figure_drawing {
 
 using views_test::At;
+using views_test::PlaceLabel;
 using views_test::Html;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
@@ -68,13 +69,6 @@ protected:
                                          false);
         PlaceLabel(measure, label);
         return measure;
-    }
-    static void PlaceLabel(const ktItemWeakRef& distance, const s_point& label) {
-        const ktItemLock<ktAttachedItem> item(distance);
-        EXPECT_TRUE(item);
-        if (!item) return;
-        item->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-        item->MoveAttachedTo(label, false);
     }
 };
 
@@ -359,12 +353,7 @@ TEST_F(FigureDrawingTest, AnAnnotationWithoutTextStillDrawsItsMark) {
 
 // "Draw a segment, then measure its length", end to end into a bitmap.
 TEST_F(FigureDrawingTest, SegmentAndItsLength) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(1, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(1, 3));
     const ktItemWeakRef segment = document_.AddLineSegment(a, b);
     ktItemLock<ktItem>(segment)->GetDisplayProperties().SetArrowheadSize(
         ktSegmentArrowheads::kStartAndEndPoints);

@@ -26,16 +26,10 @@ namespace qb {
 namespace test_measured_circle {
 
 using views_test::At;
+using views_test::PlaceLabel;
 
 constexpr int kCircleCanvas = 400;
 constexpr int kReal = ktItemSymbolicResult::kRealMode;
-
-void PlaceMeasureLabel(const ktItemWeakRef& measure, const s_point& label) {
-    const ktItemLock<ktAttachedItem> item(measure);
-    ASSERT_TRUE(item);
-    item->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-    item->MoveAttachedTo(label, false);
-}
 
 TEST(MeasuredCirclePixels, CircleWithItsMeasures) {
     views_test::ViewsTestSetup setup;
@@ -60,8 +54,8 @@ TEST(MeasuredCirclePixels, CircleWithItsMeasures) {
     const ktItemWeakRef angle = document.AddAngleMeasure(dvAngleQuadrant(true, true), first, second,
                                                         kReal, nullptr, nullptr, false);
     ASSERT_FALSE(radius.expired() || area.expired() || angle.expired());
-    PlaceMeasureLabel(radius, At(-0.6, -0.6));  // the radius turned down-left
-    PlaceMeasureLabel(area, At(-1.5, 3));
+    PlaceLabel(radius, At(-0.6, -0.6));  // the radius turned down-left
+    PlaceLabel(area, At(-1.5, 3));
 
     views_test::ItemPicture drawing(kCircleCanvas);
     drawing.DrawItems(view, {circle, first, second, centre, through, a, b, radius, area, angle});

@@ -36,6 +36,7 @@ namespace qb {
 namespace test_arc_distance_images {
 
 using views_test::At;
+using views_test::PlaceLabel;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
 
@@ -53,12 +54,6 @@ protected:
         ktItemWeakRef second = document_.AddPoint(At(0, 2), HBReal(0.0));
         const ktItemWeakRef circle = document_.AddCircle(c, first);
         return document_.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second);
-    }
-    static void PlaceLabel(const ktItemWeakRef& item, const s_point& label) {
-        const ktItemLock<ktAttachedItem> attached(item);
-        ASSERT_TRUE(attached);
-        attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-        attached->MoveAttachedTo(label, false);
     }
 };
 

@@ -47,6 +47,7 @@ namespace qb {
 namespace test_value_kind_images {
 
 using views_test::At;
+using views_test::PlaceLabel;
 using views_test::Html;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
@@ -98,14 +99,37 @@ protected:
         const ktItemWeakRef b = document_.AddPoint(At(x + dx, y + dy), HBReal(0.0));
         return document_.AddLineSegment(a, b);
     }
-    static void PlaceLabel(const ktItemWeakRef& item, const s_point& label) {
-        const ktItemLock<ktAttachedItem> attached(item);
-        ASSERT_TRUE(attached);
-        attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-        attached->MoveAttachedTo(label, false);
-    }
     wxPoint LabelPixel(const ktItemWeakRef& item) const {
         return view_.WorldToDevicePoint(ktItemLock<ktAttachedItem>(item)->GetAttachedPosition(false));
+    }
+    // Where a value without a mark stands at its label.
+    enum class LabelAnchor { kCentre, kTopLeft };
+    // One image of a kind without a mark, with an item it draws and its edit kind.
+    struct MarklessCase {
+        const char* name;
+        const ktItemImage& image;
+        ktItemWeakRef item;
+        int editKind;
+    };
+    // Each case draws its value alone in layer 1, no line, at the label and picked there,
+    // gives the caller's pen and brush back and has its edit kind.
+    void ExpectValueAloneAtLabel(std::initializer_list<MarklessCase> cases, LabelAnchor anchor) {
+        for (const MarklessCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(DrawRecorded(c.image, c.item), std::set<int>{1});
+            EXPECT_TRUE(LinesStartingWith(target_, "line ").empty()) << target_.GetLogText();
+            EXPECT_FALSE(LinesStartingWith(target_, "text ").empty());
+            const wxRect value = dc_.GetShapeSet().GetLayerBounds(1);
+            if (anchor == LabelAnchor::kCentre) {
+                EXPECT_NEAR(Centre(value).x, LabelPixel(c.item).x, 1);
+                EXPECT_NEAR(Centre(value).y, LabelPixel(c.item).y, 1);
+            } else {
+                EXPECT_EQ(value.GetTopLeft(), LabelPixel(c.item)) << target_.GetLogText();
+            }
+            EXPECT_TRUE(dc_.GetShapeSet().HitLayer(PickAt(Centre(value)), 1));
+            ExpectCallersPenAndBrush();
+            EXPECT_EQ(c.image.GetEditKind(), c.editKind);
+        }
     }
     // The request a click on the part of the drawn item gives (empty when none).
     std::shared_ptr<ktEditRequest> RequestOf(const ktItemImage& image, const ktItemWeakRef& item,
@@ -269,27 +293,11 @@ TEST_F(ValueKindImagesTest, CoordinatesShowOnlyTheirValueAtTheLabel) {
     const ktCoordinateMeasureImage measureImage;
     const ktCoordinateConstraintImage constraintImage;
     const ktCoordinateAnnotationImage annotationImage;
-    struct Case {
-        const char* name;
-        const ktItemImage& image;
-        ktItemWeakRef item;
-        int editKind;
-    };
-    for (const Case& c : {Case{"measure", measureImage, measure, -1},
-                          Case{"constraint", constraintImage, constraint, 1},
-                          Case{"annotation", annotationImage, annotation, 1}}) {
-        SCOPED_TRACE(c.name);
-        // No mark: the value alone, centred on the label, one part.
-        EXPECT_EQ(DrawRecorded(c.image, c.item), std::set<int>{1});
-        EXPECT_TRUE(LinesStartingWith(target_, "line ").empty()) << target_.GetLogText();
-        EXPECT_FALSE(LinesStartingWith(target_, "text ").empty());
-        const wxRect value = dc_.GetShapeSet().GetLayerBounds(1);
-        EXPECT_NEAR(Centre(value).x, LabelPixel(c.item).x, 1);
-        EXPECT_NEAR(Centre(value).y, LabelPixel(c.item).y, 1);
-        EXPECT_TRUE(dc_.GetShapeSet().HitLayer(PickAt(Centre(value)), 1));
-        ExpectCallersPenAndBrush();
-        EXPECT_EQ(c.image.GetEditKind(), c.editKind);
-    }
+    // No mark: the value alone, centred on the label, one part.
+    ExpectValueAloneAtLabel({{"measure", measureImage, measure, -1},
+                             {"constraint", constraintImage, constraint, 1},
+                             {"annotation", annotationImage, annotation, 1}},
+                            LabelAnchor::kCentre);
     // Any click on a measure names its output; on a constraint edits its pair.
     EXPECT_TRUE(std::dynamic_pointer_cast<ktOutputNameTarget>(measureImage.CreateTarget(measure, wxRect(), 0)));
     const auto request = RequestOf(constraintImage, constraint, 5);
@@ -433,24 +441,10 @@ TEST_F(ValueKindImagesTest, CoefficientsShowTheirValueFromTheLabelsCorner) {
     const ktVectorCoefficientMeasureImage measureImage;
     const ktVectorCoefficientConstraintImage constraintImage;
     const ktVectorCoefficientAnnotationImage annotationImage;
-    struct Case {
-        const char* name;
-        const ktItemImage& image;
-        ktItemWeakRef item;
-        int editKind;
-    };
-    for (const Case& c : {Case{"measure", measureImage, measure, -1},
-                          Case{"constraint", constraintImage, constraint, 1},
-                          Case{"annotation", annotationImage, annotation, 1}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(DrawRecorded(c.image, c.item), std::set<int>{1});
-        EXPECT_TRUE(LinesStartingWith(target_, "line ").empty()) << target_.GetLogText();
-        const wxRect value = dc_.GetShapeSet().GetLayerBounds(1);
-        EXPECT_EQ(value.GetTopLeft(), LabelPixel(c.item)) << target_.GetLogText();
-        EXPECT_TRUE(dc_.GetShapeSet().HitLayer(PickAt(Centre(value)), 1));
-        ExpectCallersPenAndBrush();
-        EXPECT_EQ(c.image.GetEditKind(), c.editKind);
-    }
+    ExpectValueAloneAtLabel({{"measure", measureImage, measure, -1},
+                             {"constraint", constraintImage, constraint, 1},
+                             {"annotation", annotationImage, annotation, 1}},
+                            LabelAnchor::kTopLeft);
     EXPECT_TRUE(std::dynamic_pointer_cast<ktOutputNameTarget>(measureImage.CreateTarget(measure, wxRect(), 1)));
     const auto request = RequestOf(constraintImage, constraint, 1);
     ASSERT_TRUE(request);
@@ -464,13 +458,6 @@ TEST_F(ValueKindImagesTest, CoefficientsShowTheirValueFromTheLabelsCorner) {
 }
 
 // --- All of them in one picture ----------------------------------------------------------
-
-void PlaceValueLabel(const ktItemWeakRef& item, const s_point& label) {
-    const ktItemLock<ktAttachedItem> attached(item);
-    ASSERT_TRUE(attached);
-    attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-    attached->MoveAttachedTo(label, false);
-}
 
 TEST(ValueKindImagesPixels, AnnotatedAndConstrainedFigure) {
     views_test::ViewsTestSetup setup;
@@ -500,7 +487,7 @@ TEST(ValueKindImagesPixels, AnnotatedAndConstrainedFigure) {
     add(document.AddAngleAnnotation(dvAngleQuadrant(true, true), a, b, Name(L"\u03B1")));
     const ktItemWeakRef circle = add(document.AddCircle(point(-2.5, -2), point(-1.5, -2)));
     const ktItemWeakRef radius = add(document.AddCircleRadiusConstraint(circle, Value(L"1")));
-    PlaceValueLabel(radius, At(-2.5, -1.5));
+    PlaceLabel(radius, At(-2.5, -1.5));
     const ktItemWeakRef slope = add(document.AddDirectionMeasure(add(document.AddLineSegment(point(-4, 1.5), point(-2, 3))),
                                                                  false, kReal, nullptr, nullptr, false));
     const ktItemWeakRef p = point(2, -2);
