@@ -3,7 +3,6 @@
 #include <list>
 
 #include "doc/items/congruence.h"
-#include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/parallel.h"
 #include "engine/graph/gline.h"
@@ -28,19 +27,11 @@ s_vector NormalizedMarkVector(s_vector v) {
 }
 
 // The member rule of the set images: a member whose flag is set is highlighted as selected,
-// the others with the set's own highlight kind; -1 for none.
-int MemberHighlightKind(const ktItemWeakRef& reference, int part) {
-    const ktItemLock<ktMultiConstraintBase> set(reference);
-    if (!set) return -1;
-    return set->GetMemberFlag(part - 1) ? kSelectionDisplayKind : set->GetHighlightKind();
-}
-
-// The highlight pen of a set's member part by the member rule; false for none.
+// the others with the set's own highlight kind; false for none.
 bool MemberHighlightStyle(const ktItemWeakRef& reference, int part, int* width, wxColour* colour) {
-    const int kind = MemberHighlightKind(reference, part);
-    if (kind == -1) return false;
-    ktItemImage::GetKindHighlightPen(kind, width, colour);
-    return true;
+    const ktItemLock<ktMultiConstraintBase> set(reference);
+    if (!set) return false;
+    return ktItemImage::GetPartHighlightPen(set->GetMemberFlag(part - 1), set->GetHighlightKind(), width, colour);
 }
 
 // The steps every mark image starts with: nothing without a DC to draw on or a live item of

@@ -11,7 +11,6 @@
 #include "doc/items/angle_attachment.h"
 #include "doc/items/values/angle_constraint.h"
 #include "doc/items/angle_mode.h"
-#include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
@@ -365,10 +364,7 @@ bool ktAngleImage::GetHighlightStyle(const ktItemWeakRef& reference, int part, i
     if (!item) return false;
     const bool selected = (part == kAngleMarkLayer && item->IsArcSelected()) ||
                           (part == kAngleValueLayer && item->IsLabelSelected());
-    const int kind = selected ? kSelectionDisplayKind : item->GetHighlightKind();
-    if (kind == -1) return false;
-    GetKindHighlightPen(kind, width, colour);
-    return true;
+    return GetPartHighlightPen(selected, item->GetHighlightKind(), width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktAngleImage::CreatePartTarget(const ktItemWeakRef& item,

@@ -5,7 +5,6 @@
 #include <wx/brush.h>
 
 #include "doc/items/values/direction.h"
-#include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/numeric/math_constants.h"
@@ -197,10 +196,7 @@ bool ktDirectionImage::GetHighlightStyle(const ktItemWeakRef& reference, int par
     if (!item) return false;
     const bool selected = (part == kDirectionMarkLayer && item->IsVertexSelected()) ||
                           (part == kDirectionValueLayer && item->IsLabelSelected());
-    const int kind = selected ? kSelectionDisplayKind : item->GetHighlightKind();
-    if (kind == -1) return false;
-    GetKindHighlightPen(kind, width, colour);
-    return true;
+    return GetPartHighlightPen(selected, item->GetHighlightKind(), width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktDirectionImage::CreatePartTarget(const ktItemWeakRef& item,
