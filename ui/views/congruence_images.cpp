@@ -21,11 +21,6 @@ namespace {
 constexpr double kParallelHeadHalfAngle = 30.0;
 constexpr int kOpenArrowhead = 0;
 
-s_vector NormalizedMarkVector(s_vector v) {
-    v.Normalize();
-    return v;
-}
-
 // The member rule of the set images: a member whose flag is set is highlighted as selected,
 // the others with the set's own highlight kind; false for none.
 bool MemberHighlightStyle(const ktItemWeakRef& reference, int part, int* width, wxColour* colour) {
@@ -101,10 +96,10 @@ void ktCongruenceImage::DrawTicks(dvDC& dc, const ViewTransform& view, const ktI
                                   const s_vector& direction, int count) {
     if (count <= 0) return;
     const HBReal step = view.PixelsToWorldLength(GetItemCharWidth(&dc, &view, &item));
-    const s_vector along = NormalizedMarkVector(direction) * step;
+    const s_vector along = direction.Unit() * step;
     const int before = (count - 1) / 2;
     const s_point first = s_point(anchor - along * HBReal(static_cast<double>(before)));
-    const s_vector across = NormalizedMarkVector(direction.UnitNormal()) * step;
+    const s_vector across = direction.UnitNormal().Unit() * step;
     s_point a = s_point(first + across);
     s_point b = s_point(first - across);
     for (int i = 0; i < count; ++i) {
@@ -118,8 +113,8 @@ void ktParallelImage::DrawArrows(dvDC& dc, const ViewTransform& view, const ktIt
                                  const s_vector& direction, int count) {
     if (count <= 0) return;
     const int side = 2 * GetItemCharWidth(&dc, &view, &item);
-    const s_vector step = NormalizedMarkVector(direction) * view.PixelsToWorldLength(side);
-    const s_vector deviceDirection = NormalizedMarkVector(view.WorldToDeviceVector(direction));
+    const s_vector step = direction.Unit() * view.PixelsToWorldLength(side);
+    const s_vector deviceDirection = view.WorldToDeviceVector(direction).Unit();
     s_point tip = anchor;
     for (int i = 0; i < count; ++i) {
         dc.DrawArrowhead(view.WorldToDevice(tip), deviceDirection, kParallelHeadHalfAngle, side, kOpenArrowhead);

@@ -22,17 +22,10 @@ namespace {
 
 constexpr int kDirectionMarkLayer = 1;
 constexpr int kDirectionValueLayer = 2;
-constexpr double kDirectionHeadHalfAngle = 15.0;
-constexpr int kDirectionFilledHead = 1;
 constexpr int kDirectionOpenArrow = 0;
 
 s_vector DirectionUnitAt(const HBReal& angle) {
     return s_vector(HBReal::Cos(angle), HBReal::Sin(angle));
-}
-
-s_vector DirectionUnitOf(s_vector v) {
-    v.Normalize();
-    return v;
 }
 
 }  // namespace
@@ -176,18 +169,7 @@ void ktDirectionImage::DrawMark(const ktDirectionMark& mark, dvDC* dc, const ktD
     const ktDisplayProperties& properties = item.GetDisplayProperties();
     dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(item.GetDisplayKind())),
                          wxBRUSHSTYLE_SOLID));
-    const int side = static_cast<int>(std::trunc(1.5 * k));
-    if (mark.outside) {
-        dc->DrawArrowhead(mark.p4, DirectionUnitOf(mark.p4 - mark.p7), kDirectionHeadHalfAngle,
-                          side, kDirectionFilledHead);
-        dc->DrawArrowhead(mark.p5, DirectionUnitOf(mark.p5 - mark.p8), kDirectionHeadHalfAngle,
-                          side, kDirectionFilledHead);
-        return;
-    }
-    dc->DrawArrowhead(mark.p3, DirectionUnitOf(mark.p3 - mark.p7), kDirectionHeadHalfAngle, side,
-                      kDirectionFilledHead);
-    dc->DrawArrowhead(mark.p4, DirectionUnitOf(mark.p4 - mark.p8), kDirectionHeadHalfAngle, side,
-                      kDirectionFilledHead);
+    DrawAngleMarkHeads(*dc, mark, static_cast<int>(std::trunc(1.5 * k)));
 }
 
 bool ktDirectionImage::GetHighlightStyle(const ktItemWeakRef& reference, int part, int* width,
