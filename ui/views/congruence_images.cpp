@@ -3,7 +3,6 @@
 #include <list>
 
 #include "doc/items/congruence.h"
-#include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/parallel.h"
 #include "engine/graph/gline.h"
@@ -22,17 +21,43 @@ namespace {
 constexpr double kParallelHeadHalfAngle = 30.0;
 constexpr int kOpenArrowhead = 0;
 
-s_vector NormalizedMarkVector(s_vector v) {
-    v.Normalize();
-    return v;
+// The member rule of the set images: a member whose flag is set is highlighted as selected,
+// the others with the set's own highlight kind; false for none.
+bool MemberHighlightStyle(const ktItemWeakRef& reference, int part, int* width, wxColour* colour) {
+    const ktItemLock<ktMultiConstraintBase> set(reference);
+    if (!set) return false;
+    return ktItemImage::GetPartHighlightPen(set->GetMemberFlag(part - 1), set->GetHighlightKind(), width, colour);
 }
 
-// The member rule of the set images: a member whose flag is set is highlighted as selected,
-// the others with the set's own highlight kind; -1 for none.
-int MemberHighlightKind(const ktItemWeakRef& reference, int part) {
-    const ktItemLock<ktMultiConstraintBase> set(reference);
-    if (!set) return -1;
-    return set->GetMemberFlag(part - 1) ? kSelectionDisplayKind : set->GetHighlightKind();
+// The steps every mark image starts with: nothing without a DC to draw on or a live item of
+// the class, else the item's pen of its own kind set on the DC (given back afterwards) and
+// `drawMarks(item)` run.
+template <class Marking, class DrawMarks>
+void DrawInItsPen(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference, DrawMarks drawMarks) {
+    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    const ktItemLock<Marking> item(reference);
+    if (!item) return;
+    const ktSavedPenBrush saved(*dc);
+    dc->SetPen(MakeScaledPen(item->GetDisplayProperties(), item->GetDisplayKind(), view));
+    drawMarks(*item);
+}
+
+// A set's marks: `drawMember(set, member, count)` for each member in turn, with the set's number
+// as the count, each member recorded in its own layer (k for the k-th) whether drawn or not.
+template <class Set, class DrawMember>
+void DrawSetMembers(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference,
+                    const ktItem::ItemLookup* lookup, DrawMember drawMember) {
+    if (lookup == nullptr) return;
+    DrawInItsPen<Set>(dc, view, reference, [&](const Set& set) {
+        std::list<HBGObject> members;
+        set.GetMemberObjects(members, false);
+        const int count = set.GetSetNumber();
+        int layer = 0;
+        for (const HBGObject& object : members) {
+            dc->GetShapeSet().SetLayer(++layer);
+            drawMember(set, lookup->FindItem(object), count);
+        }
+    });
 }
 
 }  // namespace
@@ -71,10 +96,10 @@ void ktCongruenceImage::DrawTicks(dvDC& dc, const ViewTransform& view, const ktI
                                   const s_vector& direction, int count) {
     if (count <= 0) return;
     const HBReal step = view.PixelsToWorldLength(GetItemCharWidth(&dc, &view, &item));
-    const s_vector along = NormalizedMarkVector(direction) * step;
+    const s_vector along = direction.Unit() * step;
     const int before = (count - 1) / 2;
     const s_point first = s_point(anchor - along * HBReal(static_cast<double>(before)));
-    const s_vector across = NormalizedMarkVector(direction.UnitNormal()) * step;
+    const s_vector across = direction.UnitNormal().Unit() * step;
     s_point a = s_point(first + across);
     s_point b = s_point(first - across);
     for (int i = 0; i < count; ++i) {
@@ -88,8 +113,8 @@ void ktParallelImage::DrawArrows(dvDC& dc, const ViewTransform& view, const ktIt
                                  const s_vector& direction, int count) {
     if (count <= 0) return;
     const int side = 2 * GetItemCharWidth(&dc, &view, &item);
-    const s_vector step = NormalizedMarkVector(direction) * view.PixelsToWorldLength(side);
-    const s_vector deviceDirection = NormalizedMarkVector(view.WorldToDeviceVector(direction));
+    const s_vector step = direction.Unit() * view.PixelsToWorldLength(side);
+    const s_vector deviceDirection = view.WorldToDeviceVector(direction).Unit();
     s_point tip = anchor;
     for (int i = 0; i < count; ++i) {
         dc.DrawArrowhead(view.WorldToDevice(tip), deviceDirection, kParallelHeadHalfAngle, side, kOpenArrowhead);
@@ -112,19 +137,15 @@ void ktParallelImage::DrawItemArrows(dvDC& dc, const ViewTransform& view, const 
 
 void ktCongruenceAnnotationImage::DrawWithLookup(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                                                  const ktItem::ItemLookup* lookup) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
-    const ktItemLock<ktCongruenceAnnotation> annotation(item);
-    if (!annotation) return;
-    const ktSavedPenBrush saved(*dc);
-    const ktDisplayProperties& properties = annotation->GetDisplayProperties();
-    const int kind = annotation->GetDisplayKind();
-    dc->SetPen(MakeScaledPen(properties, kind, view));
-    s_point anchor;
-    s_vector direction;
-    if (!FindMarkAnchor(annotation->GetMarkedItem(), lookup, anchor, direction)) return;
-    // The icon first, so that a count of 0 still shows it while markup is on.
-    DrawIcon(dc, annotation.Get(), view->WorldToDevicePoint(anchor));
-    DrawTicks(*dc, *view, *annotation, anchor, direction, properties.GetTicCount(kind));
+    DrawInItsPen<ktCongruenceAnnotation>(dc, view, item, [&](const ktCongruenceAnnotation& annotation) {
+        s_point anchor;
+        s_vector direction;
+        if (!FindMarkAnchor(annotation.GetMarkedItem(), lookup, anchor, direction)) return;
+        // The icon first, so that a count of 0 still shows it while markup is on.
+        DrawIcon(dc, &annotation, view->WorldToDevicePoint(anchor));
+        DrawTicks(*dc, *view, annotation, anchor, direction,
+                  annotation.GetDisplayProperties().GetTicCount(annotation.GetDisplayKind()));
+    });
 }
 
 std::shared_ptr<ktItemTarget> ktCongruenceAnnotationImage::CreateTarget(const ktItemWeakRef& item, const wxRect&,
@@ -134,32 +155,19 @@ std::shared_ptr<ktItemTarget> ktCongruenceAnnotationImage::CreateTarget(const kt
 
 void ktCongruenceConstraintImage::DrawWithLookup(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                                                  const ktItem::ItemLookup* lookup) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr || lookup == nullptr) return;
-    const ktItemLock<ktCongruenceConstraint> set(item);
-    if (!set) return;
-    const ktSavedPenBrush saved(*dc);
-    dc->SetPen(MakeScaledPen(set->GetDisplayProperties(), set->GetDisplayKind(), view));
-    std::list<HBGObject> members;
-    set->GetMemberObjects(members, false);
-    const int count = set->GetSetNumber();
-    int layer = 0;
-    for (const HBGObject& object : members) {
-        // Every member keeps its place's layer, drawn or not.
-        dc->GetShapeSet().SetLayer(++layer);
-        s_point anchor;
-        s_vector direction;
-        if (!FindMarkAnchor(lookup->FindItem(object), lookup, anchor, direction)) continue;
-        DrawTicks(*dc, *view, *set, anchor, direction, count);
-        DrawIcon(dc, set.Get(), view->WorldToDevicePoint(anchor));
-    }
+    DrawSetMembers<ktCongruenceConstraint>(
+        dc, view, item, lookup, [&](const ktCongruenceConstraint& set, const ktItemWeakRef& member, int count) {
+            s_point anchor;
+            s_vector direction;
+            if (!FindMarkAnchor(member, lookup, anchor, direction)) return;
+            DrawTicks(*dc, *view, set, anchor, direction, count);
+            DrawIcon(dc, &set, view->WorldToDevicePoint(anchor));
+        });
 }
 
 bool ktCongruenceConstraintImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                                                     wxColour* colour) const {
-    const int kind = MemberHighlightKind(item, part);
-    if (kind == -1) return false;
-    GetKindHighlightPen(kind, width, colour);
-    return true;
+    return MemberHighlightStyle(item, part, width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktCongruenceConstraintImage::CreateTarget(const ktItemWeakRef& item, const wxRect&,
@@ -169,17 +177,13 @@ std::shared_ptr<ktItemTarget> ktCongruenceConstraintImage::CreateTarget(const kt
 
 void ktParallelAnnotationImage::DrawWithLookup(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                                                const ktItem::ItemLookup* lookup) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
-    const ktItemLock<ktParallelAnnotation> annotation(item);
-    if (!annotation) return;
-    const ktSavedPenBrush saved(*dc);
-    const ktDisplayProperties& properties = annotation->GetDisplayProperties();
-    const int kind = annotation->GetDisplayKind();
-    dc->SetPen(MakeScaledPen(properties, kind, view));
-    s_vector reference;
-    s_vector direction;
-    DrawItemArrows(*dc, *view, *annotation, annotation->GetAnnotatedItem(), properties.GetTicCount(kind), reference,
-                   direction, lookup);
+    DrawInItsPen<ktParallelAnnotation>(dc, view, item, [&](const ktParallelAnnotation& annotation) {
+        s_vector reference;
+        s_vector direction;
+        DrawItemArrows(*dc, *view, annotation, annotation.GetAnnotatedItem(),
+                       annotation.GetDisplayProperties().GetTicCount(annotation.GetDisplayKind()), reference,
+                       direction, lookup);
+    });
 }
 
 std::shared_ptr<ktItemTarget> ktParallelAnnotationImage::CreateTarget(const ktItemWeakRef& item, const wxRect&,
@@ -189,30 +193,18 @@ std::shared_ptr<ktItemTarget> ktParallelAnnotationImage::CreateTarget(const ktIt
 
 void ktParallelConstraintImage::DrawWithLookup(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                                                const ktItem::ItemLookup* lookup) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr || lookup == nullptr) return;
-    const ktItemLock<ktParallelConstraint> set(item);
-    if (!set) return;
-    const ktSavedPenBrush saved(*dc);
-    dc->SetPen(MakeScaledPen(set->GetDisplayProperties(), set->GetDisplayKind(), view));
-    std::list<HBGObject> members;
-    set->GetMemberObjects(members, false);
-    const int count = set->GetSetNumber();
     // One reference direction carried from member to member: all heads point one way.
     s_vector reference;
     s_vector direction;
-    int layer = 0;
-    for (const HBGObject& object : members) {
-        dc->GetShapeSet().SetLayer(++layer);
-        DrawItemArrows(*dc, *view, *set, lookup->FindItem(object), count, reference, direction, lookup);
-    }
+    DrawSetMembers<ktParallelConstraint>(
+        dc, view, item, lookup, [&](const ktParallelConstraint& set, const ktItemWeakRef& member, int count) {
+            DrawItemArrows(*dc, *view, set, member, count, reference, direction, lookup);
+        });
 }
 
 bool ktParallelConstraintImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                                                   wxColour* colour) const {
-    const int kind = MemberHighlightKind(item, part);
-    if (kind == -1) return false;
-    GetKindHighlightPen(kind, width, colour);
-    return true;
+    return MemberHighlightStyle(item, part, width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktParallelConstraintImage::CreateTarget(const ktItemWeakRef& item, const wxRect&,

@@ -81,6 +81,20 @@ void SampleBranch(const transform& n, StandardPoint standard, HBReal t0, HBReal 
 s_point HyperbolaStandardPoint(HBReal t) { return s_point(HBReal::Cosh(t), HBReal::Sinh(t)); }
 s_point ParabolaStandardPoint(HBReal t) { return s_point(t, t * t); }
 
+// The part of the parameter range [from, to] an ellipse segment starting at `start` is
+// checked against: a range that wraps past 2 pi is taken from 0 for the segments before its
+// wrapped end.
+struct ParameterWindow {
+    HBReal from;
+    HBReal to;
+};
+
+ParameterWindow WindowOverSegment(const HBReal& from, const HBReal& to, const HBReal& start) {
+    const HBReal turn(kConicTwoPi);
+    if (to > turn && to - turn < from && start < to - turn) return {HBReal(0.0), to - turn};
+    return {from, to};
+}
+
 }  // namespace
 
 bool ktConicImage::ClipSampleToRange(const gellipse& conic, HBReal from, HBReal to, HBReal pA, HBReal pB,
@@ -138,12 +152,9 @@ void ktConicImage::DrawEllipse(dvDC* dc, const ViewTransform* view, const s_elli
     for (int i = 0; i < kEllipseSteps; ++i) {
         const HBReal a(i * step);
         const HBReal b((i + 1) * step);
-        HBReal f = from;
-        HBReal t = to;
-        if (t > HBReal(kConicTwoPi) && t - HBReal(kConicTwoPi) < f && a < t - HBReal(kConicTwoPi)) {
-            f = HBReal(0.0);
-            t = t - HBReal(kConicTwoPi);
-        }
+        const ParameterWindow window = WindowOverSegment(from, to, a);
+        const HBReal& f = window.from;
+        const HBReal& t = window.to;
         s_point start = samples[static_cast<size_t>(i)];
         s_point end = samples[static_cast<size_t>(i + 1)];
         bool used = false;
@@ -175,13 +186,9 @@ void ktConicImage::DrawEllipse(dvDC* dc, const ViewTransform* view, const s_elli
         if (!lastSegment) {
             const HBReal na(b);
             const HBReal nb((i + 2) * step);
-            HBReal nf = from;
-            HBReal nt = to;
-            if (nt > HBReal(kConicTwoPi) && nt - HBReal(kConicTwoPi) < nf && na < nt - HBReal(kConicTwoPi)) {
-                nf = HBReal(0.0);
-                nt = nt - HBReal(kConicTwoPi);
-            }
-            nextUsed = (nf <= na && nt >= nb) || (nf > na && nf < nb) || (nt > na && nt < nb);
+            const ParameterWindow next = WindowOverSegment(from, to, na);
+            nextUsed = (next.from <= na && next.to >= nb) || (next.from > na && next.from < nb) ||
+                       (next.to > na && next.to < nb);
         }
         if (lastSegment || !nextUsed) runA.push_back(toDevice(end));
     }

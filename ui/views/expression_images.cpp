@@ -67,8 +67,7 @@ void ktExpressionAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
     if (box->IsSelected()) pin_.DrawLeftOf(*dc, rect, IsItemPinned(*box), ktExpressionLayer::kPin);
 }
 
-bool ktExpressionAnnotationImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
-                                                    wxColour* colour) const {
+bool ktFormulaBoxImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const {
     if (part == ktExpressionLayer::kPin) return false;
     return ktItemImage::GetHighlightStyle(item, part, width, colour);
 }
@@ -145,11 +144,6 @@ void ktExpressionImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWe
     shapes.SetLayer(ktExpressionLayer::kWhole);
     shapes.AddSolidRect(whole);
     if (expression->IsSelected()) pin_.DrawLeftOf(*dc, whole, IsItemPinned(*expression), ktExpressionLayer::kPin);
-}
-
-bool ktExpressionImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const {
-    if (part == ktExpressionLayer::kPin) return false;
-    return ktItemImage::GetHighlightStyle(item, part, width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktExpressionImage::CreateTarget(const ktItemWeakRef& item,

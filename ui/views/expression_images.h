@@ -30,36 +30,43 @@ inline constexpr int kScratch = 3;
 inline constexpr int kPin = 4;
 }  // namespace ktExpressionLayer
 
-class ktExpressionAnnotationImage : public ktItemImage {
+// What the two formula boxes share: the pin button left of a selected box, which is never
+// highlighted.
+class ktFormulaBoxImage : public ktItemImage {
 public:
     using ktItemImage::ktItemImage;
 
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     // Never for the pin button.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const override;
+
+protected:
+    ktPinButton pin_;
+};
+
+class ktExpressionAnnotationImage : public ktFormulaBoxImage {
+public:
+    using ktFormulaBoxImage::ktFormulaBoxImage;
+
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
     int GetEditKind() const override { return ktExpressionLayer::kName; }
 
 private:
     ktNotationLabel notation_;
-    ktPinButton pin_;
 };
 
-class ktExpressionImage : public ktItemImage {
+class ktExpressionImage : public ktFormulaBoxImage {
 public:
-    using ktItemImage::ktItemImage;
+    using ktFormulaBoxImage::ktFormulaBoxImage;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    // Never for the pin button.
-    bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const override;
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
     int GetEditKind() const override { return ktExpressionLayer::kWhole; }
 
 private:
     ktResultImage results_;
-    ktPinButton pin_;
 };
 
 // The box position of a formula box in device pixels under the view (updating the item's

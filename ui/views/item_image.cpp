@@ -22,7 +22,11 @@ bool ktItemImage::GetHighlightStyle(const ktItemWeakRef& reference, int, int* wi
                                     wxColour* colour) const {
     const ktItemLock<ktItem> item(reference);
     if (!item) return false;
-    const int kind = item->IsSelected() ? kSelectionDisplayKind : item->GetHighlightKind();
+    return GetPartHighlightPen(item->IsSelected(), item->GetHighlightKind(), width, colour);
+}
+
+bool ktItemImage::GetPartHighlightPen(bool selected, int highlightKind, int* width, wxColour* colour) {
+    const int kind = selected ? kSelectionDisplayKind : highlightKind;
     if (kind == -1) return false;
     GetKindHighlightPen(kind, width, colour);
     return true;

@@ -105,11 +105,13 @@ public:
     // icon's width plus 2. Value images call it with their value text's rectangle.
     virtual void DrawIconCentered(dvDC* dc, const ktItem* item, wxRect& rect) const;
 
-protected:
     // The pen of a highlight in the display kind: its default line width and line colour
     // with its transparency's alpha (either pointer may be null). Images that highlight
     // per part use it once they know which kind applies.
     static void GetKindHighlightPen(int kind, int* width, wxColour* colour);
+    // The highlight pen of a part: the selection kind's when the part is selected, else that
+    // of the item's highlight kind; false, with nothing set, when that is -1 (none).
+    static bool GetPartHighlightPen(bool selected, int highlightKind, int* width, wxColour* colour);
 
 private:
     int size_;

@@ -64,6 +64,14 @@ private:
     int requestPart_;
 };
 
+// The target of an item that shows only its value (the whole item, part -1): every click
+// edits that value with the request held.
+class ktWholeItemRequestTarget : public ktRequestTarget {
+public:
+    ktWholeItemRequestTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
+        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+};
+
 // A part edited in a dialog instead of in place (pictures, plot and table boxes, texts):
 // Edit opens the dialog through the view services and returns no request, and the draw
 // view does not fall back to in-place editing. Nothing opens for a gone item.

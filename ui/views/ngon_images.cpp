@@ -27,7 +27,6 @@ constexpr int kNgonFillLayer = 1;
 constexpr int kHandleTickLineStyle = 101;
 // Where the handle's three dots sit along the marked side.
 constexpr double kHandleDotFractions[] = {0.35, 0.5, 0.65};
-constexpr int kSelectionKind = 7;
 
 wxPoint CollectionDevicePoint(const ViewTransform& view, const s_point& world) {
     return view.WorldToDevicePoint(world);
@@ -119,11 +118,8 @@ bool ktPolyLineCollectionImage::GetHighlightStyle(const ktItemWeakRef& item, int
                                                   wxColour* colour) const {
     const ktItemLock<ktPolyLineCollection> collection(item);
     if (!collection) return false;
-    const int kind =
-        IsPolyLineCollectionPartSelected(*collection, part) ? kSelectionKind : collection->GetHighlightKind();
-    if (kind == -1) return false;
-    GetKindHighlightPen(kind, width, colour);
-    return true;
+    return GetPartHighlightPen(IsPolyLineCollectionPartSelected(*collection, part), collection->GetHighlightKind(),
+                               width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktPolyLineCollectionImage::CreateTarget(const ktItemWeakRef& item,

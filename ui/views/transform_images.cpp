@@ -10,10 +10,10 @@
 #include "doc/model/results/result.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/gsegment.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/notation/math_style.h"
+#include "ui/views/congruence_images.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
 #include "ui/views/item_target.h"
@@ -37,17 +37,6 @@ void SetTransformSymbolStyle(dvDC& dc, const ViewTransform& view, const ktItem& 
     const ktDisplayProperties& properties = item.GetDisplayProperties();
     dc.SetPen(MakeScaledPen(properties, item.GetDisplayKind(), &view));
     dc.SetBrush(wxBrush(ToWxColour(properties.GetLineColor(kTransformColourKind)), wxBRUSHSTYLE_SOLID));
-}
-
-// The middle of a segment or vector object, from its two end points.
-bool TransformSegmentMidpoint(const HBGObject& object, s_point& middle) {
-    const auto* segment = dynamic_cast<const gsegment*>(object.get());
-    if (segment == nullptr || segment->first_endpoint() == nullptr || segment->second_endpoint() == nullptr)
-        return false;
-    const s_point a = segment->first_endpoint()->as_point();
-    const s_point b = segment->second_endpoint()->as_point();
-    middle = s_point((a.x + b.x) / HBReal(2.0), (a.y + b.y) / HBReal(2.0));
-    return true;
 }
 
 }  // namespace
@@ -153,7 +142,7 @@ void ktReflectionImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWe
     // the origin on an infinite line, with its diagonals along and across the mirror.
     s_point m;
     s_vector along;
-    if (TransformSegmentMidpoint(object, m)) {
+    if (SegmentMidpoint(object, m)) {
         along = object->as_vector();
     } else {
         const s_line line = GetLinePosition(object);
@@ -188,7 +177,7 @@ void ktTranslationImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemW
     const ktItemPtr vector = translation->GetParent(0).lock();
     const HBGObject object = vector ? vector->GetEngineObject() : HBGObject();
     s_point middle;
-    if (!object || object->type_code() != gtype::kVector || !TransformSegmentMidpoint(object, middle)) return;
+    if (!object || object->type_code() != gtype::kVector || !SegmentMidpoint(object, middle)) return;
     const s_vector shift = object->as_vector();
     const HBReal length = shift.Length();
     if (length <= HBReal(0.0)) return;

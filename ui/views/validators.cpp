@@ -49,20 +49,24 @@ bool ValueComponents(const SymExpression& value, SymExpression& x, SymExpression
     return true;
 }
 
+// The value through one manager holding the validators in their order: the first one that
+// fails gives the verdict.
+int ValidateWith(const SymExpression& value, std::initializer_list<Validator*> validators, bool report) {
+    ValidatorManager manager(value);
+    for (Validator* validator : validators) manager.Add(*validator);
+    return manager.Validate(report);
+}
+
 // The whole value through its manager, then each component through one manager each over
 // the same validators, the second only when the first passed.
 int ValidatePairValue(const SymExpression& value, Validator& whole,
                       std::initializer_list<Validator*> perComponent, bool report) {
-    ValidatorManager wholeManager(value);
-    wholeManager.Add(whole);
-    if (const int verdict = wholeManager.Validate(report); verdict != 0) return verdict;
+    if (const int verdict = ValidateWith(value, {&whole}, report); verdict != 0) return verdict;
     SymExpression x;
     SymExpression y;
     if (!ValueComponents(value, x, y)) return 0;
     for (const SymExpression* component : {&x, &y}) {
-        ValidatorManager manager(*component);
-        for (Validator* validator : perComponent) manager.Add(*validator);
-        if (const int verdict = manager.Validate(report); verdict != 0) return verdict;
+        if (const int verdict = ValidateWith(*component, perComponent, report); verdict != 0) return verdict;
     }
     return 0;
 }
@@ -227,12 +231,7 @@ int ValidateAngleValue(ktDoc* document, const SymExpression& value, bool report)
     ScaleValidator scale;
     ConstraintContentsValidator contents(document);
     IsNotEquality notEquation;
-    ValidatorManager manager(value);
-    for (Validator* validator : std::initializer_list<Validator*>{&scalar, &number, &scale,
-                                                                  &contents, &notEquation}) {
-        manager.Add(*validator);
-    }
-    return manager.Validate(report);
+    return ValidateWith(value, {&scalar, &number, &scale, &contents, &notEquation}, report);
 }
 
 int ValidateLengthValue(ktDoc* document, const SymExpression& value, bool report) {
@@ -242,12 +241,7 @@ int ValidateLengthValue(ktDoc* document, const SymExpression& value, bool report
     PositiveScaleValidator scale;
     ConstraintContentsValidator contents(document);
     IsNotEquality notEquation;
-    ValidatorManager manager(value);
-    for (Validator* validator : std::initializer_list<Validator*>{
-             &scalar, &positive, &number, &scale, &contents, &notEquation}) {
-        manager.Add(*validator);
-    }
-    return manager.Validate(report);
+    return ValidateWith(value, {&scalar, &positive, &number, &scale, &contents, &notEquation}, report);
 }
 
 int ValidateScalarValue(ktDoc* document, const SymExpression& value, bool report) {
@@ -255,12 +249,7 @@ int ValidateScalarValue(ktDoc* document, const SymExpression& value, bool report
     IsANumberValidator number;
     ConstraintContentsValidator contents(document);
     IsNotEquality notEquation;
-    ValidatorManager manager(value);
-    for (Validator* validator :
-         std::initializer_list<Validator*>{&scalar, &number, &contents, &notEquation}) {
-        manager.Add(*validator);
-    }
-    return manager.Validate(report);
+    return ValidateWith(value, {&scalar, &number, &contents, &notEquation}, report);
 }
 
 int ValidateCoordinateValue(ktDoc* document, const SymExpression& value, bool report) {
@@ -285,21 +274,14 @@ int ValidateCountValue(const SymExpression& value, bool report) {
     IsPositiveIntegerValidator count(3, 100);
     IsPositiveValidator positive;
     IsANumberValidator number;
-    ValidatorManager manager(value);
-    manager.Add(count);
-    manager.Add(positive);
-    manager.Add(number);
-    return manager.Validate(report);
+    return ValidateWith(value, {&count, &positive, &number}, report);
 }
 
 int ValidateEquationValue(ktDoc* document, const ktItemWeakRef& constraint,
                           const SymExpression& value, bool report) {
     IsLineEQValidator equation(document, constraint);
     ConstraintContentsValidator contents(document);
-    ValidatorManager manager(value);
-    manager.Add(equation);
-    manager.Add(contents);
-    return manager.Validate(report);
+    return ValidateWith(value, {&equation, &contents}, report);
 }
 
 }  // namespace qb

@@ -35,14 +35,17 @@ struct ToolkitForTest {
 
 class RecordedDrawingTest : public ::testing::Test {
 protected:
-    explicit RecordedDrawingTest(int canvas = 400)
+    enum class DCViewRect { kCanvas, kDCsOwn };
+
+    // kDCsOwn leaves the DC its own view rectangle, for tests of what an image draws with it.
+    explicit RecordedDrawingTest(int canvas = 400, DCViewRect viewRect = DCViewRect::kCanvas)
         : services_(std::make_shared<FakeViewServices>()), installed_(services_),
           dc_(&target_) {
         ktDisplayProperties::InitFactoryDefaults();
         view_.SetResolution(96, 96);
         view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
         view_.SetVisibleDeviceRect(wxRect(0, 0, canvas, canvas));
-        dc_.SetViewRect(wxRect(0, 0, canvas, canvas));
+        if (viewRect == DCViewRect::kCanvas) dc_.SetViewRect(wxRect(0, 0, canvas, canvas));
         dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
         dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
     }
@@ -51,14 +54,39 @@ protected:
         EXPECT_TRUE(WaitForNoRunningEvaluations());
     }
 
-    // Draws the item with the image on a fresh recording; the layers that got shapes.
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
+    // Draws the item with the image on a fresh recording (through the document's item
+    // lookup when one is given, as the marks on other items need); the layers that got
+    // shapes.
+    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item,
+                               const ktItem::ItemLookup* lookup = nullptr) {
         target_.ClearLog();
         dc_.GetShapeSet() = dvShapeSet();
         dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
+        if (lookup != nullptr) {
+            image.DrawWithLookup(&dc_, &view_, item, lookup);
+        } else {
+            image.Draw(&dc_, &view_, item);
+        }
         dc_.EndRecording();
         return LayersWithShapes(dc_.GetShapeSet());
+    }
+
+    // Three points and the straight-sided polygon through them, in that order.
+    struct Triangle {
+        ktItemWeakRef a;
+        ktItemWeakRef b;
+        ktItemWeakRef c;
+        ktItemWeakRef polygon;
+    };
+    Triangle AddTriangle(const s_point& a, const s_point& b, const s_point& c) {
+        Triangle made;
+        made.a = document_.AddPoint(a, HBReal(0.0));
+        made.b = document_.AddPoint(b, HBReal(0.0));
+        made.c = document_.AddPoint(c, HBReal(0.0));
+        made.polygon = document_.AddPolygon({document_.GetEngineObject(made.a), document_.GetEngineObject(made.b),
+                                             document_.GetEngineObject(made.c)},
+                                            {made.a.lock(), made.b.lock(), made.c.lock()});
+        return made;
     }
 
     void ExpectCallersPenAndBrush() const {

@@ -30,6 +30,7 @@
 #include "ui/views/output_box_images.h"
 #include "ui/views/line_images.h"
 #include "ui/views/point_images.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -45,47 +46,9 @@ using views_test::LinesStartingWith;
 constexpr double kPixelsPerUnit = 48.0;
 constexpr int kOrigin = 192;
 
-class FigureImagesTest : public ::testing::Test {
+class FigureImagesTest : private views_test::ToolkitForTest, public views_test::RecordedDrawingTest {
 protected:
-    FigureImagesTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        // A pen and brush of the caller's, which every image must leave as it found them.
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~FigureImagesTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
-    // Draws the item with a fresh log and shape record; the layers the drawing used.
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
-
-    wxInitializer init_;
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
+    FigureImagesTest() : RecordedDrawingTest(400, DCViewRect::kDCsOwn) {}
 };
 
 TEST_F(FigureImagesTest, TheTestViewMapsWorldUnitsToFortyEightPixels) {
@@ -226,12 +189,7 @@ TEST_F(FigureImagesTest, AxesRunAcrossTheCanvasAndGetTicksWhenLevelOrUpright) {
 }
 
 TEST_F(FigureImagesTest, APolygonIsFilledOutlinedAndClippedToTheViewRegion) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     ASSERT_FALSE(polygon.expired());
     const ktPolygonImage image;
     const ktDisplayProperties& properties = ktItemLock<ktItem>(polygon)->GetDisplayProperties();
@@ -272,12 +230,7 @@ TEST_F(FigureImagesTest, APolygonIsFilledOutlinedAndClippedToTheViewRegion) {
 }
 
 TEST_F(FigureImagesTest, APolygonAtATrialValueGoesThroughItsVertices) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     const ktPolygonImage image;
     target_.ClearLog();
     image.DrawDragged(&dc_, &view_, polygon, nullptr, SymScalar(2.0), HBReal(5.0));
@@ -291,12 +244,7 @@ TEST_F(FigureImagesTest, APolygonAtATrialValueGoesThroughItsVertices) {
 }
 
 TEST_F(FigureImagesTest, PointsAndPolygonsFollowAVariableToItsTrialValue) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     ktItemLock<ktItem>(a)->GetDisplayProperties().SetPointSize(3);
     // The first point's x is one of the engine's variables.
     const SymScalar x = SymbolicPositionOf(document_.GetEngineObject(a).get()).X();
@@ -398,12 +346,7 @@ namespace test_figure_images {
 
 TEST_F(FigureImagesTest, GoldenLogsOfPointLineAxisAndPolygon) {
     ktDisplayProperties::InitFactoryDefaults();
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(0, 3));
     const ktItemWeakRef line = document_.AddLineInfinite(
         s_line(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(-1.0)), {});  // x = 1
     const ktItemWeakRef axis = document_.AddHorizontalAxis();

@@ -19,6 +19,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/tangency_images.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -32,21 +33,8 @@ void ExpectPoint(const s_point& p, double x, double y, const char* what) {
     EXPECT_NEAR(p.y.GetValue(), y, 1e-9) << what;
 }
 
-class TangencyImageTest : public ::testing::Test {
+class TangencyImageTest : private views_test::ToolkitForTest, public views_test::RecordedDrawingTest {
 protected:
-    TangencyImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~TangencyImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
     ktItemWeakRef Circle(double x, double y, double r) {
         return document_.AddCircle(document_.AddPoint(At(x, y), HBReal(0.0)),
                                    document_.AddPoint(At(x + r, y), HBReal(0.0)));
@@ -61,15 +49,6 @@ protected:
         document_.GetItemSet()->Insert(item);
         return item;
     }
-
-    wxInitializer init_;
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(TangencyImageTest, TwoCirclesGetABoxAtTheirContactAndTwoDashedLines) {

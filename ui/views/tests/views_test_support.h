@@ -18,6 +18,7 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+#include "doc/items/attached_item.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
@@ -92,6 +93,15 @@ public:
 };
 
 inline s_point At(double x, double y) { return s_point(HBReal(x), HBReal(y)); }
+
+// Puts an attached item's label exactly at the world point: at a constant distance, so that
+// no clearance is added to the stored placement.
+inline void PlaceLabel(const ktItemWeakRef& item, const s_point& label) {
+    const ktItemLock<ktAttachedItem> attached(item);
+    ASSERT_TRUE(attached);
+    attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
+    attached->MoveAttachedTo(label, false);
+}
 
 // Handles every queued event, as the event loop does between two idle times.
 inline void DrainEvents() {

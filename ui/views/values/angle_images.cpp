@@ -11,7 +11,6 @@
 #include "doc/items/angle_attachment.h"
 #include "doc/items/values/angle_constraint.h"
 #include "doc/items/angle_mode.h"
-#include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
@@ -41,11 +40,6 @@ constexpr double kAngleExtraTurnMinimum = 1e-8;
 
 // The unit vector at a world angle.
 s_vector AngleUnit(const HBReal& angle) { return s_vector(HBReal::Cos(angle), HBReal::Sin(angle)); }
-
-s_vector UnitOf(s_vector v) {
-    v.Normalize();
-    return v;
-}
 
 // Parent lines that do not meet put the vertex midway between their reference points.
 s_point ParallelAngleVertex(const ktAngle& item) {
@@ -209,6 +203,13 @@ bool ktAngleImage::BuildMark(dvDC* dc, ktAngle& item, const ViewTransform* view,
     return true;
 }
 
+void DrawAngleMarkHeads(dvDC& dc, const ktAngleMark& mark, int side) {
+    const s_point& first = mark.outside ? mark.p4 : mark.p3;
+    const s_point& second = mark.outside ? mark.p5 : mark.p4;
+    dc.DrawArrowhead(first, (first - mark.p7).Unit(), kAngleHeadHalfAngle, side, kAngleFilledHead);
+    dc.DrawArrowhead(second, (second - mark.p8).Unit(), kAngleHeadHalfAngle, side, kAngleFilledHead);
+}
+
 void ktAngleImage::DrawMarkShapes(const ktAngleMark& mark, dvDC* dc, const ktAngle& item,
                                   int k) const {
     if (dc == nullptr) return;
@@ -219,25 +220,10 @@ void ktAngleImage::DrawMarkShapes(const ktAngleMark& mark, dvDC* dc, const ktAng
     dc->DrawSegment(mark.p0, mark.p1);
     dc->DrawSegment(mark.p0, mark.p2);
     dc->DrawDeviceArc(mark.p3, mark.p4, mark.p0);
-    const wxBrush headBrush(ToWxColour(properties.GetLineColor(kind)), wxBRUSHSTYLE_SOLID);
-    if (mark.outside) {
-        dc->DrawDeviceArc(mark.p5, mark.p6, mark.p0);
-        dc->SetBrush(headBrush);
-        if (heads) {
-            dc->DrawArrowhead(mark.p4, UnitOf(mark.p4 - mark.p7), kAngleHeadHalfAngle, side,
-                              kAngleFilledHead);
-            dc->DrawArrowhead(mark.p5, UnitOf(mark.p5 - mark.p8), kAngleHeadHalfAngle, side,
-                              kAngleFilledHead);
-        }
-        return;
-    }
-    dc->SetBrush(headBrush);
-    if (heads) {
-        dc->DrawArrowhead(mark.p3, UnitOf(mark.p3 - mark.p7), kAngleHeadHalfAngle, side,
-                          kAngleFilledHead);
-        dc->DrawArrowhead(mark.p4, UnitOf(mark.p4 - mark.p8), kAngleHeadHalfAngle, side,
-                          kAngleFilledHead);
-    }
+    if (mark.outside) dc->DrawDeviceArc(mark.p5, mark.p6, mark.p0);
+    dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(kind)), wxBRUSHSTYLE_SOLID));
+    if (heads) DrawAngleMarkHeads(*dc, mark, side);
+    if (mark.outside) return;
     const int tics = properties.GetTicCount(kind);
     if (tics < 1) return;
     const int style = properties.GetAngleCongruenceStyle(kind);
@@ -252,10 +238,10 @@ void ktAngleImage::DrawTicArcs(const ktAngleMark& mark, dvDC* dc, const ktAngle&
     const int kind = item.GetDisplayKind();
     const bool heads = properties.GetArrowheadVisible(kind);
     const int side = static_cast<int>(std::trunc(1.5 * k));
-    const s_vector arm1 = UnitOf(mark.p3 - mark.p0);
-    const s_vector arm2 = UnitOf(mark.p4 - mark.p0);
-    const s_vector head1 = UnitOf(mark.p3 - mark.p7);
-    const s_vector head2 = UnitOf(mark.p4 - mark.p8);
+    const s_vector arm1 = (mark.p3 - mark.p0).Unit();
+    const s_vector arm2 = (mark.p4 - mark.p0).Unit();
+    const s_vector head1 = (mark.p3 - mark.p7).Unit();
+    const s_vector head2 = (mark.p4 - mark.p8).Unit();
     for (int j = 1; j < count; ++j) {
         // K outside, K inside, 2 K outside, 2 K inside, ...
         const int m = (j + 1) / 2;
@@ -365,10 +351,7 @@ bool ktAngleImage::GetHighlightStyle(const ktItemWeakRef& reference, int part, i
     if (!item) return false;
     const bool selected = (part == kAngleMarkLayer && item->IsArcSelected()) ||
                           (part == kAngleValueLayer && item->IsLabelSelected());
-    const int kind = selected ? kSelectionDisplayKind : item->GetHighlightKind();
-    if (kind == -1) return false;
-    GetKindHighlightPen(kind, width, colour);
-    return true;
+    return GetPartHighlightPen(selected, item->GetHighlightKind(), width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktAngleImage::CreatePartTarget(const ktItemWeakRef& item,

@@ -35,6 +35,11 @@ struct ktAngleMark {
     bool outside = false;
 };
 
+// The two filled heads of an arc mark between two rays, `side` pixels long: at the arc's
+// ends, or at the outer arcs' inner ends when the heads stand outside a narrow mark, each
+// pointing away from its p7 or p8.
+void DrawAngleMarkHeads(dvDC& dc, const ktAngleMark& mark, int side);
+
 class ktAngleImage : public ktValueImage {
 public:
     // The mark with the pen of the kind of the role (GetMarkKind).

@@ -46,11 +46,6 @@ double AngleAbout(const s_point& centre, const s_point& p) {
     return a;
 }
 
-s_vector ArcUnitOf(s_vector v) {
-    v.Normalize();
-    return v;
-}
-
 // The points where the circle crosses the segment from a to b.
 void CrossCircleWithSegment(const s_circle& circle, const s_point& a, const s_point& b,
                             std::vector<s_point>& found) {
@@ -139,13 +134,13 @@ bool ktArcDistanceImage::DrawCircleArcMark(dvDC& dc, const ktDistance& item,
     s_point e;
     arc->GetPoint1Position(s);
     arc->GetPoint2Position(e);
-    const s_vector u0 = ArcUnitOf(s - c);
-    const s_vector u1 = ArcUnitOf(e - c);
+    const s_vector u0 = (s - c).Unit();
+    const s_vector u1 = (e - c).Unit();
 
     // The mark circle lies outside the circle, through the label when that is far enough
     // out.
-    const s_point nearest = c + r * ArcUnitOf(position - c);
-    const bool inside = Dot(ArcUnitOf(nearest - c), ArcUnitOf(nearest - position)) > HBReal(0);
+    const s_point nearest = c + r * (position - c).Unit();
+    const bool inside = Dot((nearest - c).Unit(), (nearest - position).Unit()) > HBReal(0);
     HBReal d = (position - nearest).Length();
     if (inside || view.WorldToDeviceLength(d) < kArcMarkClearance) {
         d = view.PixelsToWorldLength(kArcMarkClearance);
@@ -181,8 +176,8 @@ bool ktArcDistanceImage::DrawCircleArcMark(dvDC& dc, const ktDistance& item,
     dc.DrawSegment(view.WorldToDevice(s + ext * u0), view.WorldToDevice(sMark + ext * u0));
     dc.DrawSegment(view.WorldToDevice(e + ext * u1), view.WorldToDevice(eMark + ext * u1));
     // The clockwise tangents of the mark circle at its two ends.
-    const s_vector t0 = ArcUnitOf(view.WorldToDeviceVector(ArcUnitOf(s_vector(s - sMark).UnitNormal())));
-    const s_vector t1 = ArcUnitOf(view.WorldToDeviceVector(ArcUnitOf(s_vector(e - eMark).UnitNormal())));
+    const s_vector t0 = view.WorldToDeviceVector(s_vector(s - sMark).UnitNormal().Unit()).Unit();
+    const s_vector t1 = view.WorldToDeviceVector(s_vector(e - eMark).UnitNormal().Unit()).Unit();
     // Outwards beyond the ends when the label is within the arc, inwards otherwise.
     dc.DrawArrowhead(sDevice, within ? t0 : t0.Negated(), kArcDistanceHeadHalfAngle, cw,
                      kArcDistanceFilledHead);
@@ -276,7 +271,7 @@ bool ktArcDistanceImage::DrawCurveArcMark(dvDC& dc, const ktDistance& item,
             foot = t;
         }
     }
-    const s_vector normal = ArcUnitOf(base->Tangent(foot).UnitNormal().Negated());
+    const s_vector normal = base->Tangent(foot).UnitNormal().Negated().Unit();
     const HBReal d = Dot(position - pointAt(*base, foot), normal);
 
     OffsetGraph offset(std::move(base), d);
@@ -291,13 +286,13 @@ bool ktArcDistanceImage::DrawCurveArcMark(dvDC& dc, const ktDistance& item,
     const s_point n1 = offset.PointAt(t1 - tenth);
     const int cw = GetItemCharWidth(&dc, &view, &item);
     const HBReal ext = HBReal(cw) * view.WorldSizeOfPixel().Length();
-    const s_vector e0 = ext * ArcUnitOf(m0 - s);
-    const s_vector e1 = ext * ArcUnitOf(m1 - e);
+    const s_vector e0 = ext * (m0 - s).Unit();
+    const s_vector e1 = ext * (m1 - e).Unit();
     dc.DrawSegment(view.WorldToDevice(s + e0), view.WorldToDevice(m0 + e0));
     dc.DrawSegment(view.WorldToDevice(e + e1), view.WorldToDevice(m1 + e1));
-    dc.DrawArrowhead(view.WorldToDevice(m0), ArcUnitOf(view.WorldToDeviceVector(ArcUnitOf(m0 - n0))),
+    dc.DrawArrowhead(view.WorldToDevice(m0), view.WorldToDeviceVector((m0 - n0).Unit()).Unit(),
                      kArcDistanceHeadHalfAngle, cw, kArcDistanceFilledHead);
-    dc.DrawArrowhead(view.WorldToDevice(m1), ArcUnitOf(view.WorldToDeviceVector(ArcUnitOf(m1 - n1))),
+    dc.DrawArrowhead(view.WorldToDevice(m1), view.WorldToDeviceVector((m1 - n1).Unit()).Unit(),
                      kArcDistanceHeadHalfAngle, cw, kArcDistanceFilledHead);
     return true;
 }

@@ -5,7 +5,6 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
-#include "ui/views/notation_label.h"
 #include "ui/views/saved_pen_brush.h"
 #include "ui/views/validators.h"
 
@@ -34,18 +33,9 @@ void ktCoordinateImage::DrawCoordinate(dvDC* dc, const ViewTransform* view,
     const ktItemLock<ktCoordinate> item(reference);
     if (!item) return;
     const ktSavedPenBrush saved(*dc);
-    ktResult result;
-    item->GetCurrentResult(result);
     dvMathStyle style = MakeItemMathStyle(item.Get(), view);
     style.SetMode(item->GetValueMode());
-    dc->GetShapeSet().SetLayer(kCoordinateValueLayer);
-    const s_point position = item->GetAttachedPosition(false);
-    const int flags = GetLabelFlags();
-    // Laid out once: placed and drawn from the one layout.
-    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
-    wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
-    DrawIconCentered(dc, item.Get(), box);
-    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
+    DrawResultAtLabel(dc, view, *item, style, GetLabelFlags());
 }
 
 // --- Annotations -------------------------------------------------------------------------
@@ -57,19 +47,7 @@ int ktCoordinateAnnotationImage::GetLabelFlags() const { return ktResultDisplay:
 
 void ktCoordinateAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
                                        const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr) return;
-    const ktItemLock<ktCoordinateAnnotation> item(reference);
-    if (!item) return;
-    const MUIRef notation = item->GetLabel();
-    if (!notation) return;
-    const ktSavedPenBrush saved(*dc);
-    const wxPoint position = view->WorldToDevicePoint(item->GetAttachedPosition(false));
-    dc->GetShapeSet().SetLayer(kCoordinateValueLayer);
-    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
-    const ktNotationLabel label;
-    wxRect box = label.GetBounds(dc, notation, position, style, GetLabelFlags());
-    DrawIconCentered(dc, item.Get(), box);
-    label.DrawVisible(dc, notation, position, style, GetLabelFlags());
+    DrawNotationAtLabel<ktCoordinateAnnotation>(dc, view, reference, GetLabelFlags());
 }
 
 std::shared_ptr<ktItemTarget> ktCoordinateAnnotationImage::CreateTarget(const ktItemWeakRef& item,

@@ -75,16 +75,14 @@ public:
 
 // The targets of a coordinate annotation and constraint: their part is -1 and every click
 // edits the value.
-class ktCoordinateAnnotationTarget : public ktRequestTarget {
+class ktCoordinateAnnotationTarget : public ktWholeItemRequestTarget {
 public:
-    ktCoordinateAnnotationTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
-        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+    using ktWholeItemRequestTarget::ktWholeItemRequestTarget;
 };
 
-class ktCoordinateConstraintTarget : public ktRequestTarget {
+class ktCoordinateConstraintTarget : public ktWholeItemRequestTarget {
 public:
-    ktCoordinateConstraintTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
-        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+    using ktWholeItemRequestTarget::ktWholeItemRequestTarget;
 };
 
 }  // namespace qb

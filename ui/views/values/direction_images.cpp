@@ -5,7 +5,6 @@
 #include <wx/brush.h>
 
 #include "doc/items/values/direction.h"
-#include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/numeric/math_constants.h"
@@ -23,17 +22,10 @@ namespace {
 
 constexpr int kDirectionMarkLayer = 1;
 constexpr int kDirectionValueLayer = 2;
-constexpr double kDirectionHeadHalfAngle = 15.0;
-constexpr int kDirectionFilledHead = 1;
 constexpr int kDirectionOpenArrow = 0;
 
 s_vector DirectionUnitAt(const HBReal& angle) {
     return s_vector(HBReal::Cos(angle), HBReal::Sin(angle));
-}
-
-s_vector DirectionUnitOf(s_vector v) {
-    v.Normalize();
-    return v;
 }
 
 }  // namespace
@@ -177,18 +169,7 @@ void ktDirectionImage::DrawMark(const ktDirectionMark& mark, dvDC* dc, const ktD
     const ktDisplayProperties& properties = item.GetDisplayProperties();
     dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(item.GetDisplayKind())),
                          wxBRUSHSTYLE_SOLID));
-    const int side = static_cast<int>(std::trunc(1.5 * k));
-    if (mark.outside) {
-        dc->DrawArrowhead(mark.p4, DirectionUnitOf(mark.p4 - mark.p7), kDirectionHeadHalfAngle,
-                          side, kDirectionFilledHead);
-        dc->DrawArrowhead(mark.p5, DirectionUnitOf(mark.p5 - mark.p8), kDirectionHeadHalfAngle,
-                          side, kDirectionFilledHead);
-        return;
-    }
-    dc->DrawArrowhead(mark.p3, DirectionUnitOf(mark.p3 - mark.p7), kDirectionHeadHalfAngle, side,
-                      kDirectionFilledHead);
-    dc->DrawArrowhead(mark.p4, DirectionUnitOf(mark.p4 - mark.p8), kDirectionHeadHalfAngle, side,
-                      kDirectionFilledHead);
+    DrawAngleMarkHeads(*dc, mark, static_cast<int>(std::trunc(1.5 * k)));
 }
 
 bool ktDirectionImage::GetHighlightStyle(const ktItemWeakRef& reference, int part, int* width,
@@ -197,10 +178,7 @@ bool ktDirectionImage::GetHighlightStyle(const ktItemWeakRef& reference, int par
     if (!item) return false;
     const bool selected = (part == kDirectionMarkLayer && item->IsVertexSelected()) ||
                           (part == kDirectionValueLayer && item->IsLabelSelected());
-    const int kind = selected ? kSelectionDisplayKind : item->GetHighlightKind();
-    if (kind == -1) return false;
-    GetKindHighlightPen(kind, width, colour);
-    return true;
+    return GetPartHighlightPen(selected, item->GetHighlightKind(), width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktDirectionImage::CreatePartTarget(const ktItemWeakRef& item,

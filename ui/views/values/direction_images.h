@@ -16,6 +16,7 @@
 
 #include "engine/numeric/s_point.h"
 #include "ui/views/item_target.h"
+#include "ui/views/values/angle_images.h"
 #include "ui/views/values/value_image.h"
 
 namespace qb {
@@ -25,10 +26,8 @@ class ktEditRequest;
 
 // One drawing of the mark, in device coordinates. Slope form: p0 the vertex, p1 the end of
 // the run, p2 the end of the rise. Direction form: as ktAngleMark.
-struct ktDirectionMark {
-    s_point p0, p1, p2, p3, p4, p5, p6, p7, p8;
-    bool outside = false;
-};
+// A direction's arc from the horizontal has the points of an angle's arc between its arms.
+using ktDirectionMark = ktAngleMark;
 
 class ktDirectionImage : public ktValueImage {
 public:

@@ -102,16 +102,14 @@ public:
 
 // The targets of a radius annotation and constraint: every part, the mark included, edits
 // the value.
-class ktCircleRadiusAnnotationTarget : public ktRequestTarget {
+class ktCircleRadiusAnnotationTarget : public ktWholeItemRequestTarget {
 public:
-    ktCircleRadiusAnnotationTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
-        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+    using ktWholeItemRequestTarget::ktWholeItemRequestTarget;
 };
 
-class ktCircleRadiusConstraintTarget : public ktRequestTarget {
+class ktCircleRadiusConstraintTarget : public ktWholeItemRequestTarget {
 public:
-    ktCircleRadiusConstraintTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
-        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+    using ktWholeItemRequestTarget::ktWholeItemRequestTarget;
 };
 
 }  // namespace qb

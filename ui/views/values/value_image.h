@@ -125,6 +125,42 @@ protected:
 
     // Records what is drawn next in the DC's shape layer given.
     static void SelectLayer(dvDC* dc, int layer);
+
+    // The kinds with no mark, only their value at the label position: the item's current
+    // result there in the value layer, laid out once and drawn from that layout, with the
+    // icon beside it.
+    template <class Item>
+    void DrawResultAtLabel(dvDC* dc, const ViewTransform* view, Item& item, const dvMathStyle& style,
+                           int flags) const {
+        ktResult result;
+        item.GetCurrentResult(result);
+        SelectLayer(dc, valuePart_);
+        const s_point position = item.GetAttachedPosition(false);
+        const ktResultLayout layout = resultImage_.LayOut(dc, &result, style, flags);
+        wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
+        DrawIconCentered(dc, &item, box);
+        resultImage_.DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
+    }
+    // Their annotations: the typeset text (locked as Annotation) at the label position in
+    // the value layer, the icon beside it; nothing, not even the icon, without a text. The
+    // DC's pen and brush are given back.
+    template <class Annotation>
+    void DrawNotationAtLabel(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference,
+                             int flags) const {
+        if (dc == nullptr || view == nullptr) return;
+        const ktItemLock<Annotation> item(reference);
+        if (!item) return;
+        const MUIRef notation = item->GetLabel();
+        if (!notation) return;
+        const ktSavedPenBrush saved(*dc);
+        const wxPoint position = view->WorldToDevicePoint(item->GetAttachedPosition(false));
+        SelectLayer(dc, valuePart_);
+        dvMathStyle style = MakeItemMathStyle(item.Get(), view);
+        const ktNotationLabel label;
+        wxRect box = label.GetBounds(dc, notation, position, style, flags);
+        DrawIconCentered(dc, item.Get(), box);
+        label.DrawVisible(dc, notation, position, style, flags);
+    }
     // Draws an annotation's typeset text (none without one) centred on its label position
     // in `layer`, after telling the annotation (locked as Annotation) the text's world size
     // for its placement; the device box drawn, empty when nothing was drawn.

@@ -5,7 +5,6 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
-#include "ui/views/notation_label.h"
 #include "ui/views/saved_pen_brush.h"
 #include "ui/views/validators.h"
 
@@ -29,19 +28,10 @@ void ktVectorCoefficientMeasureImage::Draw(dvDC* dc, const ViewTransform* view,
     const ktItemLock<ktVectorCoefficient> item(reference);
     if (!item) return;
     const ktSavedPenBrush saved(*dc);
-    ktResult result;
-    item->GetCurrentResult(result);
     // The pair is always typeset.
     dvMathStyle style = MakeItemMathStyle(item.Get(), view);
     style.SetMode(0);
-    dc->GetShapeSet().SetLayer(kCoefficientValueLayer);
-    const s_point position = item->GetAttachedPosition(false);
-    const int flags = GetDisplayFlags();
-    // Laid out once: placed and drawn from the one layout.
-    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
-    wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
-    DrawIconCentered(dc, item.Get(), box);
-    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
+    DrawResultAtLabel(dc, view, *item, style, GetDisplayFlags());
 }
 
 std::shared_ptr<ktItemTarget> ktVectorCoefficientMeasureImage::CreateTarget(
@@ -58,19 +48,7 @@ int ktVectorCoefficientAnnotationImage::GetDisplayFlags() const { return 0; }
 
 void ktVectorCoefficientAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
                                               const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr) return;
-    const ktItemLock<ktVectorCoefficientAnnotation> item(reference);
-    if (!item) return;
-    const MUIRef notation = item->GetLabel();
-    if (!notation) return;
-    const ktSavedPenBrush saved(*dc);
-    const wxPoint position = view->WorldToDevicePoint(item->GetAttachedPosition(false));
-    dc->GetShapeSet().SetLayer(kCoefficientValueLayer);
-    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
-    const ktNotationLabel label;
-    wxRect box = label.GetBounds(dc, notation, position, style, GetDisplayFlags());
-    DrawIconCentered(dc, item.Get(), box);
-    label.DrawVisible(dc, notation, position, style, GetDisplayFlags());
+    DrawNotationAtLabel<ktVectorCoefficientAnnotation>(dc, view, reference, GetDisplayFlags());
 }
 
 std::shared_ptr<ktItemTarget> ktVectorCoefficientAnnotationImage::CreateTarget(

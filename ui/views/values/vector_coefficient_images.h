@@ -62,16 +62,14 @@ public:
 
 // The targets of a coefficient annotation and constraint: their part is -1 and every
 // click edits the value.
-class ktVectorCoefficientAnnotationTarget : public ktRequestTarget {
+class ktVectorCoefficientAnnotationTarget : public ktWholeItemRequestTarget {
 public:
-    ktVectorCoefficientAnnotationTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
-        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+    using ktWholeItemRequestTarget::ktWholeItemRequestTarget;
 };
 
-class ktVectorCoefficientConstraintTarget : public ktRequestTarget {
+class ktVectorCoefficientConstraintTarget : public ktWholeItemRequestTarget {
 public:
-    ktVectorCoefficientConstraintTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
-        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+    using ktWholeItemRequestTarget::ktWholeItemRequestTarget;
 };
 
 }  // namespace qb

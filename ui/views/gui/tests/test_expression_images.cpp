@@ -8,9 +8,6 @@
 #include <memory>
 #include <set>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/display/display_properties.h"
@@ -26,6 +23,8 @@
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/pin_button.h"
+#include "ui/views/tests/item_picture.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -33,20 +32,8 @@ namespace test_expression_images {
 
 using views_test::At;
 
-class ExpressionImageTest : public ::testing::Test {
+class ExpressionImageTest : public views_test::RecordedDrawingTest {
 protected:
-    ExpressionImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-    }
-    ~ExpressionImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
 
     // An expression showing its definition as its value (mode 1), so nothing waits for
     // an evaluation.
@@ -69,13 +56,6 @@ protected:
         ASSERT_TRUE(expression);
         expression->GetDisplayProperties().SetHideSymbol(hide);
     }
-
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
-    ktDoc document_;
 };
 
 TEST_F(ExpressionImageTest, TheDisplayStartsAtTheBoxPositionAndIsPickedAsOneRectangle) {
@@ -247,24 +227,11 @@ TEST_F(ExpressionImageTest, FormulaBoxesPicture) {
     SetHideSymbol(expression, false);
     const ktItemWeakRef note = document_.AddAnnotationExpression(At(-1.5, -1), MUIRef(new MUIString(L"sqrt(x)+1")));
     ASSERT_FALSE(expression.expired() || note.expired());
-    const ktItemImageSet images = MakeStandardItemImages();
 
     constexpr int canvas = 400;
-    wxBitmap bitmap(canvas, canvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, canvas, canvas));
-    for (const ktItemWeakRef& item : {expression, note}) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view_, item, nullptr);
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/FormulaBoxes.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(canvas);
+    drawing.DrawItems(view_, {expression, note});
+    const wxImage picture = drawing.Save("FormulaBoxes");
     // Ink right of each box position, on its line, and none left of the annotation.
     const auto inkIn = [&](int left, int right, int y) {
         int ink = 0;

@@ -8,10 +8,6 @@
 #include <memory>
 #include <string>
 
-#include <wx/bitmap.h>
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/curves/function.h"
@@ -22,6 +18,7 @@
 #include "ui/views/curve_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
@@ -50,25 +47,14 @@ protected:
     // Every item of the document through its standard image on white, anti-aliased as the
     // canvas draws; saved for review.
     wxImage Picture(const std::string& name) {
-        const ktItemImageSet images = MakeStandardItemImages();
-        wxBitmap bitmap(kCanvas, kCanvas, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            wxGCDC graphics(memory);
-            dvDC dc(&graphics);
-            dc.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
-            for (const ktItemPtr& item : document_.GetItemSet()->DrawOrder().Items()) {
-                if (dynamic_cast<ktFunction*>(item.get())) ktFunctionImage::UpdateCache(&dc, &view_, item);
-                if (const std::shared_ptr<ktItemImage> image = images.GetItemImage(item))
-                    image->Draw(&dc, &view_, item);
-            }
+        views_test::ItemPicture drawing(kCanvas, views_test::ItemPicture::Drawing::kAntiAliased);
+        dvDC& dc = drawing.DC();
+        for (const ktItemPtr& item : document_.GetItemSet()->DrawOrder().Items()) {
+            if (dynamic_cast<ktFunction*>(item.get())) ktFunctionImage::UpdateCache(&dc, &view_, item);
+            if (const std::shared_ptr<ktItemImage> image = drawing.Images().GetItemImage(item))
+                image->Draw(&dc, &view_, item);
         }
-        const wxImage picture = bitmap.ConvertToImage();
-        wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        EXPECT_TRUE(picture.SaveFile("views-pixels/" + name + ".png", wxBITMAP_TYPE_PNG));
-        return picture;
+        return drawing.Save(name);
     }
     // Pixels within `radius` of the device point of the world point that are clearly not
     // white.

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/attached_item.h"
@@ -35,6 +32,8 @@
 #include "ui/views/item_target.h"
 #include "ui/views/line_images.h"
 #include "ui/views/point_images.h"
+#include "ui/views/tests/item_picture.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 #include "ui/views/values/distance_images.h"
 
@@ -42,6 +41,7 @@ namespace qb {
 namespace test_figure_drawing {
 
 using views_test::At;
+using views_test::PlaceLabel;
 using views_test::Html;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
@@ -55,42 +55,10 @@ int SecondX(const std::string& line) {
     return std::stoi(line.substr(space + 1));
 }
 
-class FigureDrawingTest : public ::testing::Test {
+// The program's own display defaults (distance marks shown, polygons hatched).
+class FigureDrawingTest : public views_test::RecordedDrawingTest {
 protected:
-    FigureDrawingTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        // The program's own defaults (distance marks shown, polygons hatched).
-        ktDisplayProperties::InitFactoryDefaults();
-        SetUpView(view_);
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~FigureDrawingTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
-    static void SetUpView(ViewTransform& view) {
-        view.SetResolution(96, 96);
-        view.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view.SetVisibleDeviceRect(wxRect(0, 0, kCanvas, kCanvas));
-    }
-
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
+    FigureDrawingTest() : RecordedDrawingTest(kCanvas) {}
 
     // A real-valued measure between two points with its label exactly at the world point
     // (constant distance: no clearance added to the stored placement).
@@ -102,21 +70,6 @@ protected:
         PlaceLabel(measure, label);
         return measure;
     }
-    static void PlaceLabel(const ktItemWeakRef& distance, const s_point& label) {
-        const ktItemLock<ktAttachedItem> item(distance);
-        EXPECT_TRUE(item);
-        if (!item) return;
-        item->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-        item->MoveAttachedTo(label, false);
-    }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(FigureDrawingTest, SegmentArrowheadsFollowThePlacement) {
@@ -400,12 +353,7 @@ TEST_F(FigureDrawingTest, AnAnnotationWithoutTextStillDrawsItsMark) {
 
 // "Draw a segment, then measure its length", end to end into a bitmap.
 TEST_F(FigureDrawingTest, SegmentAndItsLength) {
-    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
-    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
-    const ktItemWeakRef c = document_.AddPoint(At(1, 3), HBReal(0.0));
-    const ktItemWeakRef polygon = document_.AddPolygon(
-        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
-        {a.lock(), b.lock(), c.lock()});
+    const auto [a, b, c, polygon] = AddTriangle(At(0, 0), At(4, 0), At(1, 3));
     const ktItemWeakRef segment = document_.AddLineSegment(a, b);
     ktItemLock<ktItem>(segment)->GetDisplayProperties().SetArrowheadSize(
         ktSegmentArrowheads::kStartAndEndPoints);
@@ -414,24 +362,11 @@ TEST_F(FigureDrawingTest, SegmentAndItsLength) {
         ktItemLock<ktItem>(point)->GetDisplayProperties().SetPointSize(4);
     }
     const ktItemWeakRef measure = AddMeasure(a, b, At(2, -1));
-    const ktItemImageSet images = MakeStandardItemImages();
 
-    wxBitmap bitmap(kCanvas, kCanvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
+    views_test::ItemPicture drawing(kCanvas);
     // In draw order: the region below its sides, the segment, its points, the measure.
-    for (const ktItemWeakRef& item : {polygon, segment, a, b, c, measure}) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view_, item, nullptr);
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/SegmentAndItsLength.png", wxBITMAP_TYPE_PNG);
+    drawing.DrawItems(view_, {polygon, segment, a, b, c, measure});
+    const wxImage picture = drawing.Save("SegmentAndItsLength");
 
     auto isWhite = [&](int x, int y) {
         return picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 &&

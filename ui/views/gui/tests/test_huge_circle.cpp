@@ -7,9 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/display/display_properties.h"
@@ -21,6 +18,7 @@
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -37,7 +35,6 @@ TEST(HugeCirclePixels, TheOutlineCrossesTheWindowWhereTheCircleDoesAndTheFillLie
     views_test::ViewsTestSetup setup;
     ktScopedViewServices installed(std::make_shared<views_test::FakeViewServices>());
     ktDisplayProperties::InitFactoryDefaults();
-    const ktItemImageSet images = MakeStandardItemImages();
     // Where on the circle the window looks, in degrees from its centre: at the top, and
     // between the points of any coarse polygon that would stand for the circle.
     for (const double degrees : {90.0, 91.0, 225.0, 333.3}) {
@@ -61,19 +58,9 @@ TEST(HugeCirclePixels, TheOutlineCrossesTheWindowWhereTheCircleDoesAndTheFillLie
         ktItemLock<ktItem>(circle)->GetDisplayProperties().SetFillColor(ktColour(0, 0, 255));
         ktItemLock<ktItem>(circle)->GetDisplayProperties().SetTransparency(0);
 
-        wxBitmap bitmap(kCanvas, kCanvas, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            dvDC dc(&memory);
-            dc.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
-            images.GetItemImage(circle)->DrawWithLookup(&dc, &view, circle, nullptr);
-        }
-        const wxImage picture = bitmap.ConvertToImage();
-        wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        picture.SaveFile(wxString::Format("views-pixels/HugeCircleAt%d.png", static_cast<int>(degrees)),
-                         wxBITMAP_TYPE_PNG);
+        views_test::ItemPicture drawing(kCanvas);
+        drawing.DrawItems(view, {circle});
+        const wxImage picture = drawing.Save(wxString::Format("HugeCircleAt%d", static_cast<int>(degrees)));
 
         // On the screen y grows downward: the outward normal at the point, in pixels.
         const double nx = std::cos(angle);

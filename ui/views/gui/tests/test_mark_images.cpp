@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/congruence.h"
@@ -38,6 +35,8 @@
 #include "ui/views/item_style.h"
 #include "ui/views/item_target.h"
 #include "ui/views/label_image.h"
+#include "ui/views/tests/item_picture.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -79,53 +78,24 @@ std::vector<wxPoint> Tips(const std::vector<LoggedLine>& lines) {
 }
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
-class MarkImagesTest : public ::testing::Test {
+class MarkImagesTest : public views_test::RecordedDrawingTest {
 protected:
-    MarkImagesTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, kCanvas, kCanvas));
-        dc_.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~MarkImagesTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
+    MarkImagesTest() : RecordedDrawingTest(kCanvas) {}
 
     ktItemWeakRef Point(double x, double y) { return document_.AddPoint(At(x, y), HBReal(0.0)); }
     ktItemWeakRef Segment(double x1, double y1, double x2, double y2) {
         return document_.AddLineSegment(Point(x1, y1), Point(x2, y2));
     }
+    // The marks sit on other items: drawn through the document's item lookup.
     std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.DrawWithLookup(&dc_, &view_, item, lookup_.get());
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
+        return RecordedDrawingTest::DrawRecorded(image, item, lookup_.get());
     }
     wxPoint Device(double x, double y) const { return view_.WorldToDevicePoint(At(x, y)); }
     int CharWidth(const ktItemWeakRef& item) {
         return GetItemCharWidth(&dc_, &view_, ktItemLock<ktItem>(item).Get());
     }
 
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
     std::shared_ptr<ktItem::ItemLookup> lookup_ = document_.CreateItemLookup();
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(MarkImagesTest, APointsLabelIsWrittenAtItsPlaceInItsColourAndRenamedThroughItsTarget) {
@@ -344,25 +314,12 @@ TEST_F(MarkImagesTest, MarksAndLabels) {
     const ktItemWeakRef parallel = document_.AddParallelConstraint(ab, beside, false);
     ASSERT_FALSE(congruent.expired());
     ASSERT_FALSE(parallel.expired());
-    const ktItemImageSet images = MakeStandardItemImages();
 
-    wxBitmap bitmap(kCanvas, kCanvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
+    views_test::ItemPicture drawing(kCanvas);
     std::vector<ktItemWeakRef> order = {ab, bc, ca, beside, congruent, parallel, a, b, c};
     for (const ktItemWeakRef& point : {a, b, c}) order.push_back(document_.FindLabelForPoint(point));
-    for (const ktItemWeakRef& item : order) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view_, item, lookup_.get());
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/MarksAndLabels.png", wxBITMAP_TYPE_PNG);
+    drawing.DrawItems(view_, order, lookup_.get());
+    const wxImage picture = drawing.Save("MarksAndLabels");
 
     // Each label leaves ink in its text colour at its place.
     for (const ktItemWeakRef& point : {a, b, c}) {
@@ -406,23 +363,10 @@ TEST_F(MarkImagesTest, RightAngleIncidenceProportionAndConic) {
     ASSERT_TRUE(ktItemLock<ktItem>(proportional));
     ktItemLock<ktItem>(proportional)->GetDisplayProperties().SetHideSymbol(false);
     const ktItemWeakRef ellipse = document_.AddEllipse(Point(-3, 2), Point(-1, 2), Point(-2, 3));
-    const ktItemImageSet images = MakeStandardItemImages();
 
-    wxBitmap bitmap(kCanvas, kCanvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
-    for (const ktItemWeakRef& item : {horizontal, vertical, circle, ellipse, right, incidence, proportional}) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view_, item, lookup_.get());
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/RightAngleIncidenceProportionAndConic.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(kCanvas);
+    drawing.DrawItems(view_, {horizontal, vertical, circle, ellipse, right, incidence, proportional}, lookup_.get());
+    const wxImage picture = drawing.Save("RightAngleIncidenceProportionAndConic");
 
     const auto inkAround = [&](const wxPoint& at, int reach) {
         int inked = 0;

@@ -36,6 +36,7 @@ namespace qb {
 namespace test_measure_images {
 
 using views_test::At;
+using views_test::PlaceLabel;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
 
@@ -50,12 +51,6 @@ protected:
         const ktItemWeakRef c = document_.AddPoint(At(0, 0), HBReal(0.0));
         const ktItemWeakRef p = document_.AddPoint(At(r, 0), HBReal(0.0));
         return document_.AddCircle(c, p);
-    }
-    static void PlaceLabel(const ktItemWeakRef& measure, const s_point& label) {
-        const ktItemLock<ktAttachedItem> item(measure);
-        ASSERT_TRUE(item);
-        item->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-        item->MoveAttachedTo(label, false);
     }
     ktItemWeakRef AddRadius(const ktItemWeakRef& circle, const s_point& label) {
         const ktItemWeakRef radius =

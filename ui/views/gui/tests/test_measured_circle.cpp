@@ -6,9 +6,6 @@
 
 #include <memory>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/attached_item.h"
@@ -22,22 +19,17 @@
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
 namespace test_measured_circle {
 
 using views_test::At;
+using views_test::PlaceLabel;
 
 constexpr int kCircleCanvas = 400;
 constexpr int kReal = ktItemSymbolicResult::kRealMode;
-
-void PlaceMeasureLabel(const ktItemWeakRef& measure, const s_point& label) {
-    const ktItemLock<ktAttachedItem> item(measure);
-    ASSERT_TRUE(item);
-    item->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-    item->MoveAttachedTo(label, false);
-}
 
 TEST(MeasuredCirclePixels, CircleWithItsMeasures) {
     views_test::ViewsTestSetup setup;
@@ -62,26 +54,12 @@ TEST(MeasuredCirclePixels, CircleWithItsMeasures) {
     const ktItemWeakRef angle = document.AddAngleMeasure(dvAngleQuadrant(true, true), first, second,
                                                         kReal, nullptr, nullptr, false);
     ASSERT_FALSE(radius.expired() || area.expired() || angle.expired());
-    PlaceMeasureLabel(radius, At(-0.6, -0.6));  // the radius turned down-left
-    PlaceMeasureLabel(area, At(-1.5, 3));
-    const ktItemImageSet images = MakeStandardItemImages();
+    PlaceLabel(radius, At(-0.6, -0.6));  // the radius turned down-left
+    PlaceLabel(area, At(-1.5, 3));
 
-    wxBitmap bitmap(kCircleCanvas, kCircleCanvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, kCircleCanvas, kCircleCanvas));
-    for (const ktItemWeakRef& item :
-         {circle, first, second, centre, through, a, b, radius, area, angle}) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view, item, nullptr);
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/CircleWithItsMeasures.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(kCircleCanvas);
+    drawing.DrawItems(view, {circle, first, second, centre, through, a, b, radius, area, angle});
+    const wxImage picture = drawing.Save("CircleWithItsMeasures");
 
     auto isWhite = [&](int x, int y) {
         return picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 &&

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/display/display_kinds.h"
@@ -29,6 +26,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
@@ -253,22 +251,13 @@ TEST_F(NgonImagesTest, AHexagonWithItsSidesAndPointsDrawnIntoABitmap) {
     ktItemLock<ktItem>(hexagon)->GetDisplayProperties().SetFillColor(ktColour(255, 220, 120));
     ktItemLock<ktItem>(hexagon)->GetDisplayProperties().SetFillStyle(100);
     ktItemLock<ktItem>(hexagon)->GetDisplayProperties().SetTransparency(0);
-    const ktItemImageSet images = MakeStandardItemImages();
 
-    wxBitmap bitmap(kNgonCanvas, kNgonCanvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, kNgonCanvas, kNgonCanvas));
+    views_test::ItemPicture drawing(kNgonCanvas);
     for (const ktItemPtr& item : document_.GetItemSet()->DrawOrder().Items()) {
-        const std::shared_ptr<ktItemImage> image = images.GetItemImage(item);
-        if (image) image->Draw(&dc, &view_, item);
+        const std::shared_ptr<ktItemImage> image = drawing.Images().GetItemImage(item);
+        if (image) image->Draw(&drawing.DC(), &view_, item);
     }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/HexagonFillAndCount.png", wxBITMAP_TYPE_PNG);
+    const wxImage picture = drawing.Save("HexagonFillAndCount");
 
     // Inside the hexagon, away from its sides and the centre point: the fill.
     EXPECT_EQ(picture.GetRed(192 + 40, 192 + 20), 255);

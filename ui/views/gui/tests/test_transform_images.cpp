@@ -8,9 +8,6 @@
 #include <memory>
 #include <set>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/display/display_properties.h"
@@ -21,6 +18,7 @@
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/tests/views_test_support.h"
@@ -108,18 +106,9 @@ TEST_F(TransformImageTest, TheRotationSymbolLeavesTheInsideOfItsCircleBlank) {
     const ktItemWeakRef rotation = document_.AddRotation({Point(1, 0)}, centre, ktValuePtr(std::wstring(L"pi/2")));
     ASSERT_FALSE(rotation.expired());
     const ktRotationImage image;
-    wxBitmap bitmap(kSize, kSize, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        dvDC dc(&memory);
-        dc.SetViewRect(wxRect(0, 0, kSize, kSize));
-        image.Draw(&dc, &view_, rotation);
-    }
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/RotationSymbol.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(kSize);
+    image.Draw(&drawing.DC(), &view_, rotation);
+    const wxImage picture = drawing.Save("RotationSymbol");
 
     const auto inked = [&](int x, int y) {
         return picture.GetRed(x, y) != 255 || picture.GetGreen(x, y) != 255 || picture.GetBlue(x, y) != 255;

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/arc.h"
@@ -28,6 +25,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
@@ -38,6 +36,7 @@ namespace qb {
 namespace test_arc_distance_images {
 
 using views_test::At;
+using views_test::PlaceLabel;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
 
@@ -55,12 +54,6 @@ protected:
         ktItemWeakRef second = document_.AddPoint(At(0, 2), HBReal(0.0));
         const ktItemWeakRef circle = document_.AddCircle(c, first);
         return document_.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second);
-    }
-    static void PlaceLabel(const ktItemWeakRef& item, const s_point& label) {
-        const ktItemLock<ktAttachedItem> attached(item);
-        ASSERT_TRUE(attached);
-        attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-        attached->MoveAttachedTo(label, false);
     }
 };
 
@@ -189,24 +182,11 @@ TEST_F(ArcDistanceImageTest, ArcLengthsOnACirclePicture) {
     const ktItemWeakRef annotation = document_.AddArcDistanceAnnotation(lower, MUIRef(new MUIString(L"s")));
     ASSERT_FALSE(lower.expired() || annotation.expired());
     PlaceLabel(annotation, At(-2.3, -2.3));
-    const ktItemImageSet images = MakeStandardItemImages();
 
     constexpr int canvas = 400;
-    wxBitmap bitmap(canvas, canvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, canvas, canvas));
-    for (const ktItemWeakRef& item : {circle, arc, lower, measure, annotation}) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view_, item, nullptr);
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/ArcLengths.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(canvas);
+    drawing.DrawItems(view_, {circle, arc, lower, measure, annotation});
+    const wxImage picture = drawing.Save("ArcLengths");
     // The measure's extension line runs along the x axis from just outside the circle
     // (x = 192 + 96 + 7) to beyond its mark arc; nothing is drawn inside the circle there.
     int ink = 0;

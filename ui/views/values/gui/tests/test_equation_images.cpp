@@ -18,6 +18,7 @@
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_target.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 #include "ui/views/values/equation_images.h"
 
@@ -26,20 +27,8 @@ namespace test_equation_images {
 
 using views_test::At;
 
-class EquationImageTest : public ::testing::Test {
+class EquationImageTest : public views_test::RecordedDrawingTest {
 protected:
-    EquationImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-    }
-    ~EquationImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
 
     ktItemWeakRef Circle() {
         return document_.AddCircle(document_.AddPoint(At(0, 0), HBReal(0.0)),
@@ -55,13 +44,6 @@ protected:
     wxPoint LabelAt(const ktItemWeakRef& item) const {
         return RoundToPixel(view_.WorldToDevice(ktItemLock<ktEquation>(item)->GetAttachedPosition(false)));
     }
-
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
-    ktDoc document_;
 };
 
 TEST_F(EquationImageTest, AMeasureShowsNameSignAndValueCentredOnItsLabelAndPicksItsName) {

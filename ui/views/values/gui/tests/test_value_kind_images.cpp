@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 
 #include "doc/items/values/angle_annotation.h"
@@ -35,6 +32,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/item_picture.h"
 #include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
@@ -49,6 +47,7 @@ namespace qb {
 namespace test_value_kind_images {
 
 using views_test::At;
+using views_test::PlaceLabel;
 using views_test::Html;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
@@ -100,14 +99,37 @@ protected:
         const ktItemWeakRef b = document_.AddPoint(At(x + dx, y + dy), HBReal(0.0));
         return document_.AddLineSegment(a, b);
     }
-    static void PlaceLabel(const ktItemWeakRef& item, const s_point& label) {
-        const ktItemLock<ktAttachedItem> attached(item);
-        ASSERT_TRUE(attached);
-        attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-        attached->MoveAttachedTo(label, false);
-    }
     wxPoint LabelPixel(const ktItemWeakRef& item) const {
         return view_.WorldToDevicePoint(ktItemLock<ktAttachedItem>(item)->GetAttachedPosition(false));
+    }
+    // Where a value without a mark stands at its label.
+    enum class LabelAnchor { kCentre, kTopLeft };
+    // One image of a kind without a mark, with an item it draws and its edit kind.
+    struct MarklessCase {
+        const char* name;
+        const ktItemImage& image;
+        ktItemWeakRef item;
+        int editKind;
+    };
+    // Each case draws its value alone in layer 1, no line, at the label and picked there,
+    // gives the caller's pen and brush back and has its edit kind.
+    void ExpectValueAloneAtLabel(std::initializer_list<MarklessCase> cases, LabelAnchor anchor) {
+        for (const MarklessCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(DrawRecorded(c.image, c.item), std::set<int>{1});
+            EXPECT_TRUE(LinesStartingWith(target_, "line ").empty()) << target_.GetLogText();
+            EXPECT_FALSE(LinesStartingWith(target_, "text ").empty());
+            const wxRect value = dc_.GetShapeSet().GetLayerBounds(1);
+            if (anchor == LabelAnchor::kCentre) {
+                EXPECT_NEAR(Centre(value).x, LabelPixel(c.item).x, 1);
+                EXPECT_NEAR(Centre(value).y, LabelPixel(c.item).y, 1);
+            } else {
+                EXPECT_EQ(value.GetTopLeft(), LabelPixel(c.item)) << target_.GetLogText();
+            }
+            EXPECT_TRUE(dc_.GetShapeSet().HitLayer(PickAt(Centre(value)), 1));
+            ExpectCallersPenAndBrush();
+            EXPECT_EQ(c.image.GetEditKind(), c.editKind);
+        }
     }
     // The request a click on the part of the drawn item gives (empty when none).
     std::shared_ptr<ktEditRequest> RequestOf(const ktItemImage& image, const ktItemWeakRef& item,
@@ -271,27 +293,11 @@ TEST_F(ValueKindImagesTest, CoordinatesShowOnlyTheirValueAtTheLabel) {
     const ktCoordinateMeasureImage measureImage;
     const ktCoordinateConstraintImage constraintImage;
     const ktCoordinateAnnotationImage annotationImage;
-    struct Case {
-        const char* name;
-        const ktItemImage& image;
-        ktItemWeakRef item;
-        int editKind;
-    };
-    for (const Case& c : {Case{"measure", measureImage, measure, -1},
-                          Case{"constraint", constraintImage, constraint, 1},
-                          Case{"annotation", annotationImage, annotation, 1}}) {
-        SCOPED_TRACE(c.name);
-        // No mark: the value alone, centred on the label, one part.
-        EXPECT_EQ(DrawRecorded(c.image, c.item), std::set<int>{1});
-        EXPECT_TRUE(LinesStartingWith(target_, "line ").empty()) << target_.GetLogText();
-        EXPECT_FALSE(LinesStartingWith(target_, "text ").empty());
-        const wxRect value = dc_.GetShapeSet().GetLayerBounds(1);
-        EXPECT_NEAR(Centre(value).x, LabelPixel(c.item).x, 1);
-        EXPECT_NEAR(Centre(value).y, LabelPixel(c.item).y, 1);
-        EXPECT_TRUE(dc_.GetShapeSet().HitLayer(PickAt(Centre(value)), 1));
-        ExpectCallersPenAndBrush();
-        EXPECT_EQ(c.image.GetEditKind(), c.editKind);
-    }
+    // No mark: the value alone, centred on the label, one part.
+    ExpectValueAloneAtLabel({{"measure", measureImage, measure, -1},
+                             {"constraint", constraintImage, constraint, 1},
+                             {"annotation", annotationImage, annotation, 1}},
+                            LabelAnchor::kCentre);
     // Any click on a measure names its output; on a constraint edits its pair.
     EXPECT_TRUE(std::dynamic_pointer_cast<ktOutputNameTarget>(measureImage.CreateTarget(measure, wxRect(), 0)));
     const auto request = RequestOf(constraintImage, constraint, 5);
@@ -435,24 +441,10 @@ TEST_F(ValueKindImagesTest, CoefficientsShowTheirValueFromTheLabelsCorner) {
     const ktVectorCoefficientMeasureImage measureImage;
     const ktVectorCoefficientConstraintImage constraintImage;
     const ktVectorCoefficientAnnotationImage annotationImage;
-    struct Case {
-        const char* name;
-        const ktItemImage& image;
-        ktItemWeakRef item;
-        int editKind;
-    };
-    for (const Case& c : {Case{"measure", measureImage, measure, -1},
-                          Case{"constraint", constraintImage, constraint, 1},
-                          Case{"annotation", annotationImage, annotation, 1}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(DrawRecorded(c.image, c.item), std::set<int>{1});
-        EXPECT_TRUE(LinesStartingWith(target_, "line ").empty()) << target_.GetLogText();
-        const wxRect value = dc_.GetShapeSet().GetLayerBounds(1);
-        EXPECT_EQ(value.GetTopLeft(), LabelPixel(c.item)) << target_.GetLogText();
-        EXPECT_TRUE(dc_.GetShapeSet().HitLayer(PickAt(Centre(value)), 1));
-        ExpectCallersPenAndBrush();
-        EXPECT_EQ(c.image.GetEditKind(), c.editKind);
-    }
+    ExpectValueAloneAtLabel({{"measure", measureImage, measure, -1},
+                             {"constraint", constraintImage, constraint, 1},
+                             {"annotation", annotationImage, annotation, 1}},
+                            LabelAnchor::kTopLeft);
     EXPECT_TRUE(std::dynamic_pointer_cast<ktOutputNameTarget>(measureImage.CreateTarget(measure, wxRect(), 1)));
     const auto request = RequestOf(constraintImage, constraint, 1);
     ASSERT_TRUE(request);
@@ -466,13 +458,6 @@ TEST_F(ValueKindImagesTest, CoefficientsShowTheirValueFromTheLabelsCorner) {
 }
 
 // --- All of them in one picture ----------------------------------------------------------
-
-void PlaceValueLabel(const ktItemWeakRef& item, const s_point& label) {
-    const ktItemLock<ktAttachedItem> attached(item);
-    ASSERT_TRUE(attached);
-    attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
-    attached->MoveAttachedTo(label, false);
-}
 
 TEST(ValueKindImagesPixels, AnnotatedAndConstrainedFigure) {
     views_test::ViewsTestSetup setup;
@@ -502,30 +487,17 @@ TEST(ValueKindImagesPixels, AnnotatedAndConstrainedFigure) {
     add(document.AddAngleAnnotation(dvAngleQuadrant(true, true), a, b, Name(L"\u03B1")));
     const ktItemWeakRef circle = add(document.AddCircle(point(-2.5, -2), point(-1.5, -2)));
     const ktItemWeakRef radius = add(document.AddCircleRadiusConstraint(circle, Value(L"1")));
-    PlaceValueLabel(radius, At(-2.5, -1.5));
+    PlaceLabel(radius, At(-2.5, -1.5));
     const ktItemWeakRef slope = add(document.AddDirectionMeasure(add(document.AddLineSegment(point(-4, 1.5), point(-2, 3))),
                                                                  false, kReal, nullptr, nullptr, false));
     const ktItemWeakRef p = point(2, -2);
     add(document.AddCoordinateMeasure(p, kReal, nullptr, nullptr, false));
     const ktItemWeakRef vector = add(document.AddVector(point(0.5, -3.5), point(2.5, -3)));
     add(document.AddCoefficientAnnotation(vector, Name(L"v")));
-    const ktItemImageSet images = MakeStandardItemImages();
 
-    wxBitmap bitmap(canvas, canvas, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    dvDC dc(&memory);
-    dc.SetViewRect(wxRect(0, 0, canvas, canvas));
-    for (const ktItemWeakRef& item : items) {
-        const auto image = images.GetItemImage(item);
-        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
-        image->DrawWithLookup(&dc, &view, item, nullptr);
-    }
-    memory.SelectObject(wxNullBitmap);
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("views-pixels/AnnotatedAndConstrainedFigure.png", wxBITMAP_TYPE_PNG);
+    views_test::ItemPicture drawing(canvas);
+    drawing.DrawItems(view, items);
+    const wxImage picture = drawing.Save("AnnotatedAndConstrainedFigure");
 
     // The pixels within 3 of the point that pass the test.
     const auto count = [&](const wxPoint& centre, const auto& test) {
