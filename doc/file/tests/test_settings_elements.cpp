@@ -103,7 +103,8 @@ TEST_F(SettingsElements, ExportSettingsSurviveSaveAndOpen) {
     applet.SetPath(wxFileName(wxS("/tmp/out/pendulum.html")));
     applet.StoreInput({wxS("a"), wxS("length a"), 2, true});
     applet.StoreOutput({wxS("b"), wxS("period"), 0, false});
-    applet.ownSettings[0] = 7;
+    applet.bounds.width = 7.0;
+    applet.pixelSize = HBReal(0.5);
     original.SetAppletSettings(applet);
     ktHtmlSettings html;
     html.SetPath(wxFileName(wxS("/tmp/out/page.html")));
@@ -126,7 +127,8 @@ TEST_F(SettingsElements, ExportSettingsSurviveSaveAndOpen) {
     EXPECT_EQ(readApplet.GetInputs().at(wxS("a")), (ktExportEntry{wxS("a"), wxS("length a"), 2, true}));
     EXPECT_EQ(readApplet.GetOutputs().at(wxS("b")), (ktExportEntry{wxS("b"), wxS("period"), 0, false}));
     // The applet's own fields are not in the file: they start again at zero.
-    EXPECT_EQ(readApplet.ownSettings[0], 0);
+    EXPECT_EQ(readApplet.bounds.width, 0.0);
+    EXPECT_EQ(readApplet.pixelSize.GetValue(), 0.0);
 
     const ktHtmlSettings readHtml = opened.GetHtmlSettings();
     EXPECT_EQ(readHtml.GetPath().GetFullPath(), wxS("/tmp/out/page.html"));
