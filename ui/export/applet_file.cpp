@@ -44,7 +44,8 @@ bool IsJavaClassName(const wxString& name) {
 
 bool WriteJavaAppletFile(const wxString& path, const wxString& source, wxString& error) {
     const wxScopedCharBuffer utf8 = source.utf8_str();
-    std::string content(utf8.data(), utf8.length());
+    // The file takes this platform's line ends, whatever the generator wrote.
+    std::string content = WithLineFeeds(std::string(utf8.data(), utf8.length()));
     for (const char* name : kSupportSources) {
         std::string support;
         if (!ReadSupportFile(wxString(wxS("java")) + wxFILE_SEP_PATH + name, support, error)) return false;

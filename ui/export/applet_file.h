@@ -12,7 +12,8 @@ namespace qb::export_files {
 // A letter or underscore, then letters, digits or underscores (ASCII only).
 bool IsJavaClassName(const wxString& name);
 
-// Writes <source><Utility.j><RealCanv.j> to the path whole, or nothing: false with the
+// Writes <source><Utility.j><RealCanv.j> (every line ended by a line feed) to the path
+// whole, or nothing: false with the
 // error naming the missing support file or the file that could not be written.
 bool WriteJavaAppletFile(const wxString& path, const wxString& source, wxString& error);
 

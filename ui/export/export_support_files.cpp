@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/imagpng.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -86,6 +87,8 @@ bool WritePngAtomically(const wxString& path, const wxImage& image, wxString& er
 }
 
 bool MakeFolder(const wxString& folder, wxString& error) {
+    // The toolkit's own complaint would open a window of its own; the caller says it better.
+    const wxLogNull quiet;
     if (wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return true;
     error = wxString::Format(wxGetTranslation(wxS("The folder \"%s\" could not be created.")), folder);
     return false;

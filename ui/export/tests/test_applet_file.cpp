@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,7 +58,9 @@ TEST_F(AppletFileTest, TheAppletWithItsSupportSourcesCompiles) {
     ASSERT_TRUE(export_files::WriteJavaAppletFile(wxString(java.wstring()), source, error)) << error;
     const std::string written = ReadFile(java);
     // The source first, then both support sources line by line.
-    EXPECT_EQ(written.rfind(std::string(source.utf8_str()), 0), 0u);
+    std::string expected(source.utf8_str());
+    expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+    EXPECT_EQ(written.rfind(expected, 0), 0u);
     EXPECT_NE(written.find("class RealCanvas"), std::string::npos);
     EXPECT_EQ(written.find('\r'), std::string::npos);
     const std::string command = "cd '" + scratch.Path().string() +
