@@ -12,6 +12,7 @@
 
 #include <wx/config.h>
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/dcmemory.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -88,14 +89,18 @@ TEST_F(ExportDialogsTest, TheAppletDialogOffersVariablesAndCompleteResultsAndWri
 
     // A picture of the dialog for review.
     dialog->Show();
-    wxYield();
+    dialog->Raise();
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(20);
+    }
     wxFileName::Mkdir(wxS("export-dialogs"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     {
-        const wxSize size = dialog->GetClientSize();
-        wxBitmap picture(size);
+        const wxRect rect = dialog->GetScreenRect();
+        wxBitmap picture(rect.GetSize());
         wxMemoryDC memory(picture);
-        wxClientDC screen(dialog.get());
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
         memory.SelectObject(wxNullBitmap);
         EXPECT_TRUE(picture.SaveFile(wxS("export-dialogs/java_applet_dialog.png"), wxBITMAP_TYPE_PNG));
     }
