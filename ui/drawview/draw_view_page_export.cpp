@@ -17,7 +17,6 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/opened_clipboard.h"
-#include "ui/drawview/view_frame.h"
 #include "ui/export/applet_file.h"
 #include "ui/export/export_dialogs.h"
 #include "ui/export/html_page_writer.h"
@@ -96,7 +95,8 @@ void ktDrawView::OnExportHTML(wxCommandEvent& /*event*/) {
     doc->SetHtmlSettings(settings);
     doc->Modify(true);
     const wxWindowUpdateLocker frozen(GetCanvas());
-    if (ktViewFrame* frame = GetMainFrame()) frame->SetFocus();
+    // The keys of the marquee (Escape) go to the canvas.
+    GetCanvas()->SetFocus();
     PushMode(std::make_shared<HTMLExportMode>(this));
 }
 
