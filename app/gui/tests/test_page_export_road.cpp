@@ -29,18 +29,14 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/export/export_dialogs.h"
 #include "ui/export/export_support_files.h"
+#include "ui/export/tests/export_test_support.h"
 
 namespace qb {
 namespace test_page_export_road {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using export_test::ReadFile;
 
 // What xclip reads from the clipboard while this process keeps serving it.
 std::string ReadClipboardWithXclip(const std::string& target) {

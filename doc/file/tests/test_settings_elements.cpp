@@ -268,6 +268,30 @@ TEST_F(SettingsElements, ExportEntriesAndFormsAreReadAsTheFormatSays) {
     EXPECT_EQ(html.GetOutputs().count(wxS("b")), 0u);
 }
 
+TEST(ExportSettings, ClearingKeepsNameAndPathAndLookupsLeaveTheEntryAloneWhenMissing) {
+    ktAppletSettings settings;
+    settings.SetName(wxS("Figure"));
+    settings.SetPath(wxFileName(wxS("/tmp/out/"), wxString()));
+    settings.StoreInput({wxS("a"), wxS("a"), 1, true});
+    settings.StoreOutput({wxS("a"), wxS("first"), 0, true});
+    settings.StoreOutput({wxS("a"), wxS("second"), 0, false});
+    settings.StoreOutput({wxS("Zeta"), wxS("Zeta"), 0, true});
+    settings.StoreOutput({wxS("alpha"), wxS("alpha"), 0, true});
+    // One entry per name, the last stored; upper-case names first.
+    ASSERT_EQ(settings.GetOutputs().size(), 3u);
+    EXPECT_EQ(settings.GetOutputs().begin()->first, wxS("Zeta"));
+    ktExportEntry entry{wxS("kept"), wxS("kept"), 2, true};
+    EXPECT_FALSE(settings.FindOutput(wxS("A"), entry));
+    EXPECT_EQ(entry, (ktExportEntry{wxS("kept"), wxS("kept"), 2, true}));
+    ASSERT_TRUE(settings.FindOutput(wxS("a"), entry));
+    EXPECT_EQ(entry, (ktExportEntry{wxS("a"), wxS("second"), 0, false}));
+    settings.Clear();
+    EXPECT_TRUE(settings.GetInputs().empty());
+    EXPECT_TRUE(settings.GetOutputs().empty());
+    EXPECT_EQ(settings.GetName(), wxS("Figure"));
+    EXPECT_EQ(settings.GetPath().GetPath(), wxS("/tmp/out"));
+}
+
 TEST(PageSetupData, PaperDefaultsOrientationAndPageRectangle) {
     ktPageSetupData page;
     page.SetDefaultPaper(true);

@@ -12,6 +12,7 @@
 #include "engine/codegen/tests/process_test_support.h"
 #include "ui/export/applet_file.h"
 #include "ui/export/export_support_files.h"
+#include "ui/export/tests/export_test_support.h"
 #include "ui/plots/dialogs/tests/output_document_support.h"
 
 namespace qb {
@@ -20,12 +21,7 @@ namespace test_applet_file {
 namespace fs = std::filesystem;
 using process_test::ScratchDirectory;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using export_test::ReadFile;
 
 class AppletFileTest : public ::testing::Test {
   protected:

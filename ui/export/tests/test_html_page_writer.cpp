@@ -17,6 +17,7 @@
 #include "engine/expr/printers/mathml_content.h"
 #include "ui/export/export_support_files.h"
 #include "ui/export/html_page_writer.h"
+#include "ui/export/tests/export_test_support.h"
 #include "ui/export/tests/markup_tree.h"
 #include "ui/plots/dialogs/tests/output_document_support.h"
 
@@ -27,12 +28,7 @@ using markup_test::Element;
 using markup_test::ParseMarkup;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using export_test::ReadFile;
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
