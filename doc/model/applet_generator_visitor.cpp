@@ -20,6 +20,7 @@
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/numeric/s_region.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/symbolic/sym_equation_edges.h"
@@ -58,8 +59,10 @@ void ktAppletGeneratorVisitor::Generate() {
     document_->VisitItems(*this, false);
     AddInputs();
     AddOutputs();
-    // The model keeps no bounds: the writers compute theirs from the geometry.
-    model_->SetBounds(s_region());
+    // The figure's rectangle as the export measured it; the writers may keep it or
+    // compute theirs from the geometry.
+    const ktAppletBounds& r = settings_.bounds;
+    model_->SetBounds(s_region(s_point(HBReal(r.x), HBReal(r.y)), s_point(HBReal(r.x + r.width), HBReal(r.y + r.height))));
     if (target_ == kJavaApplet)
         text_ = wxString(constraint_engine::GenerateJavaApplet(*model_, settings_.GetName().ToStdWstring()));
     else if (target_ == kMathematica)
@@ -94,7 +97,7 @@ void ktAppletGeneratorVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef&) {
     SetAppletColour(element, properties.GetPointColor(kPointDisplayKind));
     const ktColour caption = properties.GetTextColor(kPointDisplayKind);
     element.SetCaptionColor(caption.Red(), caption.Green(), caption.Blue());
-    element.SetSize(HBReal(2.0 * properties.GetPointSize(item.GetDisplayKind())) * settings_.ownScale);
+    element.SetSize(HBReal(2.0 * properties.GetPointSize(item.GetDisplayKind())) * settings_.pixelSize);
 }
 
 void ktAppletGeneratorVisitor::VisitLineInfinite(ktLineInfinite& item, const ktItemWeakRef&) {

@@ -11,8 +11,6 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
-#include <array>
-#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -39,6 +37,19 @@ class ktExportSettings {
     void StoreOutput(const ktExportEntry& entry) { outputs_[entry.name] = entry; }
     const EntryMap& GetInputs() const { return inputs_; }
     const EntryMap& GetOutputs() const { return outputs_; }
+    // Copies the output entry of the name into `entry`; false, leaving it as it was, when
+    // there is none.
+    bool FindOutput(const wxString& name, ktExportEntry& entry) const {
+        const auto found = outputs_.find(name);
+        if (found == outputs_.end()) return false;
+        entry = found->second;
+        return true;
+    }
+    // Forgets every input and output; the name and the path stay.
+    void Clear() {
+        inputs_.clear();
+        outputs_.clear();
+    }
 
     const wxString& GetName() const { return name_; }
     void SetName(const wxString& name) { name_ = name; }
@@ -52,12 +63,21 @@ class ktExportSettings {
     wxFileName path_;
 };
 
+// The world rectangle an applet shows.
+struct ktAppletBounds {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
 class ktAppletSettings : public ktExportSettings {
   public:
-    // The applet's own settings, which the document file does not hold: zero in a new
-    // record, and so again after a file is read.
-    std::array<std::uint8_t, 32> ownSettings{};
-    HBReal ownScale{0.0};
+    // Set by the export just before it generates, from the view: the document file does
+    // not hold them, so they are zero in a new record and again after a file is read.
+    ktAppletBounds bounds;
+    // The world length of one pixel of the view; scales the applet's point sizes.
+    HBReal pixelSize{0.0};
 };
 
 class ktHtmlSettings : public ktExportSettings {

@@ -20,6 +20,7 @@
 #include "ui/dialogs/text_editor.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/drawview/resolve_conflict_dialog.h"
+#include "ui/export/export_dialogs.h"
 #include "ui/plots/dialogs/plot_dialog.h"
 #include "ui/plots/dialogs/table_dialog.h"
 
@@ -315,6 +316,16 @@ int ktDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& d
 int ktDialogRunner::RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog) { return dialog.ShowModal(); }
 
 int ktDialogRunner::RunSettingsDialog(ktSettingsDialog& dialog) { return dialog.ShowModal(); }
+
+int ktDialogRunner::RunExportDialog(ktExportDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunExportDialog(ktExportDialog& dialog) {
+    exportDialogsShown.push_back(dialog.GetTitleText());
+    if (!dialog.Build() || exportActions.empty()) return wxID_CANCEL;
+    const std::function<int(ktExportDialog&)> action = std::move(exportActions.front());
+    exportActions.pop_front();
+    return action(dialog);
+}
 
 wxPrinterError ktDialogRunner::RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout) {
     wxPrinter printer(&data);

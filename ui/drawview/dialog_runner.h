@@ -31,6 +31,7 @@ namespace qb {
 class ktDoc;
 class ktResolveConstraintConflictDrawerDialog;
 class ktDisplayPropertiesDialog;
+class ktExportDialog;
 class ktSettingsDialog;
 class ktCustomDialog;
 // What the text editor opens with: the size of its editing area (the text box on the
@@ -85,6 +86,9 @@ public:
     // modal loop, ending with wxID_OK or wxID_CANCEL.
     virtual int RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog);
     virtual int RunSettingsDialog(ktSettingsDialog& dialog);
+    // The page and applet export dialogs, built by the caller over its settings copy:
+    // wxID_OK (with the grid in the copy) or wxID_CANCEL. The dialog's own loop by default.
+    virtual int RunExportDialog(ktExportDialog& dialog);
 
     // The curve dialogs asking for a new function graph, polar or parametric curve, locus
     // or trace of the document: true when they ended with OK and a checked entry, read
@@ -253,6 +257,13 @@ public:
     int RunFileAngleModeDialog(wxDialog& dialog) override;
     std::deque<std::function<int(wxDialog&)>> angleModeActions;
     int angleModeDialogs = 0;
+    // An export dialog is built (its grid filled from the settings) and handed to the
+    // next scripted action, which sets rows and answers as OK would (typically
+    // `dialog.Accept() ? wxID_OK : wxID_CANCEL`); a cancel when the script has run out.
+    // The title of every export dialog is recorded.
+    int RunExportDialog(ktExportDialog& dialog) override;
+    std::deque<std::function<int(ktExportDialog&)>> exportActions;
+    std::vector<wxString> exportDialogsShown;
 };
 
 }  // namespace qb

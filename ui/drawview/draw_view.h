@@ -960,6 +960,25 @@ public:
     // "FILE_EXPORT_SVG": the file chooser, then the whole canvas.
     void OnExportSVG(wxCommandEvent& event);
 
+    // --- Exporting pages and applets (draw_view_page_export.cpp) ------------------------
+    class HTMLExportMode;
+    void BindPageExportCommands();
+    // "FILE_EXPORT_HTML": the page dialog over a copy of the document's page settings,
+    // which become the document's after OK; then the region marquee, and the page.
+    void OnExportHTML(wxCommandEvent& event);
+    // "FILE_EXPORT_JAVA_APPLET": the applet dialog, then <folder>/<name>.java with the
+    // support sources; a failure says which file.
+    void OnExportJavaApplet(wxCommandEvent& event);
+    // "COPY_MATHEMATICA_APPLET": the module dialog, then the module text on the clipboard.
+    void OnCopyMathematicaApplet(wxCommandEvent& event);
+    // Writes the page of the settings with the picture of the canvas region; a failure
+    // shows "Export Error" naming the file. True when the page was written.
+    bool WriteHtmlPage(const ktHtmlSettings& settings, const wxRect& region);
+    // The world rectangle of what the figure shows, grown by a tenth about its centre.
+    ktAppletBounds GetAppletBounds() const;
+    // Why a page or applet command is disabled; empty when it is not one of them or is enabled.
+    wxString GetPageExportDisabledReason(int commandId) const;
+
     // --- Axes, grid and page boundary switches (draw_view_toggles.cpp) -------------------
     struct AxesAndGrid {
         bool axes = false;

@@ -61,7 +61,6 @@ struct UnavailableCommand {
     const char* reason;
 };
 
-constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
 constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
 constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
 constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
@@ -69,10 +68,6 @@ constexpr const char* kSelectArcOfAGraph =
     wxTRANSLATE("Select one arc on the graph of a function to construct the area under it.");
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
-    // Export.
-    {"FILE_EXPORT_JAVA_APPLET", 0, kExportReason},
-    {"FILE_EXPORT_HTML", 0, kExportReason},
-    {"COPY_MATHEMATICA_APPLET", 0, kExportReason},
     // Figure gallery; the developer's database commands of the test menu, bound to do
     // nothing, stay disabled with it.
     {"TEST_SAVE_TO_DB", 0, kGalleryReason},
@@ -353,6 +348,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
     if (commandId == CommandId("EDIT_PROPERTIES")) return ktSelectionProperties::DisabledReason(doc);
     if (wxString reason = GetClipboardDisabledReason(commandId); !reason.empty()) return reason;
+    if (wxString reason = GetPageExportDisabledReason(commandId); !reason.empty()) return reason;
     if (commandId == CommandId("EDIT_DETAILS")) return GetEditDetailsDisabledReason();
     if (commandId == CommandId("CONSTRUCT_AREA_UNDER_ARC"))
         return CanConstructAreaUnderArc() ? wxString() : wxGetTranslation(kSelectArcOfAGraph);

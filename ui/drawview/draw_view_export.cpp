@@ -435,6 +435,7 @@ void ktDrawView::BindExportCommands() {
     bindCommand("FILE_EXPORT_EPS", &ktDrawView::OnExportEPS);
     bindCommand("FILE_EXPORT_EMF", &ktDrawView::OnExportEMF);
     bindCommand("FILE_EXPORT_SVG", &ktDrawView::OnExportSVG);
+    BindPageExportCommands();
 }
 
 void ktDrawView::OnExportBitmap(wxCommandEvent& /*event*/) {

@@ -53,4 +53,9 @@ void ktDrawView::EPSExportMode::OnRegion(const wxRect& region) { GetView()->Writ
 
 void ktDrawView::EMFExportMode::OnRegion(const wxRect& region) { GetView()->WriteEmf(GetPath(), region); }
 
+void ktDrawView::HTMLExportMode::OnRegion(const wxRect& region) {
+    ktDrawView* view = GetView();
+    if (const ktDoc* doc = view->GetDoc()) view->WriteHtmlPage(doc->GetHtmlSettings(), region);
+}
+
 }  // namespace qb

@@ -7,7 +7,8 @@
 //
 //   FileExportMode      adds the output path and the instruction label;
 //   ImageExportMode     writes a picture at a resolution and type;
-//   EPSExportMode, EMFExportMode   write the vector files.
+//   EPSExportMode, EMFExportMode   write the vector files;
+//   HTMLExportMode      writes the web page of the document's page settings.
 
 #include <wx/string.h>
 
@@ -62,6 +63,15 @@ public:
     using FileExportMode::FileExportMode;
 
 protected:
+    void OnRegion(const wxRect& region) override;
+};
+
+class ktDrawView::HTMLExportMode : public ktDrawView::FileExportMode {
+public:
+    explicit HTMLExportMode(ktDrawView* view) : FileExportMode(view, wxString()) {}
+
+protected:
+    // The page of the document's page settings as they are when the region is drawn.
     void OnRegion(const wxRect& region) override;
 };
 

@@ -72,7 +72,7 @@ TEST_F(AppletCode, TheFigureAndTheChosenControlsReachTheApplet) {
 
     ktAppletSettings settings;
     settings.SetName(wxS("Figure"));
-    settings.ownScale = HBReal(0.1);
+    settings.pixelSize = HBReal(0.1);
     settings.StoreInput(Entry(L"len", 1, true));
     settings.StoreOutput(Entry(L"m", 0, true));
     document.SetAppletSettings(settings);

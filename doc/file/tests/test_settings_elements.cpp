@@ -103,7 +103,8 @@ TEST_F(SettingsElements, ExportSettingsSurviveSaveAndOpen) {
     applet.SetPath(wxFileName(wxS("/tmp/out/pendulum.html")));
     applet.StoreInput({wxS("a"), wxS("length a"), 2, true});
     applet.StoreOutput({wxS("b"), wxS("period"), 0, false});
-    applet.ownSettings[0] = 7;
+    applet.bounds.width = 7.0;
+    applet.pixelSize = HBReal(0.5);
     original.SetAppletSettings(applet);
     ktHtmlSettings html;
     html.SetPath(wxFileName(wxS("/tmp/out/page.html")));
@@ -126,7 +127,8 @@ TEST_F(SettingsElements, ExportSettingsSurviveSaveAndOpen) {
     EXPECT_EQ(readApplet.GetInputs().at(wxS("a")), (ktExportEntry{wxS("a"), wxS("length a"), 2, true}));
     EXPECT_EQ(readApplet.GetOutputs().at(wxS("b")), (ktExportEntry{wxS("b"), wxS("period"), 0, false}));
     // The applet's own fields are not in the file: they start again at zero.
-    EXPECT_EQ(readApplet.ownSettings[0], 0);
+    EXPECT_EQ(readApplet.bounds.width, 0.0);
+    EXPECT_EQ(readApplet.pixelSize.GetValue(), 0.0);
 
     const ktHtmlSettings readHtml = opened.GetHtmlSettings();
     EXPECT_EQ(readHtml.GetPath().GetFullPath(), wxS("/tmp/out/page.html"));
@@ -264,6 +266,30 @@ TEST_F(SettingsElements, ExportEntriesAndFormsAreReadAsTheFormatSays) {
     EXPECT_EQ(html.GetOutputs().count(wxS("c")), 1u);
     // The HTML element took none of the applet's entries.
     EXPECT_EQ(html.GetOutputs().count(wxS("b")), 0u);
+}
+
+TEST(ExportSettings, ClearingKeepsNameAndPathAndLookupsLeaveTheEntryAloneWhenMissing) {
+    ktAppletSettings settings;
+    settings.SetName(wxS("Figure"));
+    settings.SetPath(wxFileName(wxS("/tmp/out/"), wxString()));
+    settings.StoreInput({wxS("a"), wxS("a"), 1, true});
+    settings.StoreOutput({wxS("a"), wxS("first"), 0, true});
+    settings.StoreOutput({wxS("a"), wxS("second"), 0, false});
+    settings.StoreOutput({wxS("Zeta"), wxS("Zeta"), 0, true});
+    settings.StoreOutput({wxS("alpha"), wxS("alpha"), 0, true});
+    // One entry per name, the last stored; upper-case names first.
+    ASSERT_EQ(settings.GetOutputs().size(), 3u);
+    EXPECT_EQ(settings.GetOutputs().begin()->first, wxS("Zeta"));
+    ktExportEntry entry{wxS("kept"), wxS("kept"), 2, true};
+    EXPECT_FALSE(settings.FindOutput(wxS("A"), entry));
+    EXPECT_EQ(entry, (ktExportEntry{wxS("kept"), wxS("kept"), 2, true}));
+    ASSERT_TRUE(settings.FindOutput(wxS("a"), entry));
+    EXPECT_EQ(entry, (ktExportEntry{wxS("a"), wxS("second"), 0, false}));
+    settings.Clear();
+    EXPECT_TRUE(settings.GetInputs().empty());
+    EXPECT_TRUE(settings.GetOutputs().empty());
+    EXPECT_EQ(settings.GetName(), wxS("Figure"));
+    EXPECT_EQ(settings.GetPath().GetPath(), wxS("/tmp/out"));
 }
 
 TEST(PageSetupData, PaperDefaultsOrientationAndPageRectangle) {

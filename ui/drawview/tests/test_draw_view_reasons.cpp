@@ -88,7 +88,15 @@ TEST_F(DrawViewReasons, AGeneratorSaysWhatToSelectUntilTheSelectionFits) {
     EXPECT_EQ(view.GetDisabledReason(wxID_NEW), wxString());
     EXPECT_EQ(view.GetDisabledReason(wxID_COPY), wxString());
     // The table's reason for what this build lacks.
-    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_EXPORT_HTML")), wxS("Exports are not part of the program yet."));
+    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_SAVE_FIGURE_TO_DB")),
+              wxS("The figure gallery is not part of the program yet."));
+    // The page and applet exports run on any document; the module copy follows the rule
+    // of a result copy.
+    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_EXPORT_HTML")), wxString());
+    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_EXPORT_JAVA_APPLET")), wxString());
+    EXPECT_EQ(view.GetDisabledReason(CommandId("COPY_MATHEMATICA_APPLET")),
+              wxS("Select one measurement, value constraint or expression with a result to copy the figure as a "
+                  "Mathematica module."));
     // A copy of a result needs one result selected, and says so.
     EXPECT_EQ(view.GetDisabledReason(CommandId("COPY_MAPLE_INPUT")),
               wxS("Select one measurement, value constraint or expression with a result to copy it."));

@@ -241,7 +241,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"FILE_EXPORT_HTML", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
+    for (const char* command : {"FILE_LOAD_FIGURE_FROM_DB", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;
@@ -263,6 +263,7 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
                                 "DRAW_CURVE_APPROXIMATION", "VIEW_AXES", "VIEW_GRID", "VIEW_TOGGLE_GRID",
                                 "VIEW_PAGE_BOUNDARIES", "VIEW_ZOOM_FIT", "VIEW_BUTTON_ZOOM_SELECTION",
                                 "GEOMETRY_SCALE_PAGE", "FILE_EXPORT_BITMAP", "FILE_EXPORT_SVG", "FILE_EXPORT_EPS",
+                                "FILE_EXPORT_HTML", "FILE_EXPORT_JAVA_APPLET", "COPY_MATHEMATICA_APPLET",
                                 "FILE_EXPORT_EMF", "EDIT_PROPERTIES", "EDIT_SETTINGS", "COPY_MAPLE_INPUT",
                                 "EDIT_COPY_MARQUEE", "EDIT_COPY_DRAWING", "CALC_STOP", "CALC_GO", "CALC_SHOW_NAME",
                                 "VIEW_SHOW", "VIEW_TOGGLE_MARKUP", "CALC_TOO_BIG_FOR_DIAGRAM", "CALC_CLOSE_OUTPUT_TAB",

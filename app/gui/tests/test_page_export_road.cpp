@@ -1,0 +1,191 @@
+// Exporting a web page, a Java applet and a Mathematica module from the running program,
+// every command chosen from the File menu's Export submenu and its dialog answered through
+// the scripted runner as a user fills it in: the page appears after the region is framed,
+// well-formed, with the measured result in its table; the applet file compiles; the
+// module reaches the clipboard that another program reads. A missing support file is an
+// error naming it. The page's pictures are kept in page-export-road/ for review.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/xml/xml.h>
+
+#include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/window_road.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result_options.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/copy_marquee_mode.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/export/export_dialogs.h"
+#include "ui/export/export_support_files.h"
+#include "ui/export/tests/export_test_support.h"
+
+namespace qb {
+namespace test_page_export_road {
+
+namespace fs = std::filesystem;
+
+using export_test::ReadFile;
+
+// What xclip reads from the clipboard while this process keeps serving it.
+std::string ReadClipboardWithXclip(const std::string& target) {
+    const std::string command = "xclip -selection clipboard -o -t '" + target + "' 2>/dev/null";
+    std::future<std::string> output = std::async(std::launch::async, [command] {
+        std::string bytes;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return bytes;
+        std::array<char, 4096> buffer{};
+        size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) bytes.append(buffer.data(), n);
+        pclose(pipe);
+        return bytes;
+    });
+    EXPECT_TRUE(gui_test::PumpUntil(
+        [&output] { return output.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(20)));
+    return output.get();
+}
+
+class PageExportRoadTest : public gui_test::WindowRoadFixture {
+protected:
+    void SetUp() override {
+        WindowRoadFixture::SetUp();
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(CurrentView(), nullptr);
+        document = CurrentView()->GetDoc();
+        ASSERT_NE(document, nullptr);
+        const auto point = [this](double x, double y) {
+            return document->AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+        };
+        const ktItemWeakRef a = point(-2, -1);
+        const ktItemWeakRef b = point(2, -1);
+        const ktItemWeakRef c = point(0, 2);
+        document->AddLineSegment(a, b);
+        document->AddLineSegment(b, c);
+        document->AddLineSegment(c, a);
+        ktResultOptions options;
+        options.name = HBName(L"m");
+        options.KeepRequestedName = true;
+        measure = document->AddDistanceMeasure(a, b, 1, nullptr, &options, false);
+        ASSERT_FALSE(measure.expired());
+        document->Recompute(false);
+        results_test_support::WaitForNoRunningEvaluations();
+        CurrentView()->RepaintNow();
+        gui_test::PumpFor(std::chrono::milliseconds(50));
+    }
+    wxRect Region() {
+        return {OnScreen(s_point(HBReal(-3.0), HBReal(3.0))), OnScreen(s_point(HBReal(3.0), HBReal(-2.0)))};
+    }
+    // An action that fills the rows as given and presses OK.
+    static std::function<int(ktExportDialog&)> Fill(std::vector<std::pair<wxString, wxVariant>> rows) {
+        return [rows](ktExportDialog& dialog) {
+            for (const auto& [name, value] : rows) EXPECT_TRUE(dialog.SetRowValue(name, value)) << name;
+            return dialog.Accept() ? wxID_OK : wxID_CANCEL;
+        };
+    }
+
+    ktDoc* document = nullptr;
+    ktItemWeakRef measure;
+};
+
+TEST_F(PageExportRoadTest, ThePageAppearsAfterTheRegionIsFramedWithTheResultInItsTable) {
+    const fs::path site = folder / "site";
+    runner->exportActions.push_back(Fill({{wxS("Output Directory"), wxVariant(wxString(site.wstring()))},
+                                          {wxS("File Name"), wxVariant(wxS("triangle"))},
+                                          {wxS("Webpage Title"), wxVariant(wxS("Triangle & side"))},
+                                          {wxS("m.Label"), wxVariant(wxS("side AB"))}}));
+    Choose("FILE_EXPORT_HTML");
+    ASSERT_EQ(runner->exportDialogsShown, std::vector<wxString>{wxS("Html Export")});
+    // The settings are the document's as soon as the dialog is accepted.
+    EXPECT_EQ(document->GetHtmlSettings().GetTitle(), wxS("Triangle & side"));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::CopyMarqueeMode::kModeId);
+    EXPECT_FALSE(fs::exists(site / "triangle.html"));
+    const wxRect region = Region();
+    Drag(region.GetTopLeft(), region.GetBottomRight());
+    EXPECT_NE(CurrentView()->GetModeId(), ktDrawView::CopyMarqueeMode::kModeId);
+    EXPECT_TRUE(runner->shown.empty()) << (runner->shown.empty() ? wxString() : runner->shown[0].message);
+
+    const fs::path page = site / "triangle.html";
+    ASSERT_TRUE(fs::exists(page));
+    wxXmlDocument xml;
+    ASSERT_TRUE(xml.Load(wxString(page.wstring()))) << "the page is well-formed";
+    EXPECT_EQ(xml.GetRoot()->GetName(), wxS("html"));
+    const std::string text = ReadFile(page);
+    EXPECT_NE(text.find("<title>Triangle &amp; side</title>"), std::string::npos);
+    EXPECT_NE(text.find("<td width=\"100\" class=\"name\">side AB</td>"), std::string::npos);
+    const fs::path images = site / "triangle_images";
+    wxImage screenshot;
+    ASSERT_TRUE(screenshot.LoadFile(wxString((images / "screenshot.png").wstring()), wxBITMAP_TYPE_PNG));
+    EXPECT_NEAR(screenshot.GetWidth(), region.width, 3);
+    EXPECT_NEAR(screenshot.GetHeight(), region.height, 3);
+    wxImage typeset;
+    ASSERT_TRUE(typeset.LoadFile(wxString((images / "m.png").wstring()), wxBITMAP_TYPE_PNG));
+    EXPECT_GT(typeset.GetWidth(), 10);
+    wxFileName::Mkdir("page-export-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    screenshot.SaveFile("page-export-road/screenshot.png", wxBITMAP_TYPE_PNG);
+    typeset.SaveFile("page-export-road/m.png", wxBITMAP_TYPE_PNG);
+}
+
+TEST_F(PageExportRoadTest, TheAppletIsWrittenBesideItsSupportAndAMissingOneIsNamed) {
+    runner->exportActions.push_back(Fill({{wxS("Output Directory"), wxVariant(wxString(folder.wstring()))},
+                                          {wxS("Applet Name"), wxVariant(wxS("Triangle"))},
+                                          {wxS("m.Label"), wxVariant(wxS("side"))}}));
+    Choose("FILE_EXPORT_JAVA_APPLET");
+    ASSERT_EQ(runner->exportDialogsShown, std::vector<wxString>{wxS("Java Applet Generator")});
+    EXPECT_TRUE(runner->shown.empty()) << (runner->shown.empty() ? wxString() : runner->shown[0].message);
+    const std::string java = ReadFile(folder / "Triangle.java");
+    EXPECT_NE(java.find("class Triangle"), std::string::npos);
+    EXPECT_NE(java.find("class RealCanvas"), std::string::npos);
+    // The view's rectangle and scale went into the document's settings.
+    const ktAppletSettings settings = document->GetAppletSettings();
+    EXPECT_EQ(settings.GetName(), wxS("Triangle"));
+    EXPECT_GT(settings.bounds.width, 4.0 * 1.05);
+    EXPECT_GT(settings.pixelSize.GetValue(), 0.0);
+    if (system("command -v javac >/dev/null 2>&1") == 0) {
+        const std::string compile = "cd '" + folder.string() + "' && javac -encoding UTF-8 -nowarn Triangle.java >javac.log 2>&1";
+        EXPECT_EQ(system(compile.c_str()), 0) << ReadFile(folder / "javac.log");
+    }
+
+    // Without one of the support sources nothing is written, and the user is told which.
+    const fs::path support = folder / "support";
+    fs::copy(std::string(export_files::GetSupportFolder().utf8_str()), support, fs::copy_options::recursive);
+    fs::remove(support / "java" / "Utility.j");
+    export_files::SetSupportFolder(wxString(support.wstring()));
+    runner->exportActions.push_back(Fill({{wxS("Applet Name"), wxVariant(wxS("Second"))}}));
+    Choose("FILE_EXPORT_JAVA_APPLET");
+    export_files::SetSupportFolder(wxString());
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown[0].caption, wxS("Export Error"));
+    EXPECT_NE(runner->shown[0].message.Find(wxString((support / "java" / "Utility.j").wstring())), wxNOT_FOUND)
+        << runner->shown[0].message;
+    EXPECT_FALSE(fs::exists(folder / "Second.java"));
+}
+
+TEST_F(PageExportRoadTest, TheModuleReachesTheClipboardOnceAResultIsSelected) {
+    // Disabled, with the reason, until one result is selected.
+    EXPECT_FALSE(Enabled("COPY_MATHEMATICA_APPLET"));
+    EXPECT_FALSE(CurrentView()->GetDisabledReason(wxXmlResource::GetXRCID("COPY_MATHEMATICA_APPLET")).empty());
+    document->SelectItems({measure}, true, true);
+    runner->exportActions.push_back(Fill({{wxS("m.Label"), wxVariant(wxS("side"))}}));
+    Choose("COPY_MATHEMATICA_APPLET");
+    ASSERT_EQ(runner->exportDialogsShown, std::vector<wxString>{wxS("Mathematica Applet Generator")});
+    EXPECT_TRUE(runner->shown.empty()) << (runner->shown.empty() ? wxString() : runner->shown[0].message);
+    EXPECT_EQ(document->GetAppletSettings().GetOutputs().at(wxS("m")).label, wxS("side"));
+    const std::string module = ReadClipboardWithXclip("UTF8_STRING");
+    EXPECT_NE(module.find("DynamicModule"), std::string::npos) << module.substr(0, 200);
+}
+
+}  // namespace test_page_export_road
+}  // namespace qb
