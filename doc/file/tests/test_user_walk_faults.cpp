@@ -1526,5 +1526,52 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
     }
 }
 
+// A regular triangle about a centre held by its coordinates, with a circle through a
+// vertex and the centre: the plan states one side as the n-gon's side, and a vertex on that
+// line was taken as placed by the n-gon alone, whichever vertex it was. A vertex put on the
+// side opposite it was accepted, and the side's line was drawn through the vertex and one
+// end, missing the other end. Each such incidence is refused and leaves the figure as it was.
+TEST_F(UserWalkFaults, AVertexOfARegularPolygonPutOnTheOppositeSideIsRefused) {
+    const ktItemWeakRef centre = Point(-2.2, -7.6);
+    const ktItemWeakRef first = Point(0.71, -8.32);
+    const ktItemWeakRef through = Point(1.59, 1.48);
+    document.AddNGon(centre, first, SymScalar(3), {});
+    document.AddCoordinateConstraint(centre, Value(L"(-2.2, -7.6)"));
+    document.AddIncidence(centre, document.AddCircle(through, first));
+    ASSERT_FALSE(document.TakeFailureReport());
+    std::vector<std::shared_ptr<ktPoint>> vertices;
+    for (const auto& point : AllOf<ktPoint>(document))
+        if (point != centre.lock() && point != through.lock()) vertices.push_back(point);
+    const auto sides = AllOf<ktLineSegment>(document);
+    ASSERT_EQ(vertices.size(), 3U);
+    ASSERT_EQ(sides.size(), 3U);
+    const std::vector<s_point> solved = Points();
+
+    int tried = 0;
+    for (const auto& side : sides) {
+        for (const auto& vertex : vertices) {
+            const gobject* at = vertex->GetEngineObject().get();
+            if (side->GetStartPointObject() == at || side->GetEndPointObject() == at) continue;
+            ++tried;
+            SCOPED_TRACE("vertex " + std::to_string(tried));
+            const ktItemWeakRef incidence = document.AddIncidence(vertex, side);
+            std::shared_ptr<ktDoc::ConstraintReport> report = document.TakeFailureReport();
+            ASSERT_TRUE(report);
+            EXPECT_EQ(report->item.lock(), incidence.lock());
+            EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+            document.RelaxItems({report->item});
+            report.reset();
+            EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+            const std::vector<s_point> after = Points();
+            ASSERT_EQ(after.size(), solved.size());
+            for (std::size_t i = 0; i < solved.size(); ++i) {
+                EXPECT_NEAR(after[i].x.GetValue(), solved[i].x.GetValue(), 1e-9) << "point " << i;
+                EXPECT_NEAR(after[i].y.GetValue(), solved[i].y.GetValue(), 1e-9) << "point " << i;
+            }
+        }
+    }
+    EXPECT_EQ(tried, 3);
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
