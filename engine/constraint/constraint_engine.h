@@ -382,6 +382,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // After evaluation: a segment whose direction turned a quarter turn counter-clockwise
     // runs against its line's normal swaps its ends.
     static void KeepSegmentEndsWithNormal(gsegment& segment);
+    // After evaluation: a vector whose line runs against it turns its line round.
+    static void KeepVectorLineWithDirection(gsegment& vector);
     // The front of the planning queue (removed), or null when it is empty; for fallback
     // hooks of derived engines.
     gobject* PopQueue();

@@ -28,6 +28,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/s_line.h"
 
 namespace qb {
@@ -888,6 +889,8 @@ void constraint_engine::PostEvaluate() {
     for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
             KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
+        } else if (object->type_code() == gtype::kVector && object->has_flag(gflag::kDefined)) {
+            KeepVectorLineWithDirection(static_cast<gsegment&>(*object));
         }
     }
     // The figure's own run has taken every open quadrant it could (a trial's run is thrown
@@ -911,6 +914,21 @@ void constraint_engine::KeepSegmentEndsWithNormal(gsegment& segment) {
     if (d.MaxNorm().GetValue() < kNearlyZero) return;
     const s_vector left(-d.y, d.x);
     if (Dot(left, segment.as_line().n).GetValue() < 0.0) segment.swap_endpoints();
+}
+
+void constraint_engine::KeepVectorLineWithDirection(gsegment& vector) {
+    // A vector runs from its start to its end and cannot swap them as a segment does: its
+    // line turns instead, numbers and exact value alike. A step that builds the line from
+    // another line (held parallel, at an angle) gives it that line's way; left so, angles
+    // and directions read from the line came out half a turn away from those of the same
+    // figure read back from its file, where the line runs from start to end.
+    const s_vector d = vector.direction();
+    if (d.MaxNorm().GetValue() < kNearlyZero) return;
+    const s_vector left(-d.y, d.x);
+    if (Dot(left, vector.as_line().n).GetValue() >= 0.0) return;
+    vector.set_line_value(vector.as_line().Reversed());
+    SymBasicGeomObj* exact = vector.symbolic_part();
+    if (exact != nullptr && exact->value_type() == kSymValueLine) exact->set_line(exact->to_line().Reversed());
 }
 
 void constraint_engine::PlaceUndefinedPointOnCircle(gobject& circle) {

@@ -27,6 +27,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
+#include "doc/items/vector.h"
 
 namespace qb {
 namespace test_user_walk_faults {
@@ -1523,6 +1524,123 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
                 figure.StopAllEvaluations();
             }
         }
+    }
+}
+
+// A regular triangle about a centre held by its coordinates, with a circle through a
+// vertex and the centre: the plan states one side as the n-gon's side, and a vertex on that
+// line was taken as placed by the n-gon alone, whichever vertex it was. A vertex put on the
+// side opposite it was accepted, and the side's line was drawn through the vertex and one
+// end, missing the other end. Each such incidence is refused and leaves the figure as it was.
+TEST_F(UserWalkFaults, AVertexOfARegularPolygonPutOnTheOppositeSideIsRefused) {
+    const ktItemWeakRef centre = Point(-2.2, -7.6);
+    const ktItemWeakRef first = Point(0.71, -8.32);
+    const ktItemWeakRef through = Point(1.59, 1.48);
+    document.AddNGon(centre, first, SymScalar(3), {});
+    document.AddCoordinateConstraint(centre, Value(L"(-2.2, -7.6)"));
+    document.AddIncidence(centre, document.AddCircle(through, first));
+    ASSERT_FALSE(document.TakeFailureReport());
+    std::vector<std::shared_ptr<ktPoint>> vertices;
+    for (const auto& point : AllOf<ktPoint>(document))
+        if (point != centre.lock() && point != through.lock()) vertices.push_back(point);
+    const auto sides = AllOf<ktLineSegment>(document);
+    ASSERT_EQ(vertices.size(), 3U);
+    ASSERT_EQ(sides.size(), 3U);
+    const std::vector<s_point> solved = Points();
+
+    int tried = 0;
+    for (const auto& side : sides) {
+        for (const auto& vertex : vertices) {
+            const gobject* at = vertex->GetEngineObject().get();
+            if (side->GetStartPointObject() == at || side->GetEndPointObject() == at) continue;
+            ++tried;
+            SCOPED_TRACE("vertex " + std::to_string(tried));
+            const ktItemWeakRef incidence = document.AddIncidence(vertex, side);
+            std::shared_ptr<ktDoc::ConstraintReport> report = document.TakeFailureReport();
+            ASSERT_TRUE(report);
+            EXPECT_EQ(report->item.lock(), incidence.lock());
+            EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+            document.RelaxItems({report->item});
+            report.reset();
+            EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+            const std::vector<s_point> after = Points();
+            ASSERT_EQ(after.size(), solved.size());
+            for (std::size_t i = 0; i < solved.size(); ++i) {
+                EXPECT_NEAR(after[i].x.GetValue(), solved[i].x.GetValue(), 1e-9) << "point " << i;
+                EXPECT_NEAR(after[i].y.GetValue(), solved[i].y.GetValue(), 1e-9) << "point " << i;
+            }
+        }
+    }
+    EXPECT_EQ(tried, 3);
+}
+
+// A vector held parallel to a segment, its start placed on its line by a distance from a
+// point C: the vector's line is built from the segment's, turned the way the two ran when
+// the parallel was made. With C dragged along, the start passes the vector's end and the
+// vector runs the other way, while its line kept running the old way, unlike the same
+// vector read back from its file, whose line runs from its start to its end: an angle
+// measured between the vector and the segment showed half a turn and, read back, nothing.
+// The vector's line now runs its way from the solve on: every quadrant of the angle reads
+// back the same.
+TEST_F(UserWalkFaults, AVectorHeldParallelRunsItsOwnWayAndItsAnglesReadBackTheSame) {
+    struct Case {
+        const char* name;
+        double start[2];  // the vector's start; it ends at the segment's end A
+        double drag[2];   // C, 2 away from the start, is dragged by this
+    };
+    const Case cases[] = {
+        {"made with the segment, its start dragged past its end", {12.0, 6.0}, {-11.0, 4.0}},
+        {"made against the segment, its start dragged past its end", {1.6, 10.2}, {8.0, -3.0}},
+        {"made against the segment, its start dragged along", {1.6, 10.2}, {-1.0, 0.5}},
+    };
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        const ktItemWeakRef a = figure.AddPoint(s_point(HBReal(5.06), HBReal(9.07)), HBReal(0.0));
+        const ktItemWeakRef b = figure.AddPoint(s_point(HBReal(8.88), HBReal(7.87)), HBReal(0.0));
+        const ktItemWeakRef d =
+            figure.AddPoint(s_point(HBReal(figureCase.start[0]), HBReal(figureCase.start[1])), HBReal(0.0));
+        const ktItemWeakRef c =
+            figure.AddPoint(s_point(HBReal(figureCase.start[0] + 0.6), HBReal(figureCase.start[1] + 1.9)), HBReal(0.0));
+        const ktItemWeakRef ba = figure.AddLineSegment(b, a);
+        const ktItemWeakRef da = figure.AddVector(d, a);
+        std::vector<std::shared_ptr<ktAngleMeasure>> angles;
+        for (const bool first : {false, true})
+            for (const bool second : {false, true})
+                angles.push_back(std::dynamic_pointer_cast<ktAngleMeasure>(
+                    figure
+                        .AddAngleMeasure(dvAngleQuadrant(first, second), da, ba, ktItemSymbolicResult::kRealMode,
+                                         nullptr, nullptr, false)
+                        .lock()));
+        figure.AddParallelConstraint(da, ba, true);
+        figure.AddDistanceConstraint(d, c, ktValuePtr(std::wstring(L"2")));
+        ASSERT_FALSE(figure.TakeFailureReport());
+        c.lock()->SetSelected(true);
+        figure.MarkSelectionOutOfDate();
+        figure.DragSelection(s_point(HBReal(0.0), HBReal(0.0)),
+                             s_point(HBReal(figureCase.drag[0]), HBReal(figureCase.drag[1])),
+                             s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(8.0), HBReal(-8.0)));
+        figure.DragSelectedItems();
+        figure.DeselectAll();
+        figure.Recompute(false);
+
+        const auto vector = ktItemLock<ktVector>(da);
+        const s_vector along = vector->GetEndPointObject()->as_point() - vector->GetStartPointObject()->as_point();
+        const s_line line = vector->GetNumericLine();
+        EXPECT_GT((line.n.y * along.x - line.n.x * along.y).GetValue(), 0.0) << "the vector's line runs against it";
+
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(figure, reopened));
+        const auto read = AllOf<ktAngleMeasure>(reopened);
+        ASSERT_EQ(read.size(), angles.size());
+        for (std::size_t k = 0; k < angles.size(); ++k)
+            EXPECT_NEAR(read[k]->GetNumericValue().GetValue(), angles[k]->GetNumericValue().GetValue(), 1e-9)
+                << "quadrant " << k;
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            edited_document::Comparable(document_text::SnapshotText(figure)),
+            edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
     }
 }
 

@@ -3,11 +3,13 @@
 #include "engine/construct/construction.h"
 #include "engine/construct/sym_step_factory.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/graph/constraint_edges.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/open_edges.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
@@ -41,11 +43,28 @@ bool ProportionalPointOnBoth(const gobject& proportional, const edge& incidence)
            IsJoinedBy(*b, *line, gtype::kIncidence);
 }
 
-// An edge of a has b as its other end.
-bool IsAdjacent(const gobject& a, const gobject& b) {
-    if (!a.incident_edges()) return false;
-    for (gobject* object : a.incident_edges()->live()) {
-        if (static_cast<const edge*>(object)->other_end(&a) == &b) return true;
+// The same vertex of an n-gon of the given number of sides: indexes run past the count
+// (a vertex made before the first one has index -1).
+bool SameVertex(int32_t a, int32_t b, int32_t sides) {
+    if (sides <= 0) return a == b;
+    return (a - b) % sides == 0;
+}
+
+// The line is the n-gon's side through the point's vertex: their side edge names the
+// vertex's index as one of its two ends. A side between two other vertices, like any other
+// tie of the line to the n-gon, does not put the vertex on the line: the point's incidence
+// is then a constraint of its own, which the n-gon alone cannot meet.
+bool IsSideThroughVertex(const gobject& line, const gobject& ngon, const edge& vertexEdge) {
+    const auto* ngonObject = dynamic_cast<const gngon*>(&ngon);
+    if (!line.incident_edges() || !ngonObject || vertexEdge.type_code() != gtype::kNgonPoint) return false;
+    const int32_t vertex = static_cast<const gngon_point&>(vertexEdge).vertex_index();
+    for (gobject* object : line.incident_edges()->live()) {
+        const auto* e = static_cast<const edge*>(object);
+        if (e->type_code() != gtype::kNgonSide || e->other_end(&line) != &ngon) continue;
+        const auto* side = static_cast<const gngon_side*>(e);
+        if (SameVertex(vertex, side->first_index(), ngonObject->sides()) ||
+            SameVertex(vertex, side->second_index(), ngonObject->sides()))
+            return true;
     }
     return false;
 }
@@ -195,9 +214,9 @@ sym_step_choice CountThree(vertex& object, const open_edges& open) {
             return make(sym_step_kind::null_construction, &object);
         }
         if (c2 == kNgonPoint && incidenceFirst) {
-            const gobject* a = e1->other_end(&object);
-            const gobject* b = e2->other_end(&object);
-            if (a && b && IsAdjacent(*a, *b)) {
+            const gobject* line = e1->other_end(&object);
+            const gobject* ngon = e2->other_end(&object);
+            if (line && ngon && IsSideThroughVertex(*line, *ngon, *e2)) {
                 return make(sym_step_kind::SymConstructCNgonSpecialPoint, &object, e2);
             }
         }
