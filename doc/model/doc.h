@@ -284,8 +284,9 @@ public:
     void MarkSymbolicResultsPending();
     bool AreSymbolicResultsPending() const { return symbolicResultsPending_; }
     bool UpdateSymbolicResults(bool force);
-    // Builds the exact values the moves of a held drag left out (the engine places such
-    // moves with numbers only); nothing when none are missing.
+    // Builds the exact values the moves of a held drag or the solve of a figure just read
+    // left out (the engine places such figures with numbers only); nothing when none are
+    // missing.
     void CompleteExactValues();
     // Whether the moves of a held drag leave the exact values to the drag's end (on by
     // default; off, every move builds them, as the tests and benchmarks compare).
