@@ -512,6 +512,9 @@ public:
     // A new point at the position, or the hidden point within the tolerance shown again;
     // every new point comes with its name label. Empty when nothing was made.
     ktItemWeakRef AddPoint(const s_point& position, HBReal tolerance);
+    // A new point read from a file: named as written unless another object holds that
+    // name already (then from its series, as any new point).
+    ktItemWeakRef AddReadPoint(const s_point& position, const wxString& name);
     // The item (and label) of an engine point that exists already.
     ktItemWeakRef AddPoint(const HBGObject& point);
     // The segment between two point items, or the existing one between them (either way).

@@ -621,6 +621,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // pending trial and registers it, answering its handle even when the engine refused
     // it. A point's numeric location is its position's cached values.
     HBGObject AddPointAt(const SymVector& position, bool withName);
+    // A point named as asked when no other object holds that name, otherwise from its
+    // series, as a file's point is: the name it was saved with is given at once, without
+    // first making up one for it to replace.
+    HBGObject AddPointNamed(const SymVector& position, const HBName& requested);
     HBGObject AddPoint(const SymScalar& x, const SymScalar& y, bool withName);
     // The line a x + b y + c = 0.
     HBGObject AddLine(const SymScalar& a, const SymScalar& b, const SymScalar& c, bool withName);
