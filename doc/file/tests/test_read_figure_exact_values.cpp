@@ -18,16 +18,14 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/file/tests/tangent_circle_units.h"
 #include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/change_counter.h"
-#include "engine/expr/sym_expression.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_read_figure_exact_values {
@@ -41,20 +39,7 @@ std::vector<std::shared_ptr<ktDistanceMeasure>> MeasuresOf(const ktDoc& document
     return measures;
 }
 
-// Every engine object's exact scalars, valued afresh from their trees.
-std::vector<double> ExactValues(ktDoc& document) {
-    std::vector<double> values;
-    for (gobject* object : document.GetEngine()->Objects().live()) {
-        const SymBasicGeomObj* exact = SymBasicGeomObjOf(object);
-        if (exact == nullptr) continue;
-        for (const SymScalar* s : {&exact->first(), &exact->second(), &exact->third(), &exact->fourth()}) {
-            if (s->IsEmpty()) continue;
-            AdvanceChangeCounter();
-            values.push_back((*s)->RefreshedValue().GetValue());
-        }
-    }
-    return values;
-}
+std::vector<double> ExactValues(ktDoc& document) { return tangent_circle_units::ExactScalars(document); }
 
 void ExpectSameValues(const std::vector<double>& actual, const std::vector<double>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
@@ -95,39 +80,10 @@ protected:
         DestroyDefaultDisplayProperties();
     }
 
-    // Units of A, B at distance 1 from A, the segment AB, the circle about A through B,
-    // C on the circle and on a line tangent to it, each A at distance 3 from the one
-    // before; the exact distance AB of every unit measured. Every kind of it is one whose
-    // steps can place it with numbers only.
+    // The drag benchmark's figure in three units, every measure exact.
     void BuildFigure() {
-        constraint_engine& engine = *source.GetEngine();
-        bool accepted = false;
-        ktItemWeakRef previous;
-        for (int k = 0; k < 3; ++k) {
-            const double x = 3.0 * k;
-            const ktItemWeakRef a = Point(x, 0.1 * k);
-            const ktItemWeakRef b = Point(x + 0.8, 0.6);
-            engine.AddDistance(Object(a), Object(b), SymScalar(1), accepted);
-            source.AddLineSegment(a, b);
-            const ktItemWeakRef circle = source.AddCircle(a, b);
-            const ktItemWeakRef c = Point(x - 0.6, 0.8);
-            engine.AddIncidence(Object(c), Object(circle), accepted);
-            const ktItemWeakRef line = source.AddLineInfinite(s_line(HBReal(-0.6), HBReal(0.8), HBReal(-1.0)), {});
-            engine.AddTangency(Object(line), Object(circle), accepted);
-            engine.AddIncidence(Object(c), Object(line), accepted);
-            source.AddDistanceMeasure(a, b, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
-            if (!previous.expired()) engine.AddDistance(Object(previous), Object(a), SymScalar(3), accepted);
-            previous = a;
-        }
-        source.SolveAndRefresh(true);
+        tangent_circle_units::Build(source, 3, [](int) { return ktItemSymbolicResult::kSymbolicMode; });
     }
-
-    ktItemWeakRef Point(double x, double y) {
-        const HBGObject object =
-            source.GetEngine()->AddPointAt(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))), false);
-        return source.AddPoint(object);
-    }
-    HBGObject Object(const ktItemWeakRef& item) { return source.GetEngineObject(item); }
 
     // The saved figure opened as the program opens files.
     std::unique_ptr<ktDoc> Opened() {
