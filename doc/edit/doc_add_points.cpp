@@ -49,6 +49,18 @@ ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
     return item;
 }
 
+ktItemWeakRef ktDoc::AddReadPoint(const s_point& position, const wxString& name) {
+    if (itemSet_ == nullptr) return {};
+    CommandScope step(this, wxGetTranslation(wxS("Add Point")));
+    UpdateLock hold(this);
+    const HBGObject point = GetEngine()->AddPointNamed(SymPoint(SymScalar(position.x), SymScalar(position.y)),
+                                                       HBName(name.ToStdWstring()));
+    if (!point) return {};
+    const ktItemWeakRef item = AddPoint(point);
+    if (!item.expired()) step.SetDiscard(false);
+    return item;
+}
+
 ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
     if (itemSet_ == nullptr || !point) return {};
     CommandScope step(this, wxGetTranslation(wxS("Add Point")));

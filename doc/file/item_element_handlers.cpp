@@ -75,13 +75,11 @@ void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     const std::wstring& id = attributes[L"id"];
     const int index = ReadIndex(attributes[L"index"]);
     const s_point position = ReadPoint(attributes, L"x", L"y");
-    const ktItemWeakRef item = document->AddPoint(position, HBReal(0.0));
+    // A name another object holds already stays with that object; this point then gets
+    // the next name of its series.
+    const ktItemWeakRef item = document->AddReadPoint(position, wxString(name));
     Parser()->RegisterItem(id, item, index);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
-    // A name another object holds already stays with that object; this point keeps the
-    // name the engine gave it.
-    if (const ktItemPtr point = item.lock(); point && !name.empty())
-        document->RenameObject(point->GetEngineObject(), wxString(name), false);
 }
 
 void DXH_LineSegment::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

@@ -284,8 +284,9 @@ public:
     void MarkSymbolicResultsPending();
     bool AreSymbolicResultsPending() const { return symbolicResultsPending_; }
     bool UpdateSymbolicResults(bool force);
-    // Builds the exact values the moves of a held drag left out (the engine places such
-    // moves with numbers only); nothing when none are missing.
+    // Builds the exact values the moves of a held drag or the solve of a figure just read
+    // left out (the engine places such figures with numbers only); nothing when none are
+    // missing.
     void CompleteExactValues();
     // Whether the moves of a held drag leave the exact values to the drag's end (on by
     // default; off, every move builds them, as the tests and benchmarks compare).
@@ -511,6 +512,9 @@ public:
     // A new point at the position, or the hidden point within the tolerance shown again;
     // every new point comes with its name label. Empty when nothing was made.
     ktItemWeakRef AddPoint(const s_point& position, HBReal tolerance);
+    // A new point read from a file: named as written unless another object holds that
+    // name already (then from its series, as any new point).
+    ktItemWeakRef AddReadPoint(const s_point& position, const wxString& name);
     // The item (and label) of an engine point that exists already.
     ktItemWeakRef AddPoint(const HBGObject& point);
     // The segment between two point items, or the existing one between them (either way).

@@ -69,8 +69,9 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
         return;
     }
     // A drag held by this step placed its moves with numbers only; the figure stored and
-    // shown from now on has its exact values.
-    CompleteExactValues();
+    // shown from now on has its exact values. A figure read in this step stands as read
+    // and builds them when they are asked for.
+    if (!readInStep_) CompleteExactValues();
     if (discard) {
         // The step changed nothing: the figure read before it is still the one shown and
         // stored, and later solves (a redraw's) must keep it as read, or it would drift

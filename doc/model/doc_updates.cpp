@@ -194,7 +194,8 @@ void ktDoc::CompleteExactValues() {
 
 bool ktDoc::UpdateSymbolicResults(bool force) {
     if (loadDepth_ > 0 || symbolicHold_) return false;
-    CompleteExactValues();
+    // The exact values a numeric solve left out are built by the first result that is
+    // evaluated again (UpdateSymbolicResultsVisitor): results that stand need none.
     const int mode = force ? 1 : 0;
     // An expression on a cycle of references shows "Circular Reference" rather than
     // evaluate.

@@ -23,7 +23,10 @@ void UpdateSymbolicResultsVisitor::UpdateMeasure(Measure& item) {
     if (!item.NeedsResultUpdate()) return;
     changed_ = true;
     if (mode_ == kFindStale) return;
-    if (constraint_engine* engine = document_->GetEngine()) item.UpdateSymbolicResult(*engine);
+    if (constraint_engine* engine = document_->GetEngine()) {
+        document_->CompleteExactValues();
+        item.UpdateSymbolicResult(*engine);
+    }
 }
 
 void UpdateSymbolicResultsVisitor::VisitDistanceMeasure(ktDistanceMeasure& item,
@@ -77,6 +80,8 @@ void UpdateSymbolicResultsVisitor::VisitExpression(ktExpression& item, const ktI
     if (!item.NeedsResultUpdate()) return;
     changed_ = true;
     if (mode_ == kFindStale) return;
+    // An expression may read the figure's exact values through the engine.
+    document_->CompleteExactValues();
     const std::unique_ptr<ktExpressionContext> context = document_->MakeExpressionContext();
     item.Evaluate(context.get(), document_->GetEngine());
 }

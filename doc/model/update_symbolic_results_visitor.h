@@ -2,7 +2,8 @@
 
 // Walks the measures and expressions after the figure was solved and lets each one whose
 // symbolic result has gone stale ask the engine for its value again (which restarts its
-// background evaluation).
+// background evaluation). The exact values a numeric solve left out are built before the
+// first such item asks: a walk that finds every result standing builds nothing.
 
 #include "doc/items/item_visitor.h"
 

@@ -440,7 +440,10 @@ SymGeometricSolver* constraint_engine::DocumentSolverOrNull() const noexcept {
 void constraint_engine::MarkForRemoval(const HBGObject& object) { MarkForRemoval(object.get()); }
 
 void constraint_engine::MarkForRemoval(gobject* object) {
-    if (object != nullptr) object->set_flag2(gflag2::kRemovalRequested, true);
+    if (object == nullptr) return;
+    // Before any mark: the run that builds them must see the figure whole.
+    CompleteExactValuesBeforeChange();
+    object->set_flag2(gflag2::kRemovalRequested, true);
 }
 
 void constraint_engine::ClearRemovalMarks() {
@@ -470,6 +473,7 @@ int32_t constraint_engine::SpreadDeletionMarks() {
 }
 
 int32_t constraint_engine::MarkForDeletion(gobject* object) {
+    CompleteExactValuesBeforeChange();
     objects_.clear_deletion_marks();
     if (object != nullptr) object->set_flag(gflag::kMarkedForDeletion, true);
     return SpreadDeletionMarks();

@@ -333,15 +333,17 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool ExactValuesPending() const noexcept { return exactValuesPending_; }
     // Runs the plan once more, exact values and all, when the last solve left them out;
     // nothing otherwise. The run starts from the values the numeric run left, so the exact
-    // values are those a solve of the figure as it now stands gives.
+    // values are those a solve of the figure as it now stands gives. A run that kept the
+    // values read is completed keeping them too, so that the numbers stay as read.
+    // A solve that keeps the values read (a figure just opened or stepped back to) leaves
+    // the exact values out the same way: most figures are read to be looked at, and the
+    // measures read with them hold their results already. The figure's next change
+    // builds them first, while the plan still fits the figure.
     void CompleteExactValues();
 
     graph_result Status() const noexcept { return status_; }
     bool GraphChanged() const noexcept { return graphChanged_; }
-    void SetGraphChanged() noexcept {
-        graphChanged_ = true;
-        ForgetKeptPlans();
-    }
+    void SetGraphChanged();
     const construction_list& CurrentPlan() const noexcept { return *plan_; }
     // Whether a step of the current plan failed or had no solution in its last run.
     bool PlanHasFailedStep() const;
@@ -621,6 +623,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // pending trial and registers it, answering its handle even when the engine refused
     // it. A point's numeric location is its position's cached values.
     HBGObject AddPointAt(const SymVector& position, bool withName);
+    // A point named as asked when no other object holds that name, otherwise from its
+    // series, as a file's point is: the name it was saved with is given at once, without
+    // first making up one for it to replace.
+    HBGObject AddPointNamed(const SymVector& position, const HBName& requested);
     HBGObject AddPoint(const SymScalar& x, const SymScalar& y, bool withName);
     // The line a x + b y + c = 0.
     HBGObject AddLine(const SymScalar& a, const SymScalar& b, const SymScalar& c, bool withName);
@@ -921,6 +927,12 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // See SetDeferExactValues and ExactValuesPending.
     bool deferExactValues_ = false;
     bool exactValuesPending_ = false;
+    // Whether the run that left the exact values out kept the values read.
+    bool exactValuesKeepHeld_ = false;
+    // Builds the exact values left out before the figure changes: afterwards the plan
+    // that left them out no longer fits it, and a reading before the next solve would
+    // find none.
+    void CompleteExactValuesBeforeChange();
 
     // --- Pin-release candidates of the running planning (constraint_engine_planning.cpp) ----
     // The objects that were pinned, unfixed and open when gathered, in set order, each with

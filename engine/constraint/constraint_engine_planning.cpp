@@ -144,6 +144,7 @@ int32_t EdgeHardnessComparison(const edge& a, const edge& b) {
 
 void constraint_engine::InsertObject(gobject* object) {
     if (object == nullptr) return;
+    CompleteExactValuesBeforeChange();
     object->set_status(gstatus::kNew);
     const int32_t code = object->type_code();
     if ((code == gtype::kDistance || code == gtype::kRadius) && HasUsableValue(object)) {
@@ -779,10 +780,11 @@ graph_result constraint_engine::Solve() {
     }
     if (status_ != kGraphSolved) return status_;
     // A drag's move that took the figure's plan again: the same steps as the move before,
-    // so only the numbers change until the drag's step asks for the exact values.
+    // so only the numbers change until the drag's step asks for the exact values. A figure
+    // just read stands as read: its exact values wait until someone asks for them.
     const VariableEngine* variables = VariableGraph();
-    const bool numericOnly = deferExactValues_ && planTakenAgain_ && !trialOpen_ && !keepHeldValues_ &&
-                             (variables == nullptr || variables->HasNoObjects()) &&
+    const bool deferred = keepHeldValues_ || (deferExactValues_ && planTakenAgain_);
+    const bool numericOnly = deferred && !trialOpen_ && (variables == nullptr || variables->HasNoObjects()) &&
                              std::all_of(StableLiveObjects().begin(), StableLiveObjects().end(),
                                          [](const gobject* o) { return NumbersWithoutExactValues(*o); });
     // The run writes numbers of its own (congruence distances) and new intermediate values
@@ -842,7 +844,10 @@ void constraint_engine::RunPlan(bool numericOnly) {
     PostEvaluate();
     // A trial's run is thrown away when the trial closes: only the figure's own run tells
     // whether the exact values stand.
-    if (!trialOpen_) exactValuesPending_ = numericOnly;
+    if (!trialOpen_) {
+        exactValuesPending_ = numericOnly;
+        exactValuesKeepHeld_ = numericOnly && keepHeldValues_;
+    }
 }
 
 void constraint_engine::CompleteExactValues() {
@@ -854,10 +859,18 @@ void constraint_engine::CompleteExactValues() {
     // next solve.
     if (graphChanged_ || status_ != kGraphSolved) return;
     solving_ = true;
+    // The completion keeps the values read as the run it completes did, whatever step
+    // has begun since.
     struct Guard {
         bool& flag;
-        ~Guard() { flag = false; }
-    } guard{solving_};
+        bool& keep;
+        bool keptBefore;
+        ~Guard() {
+            flag = false;
+            keep = keptBefore;
+        }
+    } guard{solving_, keepHeldValues_, keepHeldValues_};
+    keepHeldValues_ = exactValuesKeepHeld_;
     try {
         // As a fresh plan of the same steps would run (see Solve).
         RefreshAllResultsNext();
@@ -875,6 +888,16 @@ void constraint_engine::CompleteExactValues() {
         // As a failed solve: the next one plans afresh.
         RecoverFromFailedResolve();
     }
+}
+
+void constraint_engine::CompleteExactValuesBeforeChange() {
+    if (exactValuesPending_ && !graphChanged_) CompleteExactValues();
+}
+
+void constraint_engine::SetGraphChanged() {
+    CompleteExactValuesBeforeChange();
+    graphChanged_ = true;
+    ForgetKeptPlans();
 }
 
 void constraint_engine::PostEvaluate() {
@@ -1094,6 +1117,7 @@ void constraint_engine::SetPins(bool on) {
 }
 
 void constraint_engine::UnpinNonPoints() {
+    CompleteExactValuesBeforeChange();
     bool any = false;
     for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kPoint) continue;
@@ -1105,6 +1129,7 @@ void constraint_engine::UnpinNonPoints() {
 
 bool constraint_engine::PinForDrag(const HBGObject& object) {
     if (!object || !objects_.contains(object.get())) return false;
+    CompleteExactValuesBeforeChange();
     RefreshAllResultsNext();
     UnpinNonPoints();
     const HBGObject keep = object;

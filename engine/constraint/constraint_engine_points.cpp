@@ -92,6 +92,14 @@ HBGObject constraint_engine::AddPointAt(const SymVector& position, bool withName
     return RegisterNamed(point, withName);
 }
 
+HBGObject constraint_engine::AddPointNamed(const SymVector& position, const HBName& requested) {
+    if (!document_ || requested.GetText().empty() || FindObjectByName(requested.GetText()))
+        return AddPointAt(position, true);
+    const HBGObject point = AddPointAt(position, false);
+    SetObjectName(point, requested);
+    return point;
+}
+
 HBGObject constraint_engine::AddPoint(const SymScalar& x, const SymScalar& y, bool withName) {
     return AddPointAt(SymPoint(x, y), withName);
 }

@@ -123,6 +123,9 @@ void ktDrawView::DrawVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRe
 void ktDrawView::DrawEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRef& self, bool record,
                               bool hideShow) {
     if (!GetDoc()) return;
+    // The members are drawn from their exact values at each value of the parameter: a
+    // figure just read has them built first.
+    GetDoc()->CompleteExactValues();
     const ktEnvelope::Range range = envelope.GetRange();
 
     const int kind = envelope.GetDisplayKind();

@@ -78,6 +78,19 @@ struct ElementCase {
 
 TEST(FigureElementsTable, HandWrittenElementsReadAsTheFormatSays) {
     const std::vector<ElementCase> cases = {
+        {"points keep the names written; a name held already and no name take the next free ones",
+         "<kt><document><point name=\"B\" id=\"1\"/><point name=\"A\" id=\"2\" x=\"1\"/>"
+         "<point name=\"B\" id=\"3\" x=\"2\"/><point id=\"4\" x=\"3\"/></document></kt>",
+         [](const ktDoc& d) {
+             std::vector<std::wstring> names;
+             for (const auto& point : ItemsOf<ktPoint>(d)) names.push_back(point->GetEngineObject()->name().GetText());
+             EXPECT_EQ(names, (std::vector<std::wstring>{L"B", L"A", L"C", L"D"}));
+             // The next point drawn takes the first name no point holds.
+             auto& document = const_cast<ktDoc&>(d);
+             const ktItemPtr added = document.AddPoint(s_point(HBReal(5.0), HBReal(5.0)), HBReal(0.0)).lock();
+             ASSERT_TRUE(added);
+             EXPECT_EQ(added->GetEngineObject()->name().GetText(), L"E");
+         }},
         {"an infinite line 0 x + 1 y - 2 = 0 is the line y = 2", WithPoints("<line_infinite id=\"9\" a=\"0\" b=\"1\" c=\"-2\"/>"),
          [](const ktDoc& d) {
              ASSERT_EQ(ItemsOf<ktLineInfinite>(d).size(), 1u);

@@ -16,50 +16,28 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/file/tests/tangent_circle_units.h"
 #include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/sym_expression.h"
-#include "engine/expr/change_counter.h"
-#include "engine/geometry/sym_point.h"
-#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_held_drag_exact_values {
 
-// Units of the drag benchmark's figure: A, B at distance 1 from A, the segment AB, the
-// circle about A through B, C on the circle and on a line tangent to it; each A at distance
-// 3 from the one before. Measures: AB of every unit, exact and real. (A measure across
-// the chain is left out: the form of its exact result depends on the names the process
-// gave out before, so two documents of one process need not write it alike.)
+// The drag benchmark's figure in four units, their measures exact and real by turns.
+// (A measure across the chain is left out: the form of its exact result depends on the
+// names the process gave out before, so two documents of one process need not write it
+// alike.)
 class HeldDragFigure {
 public:
     explicit HeldDragFigure(bool deferred) {
         document.SetDocIO(std::make_shared<ktDocFileIO>());
         document.SetDragExactValuesDeferred(deferred);
-        constraint_engine& engine = *document.GetEngine();
-        bool accepted = false;
-        ktItemWeakRef previous;
-        for (int k = 0; k < 4; ++k) {
-            const double x = 3.0 * k;
-            const ktItemWeakRef a = Point(x, 0.1 * k);
-            const ktItemWeakRef b = Point(x + 0.8, 0.6);
-            engine.AddDistance(Object(a), Object(b), SymScalar(1), accepted);
-            document.AddLineSegment(a, b);
-            const ktItemWeakRef circle = document.AddCircle(a, b);
-            const ktItemWeakRef c = Point(x - 0.6, 0.8);
-            engine.AddIncidence(Object(c), Object(circle), accepted);
-            const ktItemWeakRef line = document.AddLineInfinite(s_line(HBReal(-0.6), HBReal(0.8), HBReal(-1.0)), {});
-            engine.AddTangency(Object(line), Object(circle), accepted);
-            engine.AddIncidence(Object(c), Object(line), accepted);
-            measures.push_back(document.AddDistanceMeasure(a, b, k % 2, nullptr, nullptr, false));
-            if (!previous.expired()) engine.AddDistance(Object(previous), Object(a), SymScalar(3), accepted);
-            if (k == 0) first = a;
-            previous = a;
-        }
-        document.SolveAndRefresh(true);
+        tangent_circle_units::Units units = tangent_circle_units::Build(document, 4, [](int k) { return k % 2; });
+        first = units.firstCentre;
+        measures = std::move(units.measures);
         first.lock()->SetSelected(true);
         document.MarkSelectionOutOfDate();
     }
@@ -81,20 +59,7 @@ public:
         return pending;
     }
 
-    // Every engine object's exact scalars, valued afresh from their trees.
-    std::vector<double> ExactValues() {
-        std::vector<double> values;
-        for (gobject* object : document.GetEngine()->Objects().live()) {
-            const SymBasicGeomObj* exact = SymBasicGeomObjOf(object);
-            if (exact == nullptr) continue;
-            for (const SymScalar* s : {&exact->first(), &exact->second(), &exact->third(), &exact->fourth()}) {
-                if (s->IsEmpty()) continue;
-                AdvanceChangeCounter();
-                values.push_back((*s)->RefreshedValue().GetValue());
-            }
-        }
-        return values;
-    }
+    std::vector<double> ExactValues() { return tangent_circle_units::ExactScalars(document); }
 
     std::vector<std::wstring> MeasuredResults() {
         std::vector<std::wstring> texts;
@@ -125,14 +90,6 @@ public:
     ktDoc document;
     ktItemWeakRef first;
     std::vector<ktItemWeakRef> measures;
-
-private:
-    ktItemWeakRef Point(double x, double y) {
-        const HBGObject object =
-            document.GetEngine()->AddPointAt(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))), false);
-        return document.AddPoint(object);
-    }
-    HBGObject Object(const ktItemWeakRef& item) { return document.GetEngineObject(item); }
 };
 
 class HeldDragExactValues : public ::testing::Test {
