@@ -47,6 +47,18 @@ void mpWindow::UpdateAll() {
     Refresh(false);
 }
 
+void mpWindow::ZoomIn() {
+    view_.scaleX *= 2.0;
+    view_.scaleY *= 2.0;
+    UpdateAll();
+}
+
+void mpWindow::ZoomOut() {
+    view_.scaleX *= 0.5;
+    view_.scaleY *= 0.5;
+    UpdateAll();
+}
+
 wxRect mpWindow::GetClientRect() const {
     const wxSize size = GetClientSize();
     return wxRect(0, 0, size.x, size.y);
@@ -94,6 +106,8 @@ void mpWindow::OnPaint(wxPaintEvent&) {
         gc.DrawRectangle(0, 0, size.x, size.y);
         DrawOverBackground(gc);
         for (const auto& layer : layers_) layer->Plot(gc, *this);
+        gc.SetDeviceOrigin(0, 0);
+        DrawOverLayers(gc);
     }
     screen.Blit(0, 0, size.x, size.y, &bufferDC_, 0, 0);
 }

@@ -46,6 +46,9 @@ public:
 
     // Recomputes the layers' bounding box and repaints.
     void UpdateAll();
+    // Both scales times 2 (in) or times 0.5 (out) about the view's centre; update all.
+    void ZoomIn();
+    void ZoomOut();
 
     // The client rectangle (0, 0, width, height) the layers draw into.
     wxRect GetClientRect() const;
@@ -56,6 +59,8 @@ public:
 protected:
     // Drawn on the background before the layers (device origin 0, 0).
     virtual void DrawOverBackground(wxDC&) {}
+    // Drawn over the layers (device origin 0, 0).
+    virtual void DrawOverLayers(wxDC&) {}
     // After the client size changed: update all.
     virtual void HandleResize() { UpdateAll(); }
 
