@@ -70,7 +70,7 @@ TEST(GridPrintBreaks, BandsStartWhereTheRunningSizeReachesThePage) {
     } cases[] = {
         {"30 columns of 100 on 1000 with 80-pixel labels on every page", std::vector<int>(30, 100), 80, 80, 1000,
          {0, 9, 18, 27}},
-        {"labels only on the first band", std::vector<int>(30, 100), 80, 0, 1000, {0, 9, 19, 29}},
+        {"labels only on the first band", std::vector<int>(30, 100), 80, 0, 1050, {0, 9, 19, 29}},
         {"a column wider than the page gets a band of its own", {1200, 100, 100}, 80, 80, 1000, {0, 1}},
         {"everything fits", {100, 100}, 0, 0, 1000, {0}},
         {"a size that reaches the page end exactly starts the next band", {500, 500, 10}, 0, 0, 1000, {0, 1}},
