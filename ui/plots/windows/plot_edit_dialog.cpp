@@ -66,7 +66,8 @@ void ktPlotEditDialog::BuildLayout() {
     readout_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, kReadoutSize,
                               wxTE_READONLY | wxTE_RIGHT | wxBORDER_NONE, wxDefaultValidator, wxS("text"));
     if (toolBar_ != nullptr) readout_->SetBackgroundColour(toolBar_->GetBackgroundColour());
-    top->Add(readout_, 0, wxTOP | wxALIGN_RIGHT, 8);
+    // The readout sits at the right end of the bar's row.
+    top->Add(readout_, 0, wxTOP, 8);
     sizer->Add(top, 0, wxEXPAND);
     plot_ = new ktPlot(this, data_, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE);
     sizer->Add(plot_, 1, wxEXPAND);

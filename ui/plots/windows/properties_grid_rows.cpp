@@ -27,7 +27,7 @@ wxPropertyGrid* AddPropertiesGrid(wxDialog& dialog) {
     const wxSize size(kPropertiesGridWidth, kPropertiesGridHeight);
     auto* grid = new wxPropertyGrid(&dialog, wxID_ANY, wxDefaultPosition, size, 0, wxS("wxPropertyGrid"));
     grid->SetMinSize(size);
-    sizer->Add(grid, 1, wxALL | wxALIGN_CENTER_HORIZONTAL | wxEXPAND, 5);
+    sizer->Add(grid, 1, wxALL | wxEXPAND, 5);
     sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     dialog.SetSizer(sizer);
     return grid;
