@@ -53,6 +53,10 @@ public:
     // The client rectangle (0, 0, width, height) the layers draw into.
     wxRect GetClientRect() const;
 
+    // What the window shows, painted on any context of its client size: the background,
+    // what lies under the layers, the layers, what lies over them.
+    void PaintInto(wxDC& dc);
+
     // Every layer into the rectangle of another context, with the window's view.
     void DrawLayersInto(wxDC& dc, const wxRect& rect, int alpha);
 

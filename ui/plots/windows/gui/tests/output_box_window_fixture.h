@@ -14,7 +14,8 @@
 #include <vector>
 
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/dcgraph.h>
+#include <wx/grid.h>
 #include <wx/filename.h>
 #include <wx/xrc/xmlres.h>
 
@@ -31,6 +32,7 @@
 #include "ui/plots/dialogs/gui/tests/dialog_script_support.h"
 #include "ui/plots/dialogs/tests/output_document_support.h"
 #include "ui/plots/output_windows_install.h"
+#include "ui/plots/plot.h"
 #include "ui/widgets/resource_archive.h"
 #include "ui/widgets/tests/gui_test_environment.h"
 
@@ -84,18 +86,40 @@ inline void Settle() {
     while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
 }
 
-// The window as it is on the screen, kept under plot-windows/<name>.png.
-inline void SaveWindowPicture(wxWindow& window, const char* name) {
+// Keeps a picture under plot-windows/<name>.png for a person to look at.
+inline void SaveWindowsPicture(const wxBitmap& bitmap, const wxString& name) {
+    wxFileName::Mkdir("plot-windows", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("plot-windows/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
+
+// The chart as its window paints it, with the readout's text in the top right corner.
+inline void SaveChartPicture(ktPlot& plot, const wxString& readout, const char* name) {
     Settle();
-    const wxRect area = window.GetScreenRect();
-    wxBitmap bitmap(area.width, area.height, 24);
+    const wxSize size = plot.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
     {
         wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        wxGCDC dc(memory);
+        plot.PaintInto(dc);
+        dc.SetTextForeground(*wxBLUE);
+        dc.DrawText(readout, size.x - dc.GetTextExtent(readout).x - 4, 4);
     }
-    wxFileName::Mkdir("plot-windows", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString::Format("plot-windows/%s.png", name), wxBITMAP_TYPE_PNG));
+    SaveWindowsPicture(bitmap, name);
+}
+
+// The whole grid as the toolkit renders it.
+inline void SaveGridPicture(wxGrid& grid, const char* name) {
+    wxSize size(grid.GetRowLabelSize() + 1, grid.GetColLabelSize() + 1);
+    for (int c = 0; c < grid.GetNumberCols(); ++c) size.x += grid.GetColSize(c);
+    for (int r = 0; r < grid.GetNumberRows(); ++r) size.y += grid.GetRowSize(r);
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        grid.Render(memory, wxPoint(0, 0), size);
+    }
+    SaveWindowsPicture(bitmap, name);
 }
 
 class OutputBoxWindowTest : public ::testing::Test {

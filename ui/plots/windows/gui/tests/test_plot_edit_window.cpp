@@ -68,7 +68,7 @@ TEST_F(PlotEditWindowTest, ALengthPlottedAgainstAVariableIsTracedZoomedPannedAnd
         EXPECT_NEAR(y, x, 1e-3) << "the traced point lies on d = k";
         const auto trace = std::dynamic_pointer_cast<ktPlotTraceMode>(plot->GetMode());
         EXPECT_TRUE(trace && trace->IsOnCurve());
-        SaveWindowPicture(window, "plot-edit-traced");
+        SaveChartPicture(*plot, window.GetReadout()->GetValue(), "plot-edit-traced");
         // Far from any curve the readout shows the mouse's own world point.
         SendMouse(*plot, wxEVT_MOTION, 5, 5, false);
         Settle();
@@ -91,7 +91,7 @@ TEST_F(PlotEditWindowTest, ALengthPlottedAgainstAVariableIsTracedZoomedPannedAnd
         const wxPoint a(client.x / 2 - 40, client.y / 2 - 30);
         SendMouse(*plot, wxEVT_LEFT_DOWN, a.x, a.y, true);
         SendMouse(*plot, wxEVT_MOTION, a.x + 60, a.y + 45, true);
-        SaveWindowPicture(window, "plot-edit-zoom-box");
+        SaveChartPicture(*plot, window.GetReadout()->GetValue(), "plot-edit-zoom-box");
         SendMouse(*plot, wxEVT_LEFT_UP, a.x + 60, a.y + 45, false);
         Settle();
         EXPECT_TRUE(Toggled(window, "PE_TRACE_MODE")) << "a finished zoom box goes back to tracing";
@@ -120,7 +120,7 @@ TEST_F(PlotEditWindowTest, ALengthPlottedAgainstAVariableIsTracedZoomedPannedAnd
         EXPECT_EQ(window.GetTitle(), wxS("Plot of d, f vs k"));
         EXPECT_EQ(plot->CountCurves(), 2);
         zoomedScale = plot->GetView().scaleX;
-        SaveWindowPicture(window, "plot-edit-two-curves");
+        SaveChartPicture(*plot, window.GetReadout()->GetValue(), "plot-edit-two-curves");
         return static_cast<int>(wxID_OK);
     });
     DoubleClick(250, 215);
@@ -199,7 +199,6 @@ TEST_F(PlotEditWindowTest, PropertiesCheckTheBoundsAndReachTheBoxAfterOk) {
         grid.SetPropertyValue(wxS("MinY"), wxS("0.5"));
         grid.SetPropertyValue(wxS("MaxY"), wxS("3.5"));
         grid.SetPropertyValue(wxS("GraphTitle"), wxS("Radius"));
-        SaveWindowPicture(dialog, "plot-properties");
         return dialog_script_test::PressOk(dialog);
     });
     ASSERT_TRUE(EditOutputBoxProperties(Document(), Boxes().plotRefs.front()));

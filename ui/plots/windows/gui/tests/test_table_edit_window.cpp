@@ -105,7 +105,7 @@ TEST_F(TableEditWindowTest, SelectedCellsCopyAsTextAndHtmlAndAWidenedColumnIsKep
         SendCommand(window, ToolXrc("TE_COPY_HTML"));
         html = ClipboardText();
         table->SetColSize(1, 120);
-        SaveWindowPicture(window, "table-edit");
+        SaveGridPicture(*table, "table-edit");
         return static_cast<int>(wxID_OK);
     });
     DoubleClick(600, 215);
@@ -139,7 +139,6 @@ TEST_F(TableEditWindowTest, CancelKeepsNothingAndPropertiesCheckTheRowCount) {
             refused = dialog_script_test::PressOk(dialog) == 0;
             properties.GetGrid()->SetPropertyValue(wxS("rows"), wxS("9"));
             properties.GetGrid()->SetPropertyValue(wxS("title"), wxS("Radii"));
-            SaveWindowPicture(dialog, "table-properties");
             return dialog_script_test::PressOk(dialog);
         });
         SendCommand(window, window.GetPropertiesId());
@@ -176,7 +175,6 @@ TEST_F(TableEditWindowTest, PreviewShowsThePagesOfTheTable) {
         }
         if (preview != nullptr) {
             EXPECT_EQ(preview->GetTitle(), wxS("Table Print Preview"));
-            SaveWindowPicture(*preview, "table-print-preview");
             preview->Destroy();
             Settle();
         } else {
@@ -195,8 +193,7 @@ TEST_F(TableEditWindowTest, PreviewShowsThePagesOfTheTable) {
             EXPECT_TRUE(printout.DrawPage(dc, 1));
             EXPECT_FALSE(printout.DrawPage(dc, pages + 1));
         }
-        wxFileName::Mkdir("plot-windows", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        page.ConvertToImage().SaveFile("plot-windows/table-printout-page.png", wxBITMAP_TYPE_PNG);
+        SaveWindowsPicture(page, "table-printout-page");
         return static_cast<int>(wxID_CANCEL);
     });
     DoubleClick(600, 215);
