@@ -64,6 +64,10 @@ wxSize PlotBoxPixelSize(const ktPlotData& data) {
     return wxSize(static_cast<int>(width), static_cast<int>(height));
 }
 
+bool IsOutputBox(const ktItemWeakRef& item) {
+    return ktItemLock<ktPlotBox>(item) || ktItemLock<ktTableBox>(item);
+}
+
 bool EditPlotBox(ktDoc& doc, const ktItemWeakRef& item) {
     const ktItemLock<ktPlotBox> box(item);
     if (!box || !box->GetPlot()) return false;

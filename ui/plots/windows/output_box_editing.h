@@ -19,6 +19,9 @@ class ktPlotData;
 // times its bounds); 400 × 300 for a box not drawn yet.
 wxSize PlotBoxPixelSize(const ktPlotData& data);
 
+// Whether the item is a plot or a table box.
+bool IsOutputBox(const ktItemWeakRef& item);
+
 // The plot edit window on the plot box; true when the box changed.
 bool EditPlotBox(ktDoc& doc, const ktItemWeakRef& item);
 // The table edit window on the table box; printing starts from the print data.

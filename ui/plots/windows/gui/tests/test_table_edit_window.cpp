@@ -237,3 +237,40 @@ TEST(GridHtml, CellsAndLabelsAreEscapedAndParseBackAsTheyRead) {
 }
 
 }  // namespace qb::plot_windows_test
+
+namespace qb::plot_windows_test {
+
+// Edit → Details and Edit → Properties reach the same windows for a lone box selected
+// with a click; each change is one step.
+TEST_F(TableEditWindowTest, TheEditMenuOpensTheWindowsOfALoneBox) {
+    ASSERT_NE(PlaceTable({L"d"}), nullptr);
+    view->RepaintNow();
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event = MouseAt(type, 600, 215, type == wxEVT_LEFT_DOWN);
+        Send(event);
+    }
+    ASSERT_EQ(Document().GetSelectionCount(), 1);
+    for (const char* command : {"EDIT_PROPERTIES", "EDIT_DETAILS"})
+        EXPECT_EQ(view->GetDisabledReason(CommandId(command)), wxString()) << command;
+
+    hook.answers.push_back([](wxDialog& dialog) {
+        auto* properties = dynamic_cast<ktTablePropertiesDialog*>(&dialog);
+        EXPECT_NE(properties, nullptr);
+        if (properties == nullptr) return static_cast<int>(wxID_CANCEL);
+        EXPECT_EQ(dialog.GetTitle(), wxS("Properties of Table of d vs k"));
+        properties->GetGrid()->SetPropertyValue(wxS("rows"), wxS("7"));
+        return dialog_script_test::PressOk(dialog);
+    });
+    Choose("EDIT_PROPERTIES");
+    EXPECT_EQ(Boxes().tables.front()->GetTable()->rows, 7);
+
+    Answer<ktTableEditDialog>([](ktTableEditDialog& window) {
+        EXPECT_EQ(window.GetTable()->GetNumberRows(), 7);
+        return static_cast<int>(wxID_CANCEL);
+    });
+    Choose("EDIT_DETAILS");
+    EXPECT_EQ(hook.dialogs, 2);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Table"), wxS("Set Properties")}));
+}
+
+}  // namespace qb::plot_windows_test
