@@ -13,6 +13,7 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include "doc/items/symbolic_result.h"
 #include "ui/plots/dialogs/plot_dialog.h"
 #include "ui/plots/plot.h"
 #include "ui/plots/plot_modes.h"
@@ -248,6 +249,58 @@ TEST_F(PlotEditWindowTest, TheWindowReopensWhereItWasClosed) {
     });
     DoubleClick(250, 215);
     EXPECT_EQ(reopened.GetSize(), wxSize(640, 480)) << "the size the box asks for";
+}
+
+}  // namespace qb::plot_windows_test
+
+namespace qb::plot_windows_test {
+
+namespace {
+
+// The measurement or expression whose result is named so.
+class FindOutputItem : public ktItemVisitor {
+public:
+    explicit FindOutputItem(std::wstring name) : name_(std::move(name)) {}
+    void Visit(ktItem& item, const ktItemWeakRef& self) override {
+        if (dynamic_cast<ktItemSymbolicResult*>(&item) == nullptr) return;
+        ktResult result;
+        item.GetResult(result, 0);
+        if (result.name.GetText() == name_) found = self;
+    }
+    ktItemWeakRef found;
+
+private:
+    std::wstring name_;
+};
+
+}  // namespace
+
+// Deleting the only output of a plot and of a table takes both boxes along in the same
+// step; one undo brings the output and both boxes back.
+TEST_F(PlotEditWindowTest, DeletingTheLastOutputRemovesTheBoxesAndOneUndoBringsThemBack) {
+    ASSERT_NE(PlacePlot({L"d"}), nullptr);
+    ASSERT_NE(PlaceTable({L"d"}), nullptr);
+    FindOutputItem radius(L"d");
+    Document().VisitItems(radius, false);
+    ASSERT_FALSE(radius.found.expired());
+    const std::size_t steps = UndoNames().size();
+
+    Document().SelectItems(ktItemWeakList{radius.found}, true, true);
+    Document().MarkSelectionOutOfDate();
+    Choose("EDIT_DELETE");
+    EXPECT_TRUE(radius.found.expired());
+    EXPECT_TRUE(Boxes().plots.empty());
+    EXPECT_TRUE(Boxes().tables.empty());
+    EXPECT_EQ(UndoNames().size(), steps + 1) << "one step";
+
+    Undo();
+    FindOutputItem back(L"d");
+    Document().VisitItems(back, false);
+    EXPECT_FALSE(back.found.expired());
+    ASSERT_EQ(Boxes().plots.size(), 1u);
+    ASSERT_EQ(Boxes().tables.size(), 1u);
+    EXPECT_EQ(Boxes().plots.front()->GetPlot()->GetOutputName(0), L"d");
+    EXPECT_EQ(Boxes().tables.front()->GetTable()->GetOutputName(0), L"d");
 }
 
 }  // namespace qb::plot_windows_test
