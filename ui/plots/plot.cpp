@@ -134,6 +134,7 @@ ktPlot::LayerSource ktPlot::SourceOf(const ktPlotData& data) {
 }
 
 void ktPlot::RebuildLayers() {
+    ++rebuilds_;
     built_ = SourceOf(*data_);
     DelAllLayers();
     const ktPlotProperties& properties = data_->properties;

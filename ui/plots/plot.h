@@ -103,6 +103,10 @@ public:
     bool FindNearestCurvePoint(const ktChartPoint& p, const ktChartRect& pickBox, ktChartPoint& found,
                                ktVariablePlot& curve) const;
 
+    // How many times the layers were rebuilt (each rebuild searches every curve's domain and
+    // range again).
+    int GetRebuildCount() const { return rebuilds_; }
+
     // The curve layers, in output order.
     int CountCurves() const;
     ktVariablePlot* GetCurve(int i) const;
@@ -133,6 +137,7 @@ private:
 
     ktPlotDataPtr data_;
     std::shared_ptr<PlotMode> mode_;
+    int rebuilds_ = 0;
     LayerSource built_;
     ktPlotBounds worldViewBox_;
     wxRect deviceViewBox_{0, 0, 0, 0};
