@@ -52,7 +52,7 @@ ktPlotDataPtr TenCurves() {
 }
 
 struct PlotBoxScene {
-    PlotBoxScene() : bitmap(kWidth, kHeight, 24), image(wxSize(kWidth, kHeight)) {
+    PlotBoxScene() : bitmap(kWidth, kHeight, 24) {
         view.SetResolution(96, 96);
         view.SetVisibleDeviceRect(wxRect(0, 0, kWidth, kHeight));
         box = std::make_shared<ktPlotBox>(ktBoxRect{10.0, 10.0, 180.0, 130.0}, TenCurves());
