@@ -600,6 +600,94 @@ TEXT_EDITOR_TOOLS = {
 }
 
 
+# --- The plot and table edit windows' tool bars (16 by 16) -----------------------------------
+
+def pe_trace(c):
+    c.arc(8, 8, 6, 0, 2 * math.pi, BLUE, 1.2)
+    c.line(8, 1, 8, 15, INK)
+    c.line(1, 8, 15, 8, INK)
+
+
+def pe_pan(c):
+    c.line(8, 1, 8, 15, INK, 1.4)
+    c.line(1, 8, 15, 8, INK, 1.4)
+    for (xa, ya, xb, yb) in [(8, 1, 5, 4), (8, 1, 11, 4), (8, 15, 5, 12), (8, 15, 11, 12),
+                             (1, 8, 4, 5), (1, 8, 4, 11), (15, 8, 12, 5), (15, 8, 12, 11)]:
+        c.line(xa, ya, xb, yb, INK, 1.2)
+
+
+def pe_zoom_box(c):
+    for x in range(1, 15, 3):
+        c.line(x, 1, x + 1, 1, INK)
+        c.line(x, 14, x + 1, 14, INK)
+    for y in range(1, 15, 3):
+        c.line(1, y, 1, y + 1, INK)
+        c.line(14, y, 14, y + 1, INK)
+    shape_zoom(c, 3, 3, BLUE)
+
+
+def pe_zoom(plus):
+    def draw(c):
+        c.arc(6, 6, 5, 0, 2 * math.pi, INK, 1.2)
+        c.line(3, 6, 9, 6, INK, 1.2)
+        if plus:
+            c.line(6, 3, 6, 9, INK, 1.2)
+        c.line(10, 10, 15, 15, INK, 2)
+    return draw
+
+
+def pe_edit_plot(c):
+    c.line(1, 15, 1, 1, INK)
+    c.line(1, 15, 15, 15, INK)
+    c.arc(8, 14, 6, math.pi, 2 * math.pi, RED, 1.2)
+    c.line(12, 2, 7, 9, BLUE, 1.6)
+
+
+def pe_properties(c):
+    c.frame(1, 1, 14, 14, INK)
+    for y in (4, 8, 12):
+        c.line(3, y, 6, y, BLUE, 1.2)
+        c.line(8, y, 12, y, INK)
+
+
+def te_edit_rows(c):
+    shape_table(c, 1, 2, BLUE)
+    c.line(14, 6, 14, 14, RED, 1.4)
+    c.line(10, 10, 15, 10, RED, 1.4)
+
+
+def te_copy_html(c):
+    te_copy(c)
+    c.line(7, 9, 9, 7, BLUE)
+    c.line(7, 9, 9, 11, BLUE)
+    c.line(12, 7, 14, 9, BLUE)
+    c.line(12, 11, 14, 9, BLUE)
+
+
+def te_print(c):
+    c.box(4, 1, 12, 6, WHITE)
+    c.frame(4, 1, 12, 6, INK)
+    c.box(1, 6, 15, 12, (190, 190, 190, 255))
+    c.frame(1, 6, 15, 12, INK)
+    c.box(4, 10, 12, 15, WHITE)
+    c.frame(4, 10, 12, 15, INK)
+
+
+def te_print_preview(c):
+    c.box(2, 1, 11, 14, WHITE)
+    c.frame(2, 1, 11, 14, INK)
+    c.arc(9, 9, 3.5, 0, 2 * math.pi, BLUE, 1.2)
+    c.line(11.5, 11.5, 15, 15, INK, 1.6)
+
+
+OUTPUT_WINDOW_TOOLS = {
+    "pe_trace": pe_trace, "pe_pan": pe_pan, "pe_zoom_box": pe_zoom_box,
+    "pe_zoom_in": pe_zoom(True), "pe_zoom_out": pe_zoom(False), "pe_edit_plot": pe_edit_plot,
+    "pe_properties": pe_properties, "te_edit_rows": te_edit_rows, "te_copy_html": te_copy_html,
+    "te_print": te_print, "te_print_preview": te_print_preview,
+}
+
+
 def pin_button(pinned):
     # A push-pin: leaning over and free while the item floats on the screen, standing
     # with its point in the paper once the item is pinned to the figure.
@@ -645,6 +733,8 @@ def pictures():
                        "view_zoom_selection": zoom_selection}.items():
         out["images/%s.png" % name] = tool(draw)
     for name, draw in TEXT_EDITOR_TOOLS.items():
+        out["images/%s.png" % name] = small_tool(draw)
+    for name, draw in OUTPUT_WINDOW_TOOLS.items():
         out["images/%s.png" % name] = small_tool(draw)
     out["images/detach.png"] = pin_button(False)
     out["images/detach_floating.png"] = pin_button(True)

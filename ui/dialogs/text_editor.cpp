@@ -80,20 +80,9 @@ bool ktTextEditor::Create(wxWindow* parent, wxWindowID id, const wxString& title
 }
 
 wxToolBar* ktTextEditor::LoadToolBar(const wxString& name) {
-    wxXmlResourceEx* resources = wxXmlResourceEx::Get();
     // The editor works without its bars (the text, OK and Cancel remain): a missing bar is
     // no reason for a message while the user is writing.
-    const wxLogNull quiet;
-    // The program's own tool-bar handler makes dockable bars for the main frame and is
-    // switched on only while the frame loads them; the editor's bars are the toolkit's.
-    resources->DisableNamedHandlers();
-    wxObject* loaded = resources->LoadObject(this, name, wxS("wxToolBar"));
-    auto* bar = dynamic_cast<wxToolBar*>(loaded);
-    if (bar == nullptr) {
-        if (auto* window = dynamic_cast<wxWindow*>(loaded)) window->Destroy();
-        else delete loaded;
-    }
-    return bar;
+    return LoadToolkitToolBar(this, name);
 }
 
 void ktTextEditor::BuildToolbars(const wxSize& editingArea) {

@@ -495,11 +495,10 @@ void ktDrawView::OnDelete(wxCommandEvent& /*event*/) {
     }
     ktDoc* doc = GetDoc();
     if (!doc) return;
-    {
-        // One "Remove Items" step, closed (solved and stored) when the remover goes.
-        const std::shared_ptr<ktDocItemRemover> remover = doc->GetItemRemover();
-        remover->RemoveSelection();
-    }
+    // One "Remove Items" step. The document's item managers see the selection first: they
+    // take deleted outputs out of plots and tables (and the boxes left empty along), keep
+    // permanent items and the axes, as a deletion through the document always does.
+    doc->DeleteSelectedItems();
     ResetMode();
 }
 

@@ -5,10 +5,15 @@
 #include <wx/gdicmn.h>
 
 #include "doc/items/boxes/text.h"
+#include "doc/model/doc.h"
 
 #include "ui/draw/view_transform.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/cursor_table.h"
+#include "ui/drawview/page_setup_dialog.h"
 #include "ui/modes/text_mode.h"
+#include "ui/plots/plot.h"
+#include "ui/plots/windows/output_box_editing.h"
 
 namespace qb {
 
@@ -52,7 +57,14 @@ bool ktDrawViewServices::OpenEditDialog(ktEditDialogKind kind, ktDoc* document, 
                           static_cast<int>(box.height * ppi.y / ViewTransform::kMillimetresPerInch + 0.5) + 1);
         return EditTextItem(*document, item, area);
     }
-    throw std::logic_error("ktDrawViewServices::OpenEditDialog: the item edit dialogs are not built yet");
+    if (kind == ktEditDialogKind::kPlot || kind == ktEditDialogKind::kTable) {
+        if (document == nullptr) return false;
+        // The chart's pan and zoom modes show the draw view's own cursors for them.
+        ktPlot::SetCursorSource([](int id) { return ktCursorTable::Get().Find(id); });
+        if (kind == ktEditDialogKind::kPlot) return EditPlotBox(*document, item);
+        return EditTableBox(*document, item, MakePrintData(document->GetPageSetupData()));
+    }
+    throw std::logic_error("ktDrawViewServices::OpenEditDialog: the picture and domain dialogs are not built yet");
 }
 
 }  // namespace qb

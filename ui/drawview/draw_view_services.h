@@ -39,11 +39,13 @@ public:
     // the switch for showing the axes belong to a view.
     void DrawAxisTicks(dvDC& dc, const ViewTransform& view, const ktDisplayProperties& axis,
                        int orientation) override;
-    // The text editor for a text box (EditTextItem); the picture, plot, table and domain
-    // dialogs are not part of the program yet: HasEditDialog says so, and asking for one
-    // throws.
+    // The text editor for a text box (EditTextItem), the plot and table edit windows for
+    // plot and table boxes (EditPlotBox, EditTableBox); the picture and domain dialogs are
+    // not part of the program yet: HasEditDialog says so, and asking for one throws.
     bool OpenEditDialog(ktEditDialogKind kind, ktDoc* document, const ktItemWeakRef& item) override;
-    bool HasEditDialog(ktEditDialogKind kind) const override { return kind == ktEditDialogKind::kText; }
+    bool HasEditDialog(ktEditDialogKind kind) const override {
+        return kind == ktEditDialogKind::kText || kind == ktEditDialogKind::kPlot || kind == ktEditDialogKind::kTable;
+    }
 };
 
 }  // namespace qb

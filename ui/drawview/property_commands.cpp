@@ -1,5 +1,5 @@
-// The display-property commands. "EDIT_PROPERTIES" shows the values of the first selected
-// item (no plot or table box) with the rows every selected item has, and writes only the
+// The display-property commands. "EDIT_PROPERTIES" opens the properties dialog of a lone
+// plot or table box; for other items it shows the values of the first selected item with the rows every selected item has, and writes only the
 // rows the user changed into every selected item, as one undoable step "Set Properties";
 // OK without a change, or Cancel, leaves no step. "EDIT_SETTINGS" opens the Preferences:
 // the changed rows become the defaults of their kinds, which every item without a value of
@@ -25,6 +25,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/view_frame.h"
 #include "ui/modes/select_mode.h"
+#include "ui/plots/windows/output_box_editing.h"
 
 namespace qb {
 
@@ -45,6 +46,11 @@ void ktDrawView::OnUpdateEditProperties(wxUpdateUIEvent& event) {
 void ktDrawView::OnEditProperties(wxCommandEvent& /*event*/) {
     ktDoc* document = GetDoc();
     if (document == nullptr) return;
+    // A lone plot or table box: its own properties dialog, one step "Set Properties".
+    if (document->GetSelectionCount() == 1 && IsOutputBox(document->GetSingleSelectedItem())) {
+        if (EditOutputBoxProperties(*document, document->GetSingleSelectedItem())) OnUpdate(nullptr);
+        return;
+    }
     const std::optional<ktPropertyTarget> target = ktSelectionProperties::Prepare(*document);
     if (!target) return;
     // The size row shows the level this figure's results are measured against.

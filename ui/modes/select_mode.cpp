@@ -175,10 +175,11 @@ void ktDrawView::SelectMode::OnDoubleClick(wxMouseEvent& event) {
         return;
     }
     if (!view_->HasInPlaceEditing()) {
-        // A text box is edited in its own dialog, which needs no in-place editors.
+        // Text, plot and table boxes are edited in their own windows, which need no in-place
+        // editors.
         const auto dialog = std::dynamic_pointer_cast<ktDialogTarget>(target);
         if ((dialog && dialog->GetDialogKind() == ktEditDialogKind::kText) ||
-            std::dynamic_pointer_cast<ktTextItemTarget>(target)) {
+            std::dynamic_pointer_cast<ktTextItemTarget>(target) || std::dynamic_pointer_cast<ktBoxDialogTarget>(target)) {
             const ViewTransform* transform = view_->GetTransform();
             ViewTransform copy = transform ? *transform : ViewTransform();
             target->Edit(view_->GetDoc(), &copy);

@@ -1,5 +1,6 @@
 #include "ui/plots/chart_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb {
@@ -18,6 +19,15 @@ ktChartPoint ChartDeviceToWorld(const wxRect& rect, const ktChartView& view, int
     p.x = view.centreX - rect.width / view.scaleX * 0.5 + px / view.scaleX;
     p.y = rect.height / view.scaleY * 0.5 + view.centreY - py / view.scaleY;
     return p;
+}
+
+ktChartPoint ChartClosestPointOnSegment(const ktChartPoint& a, const ktChartPoint& b, const ktChartPoint& p) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    if (!(lengthSquared > 0.0)) return a;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
+    return {a.x + t * dx, a.y + t * dy};
 }
 
 int ChartTickExponent(double scale) { return static_cast<int>(std::floor(std::log10(128.0 / scale))); }

@@ -47,6 +47,18 @@ void mpWindow::UpdateAll() {
     Refresh(false);
 }
 
+void mpWindow::ZoomIn() {
+    view_.scaleX *= 2.0;
+    view_.scaleY *= 2.0;
+    UpdateAll();
+}
+
+void mpWindow::ZoomOut() {
+    view_.scaleX *= 0.5;
+    view_.scaleY *= 0.5;
+    UpdateAll();
+}
+
 wxRect mpWindow::GetClientRect() const {
     const wxSize size = GetClientSize();
     return wxRect(0, 0, size.x, size.y);
@@ -88,14 +100,21 @@ void mpWindow::OnPaint(wxPaintEvent&) {
     {
         // Anti-aliased curves and text on the buffer.
         wxGCDC gc(bufferDC_);
-        gc.SetDeviceOrigin(0, 0);
-        gc.SetPen(*wxTRANSPARENT_PEN);
-        gc.SetBrush(wxBrush(GetBackgroundColour()));
-        gc.DrawRectangle(0, 0, size.x, size.y);
-        DrawOverBackground(gc);
-        for (const auto& layer : layers_) layer->Plot(gc, *this);
+        PaintInto(gc);
     }
     screen.Blit(0, 0, size.x, size.y, &bufferDC_, 0, 0);
+}
+
+void mpWindow::PaintInto(wxDC& dc) {
+    const wxSize size = GetClientSize();
+    dc.SetDeviceOrigin(0, 0);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(GetBackgroundColour()));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    DrawOverBackground(dc);
+    for (const auto& layer : layers_) layer->Plot(dc, *this);
+    dc.SetDeviceOrigin(0, 0);
+    DrawOverLayers(dc);
 }
 
 void mpWindow::OnSize(wxSizeEvent& event) {

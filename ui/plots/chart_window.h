@@ -46,9 +46,16 @@ public:
 
     // Recomputes the layers' bounding box and repaints.
     void UpdateAll();
+    // Both scales times 2 (in) or times 0.5 (out) about the view's centre; update all.
+    void ZoomIn();
+    void ZoomOut();
 
     // The client rectangle (0, 0, width, height) the layers draw into.
     wxRect GetClientRect() const;
+
+    // What the window shows, painted on any context of its client size: the background,
+    // what lies under the layers, the layers, what lies over them.
+    void PaintInto(wxDC& dc);
 
     // Every layer into the rectangle of another context, with the window's view.
     void DrawLayersInto(wxDC& dc, const wxRect& rect, int alpha);
@@ -56,6 +63,8 @@ public:
 protected:
     // Drawn on the background before the layers (device origin 0, 0).
     virtual void DrawOverBackground(wxDC&) {}
+    // Drawn over the layers (device origin 0, 0).
+    virtual void DrawOverLayers(wxDC&) {}
     // After the client size changed: update all.
     virtual void HandleResize() { UpdateAll(); }
 

@@ -8,6 +8,7 @@
 #include "doc/items/gui/display_toolkit.h"
 #include "ui/plots/chart_axes.h"
 #include "ui/plots/hidden_frame.h"
+#include "ui/plots/plot_modes.h"
 #include "ui/plots/variable_plot.h"
 
 namespace qb {
@@ -45,12 +46,76 @@ private:
     wxFont saved_;
 };
 
+ktPlot::CursorSource& ModeCursorSource() {
+    static ktPlot::CursorSource source;
+    return source;
+}
+
+// Every mouse event type a window receives.
+const wxEventTypeTag<wxMouseEvent>* const kPlotMouseEvents[] = {
+    &wxEVT_LEFT_DOWN,    &wxEVT_LEFT_UP,      &wxEVT_LEFT_DCLICK,   &wxEVT_MIDDLE_DOWN,  &wxEVT_MIDDLE_UP,
+    &wxEVT_MIDDLE_DCLICK, &wxEVT_RIGHT_DOWN,  &wxEVT_RIGHT_UP,      &wxEVT_RIGHT_DCLICK, &wxEVT_AUX1_DOWN,
+    &wxEVT_AUX1_UP,      &wxEVT_AUX1_DCLICK,  &wxEVT_AUX2_DOWN,     &wxEVT_AUX2_UP,      &wxEVT_AUX2_DCLICK,
+    &wxEVT_MOTION,       &wxEVT_ENTER_WINDOW, &wxEVT_LEAVE_WINDOW,  &wxEVT_MOUSEWHEEL,
+};
+
 }  // namespace
+
+void ktPlot::SetCursorSource(CursorSource source) { ModeCursorSource() = std::move(source); }
+
+wxCursor ktPlot::FindModeCursor(int id, wxStockCursor fallback) {
+    if (ModeCursorSource()) {
+        const wxCursor cursor = ModeCursorSource()(id);
+        if (cursor.IsOk()) return cursor;
+    }
+    return wxCursor(fallback);
+}
 
 ktPlot::ktPlot(wxWindow* parent, const ktPlotDataPtr& data, const wxPoint& pos, const wxSize& size, long style)
     : mpWindow(parent, wxID_ANY, pos, size, style), data_(data ? data : std::make_shared<ktPlotData>()) {
     SetBackgroundColour(*wxWHITE);
+    for (const wxEventTypeTag<wxMouseEvent>* type : kPlotMouseEvents) Bind(*type, &ktPlot::OnMouse, this);
     RebuildLayers();
+}
+
+void ktPlot::OnMouse(wxMouseEvent& event) {
+    // The mode may replace itself from inside its handler: hold it until it returns.
+    if (const std::shared_ptr<PlotMode> mode = mode_) mode->OnMouseEvent(event);
+    if (GetParent() != nullptr) GetParent()->GetEventHandler()->ProcessEvent(event);
+}
+
+void ktPlot::SetMode(std::shared_ptr<PlotMode> mode) {
+    mode_ = std::move(mode);
+    UpdateCursor();
+    Refresh(false);
+}
+
+void ktPlot::SetPanMode() { SetMode(std::make_shared<ktPlotPanMode>(this)); }
+
+void ktPlot::SetZoomBoxMode() { SetMode(std::make_shared<ktPlotZoomBoxMode>(this)); }
+
+void ktPlot::SetTraceMode() { SetMode(std::make_shared<ktPlotTraceMode>(this)); }
+
+void ktPlot::UpdateCursor() {
+    if (mode_) SetCursor(mode_->GetCursor());
+}
+
+bool ktPlot::FindNearestCurvePoint(const ktChartPoint& p, const ktChartRect& pickBox, ktChartPoint& found,
+                                   ktVariablePlot& curve) const {
+    bool any = false;
+    double best = 0.0;
+    for (int i = 0; i < CountCurves(); ++i) {
+        const ktVariablePlot* layer = GetCurve(i);
+        ktChartPoint r;
+        if (!layer->NearestPoint(p, r) || !pickBox.Contains(r)) continue;
+        const double distance = std::hypot(r.x - p.x, r.y - p.y);
+        if (any && !(distance < best)) continue;
+        any = true;
+        best = distance;
+        found = r;
+        curve = *layer;
+    }
+    return any;
 }
 
 void ktPlot::SetPlotData(const ktPlotDataPtr& data) {
@@ -69,6 +134,7 @@ ktPlot::LayerSource ktPlot::SourceOf(const ktPlotData& data) {
 }
 
 void ktPlot::RebuildLayers() {
+    ++rebuilds_;
     built_ = SourceOf(*data_);
     DelAllLayers();
     const ktPlotProperties& properties = data_->properties;
@@ -202,6 +268,11 @@ ktVariablePlot* ktPlot::GetCurve(int i) const {
 }
 
 void ktPlot::DrawOverBackground(wxDC& dc) {
+    DrawViewBox(dc);
+    if (const std::shared_ptr<PlotMode> mode = mode_) mode->DrawUnder(dc);
+}
+
+void ktPlot::DrawViewBox(wxDC& dc) {
     if (!(worldViewBox_.width > 0.0)) return;
     if (deviceViewBox_.width == 0) {
         const wxPoint a = WorldToDevice(worldViewBox_.x, worldViewBox_.y);
@@ -212,6 +283,10 @@ void ktPlot::DrawOverBackground(wxDC& dc) {
     dc.SetPen(MakePen(ktDisplayProperties(), kPageBoundaryDisplayKind));
     dc.DrawRectangle(deviceViewBox_);
     dc.SetPen(saved);
+}
+
+void ktPlot::DrawOverLayers(wxDC& dc) {
+    if (const std::shared_ptr<PlotMode> mode = mode_) mode->DrawOver(dc);
 }
 
 void ktPlot::HandleResize() {

@@ -6,10 +6,12 @@
 // rectangle; it may also show itself in a window with a "view box", the world rectangle a
 // plot box shows, framed.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/cursor.h>
 #include <wx/frame.h>
 
 #include "doc/items/boxes/visual_output_data.h"
@@ -21,6 +23,34 @@ class ktVariablePlot;
 
 class ktPlot : public mpWindow {
 public:
+    // A mouse mode of the window (see plot_modes.h): it takes every mouse event of the
+    // window and draws under the layers (after the background and the view box) and over
+    // them, both with the device origin at (0, 0).
+    class PlotMode {
+    public:
+        explicit PlotMode(ktPlot* window) : window_(window) {}
+        virtual ~PlotMode() = default;
+        PlotMode(const PlotMode&) = delete;
+        PlotMode& operator=(const PlotMode&) = delete;
+
+        virtual void OnMouseEvent(wxMouseEvent& /*event*/) {}
+        virtual void DrawUnder(wxDC& /*dc*/) {}
+        virtual void DrawOver(wxDC& /*dc*/) {}
+        virtual wxCursor GetCursor() const { return *wxSTANDARD_CURSOR; }
+
+    protected:
+        ktPlot& Window() const { return *window_; }
+
+    private:
+        ktPlot* window_;  // the window outlives its mode
+    };
+
+    // Where the modes take their cursors from: the draw view's cursor table by its entry
+    // number. Until one is installed the modes show stock cursors.
+    using CursorSource = std::function<wxCursor(int id)>;
+    static void SetCursorSource(CursorSource source);
+    static wxCursor FindModeCursor(int id, wxStockCursor fallback);
+
     ktPlot(wxWindow* parent, const ktPlotDataPtr& data, const wxPoint& pos = wxDefaultPosition,
            const wxSize& size = wxDefaultSize, long style = 0);
 
@@ -59,12 +89,31 @@ public:
     // the centre moves to the rectangle's middle. Nothing for an empty rectangle.
     void ZoomToRect(const wxRect& r);
 
+    // The current mouse mode; empty in a plot box's window.
+    std::shared_ptr<PlotMode> GetMode() const { return mode_; }
+    void SetPanMode();
+    void SetZoomBoxMode();
+    void SetTraceMode();
+    // The mode's cursor on the window, when there is a mode.
+    void UpdateCursor();
+
+    // The curve point nearest to p (world) inside the pick box, searching the curves in
+    // layer order: the first that has one counts, a later one only when strictly nearer.
+    // The curve of the point found is copied into `curve`.
+    bool FindNearestCurvePoint(const ktChartPoint& p, const ktChartRect& pickBox, ktChartPoint& found,
+                               ktVariablePlot& curve) const;
+
+    // How many times the layers were rebuilt (each rebuild searches every curve's domain and
+    // range again).
+    int GetRebuildCount() const { return rebuilds_; }
+
     // The curve layers, in output order.
     int CountCurves() const;
     ktVariablePlot* GetCurve(int i) const;
 
 protected:
     void DrawOverBackground(wxDC& dc) override;
+    void DrawOverLayers(wxDC& dc) override;
     // The view box keeps its world rectangle while the window changes size.
     void HandleResize() override;
 
@@ -79,8 +128,16 @@ private:
         bool operator==(const LayerSource& other) const = default;
     };
     static LayerSource SourceOf(const ktPlotData& data);
+    // Every mouse event goes to the mode, then unchanged to the parent (the edit window
+    // opens its menu from there); never to the kit.
+    void OnMouse(wxMouseEvent& event);
+    void SetMode(std::shared_ptr<PlotMode> mode);
+    // The frame of the world view box, in the current brush (the background's).
+    void DrawViewBox(wxDC& dc);
 
     ktPlotDataPtr data_;
+    std::shared_ptr<PlotMode> mode_;
+    int rebuilds_ = 0;
     LayerSource built_;
     ktPlotBounds worldViewBox_;
     wxRect deviceViewBox_{0, 0, 0, 0};

@@ -83,7 +83,7 @@ TableCellsInside LastIndexInside(const wxGrid& grid, bool rows, int start, int e
 }  // namespace
 
 ktTable::ktTable(const ktTableDataPtr& data, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxGrid(parent, id, pos, size, wxWANTS_CHARS, wxS("grid")), data_(data ? data : std::make_shared<ktTableData>()) {
+    : wxGridEx(parent, id, pos, size, wxWANTS_CHARS, wxS("grid")), data_(data ? data : std::make_shared<ktTableData>()) {
     SetDefaultColSize(ktTableData::kDefaultColumnWidth);
     SetDefaultRowSize(ktTableData::kDefaultRowHeight);
     // The edit window opens its menu from a right click on a cell.

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include <wx/frame.h>
-#include <wx/grid.h>
 
 #include "doc/items/boxes/visual_output_data.h"
+#include "ui/plots/grid_ex.h"
 
 namespace qb {
 
-class ktTable : public wxGrid {
+class ktTable : public wxGridEx {
 public:
     ktTable(const ktTableDataPtr& data, wxWindow* parent, wxWindowID id = wxID_ANY,
             const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);

@@ -143,6 +143,43 @@ ktVariablePlot::ktVariablePlot(const ktVariable& variable, const ktResult& outpu
 
 ktVariablePlot::~ktVariablePlot() = default;
 
+ktVariablePlot::ktVariablePlot(const ktVariablePlot& other)
+    : mpLayer(other), output_(other.output_), variable_(other.variable_), variableNode_(other.variableNode_),
+      value_(other.value_), minX_(other.minX_), maxX_(other.maxX_), minY_(other.minY_), maxY_(other.maxY_),
+      pieces_(other.pieces_) {}
+
+ktVariablePlot& ktVariablePlot::operator=(const ktVariablePlot& other) {
+    if (this == &other) return *this;
+    mpLayer::operator=(other);
+    output_ = other.output_;
+    variable_ = other.variable_;
+    variableNode_ = other.variableNode_;
+    value_ = other.value_;
+    function_.reset();
+    minX_ = other.minX_;
+    maxX_ = other.maxX_;
+    minY_ = other.minY_;
+    maxY_ = other.maxY_;
+    pieces_ = other.pieces_;
+    return *this;
+}
+
+bool ktVariablePlot::NearestPoint(const ktChartPoint& p, ktChartPoint& nearest) const {
+    bool found = false;
+    double best = 0.0;
+    for (const ktLineCacheSegment& piece : pieces_) {
+        const ktChartPoint a{piece.start.x.GetValue(), piece.start.y.GetValue()};
+        const ktChartPoint b{piece.end.x.GetValue(), piece.end.y.GetValue()};
+        const ktChartPoint q = ChartClosestPointOnSegment(a, b, p);
+        const double d = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+        if (!std::isfinite(d) || (found && d >= best)) continue;
+        found = true;
+        best = d;
+        nearest = q;
+    }
+    return found;
+}
+
 SymScalarFunction& ktVariablePlot::Function() {
     if (!function_) function_ = std::make_unique<SymScalarFunction>(value_, variableNode_);
     return *function_;

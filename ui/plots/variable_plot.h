@@ -70,6 +70,10 @@ public:
     // magnitude), with its bounding box.
     ktVariablePlot(const ktVariable& variable, const ktResult& output, double start, double end);
     ~ktVariablePlot() override;
+    // A copy draws the same curve: it shares the expression and the variable node, and
+    // compiles its own function when it first evaluates.
+    ktVariablePlot(const ktVariablePlot& other);
+    ktVariablePlot& operator=(const ktVariablePlot& other);
 
     // Copies the variable, takes its node as the node to set, then SetOutput.
     void SetVariable(const ktVariable& variable, const ktResult& output);
@@ -84,6 +88,10 @@ public:
     // The value at x (the variable node set to x; the node's own value is put back
     // afterwards). 0 when the variable is no plain variable.
     HBReal EvaluateAt(double x);
+
+    // The point of the last drawing's pieces nearest to the world point (world distance);
+    // false when the layer has no pieces.
+    bool NearestPoint(const ktChartPoint& p, ktChartPoint& nearest) const;
 
     const ktResult& GetOutput() const { return output_; }
     const SymScalar& GetValueExpression() const { return value_; }

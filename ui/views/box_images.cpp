@@ -74,6 +74,13 @@ void ktResizeableBoxItemTarget::SelectItem(bool select) {
     box->SetGrabMask(select ? (mask != 0 ? mask : ktResizeableBox::kGrabWhole) : 0);
 }
 
+std::shared_ptr<ktEditRequest> ktBoxDialogTarget::Edit(ktDoc* document, const ViewTransform*) {
+    ktViewServices& services = GetViewServices();
+    if (GetItem().expired() || !services.HasEditDialog(dialog_)) return nullptr;
+    services.OpenEditDialog(dialog_, document, GetItem());
+    return nullptr;
+}
+
 void ktResizeableBoxImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const {
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktResizeableBox> box(item);

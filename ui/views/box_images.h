@@ -63,6 +63,20 @@ public:
     bool IsEditableInPlace() const override { return false; }
 };
 
+// A part of a box whose content is edited in a dialog (plot and table boxes): grabbed like
+// any box part; a double click opens the dialog through the view services, never an
+// in-place editor.
+class ktBoxDialogTarget : public ktResizeableBoxItemTarget {
+public:
+    ktBoxDialogTarget(ktItemWeakRef item, int part, ktEditDialogKind dialog)
+        : ktResizeableBoxItemTarget(std::move(item), part), dialog_(dialog) {}
+    std::shared_ptr<ktEditRequest> Edit(ktDoc* document, const ViewTransform* view) override;
+    ktEditDialogKind GetDialogKind() const { return dialog_; }
+
+private:
+    ktEditDialogKind dialog_;
+};
+
 class ktResizeableBoxImage : public ktItemImage {
 public:
     using ktItemImage::ktItemImage;

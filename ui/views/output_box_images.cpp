@@ -134,4 +134,16 @@ void ktTableBoxImage::DrawContent(dvDC& dc, const ViewTransform& view, ktResizea
     window->Draw(*dc.GetDC(), ToBoxRect(inner), tableBox->GetDrawScale(), alpha);
 }
 
+std::shared_ptr<ktItemTarget> ktPlotBoxImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                                          int part) const {
+    if (part == ktBoxLayer::kPin) return ktResizeableBoxImage::CreateTarget(item, partBounds, part);
+    return std::make_shared<ktBoxDialogTarget>(item, part, ktEditDialogKind::kPlot);
+}
+
+std::shared_ptr<ktItemTarget> ktTableBoxImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                                           int part) const {
+    if (part == ktBoxLayer::kPin) return ktResizeableBoxImage::CreateTarget(item, partBounds, part);
+    return std::make_shared<ktBoxDialogTarget>(item, part, ktEditDialogKind::kTable);
+}
+
 }  // namespace qb

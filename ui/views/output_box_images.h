@@ -26,6 +26,9 @@ public:
     // Whether the frame is drawn (on from construction).
     void SetFrameShown(bool shown) { frameShown_ = shown; }
     bool IsFrameShown() const { return frameShown_; }
+    // A double click opens the plot edit window.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                               int part) const override;
 
 protected:
     void DrawContent(dvDC& dc, const ViewTransform& view, ktResizeableBox& box, const wxRect& rect) const override;
@@ -37,6 +40,9 @@ private:
 class ktTableBoxImage : public ktResizeableBoxImage {
 public:
     using ktResizeableBoxImage::ktResizeableBoxImage;
+    // A double click opens the table edit window.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                               int part) const override;
 
 protected:
     void DrawContent(dvDC& dc, const ViewTransform& view, ktResizeableBox& box, const wxRect& rect) const override;

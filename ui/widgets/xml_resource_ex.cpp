@@ -1,6 +1,8 @@
 #include "ui/widgets/xml_resource_ex.h"
 
+#include <wx/log.h>
 #include <wx/notebook.h>
+#include <wx/toolbar.h>
 
 namespace qb {
 
@@ -64,6 +66,19 @@ int wxXmlResourceEx::DisableNamedHandlers() {
 
 wxWindow* wxXmlResourceEx::LoadNotebook(wxWindow* parent, const wxString& name) {
     return dynamic_cast<wxWindow*>(LoadObjectRecursively(parent, name, wxS("wxNotebook")));
+}
+
+wxToolBar* LoadToolkitToolBar(wxWindow* parent, const wxString& name) {
+    wxXmlResourceEx* resources = wxXmlResourceEx::Get();
+    const wxLogNull quiet;
+    resources->DisableNamedHandlers();
+    wxObject* loaded = resources->LoadObject(parent, name, wxS("wxToolBar"));
+    auto* bar = dynamic_cast<wxToolBar*>(loaded);
+    if (bar == nullptr) {
+        if (auto* window = dynamic_cast<wxWindow*>(loaded)) window->Destroy();
+        else delete loaded;
+    }
+    return bar;
 }
 
 }  // namespace qb

@@ -10,6 +10,8 @@
 
 #include <wx/xrc/xmlres.h>
 
+class wxToolBar;
+
 namespace qb {
 
 class wxXmlResourceHandlerEx : public wxXmlResourceHandler {
@@ -51,5 +53,10 @@ private:
     // The handlers belong to the toolkit's handler list; this only refers to them.
     std::map<wxString, wxXmlResourceHandlerEx*> namedHandlers_;
 };
+
+// The toolkit's own tool bar of the layout `name` as a child of `parent` (the program's
+// dockable-bar handler, which only the main frame's bars use, is switched off for it);
+// null, quietly, when the layout has none: a window works without its bar.
+wxToolBar* LoadToolkitToolBar(wxWindow* parent, const wxString& name);
 
 }  // namespace qb

@@ -43,5 +43,8 @@ wxBrush MakeBrush(const ktDisplayProperties& properties, int kind);
 // toolkit's null font. Unknown family, style and encoding numbers fall back to
 // the toolkit's defaults.
 wxFont MakeFont(const ktFontDescription& font);
+// The description of a toolkit font, its weight as one of the classic codes (light,
+// normal, bold); a font that is not set gives a description that is not set.
+ktFontDescription DescribeFont(const wxFont& font);
 
 }  // namespace qb

@@ -10,25 +10,6 @@ namespace qb {
 
 namespace {
 
-ktFontDescription DescribeFont(const wxFont& font) {
-    ktFontDescription description;
-    if (!font.IsOk()) return description;
-    description.pointSize = font.GetPointSize();
-    description.family = font.GetFamily();
-    description.style = font.GetStyle();
-    // The stored weights are the classic numbers: light, normal or bold.
-    const int weight = font.GetNumericWeight();
-    description.weight = weight >= wxFONTWEIGHT_SEMIBOLD  ? font_code::kWeightBold
-                         : weight <= wxFONTWEIGHT_LIGHT ? font_code::kWeightLight
-                                                        : font_code::kWeightNormal;
-    description.underlined = font.GetUnderlined();
-    description.faceName = font.GetFaceName();
-    description.encoding = font.GetEncoding() == wxFONTENCODING_SYSTEM ? font_code::kEncodingDefault
-                                                                       : static_cast<int>(font.GetEncoding());
-    description.ok = true;
-    return description;
-}
-
 wxFontData MakeFontData(const ktPropertyRowValue& value) {
     wxFontData data;
     data.SetInitialFont(MakeFont(value.font));

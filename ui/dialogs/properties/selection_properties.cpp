@@ -64,7 +64,9 @@ wxString ktSelectionProperties::DisabledReason(ktDoc* document) {
         boxes = boxes || IsBoxKind(itemKind);
     }
     if (!any) return _("Select the items whose properties you want to set.");
-    if (boxes) return _("Plot and table boxes keep their properties in their own windows.");
+    // A lone plot or table box has a properties dialog of its own (ktDrawView opens it).
+    if (boxes && document->GetSelectionCount() == 1) return wxString();
+    if (boxes) return _("Plot and table boxes keep their properties in their own windows: select one box alone.");
     if (!Prepare(*document)) return _("The selected items have no properties to set.");
     return wxString();
 }

@@ -124,11 +124,11 @@ protected:
 
 // Until an item's dialog is part of the program, a double click on the item is a click:
 // only the text editor is there among the edit dialogs.
-TEST(DrawViewServicesTest, OnlyTheTextEditorIsOfferedAmongTheEditDialogs) {
+TEST(DrawViewServicesTest, OnlyTheTextPlotAndTableEditorsAreOfferedAmongTheEditDialogs) {
     const ktDrawViewServices services;
-    EXPECT_TRUE(services.HasEditDialog(ktEditDialogKind::kText));
-    for (const ktEditDialogKind missing : {ktEditDialogKind::kPicture, ktEditDialogKind::kPlot,
-                                           ktEditDialogKind::kTable, ktEditDialogKind::kFunction,
+    for (const ktEditDialogKind offered : {ktEditDialogKind::kText, ktEditDialogKind::kPlot, ktEditDialogKind::kTable})
+        EXPECT_TRUE(services.HasEditDialog(offered)) << static_cast<int>(offered);
+    for (const ktEditDialogKind missing : {ktEditDialogKind::kPicture, ktEditDialogKind::kFunction,
                                            ktEditDialogKind::kLocus, ktEditDialogKind::kEnvelope})
         EXPECT_FALSE(services.HasEditDialog(missing)) << static_cast<int>(missing);
 }
