@@ -109,7 +109,11 @@ bool ktDisplayPropertiesGrid::AddOutputRows(const ktResultOptions& options, int 
     if ((outputFlags & kShowNameOutputFlag) == 0) return false;
     UseOwnRefusals();
     wxPGProperty* category = Append(new wxPropertyCategory(_("Output"), wxS("Output")));
-    AppendIn(category, new wxBoolProperty(_("Show Name"), ShowNameRowName(), options.ShowName));
+    // The row shows whether the name is shown: always, unless the result stands on the
+    // figure alone, where the stored choice decides and only then can be changed.
+    wxPGProperty* row =
+        AppendIn(category, new wxBoolProperty(_("Show Name"), ShowNameRowName(), options.GetShowNameEffective()));
+    row->Enable(options.ShowsOnlyInDiagram());
     return true;
 }
 
