@@ -11,6 +11,7 @@ set(QB_FUZZ_LIBS_fuzz_expression_reader qb_codegen EXPAT::EXPAT)
 set(QB_FUZZ_LIBS_fuzz_text_readers qb_codegen EXPAT::EXPAT)
 set(QB_FUZZ_LIBS_fuzz_document_reader qb_doc_file)
 set(QB_FUZZ_LIBS_fuzz_clipboard_paste qb_doc_file)
+set(QB_FUZZ_LIBS_fuzz_gallery_answer qb_repository_model)
 
 # The libraries of the fuzz target named stem, into out.
 function(qb_fuzz_target_libraries stem out)

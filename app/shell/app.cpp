@@ -120,10 +120,16 @@ bool ktApp::OnInit() {
         return false;
     }
     ArmAutomation();
+    // Runs unattended (screenshots, the start-up probe) ask no service.
+    if (!wxGetEnv(wxS("QB_SCREENSHOT"), nullptr) && !wxGetEnv(wxS("QB_STARTUP_PROBE"), nullptr)) {
+        updateCheck_ = std::make_unique<ktQuietUpdateCheck>();
+        updateCheck_->Start();
+    }
     return true;
 }
 
 int ktApp::OnExit() {
+    updateCheck_.reset();
     Automation().reset();
     if (shell_) shell_->Stop();
     shell_.reset();

@@ -9,6 +9,7 @@
 #include <wx/app.h>
 
 #include "app/shell/app_shell.h"
+#include "app/shell/update_checker.h"
 
 namespace qb {
 
@@ -41,6 +42,8 @@ public:
 
 private:
     std::unique_ptr<ktAppShell> shell_;
+    // The quiet update check of the start, stopped at the end if still asking.
+    std::unique_ptr<ktQuietUpdateCheck> updateCheck_;
 };
 
 }  // namespace qb

@@ -18,6 +18,8 @@
 #include "app/shell/doc_manager.h"
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
+#include "app/shell/update_checker.h"
+#include "ui/drawview/file_angle_mode_question.h"
 #include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
 #include "doc/model/doc.h"
@@ -162,9 +164,20 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
         if (ownCommandIds_.count(id) == 0) documentCommandIds_.insert(id);
     ktViewFrame::SetMainFrame(this);
     if (manager_) manager_->SetCurrentDocumentListener([this] { OnCurrentDocumentChanged(); });
+    // A file opened in the other angle mode may switch the program's: asked over this frame,
+    // shown in its status line.
+    ktFileAngleModeResolver::SetQuestion([this](int fileMode, int currentMode, bool changeRemembered) {
+        return AskFileAngleMode(this, fileMode, currentMode, changeRemembered);
+    });
+    ktFileAngleModeResolver::SetModeListener([this](int /*mode*/) {
+        SyncAngleModeChoice();
+        RefreshAllDocuments();
+    });
 }
 
 ktFrame::~ktFrame() {
+    ktFileAngleModeResolver::SetQuestion(nullptr);
+    ktFileAngleModeResolver::SetModeListener(nullptr);
     if (manager_) manager_->SetCurrentDocumentListener(nullptr);
     SaveState();
     if (g_mainFrame == this) g_mainFrame = nullptr;
@@ -328,6 +341,7 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_MENU, &ktFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
+    Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
     for (int id : kFrameDocumentCommands) Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, id);
     Bind(wxEVT_CONTEXT_MENU, &ktFrame::OnContextMenu, this);
     // The draw view chooses languages while it is current; without one the frame does.
@@ -607,6 +621,12 @@ void ktFrame::SyncAngleModeChoice() {
     else if (mode == kRadiansAngleMode) angleChoice_->SetSelection(1);
 }
 
+void ktFrame::ShowAngleMode() {
+    const int shownBefore = angleChoice_ ? angleChoice_->GetSelection() : wxNOT_FOUND;
+    SyncAngleModeChoice();
+    if (angleChoice_ && angleChoice_->GetSelection() != shownBefore) RefreshAllDocuments();
+}
+
 void ktFrame::SetAngleMode(int mode) {
     SetAngleModeDefault(mode);
     SyncAngleModeChoice();
@@ -730,6 +750,11 @@ void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
     ktDialogRunner::Get().ShowMessage(this,
                                       wxString::Format(wxS("%s\n%s"), wxGetTranslation(kProductName), kMakerWebAddress),
                                       wxGetTranslation(wxS("About Quillaby")), wxOK | wxICON_INFORMATION);
+}
+
+void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
+    ktUpdateChecker checker;
+    if (checker.Check(ktUpdateChecker::kMenuCheck | ktUpdateChecker::kForceRequest)) checker.DownloadUpdate(this);
 }
 
 void ktFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {

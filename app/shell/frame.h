@@ -75,6 +75,9 @@ public:
     // --- Status line and angle mode --------------------------------------------------------
     void SetStatusField(const wxString& text, int field);
     void SyncAngleModeChoice();
+    // The status line follows an angle mode set elsewhere; when it changed, every open
+    // document works its results out again in the new unit.
+    void ShowAngleMode() override;
     wxChoice* GetAngleChoice() const { return angleChoice_; }
     wxTextCtrl* GetZoomField() const { return zoomField_; }
     // Zooms the current draw view to the wanted zoom, brought into the field's range.
@@ -172,6 +175,8 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    // Asks the update service now and reports every outcome.
+    void OnCheckUpdates(wxCommandEvent& event);
     void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnLanguage(wxCommandEvent& event);

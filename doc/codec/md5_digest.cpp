@@ -58,4 +58,12 @@ wxString FileMD5(const wxString& path) {
     return MD5OfStream(file);
 }
 
+wxString MD5DigestText(const wxString& text) {
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.length(), digest, &length, EVP_md5(), nullptr) != 1) return wxString();
+    return Md5DigestToHex(digest, length);
+}
+
 }  // namespace qb

@@ -1,5 +1,8 @@
 #include "doc/file/doc_file_io.h"
 
+#include "doc/file/angle_mode_prescan.h"
+#include "doc/items/angle_mode.h"
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -757,6 +760,10 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     // the parse meets is kept for the load, which then need not parse the text again.
     ktXMLParser check;
     check.SetRecorder(&scanned.events);
+    // The file's angle mode is read on the way.
+    auto angleMode = std::make_shared<ktAngleModeScanHandler>();
+    check.RegisterHandler(wxS("settings"), angleMode);
+    check.RegisterHandler(wxS("math_properties"), angleMode);
     // About as many units as the text holds, and room for the markup the size check
     // counted while the text was read.
     scanned.events.Reserve(scanned.text.size() / 2, markup.openings, markup.attributes);
@@ -770,6 +777,13 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
         return FailOpen(ktFileReadFailure::kNotXml, path);
     }
     if (check.RootName() != wxS("kt")) return FailOpen(ktFileReadFailure::kNotDocument, path);
+    // A file made in the other mode: the user decides (or the remembered choice does);
+    // keeping the current mode has the file's expressions evaluated again after the load.
+    if (angleMode->found) {
+        bool changeToFile = true;
+        ktFileAngleModeResolver::Run(angleMode->degrees ? kDegreesAngleMode : kRadiansAngleMode, changeToFile);
+        keepExpressions = changeToFile;
+    }
     if (scanned.fileSize >= 0) {
         scanned.path = path;
         scanned.compressed = compressed;

@@ -61,10 +61,10 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
     const wxString caption = appName.empty() ? _("File error") : appName;
 
     bool loaded = false;
+    bool keepExpressions = true;
     {
         OpeningFileFlag opening(openingFile_);
         const bool compressed = IsCompressedFileName(path);
-        bool keepExpressions = true;
         if (io_ && io_->PreScanAngleMode(*this, path, compressed, keepExpressions)) {
             CommandScope scope(this, _("Load File"));
             {
@@ -93,6 +93,8 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
     loadedState_.clear();
     if (loaded) {
         if (processor_) processor_->MarkAsSaved();
+        // Made in the other angle mode, which the user kept: evaluated again in the current one.
+        if (!keepExpressions) InvalidateExpressions();
         UpdateSymbolicResults(false);
         // Someone opening a damaged file learns what of it is missing or changed.
         const std::vector<wxString> summary = io_->GetLoadSummary();

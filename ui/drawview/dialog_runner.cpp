@@ -13,6 +13,7 @@
 #include "ui/dialogs/curves/curve_dialogs.h"
 #include "ui/dialogs/curves/curve_range_edit.h"
 #include "ui/dialogs/curves/function_edit.h"
+#include "ui/dialogs/custom_dialog.h"
 #include "ui/dialogs/image_export_dialog.h"
 #include "ui/dialogs/properties/display_properties_dialog.h"
 #include "ui/dialogs/properties/settings_dialog.h"
@@ -344,6 +345,27 @@ wxPrinterError ktScriptedDialogRunner::RunPrintJob(wxWindow* /*parent*/, wxPrint
     const std::function<wxPrinterError(wxPrintDialogData&, wxPrintout&)> action = std::move(printActions.front());
     printActions.pop_front();
     return action(data, printout);
+}
+
+int ktDialogRunner::RunCustomDialog(ktCustomDialog& dialog) { return dialog.ShowModal(); }
+
+int ktDialogRunner::RunFileAngleModeDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunFileAngleModeDialog(wxDialog& dialog) {
+    ++angleModeDialogs;
+    if (angleModeActions.empty()) return wxID_CANCEL;
+    const std::function<int(wxDialog&)> action = std::move(angleModeActions.front());
+    angleModeActions.pop_front();
+    return action(dialog);
+}
+
+int ktScriptedDialogRunner::RunCustomDialog(ktCustomDialog& dialog) {
+    dialog.CreateControls();
+    shown.push_back({dialog.GetMessageText(), dialog.GetTitle(), 0});
+    if (customAnswers.empty()) return ktCustomDialog::kFirstButtonId;
+    const int answer = customAnswers.front();
+    customAnswers.pop_front();
+    return answer;
 }
 
 int ktScriptedDialogRunner::RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog) {

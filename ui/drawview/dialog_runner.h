@@ -23,6 +23,7 @@
 #include "ui/plots/dialogs/table_dialog_model.h"
 #include "ui/dialogs/curves/curve_domain_check.h"
 
+class wxDialog;
 class wxMenu;
 class wxWindow;
 
@@ -32,6 +33,7 @@ class ktDoc;
 class ktResolveConstraintConflictDrawerDialog;
 class ktDisplayPropertiesDialog;
 class ktSettingsDialog;
+class ktCustomDialog;
 // What the text editor opens with: the size of its editing area (the text box on the
 // canvas at zoom 1) and, when an existing text is edited, its content and text style.
 struct ktTextEditorInput {
@@ -109,6 +111,11 @@ public:
     // only when it is usable (IsOk): without a usable printer it is not.
     virtual std::unique_ptr<wxPrintPreviewBase> MakePrintPreview(wxPrintout* shown, wxPrintout* printed,
                                                                  wxPrintDialogData& data);
+    // A prepared message dialog with buttons of its own (HTML messages with links): its
+    // answer (ktCustomDialog::kFirstButtonId, kSecondButtonId or wxID_CANCEL).
+    virtual int RunCustomDialog(ktCustomDialog& dialog);
+    // The question about a file made in the other angle mode, prepared: its modal loop's end.
+    virtual int RunFileAngleModeDialog(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -249,6 +256,16 @@ public:
                                                          wxPrintDialogData& data) override;
     std::deque<std::function<void(wxPrintPreviewBase&)>> previewActions;
     int previewsMade = 0;
+    // A message dialog with its own buttons is recorded in `shown` (its message, its title
+    // as the caption, style 0) and answers the next of `customAnswers`; its first button
+    // when the script has run out.
+    int RunCustomDialog(ktCustomDialog& dialog) override;
+    std::deque<int> customAnswers;
+    // The angle mode question is handed to the next scripted action, which works the real
+    // dialog and answers how it ended; a cancel when the script has run out.
+    int RunFileAngleModeDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> angleModeActions;
+    int angleModeDialogs = 0;
 };
 
 }  // namespace qb

@@ -3,7 +3,9 @@
 // rows the user changed into every selected item, as one undoable step "Set Properties";
 // OK without a change, or Cancel, leaves no step. "EDIT_SETTINGS" opens the Preferences:
 // the changed rows become the defaults of their kinds, which every item without a value of
-// its own follows at once, and the document and its views are brought up to date. The
+// its own follows at once, and the program is brought up to date: the status line's angle
+// unit, a select mode's board mode, the figure's result size level, its line equations,
+// the texts that follow the default text style, the axes and the grid. The
 // context menu's property submenus set one property of the selection through the same
 // writer, as one step named after their submenu.
 
@@ -13,6 +15,7 @@
 #include <wx/toplevel.h>
 
 #include "doc/model/doc.h"
+#include "ui/dialogs/properties/default_text_style.h"
 #include "ui/dialogs/properties/display_properties_dialog.h"
 #include "ui/dialogs/properties/selection_properties.h"
 #include "ui/dialogs/properties/settings_dialog.h"
@@ -20,6 +23,8 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/display_property_menus.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/view_frame.h"
+#include "ui/modes/select_mode.h"
 
 namespace qb {
 
@@ -42,16 +47,24 @@ void ktDrawView::OnEditProperties(wxCommandEvent& /*event*/) {
     if (document == nullptr) return;
     const std::optional<ktPropertyTarget> target = ktSelectionProperties::Prepare(*document);
     if (!target) return;
+    // The size row shows the level this figure's results are measured against.
+    ktResultOptions::SetSizeLevel(document->GetResultSizeLevel());
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     ktDisplayPropertiesDialog dialog(parent, target->properties, target->kind, target->applicable, target->options,
-                                     target->hasResult ? ktDisplayPropertiesGrid::kShowNameOutputFlag : 0,
-                                     target->allowZeroTicCount);
+                                     target->outputFlags, target->allowZeroTicCount);
     dialog.CentreOnParent(wxBOTH);
     if (ktDialogRunner::Get().RunDisplayPropertiesDialog(dialog) != wxID_OK) return;
     ktPropertyEdit edit;
     edit.changes = dialog.GetChangedRows();
-    if (target->hasResult) edit.showName = dialog.GetChangedShowName();
+    if (target->hasResult) {
+        edit.outputRows = dialog.GetGrid().GetChangedOutputRows();
+        edit.sizeLevel = dialog.GetGrid().GetChangedSizeLevel();
+    }
     ApplySelectionPropertyEdit(wxGetTranslation(wxS("Set Properties")), edit);
+    // The size level is program-wide and kept in the configuration, not in the figure,
+    // so it is no part of the step (as with the Calculate menu's switch).
+    if (edit.sizeLevel) document->SetResultSizeLevel(*edit.sizeLevel);
+    if (const std::optional<bool> tooBig = edit.TooBigForDiagram()) document->StepResultSizeLevel(*tooBig);
 }
 
 void ktDrawView::OnDisplayPropertyChoice(wxCommandEvent& event) {
@@ -87,14 +100,25 @@ void ktDrawView::ApplySelectionPropertyEdit(const wxString& stepName, const ktPr
 }
 
 void ktDrawView::OnEditSettings(wxCommandEvent& /*event*/) {
+    ktDoc* document = GetDoc();
+    // The size row starts from the level this figure's results are measured against.
+    const int levelBefore = document ? document->GetResultSizeLevel() : 0;
+    ktResultOptions::SetSizeLevel(levelBefore);
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     ktSettingsDialog dialog(parent);
     dialog.CentreOnParent(wxBOTH);
     if (ktDialogRunner::Get().RunSettingsDialog(dialog) != wxID_OK) return;
     dialog.ApplySettings();
-    ktDoc* document = GetDoc();
+    // The Math kind's angle mode is the one the status line offers.
+    if (ktViewFrame* frame = ktViewFrame::GetMainFrame()) frame->ShowAngleMode();
+    // A select mode at work keeps its board-mode switch until told.
+    if (auto* select = dynamic_cast<SelectMode*>(GetMode().get())) select->ReadBoardMode();
     if (document == nullptr) return;
+    if (ktResultOptions::GetSizeLevel() != levelBefore) document->SetResultSizeLevel(ktResultOptions::GetSizeLevel());
     if (dialog.IsLineEquationStyleChanged()) document->Recompute(false);
+    if (dialog.IsTextStyleChanged()) RestyleTextsWithDefaultStyle(*document);
+    // Envelopes are drawn again in whatever style their kind now has.
+    if (GetCanvas()) GetCanvas()->ClearEnvelopeBuffers();
     SyncAxisItems();
     SetGridDirty();
     document->UpdateAllViews();

@@ -60,6 +60,9 @@ public:
     // Which accelerator set the frame uses: 1 while an in-place editor is open (the arrow
     // keys move its caret), 0 otherwise.
     virtual void SetAcceleratorMode(int mode) = 0;
+    // Shows the document-wide angle mode in the status line after it changed elsewhere
+    // (the Preferences); a frame without an angle choice does nothing.
+    virtual void ShowAngleMode() {}
 };
 
 }  // namespace qb

@@ -65,7 +65,9 @@ void ktDrawView::SelectMode::ItemParentHiglightOffTimer::Notify() {
     if (ktDoc* doc = view_ ? view_->GetDoc() : nullptr) doc->ClearHighlight();
 }
 
-ktDrawView::SelectMode::SelectMode(ktDrawView* view) : view_(view), systemVariables_(view) {
+ktDrawView::SelectMode::SelectMode(ktDrawView* view) : view_(view), systemVariables_(view) { ReadBoardMode(); }
+
+void ktDrawView::SelectMode::ReadBoardMode() {
     smartBoard_ = ktDisplayProperties().GetSmartBoardMode(kSelectModeSelectionKind);
 }
 

@@ -73,6 +73,8 @@ public:
     bool IsMarqueeActive() const { return marqueeActive_; }
     bool IsSmartBoard() const { return smartBoard_; }
     void SetSmartBoard(bool on) { smartBoard_ = on; }
+    // Takes the board mode from the Selection kind's defaults again (after the Preferences).
+    void ReadBoardMode();
     const std::shared_ptr<LineInfinite>& GetLineGrip() const { return lineGrip_; }
     const std::shared_ptr<Function>& GetFunctionGrip() const { return functionGrip_; }
     bool HasOpenNudgeStep() const { return nudgeStep_ != nullptr; }

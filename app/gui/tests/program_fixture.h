@@ -20,12 +20,16 @@
 
 #include "app/gui/tests/event_pump.h"
 #include "app/shell/app_globals.h"
+#include "doc/items/display/config_ex.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
 #include "ui/drawview/dialog_runner.h"
 
 namespace qb::gui_test {
+
+// The discard port of the loopback interface: connections are refused at once.
+inline const wxString kNoUpdateServer = wxS("http://127.0.0.1:9");
 
 class ProgramFixture : public ::testing::Test {
 protected:
@@ -50,6 +54,8 @@ protected:
                    std::chrono::milliseconds settle = std::chrono::milliseconds(200)) {
         shell = std::make_unique<ktAppShell>();
         EXPECT_TRUE(shell->Start(arguments, wxString(folder.wstring()))) << shell->GetStartError();
+        // Help > Check for Updates asks a port nobody listens on: no test reaches the internet.
+        if (wxConfigBase* config = wxConfigEx::Get(false)) config->Write(wxS("/Updates/Server"), kNoUpdateServer);
         PumpFor(settle);
         return g_mainFrame;
     }

@@ -15,21 +15,27 @@
 
 #include <wx/app.h>
 #include <wx/confbase.h>
+#include <wx/choice.h>
 #include <wx/listbook.h>
 
 #include "app/gui/tests/window_road.h"
 #include "app/shell/app_globals.h"
+#include "doc/items/angle_mode.h"
+#include "doc/items/boxes/text.h"
 #include "doc/items/circle.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/point.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_set.h"
 #include "doc/model/results/result_options.h"
 #include "ui/dialogs/properties/display_properties_dialog.h"
 #include "ui/dialogs/properties/gui/tests/grid_editing.h"
+#include "ui/dialogs/properties/property_editors.h"
 #include "ui/dialogs/properties/settings_dialog.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/modes/select_mode.h"
 
 namespace qb {
 namespace test_display_properties_road {
@@ -58,6 +64,15 @@ protected:
         document->SelectItems(items, true, true);
         document->MarkSelectionOutOfDate();
         CurrentView()->RepaintNow();
+    }
+    // A circle's symbolic radius measure, selected alone, and its result options.
+    ktItemWeakRef SelectedRadiusMeasure(ktResultOptions& options) {
+        const ktItemWeakRef circle = document->AddCircle(Point(0, 0), Point(2, 0));
+        const ktItemWeakRef radius =
+            document->AddCircleRadiusMeasure(circle, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
+        if (!radius.lock() || !radius.lock()->GetOutputName(options)) return {};
+        Select({radius});
+        return radius;
     }
     static ktDisplayProperties& Block(const ktItemWeakRef& item) { return item.lock()->GetDisplayProperties(); }
     std::size_t Entries() { return document->GetCommandProcessor()->GetCount(); }
@@ -151,14 +166,9 @@ TEST_F(DisplayPropertiesRoadTest, PropertiesNeedItemsOfOneKind) {
 }
 
 TEST_F(DisplayPropertiesRoadTest, AMeasurementsShowNameIsSetInTheOutputCategory) {
-    const ktItemWeakRef a = Point(0, 0);
-    const ktItemWeakRef b = Point(2, 0);
-    const ktItemWeakRef circle = document->AddCircle(a, b);
-    const ktItemWeakRef radius =
-        document->AddCircleRadiusMeasure(circle, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
     ktResultOptions before;
-    ASSERT_TRUE(radius.lock()->GetOutputName(before));
-    Select({radius});
+    const ktItemWeakRef radius = SelectedRadiusMeasure(before);
+    ASSERT_TRUE(radius.lock());
     const std::size_t entries = Entries();
     AnswerPropertiesWith("set-properties-measurement", [shown = before.ShowName](ktDisplayPropertiesDialog& dialog) {
         ktDisplayPropertiesGrid& grid = dialog.GetGrid();
@@ -209,6 +219,147 @@ TEST_F(DisplayPropertiesRoadTest, PreferencesSetTheDefaultsNewItemsTakeAndAResta
     EXPECT_EQ(ktDisplayProperties().GetLineColor(kCircleDisplayKind), green);
     EXPECT_EQ(ktResultOptions::GetDefaults().ShowName, !showName);
     EXPECT_NE(ktDisplayProperties().GetLineColor(kPolygonDisplayKind), green);
+}
+
+TEST_F(DisplayPropertiesRoadTest, SetPropertiesChangesAMeasurementsOutputRowsAndItsSizeLevel) {
+    ktResultOptions before;
+    const ktItemWeakRef radius = SelectedRadiusMeasure(before);
+    ASSERT_TRUE(radius.lock());
+    const std::size_t entries = Entries();
+    const int level = document->GetResultSizeLevel();
+    const int newLevel = level == 6 ? 5 : 6;
+    AnswerPropertiesWith("set-properties-output-rows", [&](ktDisplayPropertiesDialog& dialog) {
+        ktDisplayPropertiesGrid& grid = dialog.GetGrid();
+        const auto row = [&grid](int flag) { return Row(grid, kOutputRowsKind, flag); };
+        ASSERT_NE(row(kMaximumSizeOnDiagramFlag), nullptr);
+        // The size row opens on the figure's own level.
+        EXPECT_EQ(row(kMaximumSizeOnDiagramFlag)->GetValue().GetLong(), level);
+        EXPECT_TRUE(editing::ChooseInRow(grid, row(kShowInOutputWindowFlag), before.GetShowInOutput() ? wxS("False") : wxS("True")));
+        EXPECT_TRUE(editing::ChooseInRow(grid, row(kUseAssumptionsFlag), before.UseAssumptions ? wxS("False") : wxS("True")));
+        EXPECT_TRUE(editing::ChooseInRow(grid, row(kMaximumSizeOnDiagramFlag), newLevel == 6 ? wxS("6 (Large)") : wxS("5")));
+    });
+    Choose("EDIT_PROPERTIES");
+    ktResultOptions after;
+    ASSERT_TRUE(radius.lock()->GetOutputName(after));
+    EXPECT_EQ(after.GetShowInOutput(), !before.GetShowInOutput());
+    EXPECT_EQ(after.UseAssumptions, !before.UseAssumptions);
+    EXPECT_EQ(after.ShowName, before.ShowName);
+    EXPECT_EQ(Entries(), entries + 1);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Properties"));
+    // The level is the program's, kept in its configuration, and no part of the step.
+    EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
+    long stored = -1;
+    wxConfigBase::Get()->Read(wxS("/DocDefaults/MaxDiagramResultWeight"), &stored);
+    EXPECT_EQ(stored, newLevel);
+    SaveCanvasPicture(kFolder, "measurement-after-output-rows");
+    // Undo reads the figure back: the measure is found again among its items.
+    Choose("wxID_UNDO");
+    ktItemPtr undone;
+    for (const ktItemPtr& item : document->GetItemSet()->DrawOrder().Items())
+        if (item->HasResult() == 1) undone = item;
+    ASSERT_NE(undone, nullptr);
+    ASSERT_TRUE(undone->GetOutputName(after));
+    EXPECT_EQ(after.GetShowInOutput(), before.GetShowInOutput());
+    EXPECT_EQ(after.UseAssumptions, before.UseAssumptions);
+    EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
+}
+
+TEST_F(DisplayPropertiesRoadTest, PreferencesBringTheTextsTheStatusLineTheBoardModeAndTheSizeLevelUpToDate) {
+    const auto addText = [this](const wxString& html, double y) {
+        const ktItemWeakRef text = document->AddText(ktBoxRect{10.0, y, 60.0, 12.0});
+        auto item = std::dynamic_pointer_cast<ktText>(text.lock());
+        item->SetText(html);
+        EXPECT_TRUE(item->IsRichText());
+        return item;
+    };
+    const auto follower = addText(wxS("<html>Follows the default</html>"), 60.0);
+    const auto own = addText(wxS("<html>Keeps its own colour</html>"), 80.0);
+    ktDisplayProperties ownColour = own->GetDisplayProperties();
+    ownColour.SetTextColor(ktColour(0, 128, 0));
+    own->SetDisplayProperties(ownColour);
+    const wxString ownBefore = own->GetText();
+    CurrentView()->SetSelectMode();
+    auto* select = dynamic_cast<ktDrawView::SelectMode*>(CurrentView()->GetMode().get());
+    ASSERT_NE(select, nullptr);
+    EXPECT_FALSE(select->IsSmartBoard());
+    const int angleMode = GetAngleMode();
+    const int level = document->GetResultSizeLevel();
+    const int newLevel = level == 1 ? 2 : 1;
+
+    AnswerSettingsWith("preferences-texts-angle-board-level", [&](ktSettingsDialog& dialog) {
+        ktDisplayPropertiesGrid& texts = dialog.GetGrid(ktSettingsDialog::kTextPicturePage);
+        wxPGProperty* font = Row(texts, kTextDisplayKind, kTextFontFlag);
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(editing::TypeIntoRow(texts, font->Item(ktFontDataProperty::kColourChild), wxS("(0,0,255)")));
+        ktDisplayPropertiesGrid& selection = dialog.GetGrid(ktSettingsDialog::kSelectionPage);
+        EXPECT_TRUE(editing::ChooseInRow(selection, Row(selection, kSelectionDisplayKind, kSmartBoardModeFlag), wxS("True")));
+        ktDisplayPropertiesGrid& math = dialog.GetGrid(ktSettingsDialog::kMathPage);
+        EXPECT_TRUE(editing::ChooseInRow(math, Row(math, kMathDisplayKind, kAngleModeFlag),
+                                         angleMode == kDegreesAngleMode ? wxS("Radians") : wxS("Degrees")));
+        EXPECT_TRUE(editing::ChooseInRow(math, Row(math, kOutputRowsKind, kMaximumSizeOnDiagramFlag),
+                                         wxString::Format(wxS("%d"), newLevel)));
+        dialog.GetBook().SetSelection(ktSettingsDialog::kMathPage);
+    });
+    Choose("EDIT_SETTINGS");
+    ASSERT_EQ(runner->settingsDialogs, 1);
+
+    // The text that follows the default takes the new colour; the other keeps its own.
+    EXPECT_NE(follower->GetText().Upper().Find(wxS("0000FF")), wxNOT_FOUND) << follower->GetText();
+    EXPECT_EQ(own->GetText(), ownBefore);
+    // The status line shows the new angle unit.
+    EXPECT_NE(GetAngleMode(), angleMode);
+    auto* choice =
+        dynamic_cast<wxChoice*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID("ANGLE_MODE_CHANGE"), g_mainFrame));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->GetSelection(), GetAngleMode() == kDegreesAngleMode ? 0 : 1);
+    // The select mode at work toggles with a plain click now.
+    EXPECT_TRUE(select->IsSmartBoard());
+    EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
+    SaveCanvasPicture(kFolder, "texts-after-preferences");
+
+    // A level chosen and then cancelled does not reach the figure.
+    runner->settingsActions.push_back([](ktSettingsDialog& dialog) {
+        wxTheApp->CallAfter([&dialog] {
+            ktDisplayPropertiesGrid& math = dialog.GetGrid(ktSettingsDialog::kMathPage);
+            EXPECT_TRUE(editing::ChooseInRow(math, Row(math, kOutputRowsKind, kMaximumSizeOnDiagramFlag), wxS("3")));
+            dialog.EndModal(wxID_CANCEL);
+        });
+        return dialog.ShowModal();
+    });
+    Choose("EDIT_SETTINGS");
+    EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
+}
+
+TEST_F(DisplayPropertiesRoadTest, SetPropertiesGivesATextTheFontAndColourChosenInTheFontDialog) {
+    const ktItemWeakRef text = document->AddText(ktBoxRect{10.0, 60.0, 80.0, 14.0});
+    auto item = std::dynamic_pointer_cast<ktText>(text.lock());
+    ASSERT_NE(item, nullptr);
+    item->SetText(wxS("<html>A text in the chosen font</html>"));
+    Select({text});
+    const wxFont chosen(wxFontInfo(20).Family(wxFONTFAMILY_SWISS).Bold());
+    AnswerPropertiesWith("set-properties-text-font", [&chosen](ktDisplayPropertiesDialog& dialog) {
+        ktDisplayPropertiesGrid& grid = dialog.GetGrid();
+        editing::FontDialogAnswer answer(chosen, wxColour(200, 0, 0), wxID_OK);
+        editing::ClickRowButton(grid, Row(grid, kTextDisplayKind, kTextFontFlag));
+        EXPECT_EQ(answer.shown, 1);
+    });
+    Choose("EDIT_PROPERTIES");
+    const ktDisplayProperties& block = item->GetDisplayProperties();
+    EXPECT_EQ(block.GetTextFont(kTextDisplayKind).pointSize, 20);
+    EXPECT_EQ(block.GetTextFont(kTextDisplayKind).weight, font_code::kWeightBold);
+    EXPECT_EQ(block.GetTextColor(kTextDisplayKind), ktColour(200, 0, 0));
+    // The rich text takes the font and colour as its base style.
+    EXPECT_NE(item->GetText().Upper().Find(wxS("C80000")), wxNOT_FOUND) << item->GetText();
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Properties"));
+    SaveCanvasPicture(kFolder, "text-after-font-dialog");
+
+    // One undo gives the text back its default font and colour.
+    Choose("wxID_UNDO");
+    const auto texts = AllOf<ktText>(*document);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(texts[0]->GetDisplayProperties().GetPropertyMask().Test(kTextFontFlag));
+    EXPECT_FALSE(texts[0]->GetDisplayProperties().GetPropertyMask().Test(kTextColorFlag));
+    EXPECT_EQ(texts[0]->GetText().Upper().Find(wxS("C80000")), wxNOT_FOUND);
 }
 
 }  // namespace test_display_properties_road

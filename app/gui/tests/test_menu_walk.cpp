@@ -69,7 +69,8 @@ const LeftOut kKnownFaults[] = {
 };
 
 // The message boxes the walk expects: the ones these commands are for.
-const char* const kExpectedMessageCaptions[] = {"About Quillaby", "Language Settings", "Export Warning"};
+const char* const kExpectedMessageCaptions[] = {"About Quillaby", "Language Settings", "Export Warning",
+                                                "Update Error"};
 
 // One leaf of the menu bar.
 struct MenuEntry {

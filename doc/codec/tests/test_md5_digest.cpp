@@ -76,3 +76,16 @@ TEST(Md5Digest, DigestsFilesAndAnswersEmptyForMissingOnes) {
 
 }  // namespace test_md5_digest
 }  // namespace qb
+
+namespace qb {
+namespace {
+
+TEST(Md5Digest, DigestsATextsBytes) {
+    EXPECT_EQ(MD5DigestText(wxString()), wxS("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(MD5DigestText(wxS("abc")), wxS("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(MD5DigestText(wxS("The quick brown fox jumps over the lazy dog")),
+              wxS("9e107d9d372bb6826bd81d3542a419d6"));
+}
+
+}  // namespace
+}  // namespace qb

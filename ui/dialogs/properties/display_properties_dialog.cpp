@@ -1,5 +1,7 @@
 #include "ui/dialogs/properties/display_properties_dialog.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -8,6 +10,17 @@ namespace qb {
 namespace {
 
 const wxSize kPropertiesGridSize(400, 200);
+// A grid with many rows (a measurement's look and its result options) opens taller, up to
+// this height, so that most rows show without scrolling.
+constexpr int kTallestGrid = 420;
+
+// The categories and rows the grid shows (the children of a folded row, such as the
+// font's, are not shown).
+std::size_t CountShownRows(wxPropertyGrid& grid) {
+    std::size_t rows = 0;
+    for (wxPropertyGridIterator it = grid.GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) ++rows;
+    return rows;
+}
 
 }  // namespace
 
@@ -30,6 +43,9 @@ ktDisplayPropertiesDialog::ktDisplayPropertiesDialog(wxWindow* parent, const ktD
     grid_->GetEventHandler()->ProcessEvent(sized);
     grid_->AddItemRows(properties_, kind_, applicable_);
     if (outputFlags != 0) grid_->AddOutputRows(options_, outputFlags);
+    const int wanted = static_cast<int>(CountShownRows(*grid_) + 1) * grid_->GetRowHeight();
+    if (wanted > kPropertiesGridSize.y)
+        grid_->SetMinSize(wxSize(kPropertiesGridSize.x, std::min(wanted, kTallestGrid)));
     sizer->Add(grid_, 1, wxEXPAND | wxALL, 5);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(sizer);

@@ -29,6 +29,13 @@ ktFontDescription DescribeFont(const wxFont& font) {
     return description;
 }
 
+wxFontData MakeFontData(const ktPropertyRowValue& value) {
+    wxFontData data;
+    data.SetInitialFont(MakeFont(value.font));
+    data.SetColour(ToWxColour(value.colour));
+    return data;
+}
+
 wxPGProperty* MakeChoice(const ktPropertyRowSpec& row, int value) {
     wxPGChoices choices;
     for (const ktPropertyChoice& choice : row.choices) choices.Add(choice.label, choice.value);
@@ -57,7 +64,7 @@ ktDisplayPropertiesGrid::~ktDisplayPropertiesGrid() {
     modified_.clear();
 }
 
-wxString ktDisplayPropertiesGrid::ShowNameRowName() { return wxS("Output") + MakePropertyRowName(0, kShowNameFlag).Mid(2); }
+wxString ktDisplayPropertiesGrid::ShowNameRowName() { return MakePropertyRowName(kOutputRowsKind, kShowNameFlag); }
 
 wxPGProperty* ktDisplayPropertiesGrid::MakeEditor(const ktPropertyRowSpec& row, const ktPropertyRowValue& value) const {
     switch (row.editor) {
@@ -72,7 +79,7 @@ wxPGProperty* ktDisplayPropertiesGrid::MakeEditor(const ktPropertyRowSpec& row, 
     case ktPropertyEditor::kFillStyle:
         return new ktFillStyleProperty(row.label, row.name, row.choices, value.number);
     case ktPropertyEditor::kFont:
-        return new ktFontDataProperty(row.label, row.name, MakeFont(value.font), ToWxColour(value.colour));
+        return new ktFontDataProperty(row.label, row.name, MakeFontData(value));
     case ktPropertyEditor::kBool:
         return new wxBoolProperty(row.label, row.name, value.flag);
     case ktPropertyEditor::kChoice:
@@ -106,15 +113,55 @@ bool ktDisplayPropertiesGrid::AddRowsForKinds(const ktDisplayProperties& propert
 }
 
 bool ktDisplayPropertiesGrid::AddOutputRows(const ktResultOptions& options, int outputFlags) {
-    if ((outputFlags & kShowNameOutputFlag) == 0) return false;
+    const std::vector<ktOutputRowSpec> rows = BuildOutputRows(outputFlags);
+    if (rows.empty()) return false;
     UseOwnRefusals();
-    wxPGProperty* category = Append(new wxPropertyCategory(_("Output"), wxS("Output")));
-    // The row shows whether the name is shown: always, unless the result stands on the
-    // figure alone, where the stored choice decides and only then can be changed.
-    wxPGProperty* row =
-        AppendIn(category, new wxBoolProperty(_("Show Name"), ShowNameRowName(), options.GetShowNameEffective()));
-    row->Enable(options.ShowsOnlyInDiagram());
+    outputFlags_ = outputFlags;
+    working_ = options;
+    wxPGProperty* category =
+        Append(new wxPropertyCategory(_("Output"), MakeKindCategoryName(kOutputRowsKind)));
+    for (const ktOutputRowSpec& row : rows) {
+        if (row.isLevel) {
+            wxPGChoices choices;
+            for (const ktPropertyChoice& choice : SizeLevelChoices()) choices.Add(choice.label, choice.value);
+            AppendIn(category, new wxEnumProperty(row.label, row.name, choices, 0));
+        } else {
+            AppendIn(category, new wxBoolProperty(row.label, row.name, false));
+        }
+    }
+    Bind(wxEVT_PG_CHANGED, &ktDisplayPropertiesGrid::OnOutputRowChanged, this);
+    RefreshOutputRows();
     return true;
+}
+
+void ktDisplayPropertiesGrid::RefreshOutputRows() {
+    for (const ktOutputRowSpec& row : BuildOutputRows(outputFlags_)) {
+        wxPGProperty* property = GetPropertyByName(row.name);
+        if (property == nullptr) continue;
+        const ktOutputRowState state = OutputRowState(working_, row.bit, ktResultOptions::GetSizeLevel());
+        if (row.isLevel)
+            property->SetValue(static_cast<long>(state.level));
+        else
+            property->SetValue(state.value);
+        EnableProperty(property, state.enabled);
+    }
+    RefreshGrid();
+}
+
+void ktDisplayPropertiesGrid::OnOutputRowChanged(wxPropertyGridEvent& event) {
+    event.Skip();
+    const wxPGProperty* property = event.GetProperty();
+    if (property == nullptr) return;
+    for (const ktOutputRowSpec& row : BuildOutputRows(outputFlags_)) {
+        if (row.name != property->GetName()) continue;
+        // The size level is program-wide: it changes at once, not in the working copy.
+        if (row.isLevel)
+            ktResultOptions::SetSizeLevel(static_cast<int>(property->GetValue().GetLong()));
+        else
+            ChangeOutputRow(working_, row.bit, property->GetValue().GetBool());
+        RefreshOutputRows();
+        return;
+    }
 }
 
 bool ktDisplayPropertiesGrid::IsPropertyModified(const wxPGProperty* property) const {
@@ -138,10 +185,11 @@ std::optional<ktPropertyRowValue> ktDisplayPropertiesGrid::ReadEditor(const ktPr
         return value;
     }
     case ktPropertyEditor::kFont: {
-        const auto* font = dynamic_cast<const ktFontDataProperty*>(property);
-        if (font == nullptr) return std::nullopt;
-        value.font = DescribeFont(font->GetFontValue());
-        value.colour = FromWxColour(font->GetColourValue());
+        // A row of another type holds no font data and is skipped.
+        wxFontData data;
+        if (!FontDataFromVariant(variant, data)) return std::nullopt;
+        value.font = DescribeFont(data.GetChosenFont());
+        value.colour = FromWxColour(data.GetColour());
         return value;
     }
     case ktPropertyEditor::kBool:
@@ -169,17 +217,36 @@ bool ktDisplayPropertiesGrid::ReadKindRows(ktDisplayProperties& properties, int 
     return ReadItemRows(properties, kind, GetDisplayPropertyMask(kind));
 }
 
-std::optional<bool> ktDisplayPropertiesGrid::GetChangedShowName() const {
-    wxPGProperty* property = GetPropertyByName(ShowNameRowName());
+std::map<int, bool> ktDisplayPropertiesGrid::GetChangedOutputRows() const {
+    std::map<int, bool> changed;
+    for (const ktOutputRowSpec& row : BuildOutputRows(outputFlags_)) {
+        const wxPGProperty* property = GetPropertyByName(row.name);
+        if (!row.isLevel && IsPropertyModified(property)) changed[row.bit] = property->GetValue().GetBool();
+    }
+    return changed;
+}
+
+std::optional<int> ktDisplayPropertiesGrid::GetChangedSizeLevel() const {
+    const wxPGProperty* property =
+        GetPropertyByName(MakePropertyRowName(kOutputRowsKind, kMaximumSizeOnDiagramFlag));
     if (!IsPropertyModified(property)) return std::nullopt;
-    return property->GetValue().GetBool();
+    return static_cast<int>(property->GetValue().GetLong());
+}
+
+std::optional<bool> ktDisplayPropertiesGrid::GetChangedShowName() const {
+    const std::map<int, bool> changed = GetChangedOutputRows();
+    const auto found = changed.find(kShowNameRow);
+    if (found == changed.end()) return std::nullopt;
+    return found->second;
 }
 
 bool ktDisplayPropertiesGrid::ReadOutputRows(ktResultOptions& options) const {
-    const std::optional<bool> showName = GetChangedShowName();
-    if (!showName) return false;
-    options.ShowName = *showName;
-    return true;
+    bool written = false;
+    // Only what the user changed: rows that merely show a new value after another row
+    // changed leave the options alone.
+    for (const auto& [bit, value] : GetChangedOutputRows()) written = ChangeOutputRow(options, bit, value) || written;
+    if (const std::optional<int> level = GetChangedSizeLevel()) written = ktResultOptions::SetSizeLevel(*level) || written;
+    return written;
 }
 
 void ktDisplayPropertiesGrid::OnRowChanging(wxPropertyGridEvent& event) {

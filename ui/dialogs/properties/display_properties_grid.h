@@ -2,11 +2,13 @@
 
 // ktDisplayPropertiesGrid: the toolkit's property grid over the display properties of one
 // or several display kinds, one category per kind, with an optional "Output" category
-// holding a result's "Show Name" option. It remembers every row the user changed (a row
+// holding a result's display and evaluation options (output_rows.h); those rows follow
+// each other while the user edits, on a working copy of the options. It remembers every row the user changed (a row
 // changed and changed back still counts) and writes only those rows back, through the
 // block's setters, so that they become the block's own values. It never reads or writes
 // the configuration itself.
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -15,13 +17,14 @@
 
 #include "doc/model/results/result_options.h"
 #include "ui/dialogs/properties/display_property_rows.h"
+#include "ui/dialogs/properties/output_rows.h"
 
 namespace qb {
 
 class ktDisplayPropertiesGrid : public wxPropertyGrid {
 public:
-    // The output flag that asks for the "Show Name" row.
-    static constexpr int kShowNameOutputFlag = 8;
+    // The output flag that asks for the "Show Name" row alone.
+    static constexpr int kShowNameOutputFlag = kShowNameRow;
 
     ktDisplayPropertiesGrid() = default;
     ~ktDisplayPropertiesGrid() override;
@@ -38,18 +41,28 @@ public:
     // (a later kind with the same label stands for the earlier ones); true when every
     // category got rows.
     bool AddRowsForKinds(const ktDisplayProperties& properties, const std::vector<int>& kinds);
-    // The "Output" category; only the "Show Name" row (flag 8) is offered.
+    // The "Output" category with the rows the flag word asks for (output_rows.h), showing
+    // `options`; false, leaving no empty category, when the word asks for none.
     bool AddOutputRows(const ktResultOptions& options, int outputFlags);
+    // Sets every Output row's value and enabled state from the working copy.
+    void RefreshOutputRows();
 
     // The changed rows of `kind`, read from the editors.
     ktPropertyChanges GetChangedRows(int kind, const ktPropertyMask& applicable) const;
     // Writes the changed rows of `kind` into `properties`; true when anything was written.
     bool ReadItemRows(ktDisplayProperties& properties, int kind, const ktPropertyMask& applicable) const;
     bool ReadKindRows(ktDisplayProperties& properties, int kind) const;
+    // The true/false Output rows the user changed, by row bit, with their values.
+    std::map<int, bool> GetChangedOutputRows() const;
+    // The size level chosen when the user changed that row.
+    std::optional<int> GetChangedSizeLevel() const;
     // The "Show Name" value when the user changed it.
     std::optional<bool> GetChangedShowName() const;
-    // Writes the changed Output rows into `options`; true when anything was written.
+    // Writes the changed Output rows into `options` (a changed size level goes to the
+    // program-wide level); true when anything was written.
     bool ReadOutputRows(ktResultOptions& options) const;
+    // The options as the Output rows have made them so far.
+    const ktResultOptions& GetWorkingResultOptions() const { return working_; }
 
     bool IsRowModified(const wxString& name) const { return modified_.count(name) > 0; }
     bool IsPropertyModified(const wxPGProperty* property) const;
@@ -60,6 +73,7 @@ public:
     static wxString ShowNameRowName();
 
     void OnRowChanging(wxPropertyGridEvent& event);
+    void OnOutputRowChanged(wxPropertyGridEvent& event);
 
 private:
     void UseOwnRefusals();
@@ -68,6 +82,8 @@ private:
 
     std::set<wxString> modified_;
     bool allowZeroTicCount_ = false;
+    int outputFlags_ = 0;
+    ktResultOptions working_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,6 +5,7 @@
 
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -119,33 +120,84 @@ void ktPointSizeProperty::DrawSample(wxDC& dc, const wxRect& rect, int value) co
 
 // --- Font with colour -----------------------------------------------------------------------
 
-ktFontDataProperty::ktFontDataProperty(const wxString& label, const wxString& name, const wxFont& font,
-                                       const wxColour& colour)
-    : wxFontProperty(label, name, font.IsOk() ? font : *wxNORMAL_FONT), colour_(colour.IsOk() ? colour : *wxBLACK) {
-    AddPrivateChild(new wxColourProperty(_("Colour"), wxS("Colour"), colour_));
+wxVariant MakeFontDataVariant(const wxFontData& data) { return wxVariant(new wxFontDataVariantData(data)); }
+
+bool FontDataFromVariant(const wxVariant& variant, wxFontData& data) {
+    if (variant.IsNull() || variant.GetType() != wxS("wxFontData")) return false;
+    data = static_cast<const wxFontDataVariantData*>(variant.GetData())->GetFontData();
+    return true;
 }
 
-wxFont ktFontDataProperty::GetFontValue() const {
+namespace {
+
+wxFont ShownFont(const wxFont& font) { return font.IsOk() ? font : *wxNORMAL_FONT; }
+
+}  // namespace
+
+ktFontDataProperty::ktFontDataProperty(const wxString& label, const wxString& name, const wxFontData& data)
+    : wxFontProperty(label, name, ShownFont(data.GetInitialFont())), fontData_(data) {
+    fontData_.SetChosenFont(ShownFont(data.GetInitialFont()));
+    if (!fontData_.GetColour().IsOk()) fontData_.SetColour(*wxBLACK);
+    AddPrivateChild(new wxColourProperty(_("Colour"), wxS("Colour"), fontData_.GetColour()));
+}
+
+void ktFontDataProperty::OnSetValue() {
+    // The toolkit's font row works on a plain font value; the font data is kept here.
+    if (FontDataFromVariant(m_value, fontData_)) {
+        if (!fontData_.GetColour().IsOk()) fontData_.SetColour(*wxBLACK);
+        m_value = WXVARIANT(ShownFont(fontData_.GetChosenFont()));
+    }
+    wxFontProperty::OnSetValue();
     wxFont font;
-    font << GetValue();
-    return font;
+    font << m_value;
+    fontData_.SetChosenFont(font);
 }
 
+wxVariant ktFontDataProperty::DoGetValue() const { return MakeFontDataVariant(fontData_); }
+
+wxString ktFontDataProperty::ValueToString(wxVariant& value, int argFlags) const {
+    wxFontData data;
+    if (!FontDataFromVariant(value, data)) return wxFontProperty::ValueToString(value, argFlags);
+    wxVariant font = WXVARIANT(ShownFont(data.GetChosenFont()));
+    return wxFontProperty::ValueToString(font, argFlags);
+}
 
 wxVariant ktFontDataProperty::ChildChanged(wxVariant& thisValue, int childIndex, wxVariant& childValue) const {
-    // The colour lives in its child alone; the font's own children change the font.
+    wxFontData data = fontData_;
+    if (!FontDataFromVariant(thisValue, data) && thisValue.GetType() == wxS("wxFont")) {
+        wxFont font;
+        font << thisValue;
+        data.SetChosenFont(font);
+    }
     if (childIndex == static_cast<int>(kColourChild)) {
+        // The colour changes alone; the font stays as it is.
         wxColour colour;
         colour << childValue;
-        if (colour.IsOk()) colour_ = colour;
-        return thisValue;
+        if (colour.IsOk()) data.SetColour(colour);
+    } else {
+        wxVariant font = WXVARIANT(ShownFont(data.GetChosenFont()));
+        const wxVariant changed = wxFontProperty::ChildChanged(font, childIndex, childValue);
+        wxFont chosen;
+        chosen << changed;
+        if (chosen.IsOk()) data.SetChosenFont(chosen);
     }
-    return wxFontProperty::ChildChanged(thisValue, childIndex, childValue);
+    return MakeFontDataVariant(data);
 }
 
 void ktFontDataProperty::RefreshChildren() {
+    m_value = WXVARIANT(ShownFont(fontData_.GetChosenFont()));
     wxFontProperty::RefreshChildren();
-    if (GetChildCount() > kColourChild) Item(kColourChild)->SetValue(WXVARIANT(colour_));
+    if (GetChildCount() > kColourChild) Item(kColourChild)->SetValue(WXVARIANT(fontData_.GetColour()));
+}
+
+bool ktFontDataProperty::DisplayEditorDialog(wxPropertyGrid* grid, wxVariant& value) {
+    wxFontData data = fontData_;
+    data.SetInitialFont(ShownFont(data.GetChosenFont()));
+    wxFontDialog dialog(grid != nullptr ? grid->GetPanel() : nullptr, data);
+    if (!m_dlgTitle.empty()) dialog.SetTitle(m_dlgTitle);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    value = MakeFontDataVariant(dialog.GetFontData());
+    return true;
 }
 
 // --- Integers in a range --------------------------------------------------------------------

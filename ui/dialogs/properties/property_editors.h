@@ -2,12 +2,14 @@
 
 // The editors the toolkit's property grid lacks for display properties: drop-down
 // choices that draw a sample of each choice (fill style, line thickness, line style,
-// point size), a font row whose seventh child is the text colour, and an integer
+// point size), a font row whose value carries the text colour as well (shown as its
+// seventh child) and whose button opens the font dialog, and an integer
 // validator with a range that refuses what lies outside it with a message naming the
 // range.
 
 #include <vector>
 
+#include <wx/fontdata.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/propgrid/advprops.h>
@@ -74,25 +76,56 @@ protected:
     void DrawSample(wxDC& dc, const wxRect& rect, int value) const override;
 };
 
-// The toolkit's font row (size, family, face, style, weight, underline) with the text
-// colour as a seventh child, "Colour". A font that is not set shows the toolkit's normal
-// font; a colour that is not set shows black.
+// A font together with its colour and the other settings of the font dialog, as one
+// value of the property grid. Two such values never compare equal, so assigning one
+// always counts as a change.
+class wxFontDataVariantData : public wxVariantData {
+public:
+    explicit wxFontDataVariantData(const wxFontData& data) : data_(data) {}
+
+    bool Eq(wxVariantData& /*other*/) const override { return false; }
+    wxString GetType() const override { return wxS("wxFontData"); }
+    wxVariantData* Clone() const override { return new wxFontDataVariantData(data_); }
+    const wxFontData& GetFontData() const { return data_; }
+
+private:
+    wxFontData data_;
+};
+
+// A value holding a copy of `data`.
+wxVariant MakeFontDataVariant(const wxFontData& data);
+// The font data held by `variant`; false (leaving `data` alone) for a value of another type.
+bool FontDataFromVariant(const wxVariant& variant, wxFontData& data);
+
+// The text font row: the toolkit's font row (size, family, face, style, weight, underline)
+// whose value is font data, with the font's colour as a seventh child, "Colour". Its
+// button opens the toolkit's font dialog over the font and colour. A font that is not set
+// shows the toolkit's normal font; a colour that is not set shows black.
 class ktFontDataProperty : public wxFontProperty {
 public:
     static constexpr unsigned int kColourChild = 6;
 
-    ktFontDataProperty(const wxString& label, const wxString& name, const wxFont& font, const wxColour& colour);
+    // The font to edit is `data`'s initial font; from then on the row works on the
+    // chosen font.
+    ktFontDataProperty(const wxString& label, const wxString& name, const wxFontData& data);
 
-    wxFont GetFontValue() const;
-    wxColour GetColourValue() const { return colour_; }
+    const wxFontData& GetFontData() const { return fontData_; }
+    wxFont GetFontValue() const { return fontData_.GetChosenFont(); }
+    wxColour GetColourValue() const { return fontData_.GetColour(); }
 
+    void OnSetValue() override;
+    wxVariant DoGetValue() const override;
+    wxString ValueToString(wxVariant& value, int argFlags = 0) const override;
     wxVariant ChildChanged(wxVariant& thisValue, int childIndex, wxVariant& childValue) const override;
     void RefreshChildren() override;
 
+protected:
+    // The button of the font cell: the font dialog; its OK makes the dialog's font data the
+    // row's new value, Cancel changes nothing.
+    bool DisplayEditorDialog(wxPropertyGrid* grid, wxVariant& value) override;
+
 private:
-    // The font's colour: the toolkit's font value has no place for it, and the grid
-    // refreshes the children from the value after every change.
-    mutable wxColour colour_;
+    wxFontData fontData_;
 };
 
 // An integer row whose text is read as the range validator reads it: a decimal number is

@@ -5,6 +5,7 @@
 #include "doc/items/item.h"
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
+#include "ui/dialogs/properties/output_rows.h"
 
 namespace qb {
 
@@ -13,6 +14,24 @@ namespace {
 bool IsBoxKind(int kind) { return kind == kPlotDisplayKind || kind == kTableDisplayKind; }
 
 }  // namespace
+
+std::optional<bool> ktPropertyEdit::TooBigForDiagram() const {
+    const auto found = outputRows.find(kTooBigForDiagramRow);
+    if (found == outputRows.end()) return std::nullopt;
+    return found->second;
+}
+
+bool ktPropertyEdit::ChangesResultOptions() const {
+    if (showName || useAssumptions || substituteIntermediates) return true;
+    for (const auto& [bit, value] : outputRows)
+        if (bit != kTooBigForDiagramRow) return true;
+    return false;
+}
+
+int ktSelectionProperties::OutputFlagsFor(const ktResultOptions& options, bool hasResult) {
+    if (!hasResult) return 0;
+    return options.SymbolicMode ? kAllOutputRows : kNumericResultOutputRows;
+}
 
 ktPropertyMask ktSelectionProperties::ItemApplicableMask(const ktItem& item) {
     ktPropertyMask added;
@@ -64,6 +83,7 @@ std::optional<ktPropertyTarget> ktSelectionProperties::Prepare(ktDoc& document) 
     }
     target.properties = first.GetDisplayProperties();
     target.hasResult = first.GetOutputName(target.options);
+    target.outputFlags = OutputFlagsFor(target.options, target.hasResult);
     if (BuildPropertyRows(target.kind, target.applicable).empty() && !target.hasResult) return std::nullopt;
     return target;
 }
@@ -120,6 +140,8 @@ ktPropertyEditOutcome ktSelectionProperties::Apply(ktDoc& document, const ktProp
             if (edit.showName) after.ShowName = *edit.showName;
             if (edit.useAssumptions) after.UseAssumptions = *edit.useAssumptions;
             if (edit.substituteIntermediates) after.SubIntermediate = *edit.substituteIntermediates;
+            for (const auto& [bit, value] : edit.outputRows)
+                if (bit != kTooBigForDiagramRow) ChangeOutputRow(after, bit, value);
             if (!(after == options)) outcome.resultsNeedUpdate = true;
             item->SetOutputName(after);
             changed = true;

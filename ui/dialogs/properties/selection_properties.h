@@ -7,6 +7,7 @@
 // the rows the user changed are written into each item's own block, so what differed
 // between the items and was not touched stays as it was.
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ktPropertyTarget {
     ktDisplayProperties properties;  // a copy of the first item's block
     bool hasResult = false;  // the first item hands out result options
     ktResultOptions options;
+    int outputFlags = 0;  // the Output rows offered (output_rows.h); 0 without a result
     bool allowZeroTicCount = false;
 };
 
@@ -45,7 +47,12 @@ struct ktPropertyEdit {
     // The evaluation switches of the selected results.
     std::optional<bool> useAssumptions;
     std::optional<bool> substituteIntermediates;
-    bool ChangesResultOptions() const { return showName || useAssumptions || substituteIntermediates; }
+    // The other Output rows changed, by row bit (output_rows.h). "Too Big for Diagram" is
+    // no option of the items: it moves the program-wide size level, as do `sizeLevel`.
+    std::map<int, bool> outputRows;
+    std::optional<int> sizeLevel;
+    std::optional<bool> TooBigForDiagram() const;
+    bool ChangesResultOptions() const;
     bool IsEmpty() const { return changes.empty() && !ChangesResultOptions() && !textSize && !flipTextStyle; }
 };
 
@@ -58,6 +65,9 @@ struct ktPropertyEditOutcome {
 
 class ktSelectionProperties {
 public:
+    // The Output rows offered for an item's result: every row for a symbolic result, the
+    // display rows for a numeric one, none without a result.
+    static int OutputFlagsFor(const ktResultOptions& options, bool hasResult);
     // The properties offered for an item: its kind's mask plus what it adds, limited to
     // what it keeps.
     static ktPropertyMask ItemApplicableMask(const ktItem& item);

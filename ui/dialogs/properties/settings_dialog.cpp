@@ -19,7 +19,7 @@ struct PageEntry {
     const char* label;
     const char* title;
     std::vector<int> kinds;
-    bool showName;  // the page also holds the default "Show Name" of results
+    int outputFlags;  // the result rows the page also holds (output_rows.h)
 };
 
 const PageEntry& Entry(ktSettingsDialog::Page page) {
@@ -27,21 +27,21 @@ const PageEntry& Entry(ktSettingsDialog::Page page) {
         {"images/DB48_selection.png", wxTRANSLATE("Selection"), wxTRANSLATE("Selection properties"),
          {kSelectionDisplayKind, kSecondarySelectionDisplayKind, kFoundHighlightDisplayKind,
           kSearchHighlightDisplayKind, kErrorHighlightDisplayKind},
-         false},
+         0},
         {"images/DB48_geometry.png", wxTRANSLATE("Geometry"), wxTRANSLATE("Geometry properties"),
          {kLabelDisplayKind, kPointDisplayKind, kVectorDisplayKind, kLineDisplayKind, kCircleDisplayKind,
           kPolygonDisplayKind, kCurveDisplayKind, kConicDisplayKind, kTraceDisplayKind},
-         false},
+         0},
         {"images/DB48_properties.png", wxTRANSLATE("Text & Pictures"), wxTRANSLATE("Text and picture properties"),
          {kPictureDisplayKind, kTextDisplayKind},
-         false},
+         0},
         {"images/DB48_constraint.png", wxTRANSLATE("Math"), wxTRANSLATE("Math properties"),
          {kAnnotationDisplayKind, kConstrainDisplayKind, kCalculationDisplayKind, kExpressionDisplayKind,
           kMathDisplayKind},
-         true},
+         ktSettingsDialog::kMathOutputRows},
         {"images/DB48_grid.png", wxTRANSLATE("Grid, Axis, Page"), wxTRANSLATE("Grid, axis and page properties"),
          {kMajorGridDisplayKind, kMinorGridDisplayKind, kAxesDisplayKind, kPageBoundaryDisplayKind},
-         false},
+         0},
     };
     return kPages[page];
 }
@@ -89,7 +89,7 @@ void ktSettingsDialog::CreatePage(Page page) {
     // An empty block shows every kind's current default.
     const ktDisplayProperties defaults;
     grid->AddRowsForKinds(defaults, entry.kinds);
-    if (entry.showName) grid->AddOutputRows(ktResultOptions::GetDefaults(), ktDisplayPropertiesGrid::kShowNameOutputFlag);
+    if (entry.outputFlags != 0) grid->AddOutputRows(ktResultOptions::GetDefaults(), entry.outputFlags);
     sizer->Add(grid, 1, wxEXPAND);
     panel->SetSizer(sizer);
     grids_[page] = grid;

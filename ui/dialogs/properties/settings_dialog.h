@@ -26,6 +26,8 @@ namespace qb {
 class ktSettingsDialog : public wxDialogEx {
 public:
     enum Page { kSelectionPage, kGeometryPage, kTextPicturePage, kMathPage, kGridAxisPage, kPageCount };
+    // The result rows of the Math page: the default "Show Name" and the size level.
+    static constexpr int kMathOutputRows = kShowNameRow | kMaximumSizeOnDiagramRow;
 
     explicit ktSettingsDialog(wxWindow* parent);
 

@@ -2,8 +2,8 @@
 
 // Working a display-properties grid as a user does: a row is selected, its editor opened,
 // a value typed or chosen in the editor and committed, so that the grid's own validation
-// and change events run. Also the message boxes the editors show, answered and recorded,
-// and pictures of windows kept for review.
+// and change events run. Also the message boxes and font dialogs the editors show,
+// answered and recorded, and pictures of windows kept for review.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/fontdlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/odcombo.h>
@@ -79,6 +80,52 @@ inline std::vector<std::string> OfferedChoices(wxPropertyGrid& grid, wxPGPropert
     if (auto* editor = dynamic_cast<wxOwnerDrawnComboBox*>(OpenEditor(grid, row)))
         for (unsigned int i = 0; i < editor->GetCount(); ++i) labels.push_back(editor->GetString(i).ToStdString());
     return labels;
+}
+
+// Answers the font dialog as a user would: picks a font and a colour and presses OK, or
+// cancels; the toolkit's own dialog is never shown.
+class FontDialogAnswer : public wxModalDialogHook {
+public:
+    FontDialogAnswer(const wxFont& font, const wxColour& colour, int answer)
+        : font_(font), colour_(colour), answer_(answer) {
+        Register();
+    }
+    ~FontDialogAnswer() override { Unregister(); }
+    FontDialogAnswer(const FontDialogAnswer&) = delete;
+    FontDialogAnswer& operator=(const FontDialogAnswer&) = delete;
+
+    int Enter(wxDialog* dialog) override {
+        auto* fonts = dynamic_cast<wxFontDialog*>(dialog);
+        if (fonts == nullptr) return wxID_NONE;
+        ++shown;
+        offered = fonts->GetFontData().GetInitialFont();
+        offeredColour = fonts->GetFontData().GetColour();
+        if (answer_ == wxID_OK) {
+            fonts->GetFontData().SetChosenFont(font_);
+            fonts->GetFontData().SetColour(colour_);
+        }
+        return answer_;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+
+    int shown = 0;
+    wxFont offered;
+    wxColour offeredColour;
+
+private:
+    wxFont font_;
+    wxColour colour_;
+    int answer_;
+};
+
+// Clicks the button beside the row's text, as a user opens the row's dialog.
+inline void ClickRowButton(wxPropertyGrid& grid, wxPGProperty* row) {
+    OpenEditor(grid, row);
+    wxWindow* button = grid.GetEditorControlSecondary();
+    ASSERT_NE(button, nullptr) << "the row has no button";
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
 }
 
 // Answers every message box with OK and keeps its text and caption.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,14 @@ protected:
         dialog->FitLabelColumn();
         PumpFor(std::chrono::milliseconds(100));
         return dialog;
+    }
+
+    // A text's dialog over a 14-point font in `colour`.
+    std::unique_ptr<ktDisplayPropertiesDialog> OpenText(const ktColour& colour) {
+        ktDisplayProperties block;
+        block.SetTextFont(ktFontDescription::Swiss(14));
+        block.SetTextColor(colour);
+        return Open(block, kTextDisplayKind);
     }
 
     ktResultOptions options;
@@ -189,10 +199,7 @@ TEST_F(PropertyDialogsTest, TheShowNameRowIsAChoiceOnlyForAResultOnTheFigureAlon
 }
 
 TEST_F(PropertyDialogsTest, TheFontRowsColourChildChangesOnlyTheColour) {
-    ktDisplayProperties block;
-    block.SetTextFont(ktFontDescription::Swiss(14));
-    block.SetTextColor(ktColour(0, 0, 0));
-    const auto dialog = Open(block, kTextDisplayKind);
+    const auto dialog = OpenText(ktColour(0, 0, 0));
     ktDisplayPropertiesGrid& grid = dialog->GetGrid();
     wxPGProperty* font = Row(grid, kTextDisplayKind, kTextFontFlag);
     ASSERT_NE(font, nullptr);
@@ -241,6 +248,103 @@ TEST_F(PropertyDialogsTest, TheLineThicknessListDrawsItsSamples) {
     }
     wxFileName::Mkdir(kFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(image.Scale(96, 160).SaveFile(wxString(kFolder) + "/line-thickness-samples.png", wxBITMAP_TYPE_PNG));
+}
+
+TEST_F(PropertyDialogsTest, TheOutputRowsFollowEachOtherAndOnlyTheChangedOnesComeBack) {
+    options.SymbolicMode = true;
+    options.SubIntermediate = false;
+    options.ShowIntermediate = true;
+    options.ShowInDiagram = true;
+    options.ShowInOutput = false;
+    options.TooBig = false;
+    ktResultOptions::SetSizeLevel(2);
+    const auto dialog = Open(ktDisplayProperties(), kCalculationDisplayKind, kAllOutputRows);
+    ktDisplayPropertiesGrid& grid = dialog->GetGrid();
+    const auto row = [&grid](int flag) { return grid.GetPropertyByName(MakePropertyRowName(kOutputRowsKind, flag)); };
+    for (const int flag : {kUseAssumptionsFlag, kUseIntermediateVariablesFlag, kShowIntermediateVariablesFlag,
+                           kShowNameFlag, kShowOnDiagramFlag, kShowInOutputWindowFlag, kShowSystemVariablesFlag,
+                           kTooBigForDiagramFlag, kMaximumSizeOnDiagramFlag})
+        ASSERT_NE(row(flag), nullptr) << flag;
+    EXPECT_EQ(row(kMaximumSizeOnDiagramFlag)->GetValue().GetLong(), 2);
+    EXPECT_TRUE(row(kShowIntermediateVariablesFlag)->IsEnabled());
+
+    // Unticking the use of intermediate variables leaves none to show.
+    EXPECT_TRUE(ChooseInRow(grid, row(kUseIntermediateVariablesFlag), wxS("False")));
+    EXPECT_FALSE(row(kShowIntermediateVariablesFlag)->IsEnabled());
+    EXPECT_TRUE(ChooseInRow(grid, row(kUseIntermediateVariablesFlag), wxS("True")));
+    EXPECT_TRUE(row(kShowIntermediateVariablesFlag)->IsEnabled());
+    // Too big: off the diagram and fixed there; the name is then always shown.
+    EXPECT_TRUE(ChooseInRow(grid, row(kTooBigForDiagramFlag), wxS("True")));
+    EXPECT_FALSE(row(kShowOnDiagramFlag)->GetValue().GetBool());
+    EXPECT_FALSE(row(kShowOnDiagramFlag)->IsEnabled());
+    EXPECT_TRUE(row(kShowNameFlag)->GetValue().GetBool());
+    EXPECT_FALSE(row(kShowNameFlag)->IsEnabled());
+    // The size level is program-wide and changes as it is chosen.
+    EXPECT_TRUE(ChooseInRow(grid, row(kMaximumSizeOnDiagramFlag), wxS("6 (Large)")));
+    EXPECT_EQ(ktResultOptions::GetSizeLevel(), 6);
+    SaveWindowPicture(*dialog, kFolder, "display-properties-output-rows");
+
+    const std::map<int, bool> changed = grid.GetChangedOutputRows();
+    EXPECT_EQ(changed, (std::map<int, bool>{{kUseIntermediateVariablesRow, true}, {kTooBigForDiagramRow, true}}));
+    EXPECT_EQ(grid.GetChangedSizeLevel(), std::optional<int>(6));
+    // What only shows another value after a change stays as it came in.
+    const ktResultOptions back = dialog->GetResultOptions();
+    EXPECT_EQ(back.ShowInDiagram, options.ShowInDiagram);
+    EXPECT_EQ(back.ShowName, options.ShowName);
+    EXPECT_FALSE(back.SubIntermediate);
+    EXPECT_TRUE(back.TooBig);
+}
+
+TEST_F(PropertyDialogsTest, TheFontButtonOpensTheFontDialogWhoseOkBecomesTheRowsValue) {
+    const auto dialog = OpenText(ktColour(0, 128, 0));
+    ktDisplayPropertiesGrid& grid = dialog->GetGrid();
+    wxPGProperty* font = Row(grid, kTextDisplayKind, kTextFontFlag);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetValue().GetType(), wxS("wxFontData"));
+    {
+        // Cancel changes nothing.
+        FontDialogAnswer answer(wxFont(), wxColour(), wxID_CANCEL);
+        ClickRowButton(grid, font);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(answer.offered.GetPointSize(), 14);
+        EXPECT_EQ(answer.offeredColour, wxColour(0, 128, 0));
+        EXPECT_FALSE(grid.IsPropertyModified(font));
+    }
+    const wxFont chosen(wxFontInfo(22).Family(wxFONTFAMILY_SWISS).Bold());
+    FontDialogAnswer answer(chosen, wxColour(200, 0, 0), wxID_OK);
+    ClickRowButton(grid, font);
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_TRUE(grid.IsPropertyModified(font));
+    // The children show the new font and colour.
+    EXPECT_EQ(font->Item(0)->GetValue().GetLong(), 22);
+    wxColour shownColour;
+    shownColour << font->Item(ktFontDataProperty::kColourChild)->GetValue();
+    EXPECT_EQ(shownColour, wxColour(200, 0, 0));
+    SaveWindowPicture(*dialog, kFolder, "display-properties-font-dialog-chosen");
+    const ktDisplayProperties back = dialog->GetDisplayProperties();
+    EXPECT_EQ(back.GetTextFont(kTextDisplayKind).pointSize, 22);
+    EXPECT_EQ(back.GetTextFont(kTextDisplayKind).weight, font_code::kWeightBold);
+    EXPECT_EQ(back.GetTextColor(kTextDisplayKind), ktColour(200, 0, 0));
+}
+
+TEST_F(PropertyDialogsTest, FontDataValuesNeverCompareEqualSoEveryAssignmentIsAChange) {
+    wxFontData data;
+    data.SetInitialFont(*wxNORMAL_FONT);
+    data.SetColour(*wxBLUE);
+    const wxVariant a = MakeFontDataVariant(data);
+    const wxVariant b = MakeFontDataVariant(data);
+    EXPECT_EQ(a.GetType(), wxS("wxFontData"));
+    EXPECT_FALSE(a == b);
+    wxFontData read;
+    EXPECT_TRUE(FontDataFromVariant(a, read));
+    EXPECT_EQ(read.GetColour(), *wxBLUE);
+    EXPECT_FALSE(FontDataFromVariant(WXVARIANT(*wxNORMAL_FONT), read));
+    // A colour that is not set shows black.
+    wxFontData noColour;
+    noColour.SetInitialFont(*wxNORMAL_FONT);
+    noColour.SetColour(wxNullColour);
+    ktFontDataProperty property(wxS("Font"), wxS("font"), noColour);
+    EXPECT_EQ(property.GetColourValue(), *wxBLACK);
 }
 
 // --- Preferences ------------------------------------------------------------------------------

@@ -1,0 +1,158 @@
+#include "repository/remote_figure_repository.h"
+
+
+#include "doc/codec/base64.h"
+
+namespace qb {
+namespace {
+
+bool IsHashCode(const wxString& text) {
+    if (text.length() != 32) return false;
+    for (const wxUniChar c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+void DecodeTexts(ktRepositoryFigure& figure) {
+    figure.header = DecodeCharacterReferences(figure.header);
+    figure.footer = DecodeCharacterReferences(figure.footer);
+    figure.name = DecodeCharacterReferences(figure.name);
+}
+
+}  // namespace
+
+std::unique_ptr<ktRepositoryHTTPConnection> ktRemoteFigureRepository::MakeConnection() {
+    return std::make_unique<ktRepositoryHTTPConnection>(true);
+}
+
+wxString ktRemoteFigureRepository::ExclusionsText(const ktRepositoryEntries& entries, const wxString& column) {
+    wxString text;
+    for (const auto& entry : entries) {
+        const auto* figure = dynamic_cast<const ktRepositoryFigure*>(entry.get());
+        if (!figure || !IsHashCode(figure->hashCode)) continue;
+        text += wxS(" AND  ") + column + wxS(" != \"") + figure->hashCode + wxS("\"");
+    }
+    return text;
+}
+
+bool ktRemoteFigureRepository::TestConnection() {
+    if (!usePellory) return true;
+    auto connection = MakeConnection();
+    connection->SetContentType(wxS("text/xml"));
+    if (!connection->Connect()) return false;
+    wxString answer;
+    return connection->ReadAnswer(answer, wxS("/pelloryAccess.php?mode=test")) && !answer.empty();
+}
+
+bool ktRemoteFigureRepository::GetFullCategoryList(ktRepositoryEntries& entries) {
+    if (!usePellory) return true;
+    auto connection = MakeConnection();
+    connection->SetContentType(wxS("text/xml"));
+    if (!connection->Connect()) return false;
+    return GetCategoryList(entries, *connection, wxS("/pelloryAccess.php?mode=categoryList&categoryId="));
+}
+
+bool ktRemoteFigureRepository::GetCategories(ktRepositoryEntries& entries, std::int32_t parentId) {
+    if (!usePellory) return true;
+    auto connection = MakeConnection();
+    connection->SetContentType(wxS("text/xml"));
+    if (!connection->Connect()) return false;
+    return GetCategoryList(entries, *connection,
+                           wxString::Format(wxS("/pelloryAccess.php?mode=categoryList&categoryId=%u"),
+                                            static_cast<unsigned>(parentId)));
+}
+
+bool ktRemoteFigureRepository::GetCategoryList(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection,
+                                               const wxString& path) {
+    wxString answer;
+    connection.ReadAnswer(answer, path, [this] { Pulse(); });
+    if (answer.empty()) return false;
+    parser_.Parse(answer, ktRepositoryXMLParser::kCategoryAnswer, ktRepositoryXMLParser::kIdsToRemote);
+    entries.clear();
+    for (auto& category : parser_.Categories()) entries.push_back(std::move(category));
+    parser_.Categories().clear();
+    return true;
+}
+
+std::optional<bool> ktRemoteFigureRepository::PostFigureRequest(ktRepositoryEntries& entries, const wxString& path,
+                                                                const wxString& column) {
+    auto connection = MakeConnection();
+    connection->SetContentType(wxS("text/xml"));
+    connection->UseFormPost();
+    connection->AddPostField(wxS("hashes"), ExclusionsText(entries, column));
+    if (!connection->Connect()) return std::nullopt;
+    return RunRequest(entries, *connection, path);
+}
+
+bool ktRemoteFigureRepository::GetFigures(ktRepositoryEntries& entries, std::int32_t categoryId) {
+    if (!usePellory) return true;
+    // Whatever the answer, the listing stands (an empty answer adds nothing).
+    return PostFigureRequest(entries,
+                             wxString::Format(wxS("/pelloryAccess.php?mode=figureList&categoryId=%u"),
+                                              static_cast<unsigned>(categoryId)),
+                             wxS("hashCode"))
+        .has_value();
+}
+
+bool ktRemoteFigureRepository::Search(ktRepositoryEntries& entries, const wxString& text) {
+    if (!usePellory) return true;
+    return PostFigureRequest(entries, wxS("/pellorySearch.php?q=") + Base64::EncodeText(text), wxS("A.hashCode"))
+        .value_or(false);
+}
+
+bool ktRemoteFigureRepository::RunRequest(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection,
+                                          const wxString& path) {
+    wxString answer;
+    connection.ReadAnswer(answer, path, [this] { Pulse(); });
+    Done();
+    if (connection.HadProtocolError() || answer.empty()) return false;
+    parser_.Parse(answer, ktRepositoryXMLParser::kFigureAnswer, ktRepositoryXMLParser::kIdsToRemote);
+
+    // A received figure takes the place of a listed one of its name, unless the user made
+    // that one: then the listed one is told apart by " (local)" and the received one goes
+    // to the end. Only the entries listed before the request are looked at.
+    const std::size_t listed = entries.size();
+    std::vector<std::unique_ptr<ktRepositoryFigure>> remaining;
+    for (auto& received : parser_.Figures()) {
+        bool placed = false;
+        for (std::size_t i = 0; i < listed && !placed; ++i) {
+            auto* existing = dynamic_cast<ktRepositoryFigure*>(entries[i].get());
+            if (!existing || existing->name != received->name) continue;
+            if (existing->userCreated) {
+                existing->name += wxS(" (local)");
+                continue;
+            }
+            entries[i] = std::move(received);
+            placed = true;
+        }
+        if (!placed) remaining.push_back(std::move(received));
+    }
+    parser_.Figures().clear();
+    for (auto& figure : remaining) {
+        DecodeTexts(*figure);
+        entries.push_back(std::move(figure));
+    }
+    return true;
+}
+
+bool ktRemoteFigureRepository::GetFigureWithId(std::unique_ptr<ktRepositoryFigure>& figure, std::int32_t id) {
+    if (!usePellory) return true;
+    auto connection = MakeConnection();
+    connection->SetContentType(wxS("text/xml"));
+    if (!connection->Connect()) return false;
+    wxString answer;
+    connection->ReadAnswer(answer,
+                           wxString::Format(wxS("/pelloryAccess.php?mode=figureData&figureId=%u"),
+                                            static_cast<unsigned>(id)),
+                           [this] { Pulse(); });
+    Done();
+    if (answer.empty()) return false;
+    parser_.Parse(answer, ktRepositoryXMLParser::kFigureAnswer, ktRepositoryXMLParser::kIdsToRemote);
+    if (parser_.Figures().empty()) return false;
+    figure = std::move(parser_.Figures().front());
+    parser_.Figures().clear();
+    DecodeTexts(*figure);
+    return true;
+}
+
+}  // namespace qb

@@ -1,0 +1,59 @@
+#pragma once
+
+// ktRemoteFigureRepository: the figures of the Pellory service, the maker's online
+// collection, behind the same interface as the local gallery. Each operation makes one
+// request on a connection of its own and reads the whole answer; figures the caller's list
+// already holds are excluded by the service through their hash codes and merged by name
+// when they arrive. Inert (true, nothing sent) until usePellory is set.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "repository/repository_http_connection.h"
+#include "repository/model/repository_objects.h"
+#include "repository/model/repository_xml_parser.h"
+
+namespace qb {
+
+class ktRemoteFigureRepository : public ktAbstractFigureRepository {
+public:
+    bool usePellory = false;
+    // Told of progress: -1 while an answer arrives (pulse), 100 when a figure answer is in.
+    std::function<void(int)> progress;
+
+    bool TestConnection();
+    bool GetFullCategoryList(ktRepositoryEntries& entries);
+    // Replaces the list's content by the categories under the parent.
+    bool GetCategories(ktRepositoryEntries& entries, std::int32_t parentId) override;
+    bool GetFigures(ktRepositoryEntries& entries, std::int32_t categoryId) override;
+    bool GetFigureWithId(std::unique_ptr<ktRepositoryFigure>& figure, std::int32_t id) override;
+    bool Search(ktRepositoryEntries& entries, const wxString& text) override;
+
+    bool GetCategoryList(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection, const wxString& path);
+    bool RunRequest(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection, const wxString& path);
+
+    // The exclusions the service is sent: " AND  hashCode != "h"" per listed figure whose
+    // hash code is 32 lower-case hexadecimal digits (anything else is left out: the field
+    // reaches the service's query).
+    static wxString ExclusionsText(const ktRepositoryEntries& entries, const wxString& column);
+
+protected:
+    // A new connection to the Pellory service (tests answer its questions themselves).
+    virtual std::unique_ptr<ktRepositoryHTTPConnection> MakeConnection();
+
+private:
+    void Pulse() const {
+        if (progress) progress(-1);
+    }
+    void Done() const {
+        if (progress) progress(100);
+    }
+    // Nothing when the service could not be reached; else what RunRequest answered.
+    std::optional<bool> PostFigureRequest(ktRepositoryEntries& entries, const wxString& path, const wxString& column);
+
+    ktRepositoryXMLParser parser_;
+};
+
+}  // namespace qb
