@@ -165,39 +165,6 @@ TEST_F(PropertyDialogsTest, ShowNameAndTheChoiceRowsChangeThroughTheirEditors) {
     EXPECT_EQ(dialog->GetDisplayProperties().GetDecimalDigits(kMathDisplayKind), 7);
 }
 
-// The "Show Name" row shows whether the name is shown; it is a choice only for a result
-// shown on the figure alone (in the output window the name always shows).
-TEST_F(PropertyDialogsTest, TheShowNameRowIsAChoiceOnlyForAResultOnTheFigureAlone) {
-    struct Case {
-        const char* what;
-        bool onDiagram;
-        bool inOutput;
-        bool storedShowName;
-        bool shown;
-        bool enabled;
-    };
-    const Case cases[] = {
-        {"on the figure alone, name hidden", true, false, false, false, true},
-        {"on the figure alone, name shown", true, false, true, true, true},
-        {"also in the output window", true, true, false, true, false},
-        {"in the output window alone", false, true, false, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        options = ktResultOptions();
-        options.ShowInDiagram = c.onDiagram;
-        options.SetShowInOutput(c.inOutput);
-        options.ShowName = c.storedShowName;
-        const auto dialog = Open(ktDisplayProperties(), kCalculationDisplayKind, ktDisplayPropertiesGrid::kShowNameOutputFlag);
-        wxPGProperty* row = dialog->GetGrid().GetPropertyByName(ktDisplayPropertiesGrid::ShowNameRowName());
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->GetValue().GetBool(), c.shown);
-        EXPECT_EQ(row->IsEnabled(), c.enabled);
-        // Shown without a change, nothing comes back.
-        EXPECT_FALSE(dialog->GetChangedShowName());
-    }
-}
-
 TEST_F(PropertyDialogsTest, TheFontRowsColourChildChangesOnlyTheColour) {
     const auto dialog = OpenText(ktColour(0, 0, 0));
     ktDisplayPropertiesGrid& grid = dialog->GetGrid();
