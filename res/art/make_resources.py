@@ -703,6 +703,86 @@ def pin_button(pinned):
     return c
 
 
+# --- The settings dialog's page selector (48 by 48) ------------------------------------------
+
+def dashed_frame(c, x0, y0, x1, y1, colour):
+    for x in range(x0, x1 + 1):
+        if (x - x0) % 6 < 3:
+            c.put(x, y0, colour)
+            c.put(x, y1, colour)
+    for y in range(y0, y1 + 1):
+        if (y - y0) % 6 < 3:
+            c.put(x0, y, colour)
+            c.put(x1, y, colour)
+
+
+def page_selection(c):
+    # A triangle inside a dashed selection frame with its handles.
+    c.line(12, 36, 24, 12, INK, 2)
+    c.line(24, 12, 36, 36, INK, 2)
+    c.line(36, 36, 12, 36, INK, 2)
+    dashed_frame(c, 6, 6, 42, 42, BLUE)
+    for x, y in ((6, 6), (42, 6), (6, 42), (42, 42), (24, 6), (24, 42), (6, 24), (42, 24)):
+        c.box(x - 2, y - 2, x + 2, y + 2, BLUE)
+
+
+def page_geometry(c):
+    # A circle through a triangle's corners, the corners marked.
+    c.arc(24, 26, 17, 0, 2 * math.pi, BLUE, 2)
+    corners = [(9, 34), (24, 9), (39, 34), (9, 34)]
+    for (xa, ya), (xb, yb) in zip(corners, corners[1:]):
+        c.line(xa, ya, xb, yb, INK, 2)
+    for x, y in corners[:-1]:
+        c.disc(x, y, 3, RED)
+
+
+def page_text_pictures(c):
+    # A framed picture (a hill under a sun) behind a capital A.
+    c.box(14, 4, 44, 30, PAPER)
+    c.frame(14, 4, 44, 30, INK)
+    c.disc(36, 11, 4, RED)
+    c.line(15, 28, 26, 16, GREEN, 2)
+    c.line(26, 16, 34, 24, GREEN, 2)
+    c.line(34, 24, 43, 18, GREEN, 2)
+    c.line(4, 44, 14, 18, INK, 3)
+    c.line(14, 18, 24, 44, INK, 3)
+    c.line(8, 35, 20, 35, INK, 2.5)
+
+
+def page_math(c):
+    # A square root over x, with an equals sign and a measured arc.
+    c.line(4, 26, 9, 23, INK, 2)
+    c.line(9, 23, 14, 38, INK, 2)
+    c.line(14, 38, 20, 8, INK, 2)
+    c.line(20, 8, 44, 8, INK, 2)
+    c.line(26, 15, 38, 31, BLUE, 2.5)
+    c.line(38, 15, 26, 31, BLUE, 2.5)
+    c.line(24, 38, 44, 38, RED, 2)
+    c.line(24, 44, 44, 44, RED, 2)
+
+
+def page_grid_axis_page(c):
+    # A page corner over a grid with its two axes.
+    c.box(4, 4, 44, 44, PAPER)
+    for k in range(4, 45, 8):
+        c.line(k, 4, k, 44, (170, 180, 200, 255))
+        c.line(4, k, 44, k, (170, 180, 200, 255))
+    c.line(20, 4, 20, 44, INK, 2)
+    c.line(4, 28, 44, 28, INK, 2)
+    c.line(44, 28, 40, 25, INK, 1.5)
+    c.line(44, 28, 40, 31, INK, 1.5)
+    c.line(20, 4, 17, 8, INK, 1.5)
+    c.line(20, 4, 23, 8, INK, 1.5)
+    c.frame(4, 4, 44, 44, BLUE)
+
+
+SETTINGS_PAGES = {
+    "DB48_selection": page_selection, "DB48_geometry": page_geometry,
+    "DB48_properties": page_text_pictures, "DB48_constraint": page_math,
+    "DB48_grid": page_grid_axis_page,
+}
+
+
 def pictures():
     tools = {
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
@@ -738,6 +818,10 @@ def pictures():
         out["images/%s.png" % name] = small_tool(draw)
     out["images/detach.png"] = pin_button(False)
     out["images/detach_floating.png"] = pin_button(True)
+    for name, draw in SETTINGS_PAGES.items():
+        canvas = Canvas(48, 48)
+        draw(canvas)
+        out["images/%s.png" % name] = canvas
     out["images/about.png"] = about_picture()
     out["images/app_icon.png"] = about_picture()
     out["cursors/pen.png"] = pen_cursor()

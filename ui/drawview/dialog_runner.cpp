@@ -333,6 +333,22 @@ wxPrinterError ktDialogRunner::RunPrintJob(wxWindow* parent, wxPrintDialogData& 
     return printer.Print(parent, &printout, true) ? wxPRINTER_NO_ERROR : wxPrinter::GetLastError();
 }
 
+std::unique_ptr<wxPrintPreviewBase> ktDialogRunner::MakePrintPreview(wxPrintout* shown, wxPrintout* printed,
+                                                                     wxPrintDialogData& data) {
+    return std::make_unique<wxPrintPreview>(shown, printed, &data);
+}
+
+std::unique_ptr<wxPrintPreviewBase> ktScriptedDialogRunner::MakePrintPreview(wxPrintout* shown, wxPrintout* printed,
+                                                                             wxPrintDialogData& data) {
+    ++previewsMade;
+    std::unique_ptr<wxPrintPreviewBase> preview = ktDialogRunner::MakePrintPreview(shown, printed, data);
+    if (previewActions.empty()) return preview;
+    const std::function<void(wxPrintPreviewBase&)> action = std::move(previewActions.front());
+    previewActions.pop_front();
+    action(*preview);
+    return preview;
+}
+
 wxPrinterError ktScriptedDialogRunner::RunPrintJob(wxWindow* /*parent*/, wxPrintDialogData& data,
                                                    wxPrintout& printout) {
     ++printJobs;

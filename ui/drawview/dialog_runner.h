@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 #include <wx/prntbase.h>
 #include <wx/string.h>
@@ -109,6 +110,11 @@ public:
     // toolkit's printing by default, its own log messages held back: the caller tells
     // the user in its own words.
     virtual wxPrinterError RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout);
+    // The toolkit's preview of a printout drawn on the screen and of the one a print from
+    // the preview window uses (the preview owns both). The caller opens a window on it
+    // only when it is usable (IsOk): without a usable printer it is not.
+    virtual std::unique_ptr<wxPrintPreviewBase> MakePrintPreview(wxPrintout* shown, wxPrintout* printed,
+                                                                 wxPrintDialogData& data);
     // A prepared message dialog with buttons of its own (HTML messages with links): its
     // answer (ktCustomDialog::kFirstButtonId, kSecondButtonId or wxID_CANCEL).
     virtual int RunCustomDialog(ktCustomDialog& dialog);
@@ -227,6 +233,7 @@ public:
         wxString path;  // the labels from the menu down, joined by " > "
         bool enabled;
         bool checked;
+        wxBitmap picture;  // the entry's own picture; none for most entries
     };
     struct MenuShown {
         wxString title;
@@ -247,6 +254,12 @@ public:
     wxPrinterError RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout) override;
     std::deque<std::function<wxPrinterError(wxPrintDialogData&, wxPrintout&)>> printActions;
     int printJobs = 0;
+    // The toolkit's preview, handed to the next scripted action, which may spoil it as a
+    // system without a usable printer does (SetOk(false)).
+    std::unique_ptr<wxPrintPreviewBase> MakePrintPreview(wxPrintout* shown, wxPrintout* printed,
+                                                         wxPrintDialogData& data) override;
+    std::deque<std::function<void(wxPrintPreviewBase&)>> previewActions;
+    int previewsMade = 0;
     // A message dialog with its own buttons is recorded in `shown` (its message, its title
     // as the caption, style 0) and answers the next of `customAnswers`; its first button
     // when the script has run out.

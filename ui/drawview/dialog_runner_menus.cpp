@@ -15,7 +15,8 @@ void RecordEntries(const wxMenu& menu, const wxString& path, std::vector<ktScrip
     for (const wxMenuItem* item : menu.GetMenuItems()) {
         if (item->IsSeparator()) continue;
         const wxString where = path.empty() ? item->GetItemLabelText() : path + wxS(" > ") + item->GetItemLabelText();
-        out.push_back({item->GetId(), where, item->IsEnabled(), item->IsCheckable() && item->IsChecked()});
+        out.push_back({item->GetId(), where, item->IsEnabled(), item->IsCheckable() && item->IsChecked(),
+                       item->GetBitmap()});
         if (const wxMenu* submenu = item->GetSubMenu()) RecordEntries(*submenu, where, out);
     }
 }

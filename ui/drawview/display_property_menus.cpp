@@ -1,6 +1,8 @@
 #include "ui/drawview/display_property_menus.h"
 
+#include <wx/dcmemory.h>
 #include <wx/intl.h>
+#include <wx/pen.h>
 #include <wx/menu.h>
 #include <wx/windowid.h>
 
@@ -16,6 +18,9 @@
 namespace qb {
 
 namespace {
+
+// The size of the colour entries' pictures.
+const wxSize kSwatchSize(16, 12);
 
 bool IsColourFlag(int flag) {
     return flag == kFillColorFlag || flag == kLineColorFlag || flag == kPointColorFlag ||
@@ -41,6 +46,26 @@ bool SameValue(int flag, const ktPropertyRowValue& a, const ktPropertyRowValue& 
 }
 
 using Labelled = std::vector<std::pair<const char*, int>>;
+
+// The picture of a colour entry: the colour in a thin grey frame (so that white shows on a
+// white menu), and on the colour the selection has, a tick in black or white, whichever
+// stands out on it. A menu entry cannot show both a check mark and a picture.
+wxBitmap ColourSwatch(const wxColour& colour, bool current) {
+    wxBitmap swatch(kSwatchSize, 24);
+    FillBitmapWithColour(swatch, colour);
+    wxMemoryDC dc(swatch);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(128, 128, 128)));
+    dc.DrawRectangle(wxPoint(0, 0), kSwatchSize);
+    if (current) {
+        const bool dark = colour.GetLuminance() < 0.5;
+        dc.SetPen(wxPen(dark ? *wxWHITE : *wxBLACK, 2));
+        const wxPoint tick[] = {{4, 6}, {7, 9}, {12, 3}};
+        dc.DrawLines(3, tick);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return swatch;
+}
 
 // Collects one build's submenus; the maps order them by their translated labels.
 class MenuBuilder {
@@ -96,9 +121,10 @@ class MenuBuilder {
             const wxColour colour = palette.GetColour(i);
             ktPropertyRowValue value;
             value.colour = ktColour(colour.Red(), colour.Green(), colour.Blue(), colour.Alpha());
+            const bool current = SameValue(flag, value, now);
             Add(*menu, title, flag,
                 wxString::Format(wxS("(%d,%d,%d)"), colour.Red(), colour.Green(), colour.Blue()),
-                value, SameValue(flag, value, now));
+                value, current, ColourSwatch(colour, current));
         }
         Keep(title, std::move(menu));
     }
@@ -167,15 +193,24 @@ class MenuBuilder {
     using Menus = std::map<wxString, std::unique_ptr<wxMenu>>;
 
     // False when the reserved ids are used up and the entry was left out.
+    // A check item; with a picture, a plain item that shows its state in the picture (the
+    // toolkit draws no picture beside a check mark).
     bool Add(wxMenu& menu, const wxString& title, int flag, const wxString& entry,
-             const ktPropertyRowValue& value, bool checked) {
+             const ktPropertyRowValue& value, bool checked, const wxBitmap& picture = wxNullBitmap) {
         if (choices_.size() >= static_cast<std::size_t>(ktDisplayPropertiesMenuManager::kIdCount))
             return false;
         const int id = firstId_ + static_cast<int>(choices_.size());
         choices_.push_back({title, flag, value, std::nullopt, std::nullopt, std::nullopt});
         // Check items rather than radio ones: a radio group would mark its first entry
         // when the selection's value is none of the offered ones.
-        menu.AppendCheckItem(id, entry)->Check(checked);
+        if (!picture.IsOk()) {
+            menu.AppendCheckItem(id, entry)->Check(checked);
+            return true;
+        }
+        // The picture is given before the entry joins the menu, which builds its look then.
+        auto* item = new wxMenuItem(&menu, id, entry);
+        item->SetBitmap(picture);
+        menu.Append(item);
         return true;
     }
     void Keep(const wxString& title, std::unique_ptr<wxMenu> menu) {
@@ -267,7 +302,7 @@ std::size_t ktDisplayPropertiesMenuManager::AddPropertyMenus(wxMenu& menu, std::
         build.ResultSwitch("Use Assumptions", kUseAssumptionsFlag, !read || options.UseAssumptions);
         build.ResultSwitch("Use Intermediate Variables", kUseIntermediateVariablesFlag,
                            !read || !options.SubIntermediate);
-        build.ResultSwitch("Show Name", kShowNameFlag, !read || options.ShowName);
+        build.ResultSwitch("Show Name", kShowNameFlag, !read || options.GetShowNameEffective());
         build.Group("Output Properties");
     }
     if (has(kArrowheadSizeFlag))

@@ -325,14 +325,16 @@ void ktDrawView::OnPrintPreview(wxCommandEvent& /*event*/) {
     if (!doc) return;
     wxPrintDialogData dialogData(MakePrintData(doc->GetPageSetupData()));
     const int mode = CheckTransparency(doc);
-    auto* preview = new wxPrintPreview(CreatePrintout(Printout::kPreviewMode).release(),
-                                       CreatePrintout(mode).release(), &dialogData);
-    if (!preview->IsOk()) {
-        // Without a usable printer the toolkit cannot lay out a preview page.
-        delete preview;
+    std::unique_ptr<wxPrintPreviewBase> made = ktDialogRunner::Get().MakePrintPreview(
+        CreatePrintout(Printout::kPreviewMode).release(), CreatePrintout(mode).release(), dialogData);
+    if (!made || !made->IsOk()) {
+        // Without a usable printer the toolkit cannot lay out a preview page: an empty
+        // preview window would tell the user nothing.
         ktDialogRunner::Get().ShowMessage(nullptr, _("Printing error"), _("Printing"), wxOK);
         return;
     }
+    // The frame owns the preview from here on.
+    wxPrintPreviewBase* preview = made.release();
     constexpr long kPreviewFrameStyle = wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT;
     const wxSize size = PreviewFrameSize(GetCanvas());
     auto* frame = new wxPreviewFrame(preview, GetCanvas(), _("Print Preview"), wxDefaultPosition, size,

@@ -5,6 +5,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/scrolwin.h>
 
 #include "doc/items/item.h"
@@ -14,6 +15,7 @@
 #include "doc/model/results/result.h"
 #include "doc/model/results/result_options.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/notation/expression_bitmaps.h"
 #include "ui/views/item_style.h"
 #include "ui/views/result_image.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 constexpr int kMargin = 6;
 constexpr int kScrollStep = 20;
+const wxSize kTabPictureSize(32, 16);
 
 // The results the document shows in the output window, in drawing order.
 std::vector<std::pair<ktItemPtr, int>> ResultsForOutput(ktDoc& document) {
@@ -53,14 +56,44 @@ public:
     }
     const ktItemWeakRef& GetItem() const { return item_; }
     int GetIndex() const { return index_; }
-    wxString GetTitle() const {
+    // The name of the shown result: the result's own, else the item's output name; false
+    // when the item is gone or has no result.
+    bool GetResultName(HBName& name) const {
         const ktItemPtr item = item_.lock();
         ktResultOptions options;
-        if (!item || !item->GetOutputName(options)) return wxString();
+        if (!item || !item->GetOutputName(options)) return false;
         ktResult result;
-        item->GetDisplayResult(result, 0);
-        const std::wstring name = result.GetName().GetText();
-        return name.empty() ? wxString(options.name.GetText()) : wxString(name);
+        item->GetDisplayResult(result, index_);
+        name = result.GetName().GetText().empty() ? options.name : result.GetName();
+        return true;
+    }
+    wxString GetTitle() const {
+        HBName name;
+        return GetResultName(name) ? wxString(name.GetText()) : wxString();
+    }
+    // The tab's picture: the name typeset, black on white, at the top left of a picture of
+    // at least 32 x 16 pixels (wider or taller when the name needs it, so that no name is
+    // cut off); white is its mask, so the tab's own colour shows around the name.
+    wxBitmap MakeTabPicture() const {
+        HBName name;
+        const bool named = GetResultName(name);
+        const wxFont font = *wxNORMAL_FONT;
+        const wxSize typeset = named ? MeasureTypesetName(name, &font) : wxSize();
+        const wxString text = named ? wxString(name.GetText()) : wxString();
+        wxSize size = typeset;
+        if (size.x <= 0 && !text.empty()) {
+            wxMemoryDC measure;
+            measure.SetFont(font);
+            size = measure.GetTextExtent(text);
+        }
+        size.IncTo(kTabPictureSize);
+        wxBitmap picture(size, 24);
+        if (typeset.x > 0)
+            RenderTypesetNameToBitmap(picture, name, &font, *wxBLACK, wxWHITE_BRUSH);
+        else
+            RenderTextToBitmap(picture, text, &font, *wxBLACK, wxWHITE_BRUSH);
+        picture.SetMask(new wxMask(picture, *wxWHITE));
+        return picture;
     }
 
 private:
@@ -120,15 +153,33 @@ std::pair<ktItemWeakRef, int> ktOutputWindow::GetPageResult(int page) const {
 }
 
 wxString ktOutputWindow::GetPageTitle(int page) const {
-    return notebook_ && page >= 0 && page < GetPageCount() ? notebook_->GetPageText(static_cast<size_t>(page))
-                                                           : wxString();
+    const MeasurementPage* shown = PageAt(page);
+    return shown ? shown->GetTitle() : wxString();
+}
+
+wxBitmap ktOutputWindow::GetPageIcon(int page) const {
+    return PageAt(page) ? notebook_->GetPageBitmap(static_cast<size_t>(page)) : wxBitmap();
 }
 
 void ktOutputWindow::AddPage(const ktItemPtr& item, int index) {
     auto* page = new MeasurementPage(notebook_.get(), item, index);
     busy_ = true;
-    notebook_->AddPage(page, page->GetTitle(), item->IsSelected());
+    // The tab shows the name as a picture, not as a caption.
+    notebook_->AddPage(page, wxString(), item->IsSelected(), page->MakeTabPicture());
     busy_ = false;
+    const int added = GetPageCount() - 1;
+    notebook_->SetPageToolTip(static_cast<size_t>(added), page->GetTitle());
+    tabNames_[page] = page->GetTitle();
+}
+
+void ktOutputWindow::RefreshPageIcon(int page) {
+    MeasurementPage* shown = PageAt(page);
+    if (!shown) return;
+    const wxString title = shown->GetTitle();
+    if (tabNames_[shown] == title) return;
+    tabNames_[shown] = title;
+    notebook_->SetPageBitmap(static_cast<size_t>(page), shown->MakeTabPicture());
+    notebook_->SetPageToolTip(static_cast<size_t>(page), title);
 }
 
 bool ktOutputWindow::SyncPages(ktDoc& document) {
@@ -142,6 +193,7 @@ bool ktOutputWindow::SyncPages(ktDoc& document) {
         bool keep = false;
         for (const auto& [candidate, index] : wanted) keep = keep || (candidate == item && index == shown->GetIndex());
         if (keep) continue;
+        tabNames_.erase(PageAt(page));
         busy_ = true;
         notebook_->DeletePage(static_cast<size_t>(page));
         busy_ = false;
@@ -159,11 +211,8 @@ bool ktOutputWindow::SyncPages(ktDoc& document) {
     }
     // The names may have changed, and the values: every tab shows its result as it is.
     for (int page = 0; page < GetPageCount(); ++page) {
-        MeasurementPage* shown = PageAt(page);
-        const wxString title = shown->GetTitle();
-        if (notebook_->GetPageText(static_cast<size_t>(page)) != title)
-            notebook_->SetPageText(static_cast<size_t>(page), title);
-        shown->Refresh(false);
+        RefreshPageIcon(page);
+        PageAt(page)->Refresh(false);
     }
     return changed;
 }

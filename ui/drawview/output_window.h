@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <wx/aui/auibook.h>
+#include <wx/bitmap.h>
 #include <wx/weakref.h>
 
 #include "doc/items/item_reference.h"
@@ -37,8 +38,10 @@ public:
     int GetPageCount() const;
     // The item and result index of the page; an empty reference for a wrong index.
     std::pair<ktItemWeakRef, int> GetPageResult(int page) const;
-    // The tab text of the page: the result's output name.
+    // The name of the page's result as text (the tab's tool tip); the tab itself shows the
+    // name typeset, as a picture.
     wxString GetPageTitle(int page) const;
+    wxBitmap GetPageIcon(int page) const;
 
     // Whether the document shows any result in the output window.
     static bool HasResultsForOutput(ktDoc& document);
@@ -54,6 +57,8 @@ private:
     using Key = std::pair<const ktItem*, int>;
 
     void AddPage(const ktItemPtr& item, int index);
+    // Draws the tab's picture again when the result's name changed.
+    void RefreshPageIcon(int page);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
     MeasurementPage* PageAt(int page) const;
@@ -63,6 +68,8 @@ private:
     Handler handler_;
     // True while the window changes its own pages: those are no choices of the user.
     bool busy_ = false;
+    // The name each tab's picture shows, by page.
+    std::map<const wxWindow*, wxString> tabNames_;
 };
 
 }  // namespace qb

@@ -66,10 +66,9 @@ const LeftOut kViewChanges[] = {
 };
 
 // Faults the walk found in commands, each shown by a disabled test of its own below; the
-// walk reports them and goes on.
+// walk reports them and goes on. None is known now.
 const LeftOut kKnownFaults[] = {
-    {"CREATE_COORDINATE_ANNOTATION", 0,
-     "on a point that has a coordinate measurement it adds nothing and leaves the figure marked changed"},
+    {nullptr, 0, "none"},
 };
 
 // The message boxes the walk expects: the ones these commands are for.
@@ -111,8 +110,10 @@ protected:
 
     template <std::size_t N>
     static const LeftOut* Find(const LeftOut (&table)[N], int id) {
-        for (const LeftOut& entry : table)
+        for (const LeftOut& entry : table) {
+            if (!entry.name && entry.stockId == 0) continue;  // an empty table's placeholder
             if ((entry.name ? wxXmlResource::GetXRCID(entry.name) : entry.stockId) == id) return &entry;
+        }
         return nullptr;
     }
 
@@ -242,6 +243,10 @@ protected:
             outcome.thrown = wxS("the figure under test is no longer the current one");
             return outcome;
         }
+        // A command that opens the new item's label for typing has its step open until
+        // the editor ends: it is ended as a click elsewhere ends it, with the label as given.
+        if (ktDrawView* view = View()) view->EndValueEditing();
+        PumpFor(std::chrono::milliseconds(10));
         outcome.newSteps = UndoCount(*doc) - steps;
         outcome.modified = doc->IsModified();
         for (std::size_t i = shown; i < runner->shown.size(); ++i) {
@@ -299,14 +304,20 @@ TEST_P(MenuWalkPass, EveryEnabledCommandRunsAndAFigureChangeIsOneUndoEntry) {
     EXPECT_GT(ran, 30);
 }
 
-// Shows the coordinate annotation's fault: chosen for a point that already shows its
-// coordinates as a measurement, it adds nothing, yet the figure is marked changed without
-// a step to undo.
-TEST_F(MenuWalk, DISABLED_AnnotatingCoordinatesThatAreMeasuredAlreadyLeavesTheFigureUnchanged) {
-    MenuEntry entry{wxXmlResource::GetXRCID("CREATE_COORDINATE_ANNOTATION"), wxS("Draw > Annotate > Coordinates"), false};
+// Annotating a point's coordinates adds the annotation and opens its label for typing;
+// once the label is given, the figure holds one more item as one undo step, which takes
+// it away again.
+TEST_F(MenuWalk, AnnotatingCoordinatesIsOneStepOnceTheLabelIsGiven) {
+    const MenuEntry entry{wxXmlResource::GetXRCID("CREATE_COORDINATE_ANNOTATION"), wxS("Draw > Annotate > Coordinates"),
+                          false};
+    const std::size_t items = Document()->GetItemSet()->DrawOrder().Items().size();
     const Outcome outcome = Run(entry, Selection::OnePoint);
     ASSERT_TRUE(outcome.enabled);
-    EXPECT_EQ(outcome.modified, outcome.newSteps == 1);
+    EXPECT_TRUE(outcome.thrown.empty()) << outcome.thrown;
+    EXPECT_TRUE(outcome.modified);
+    EXPECT_EQ(outcome.newSteps, 1);
+    // Run took the step back.
+    EXPECT_EQ(Document()->GetItemSet()->DrawOrder().Items().size(), items);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, MenuWalkPass,

@@ -1,10 +1,12 @@
 #include "ui/dialogs/properties/settings_dialog.h"
 
 #include <wx/intl.h>
-#include <wx/listbook.h>
+#include <wx/simplebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include "ui/widgets/resource_archive.h"
 
 namespace qb {
 
@@ -13,6 +15,7 @@ namespace {
 const wxSize kSettingsDialogSize(600, 400);
 
 struct PageEntry {
+    const char* picture;  // the selector's 48-pixel picture in the resource archive
     const char* label;
     const char* title;
     std::vector<int> kinds;
@@ -21,22 +24,22 @@ struct PageEntry {
 
 const PageEntry& Entry(ktSettingsDialog::Page page) {
     static const PageEntry kPages[ktSettingsDialog::kPageCount] = {
-        {wxTRANSLATE("Selection"), wxTRANSLATE("Selection properties"),
+        {"images/DB48_selection.png", wxTRANSLATE("Selection"), wxTRANSLATE("Selection properties"),
          {kSelectionDisplayKind, kSecondarySelectionDisplayKind, kFoundHighlightDisplayKind,
           kSearchHighlightDisplayKind, kErrorHighlightDisplayKind},
          0},
-        {wxTRANSLATE("Geometry"), wxTRANSLATE("Geometry properties"),
+        {"images/DB48_geometry.png", wxTRANSLATE("Geometry"), wxTRANSLATE("Geometry properties"),
          {kLabelDisplayKind, kPointDisplayKind, kVectorDisplayKind, kLineDisplayKind, kCircleDisplayKind,
           kPolygonDisplayKind, kCurveDisplayKind, kConicDisplayKind, kTraceDisplayKind},
          0},
-        {wxTRANSLATE("Text & Pictures"), wxTRANSLATE("Text and picture properties"),
+        {"images/DB48_properties.png", wxTRANSLATE("Text & Pictures"), wxTRANSLATE("Text and picture properties"),
          {kPictureDisplayKind, kTextDisplayKind},
          0},
-        {wxTRANSLATE("Math"), wxTRANSLATE("Math properties"),
+        {"images/DB48_constraint.png", wxTRANSLATE("Math"), wxTRANSLATE("Math properties"),
          {kAnnotationDisplayKind, kConstrainDisplayKind, kCalculationDisplayKind, kExpressionDisplayKind,
           kMathDisplayKind},
          ktSettingsDialog::kMathOutputRows},
-        {wxTRANSLATE("Grid, Axis, Page"), wxTRANSLATE("Grid, axis and page properties"),
+        {"images/DB48_grid.png", wxTRANSLATE("Grid, Axis, Page"), wxTRANSLATE("Grid, axis and page properties"),
          {kMajorGridDisplayKind, kMinorGridDisplayKind, kAxesDisplayKind, kPageBoundaryDisplayKind},
          0},
     };
@@ -52,10 +55,17 @@ ktSettingsDialog::ktSettingsDialog(wxWindow* parent)
     : wxDialogEx(parent, wxID_ANY, _("Preferences"), wxDefaultPosition, kSettingsDialogSize,
                  wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    book_ = new wxListbook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLB_LEFT);
+    auto* pages = new wxBoxSizer(wxHORIZONTAL);
+    selector_ = new wxOutBar(this, wxID_ANY);
+    book_ = new wxSimplebook(this, wxID_ANY);
     for (int page = 0; page < kPageCount; ++page) CreatePage(static_cast<Page>(page));
     book_->SetSelection(kSelectionPage);
-    sizer->Add(book_, 1, wxEXPAND | wxALL, 5);
+    selector_->SetSelection(kSelectionPage);
+    selector_->Bind(wxEVT_LISTBOX, &ktSettingsDialog::OnSelectorChoice, this);
+    book_->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &ktSettingsDialog::OnPageChanged, this);
+    pages->Add(selector_, 0, wxEXPAND | wxRIGHT, 5);
+    pages->Add(book_, 1, wxEXPAND);
+    sizer->Add(pages, 1, wxEXPAND | wxALL, 5);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_CENTER | wxALL, 5);
     SetSizer(sizer);
     SetSize(kSettingsDialogSize);
@@ -84,6 +94,17 @@ void ktSettingsDialog::CreatePage(Page page) {
     panel->SetSizer(sizer);
     grids_[page] = grid;
     book_->AddPage(panel, wxGetTranslation(entry.label));
+    const wxBitmap picture = LoadResourceBitmap(wxString::FromUTF8(entry.picture));
+    selector_->AddItem(picture.IsOk() ? new wxBitmap(picture) : nullptr, wxGetTranslation(entry.label));
+}
+
+void ktSettingsDialog::OnSelectorChoice(wxCommandEvent& event) {
+    book_->ChangeSelection(static_cast<size_t>(event.GetInt()));
+}
+
+void ktSettingsDialog::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() == book_) selector_->SetSelection(event.GetSelection());
 }
 
 void ktSettingsDialog::ApplySettings() {

@@ -1,6 +1,7 @@
 #pragma once
 
-// ktSettingsDialog: the "Preferences" dialog. A list on the left picks one of five pages;
+// ktSettingsDialog: the "Preferences" dialog. A column of pictures on the left (the page
+// selector) picks one of five pages;
 // each page is a display-properties grid with one category per display kind, showing the
 // kind's current defaults. After OK, ApplySettings makes every changed row the new
 // default of its kind (items without a value of their own follow at once; the defaults
@@ -14,8 +15,11 @@
 
 #include "ui/dialogs/properties/display_properties_grid.h"
 #include "ui/widgets/dialog_ex.h"
+#include "ui/widgets/out_bar.h"
 
-class wxListbook;
+class wxBookCtrlBase;
+class wxCommandEvent;
+class wxBookCtrlEvent;
 
 namespace qb {
 
@@ -40,12 +44,17 @@ public:
     bool IsTextStyleChanged() const;
 
     ktDisplayPropertiesGrid& GetGrid(Page page) { return *grids_[page]; }
-    wxListbook& GetBook() { return *book_; }
+    // The pages; the selector follows a page chosen here.
+    wxBookCtrlBase& GetBook() { return *book_; }
+    wxOutBar& GetPageSelector() { return *selector_; }
 
 private:
     void CreatePage(Page page);
+    void OnSelectorChoice(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
 
-    wxListbook* book_ = nullptr;
+    wxOutBar* selector_ = nullptr;
+    wxBookCtrlBase* book_ = nullptr;
     std::array<ktDisplayPropertiesGrid*, kPageCount> grids_{};
 };
 

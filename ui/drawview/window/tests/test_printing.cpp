@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -209,6 +210,48 @@ TEST_F(PrintingTest, ThePreviewOpensAFrameOfItsOwnOnTheFigure) {
     EXPECT_TRUE(preview->IsShown());
     PumpEventsFor(std::chrono::milliseconds(200));
     preview->Destroy();
+    PumpEventsFor(std::chrono::milliseconds(50));
+}
+
+// A preview the toolkit cannot lay out (as on a system without a usable printer) opens no
+// empty window: the user is told "Printing error", and the next usable preview opens.
+TEST_F(PrintingTest, APreviewThatCannotBeLaidOutSaysPrintingErrorAndOpensNoWindow) {
+    Point(0, 0);
+    ASSERT_NE(OpenAndPaint(), nullptr);
+    const auto previews = [] {
+        int count = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (wxDynamicCast(window, wxPreviewFrame) && !window->IsBeingDeleted()) ++count;
+        return count;
+    };
+    const int before = previews();
+    struct Case {
+        const char* what;
+        bool usable;
+    };
+    for (const Case& c : {Case{"no usable printer", false}, Case{"a usable printer", true}}) {
+        SCOPED_TRACE(c.what);
+        runner->previewActions.push_back([&c](wxPrintPreviewBase& preview) { preview.SetOk(c.usable); });
+        const std::size_t messages = runner->shown.size();
+        const int made = runner->previewsMade;
+        wxCommandEvent event(wxEVT_MENU, wxID_PREVIEW);
+        view->ProcessEvent(event);
+        PumpEventsFor(std::chrono::milliseconds(100));
+        EXPECT_EQ(runner->previewsMade, made + 1);
+        if (c.usable) {
+            EXPECT_EQ(runner->shown.size(), messages);
+            EXPECT_EQ(previews(), before + 1);
+        } else {
+            ASSERT_EQ(runner->shown.size(), messages + 1);
+            EXPECT_EQ(runner->shown.back().message, wxS("Printing error"));
+            EXPECT_EQ(runner->shown.back().caption, wxS("Printing"));
+            EXPECT_EQ(previews(), before);
+        }
+    }
+    std::vector<wxWindow*> opened;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (wxDynamicCast(window, wxPreviewFrame)) opened.push_back(window);
+    for (wxWindow* preview : opened) preview->Destroy();
     PumpEventsFor(std::chrono::milliseconds(50));
 }
 

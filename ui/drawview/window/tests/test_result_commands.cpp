@@ -46,6 +46,34 @@ using drawview_window_test::PumpEventsFor;
 using drawview_window_test::TestDocumentServices;
 using drawview_window_test::TestViewFrame;
 
+// Pictures side by side on white, saved as drawview-window/<test>.png for a look (read
+// from the pictures themselves, not from the screen, where an earlier test's window can
+// still be seen).
+void SavePictureStrip(const std::vector<wxBitmap>& pictures) {
+    if (pictures.empty()) return;
+    constexpr int kGap = 4;
+    int width = kGap;
+    int height = 0;
+    for (const wxBitmap& picture : pictures) {
+        width += picture.GetWidth() + kGap;
+        height = std::max(height, picture.GetHeight());
+    }
+    wxBitmap strip(width, height + 2 * kGap, 24);
+    {
+        wxMemoryDC dc(strip);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        int x = kGap;
+        for (const wxBitmap& picture : pictures) {
+            dc.DrawBitmap(picture, x, kGap, true);
+            x += picture.GetWidth() + kGap;
+        }
+    }
+    wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    EXPECT_TRUE(strip.ConvertToImage().SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
+
 class ResultCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -476,6 +504,14 @@ protected:
         return runner->menusShown.back();
     }
     static ktDisplayProperties Block(const ktItemWeakRef& item) { return item.lock()->GetDisplayProperties(); }
+    // The pictures of the entries under the path, side by side in a strip, saved as
+    // drawview-window/<test>.png for a look.
+    static void SaveMenuPictures(const ktScriptedDialogRunner::MenuShown& menu, const wxString& under) {
+        std::vector<wxBitmap> pictures;
+        for (const auto& entry : menu.entries)
+            if (entry.path.StartsWith(under) && entry.picture.IsOk()) pictures.push_back(entry.picture);
+        SavePictureStrip(pictures);
+    }
 };
 
 TEST_F(PropertyMenuTest, OnlyThePropertiesOfEverySelectedItemAreOfferedAboveTheDialogsEntry) {
@@ -579,26 +615,50 @@ TEST_F(PropertyMenuTest, AColourAndTheResultSwitchesAreSetFromTheirSubmenus) {
     const ktItemWeakList lines = Several<ktLine>(2);
     Select(lines);
     const auto& menu = RightClick();
-    // The first colour of the palette that the last line does not have yet.
+    // Each colour entry shows its colour as a picture; the colour of the last line carries
+    // a tick drawn on it. The first colour of the palette that the line does not have yet
+    // is chosen.
     const ktColour current = Block(lines.back()).GetLineColor(kLineDisplayKind);
+    const auto rgbOf = [](const wxString& path) {
+        long red = 0, green = 0, blue = 0;
+        const wxString rgb = path.AfterLast(wxS('(')).BeforeLast(wxS(')'));
+        EXPECT_TRUE(rgb.BeforeFirst(wxS(',')).ToLong(&red) && rgb.AfterFirst(wxS(',')).BeforeFirst(wxS(',')).ToLong(&green) &&
+                    rgb.AfterLast(wxS(',')).ToLong(&blue))
+            << path;
+        return std::vector<long>({red, green, blue});
+    };
+    const auto pixel = [](const wxImage& image, int x, int y) {
+        return std::vector<long>({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+    };
+    const std::vector<long> currentRgb({current.Red(), current.Green(), current.Blue()});
     const ktScriptedDialogRunner::MenuEntryShown* pick = nullptr;
-    for (const auto& entry : menu.entries)
-        if (entry.path.StartsWith(wxS("Line Properties > Line Color > (")) && !entry.checked) {
-            pick = &entry;
-            break;
-        }
+    int colours = 0;
+    int ticked = 0;
+    for (const auto& entry : menu.entries) {
+        if (!entry.path.StartsWith(wxS("Line Properties > Line Color > ("))) continue;
+        ++colours;
+        const std::vector<long> rgb = rgbOf(entry.path);
+        ASSERT_TRUE(entry.picture.IsOk()) << entry.path;
+        EXPECT_EQ(entry.picture.GetSize(), wxSize(16, 12));
+        const wxImage swatch = entry.picture.ConvertToImage();
+        EXPECT_EQ(pixel(swatch, 3, 2), rgb) << entry.path;
+        // The tick runs through (7, 9).
+        const bool tick = pixel(swatch, 7, 9) != rgb;
+        EXPECT_EQ(tick, rgb == currentRgb) << entry.path;
+        ticked += tick ? 1 : 0;
+        if (!pick && rgb != currentRgb) pick = &entry;
+    }
+    EXPECT_GT(colours, 1);
+    EXPECT_LE(ticked, 1);
+    SaveMenuPictures(menu, wxS("Line Properties > Line Color > ("));
     ASSERT_TRUE(pick);
     const wxString chosen = pick->path;  // the next menu's record may move it
-    long red = 0, green = 0, blue = 0;
-    const wxString rgb = chosen.AfterLast(wxS('(')).BeforeLast(wxS(')'));
-    ASSERT_TRUE(rgb.BeforeFirst(wxS(',')).ToLong(&red));
-    ASSERT_TRUE(rgb.AfterFirst(wxS(',')).BeforeFirst(wxS(',')).ToLong(&green));
-    ASSERT_TRUE(rgb.AfterLast(wxS(',')).ToLong(&blue));
+    const std::vector<long> wanted = rgbOf(chosen);
     const std::size_t steps = UndoNames().size();
     RightClickPath(chosen);
     for (const ktItemWeakRef& line : lines) {
         const ktColour now = Block(line).GetLineColor(kLineDisplayKind);
-        EXPECT_EQ(std::vector<long>({now.Red(), now.Green(), now.Blue()}), std::vector<long>({red, green, blue}));
+        EXPECT_EQ(std::vector<long>({now.Red(), now.Green(), now.Blue()}), wanted);
     }
     ASSERT_EQ(UndoNames().size(), steps + 1);
     EXPECT_EQ(UndoNames().back(), wxS("Set Line Color"));
@@ -772,6 +832,62 @@ TEST_F(OutputWindowTest, TheFirstResultOpensThePaneBelowTheCanvasAndTheLastClose
     }
     EXPECT_FALSE(view->IsOutputWindowShown());
     EXPECT_FALSE(Update("VIEW_OUTPUT").GetChecked());
+}
+
+// Each tab carries its result's name typeset as a picture instead of a caption (the name
+// as text is the tab's tool tip); a renamed result's tab is drawn again.
+TEST_F(OutputWindowTest, EachTabShowsItsResultsNameTypesetAndFollowsARename) {
+    PutInOutputWindow(distance);
+    PutInOutputWindow(angle);
+    ASSERT_EQ(Output()->GetPageCount(), 2);
+    wxAuiNotebook* notebook = Output()->GetNotebook();
+    const auto inkOf = [](const wxBitmap& picture) {
+        const wxImage image = picture.ConvertToImage();
+        int ink = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) ink += image.GetRed(x, y) < 128 ? 1 : 0;
+        return ink;
+    };
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(notebook->GetPageText(static_cast<size_t>(page)).empty());
+        ktResult result;
+        PageItems()[static_cast<std::size_t>(page)]->GetDisplayResult(result, 0);
+        EXPECT_EQ(Output()->GetPageTitle(page), wxString(result.GetName().GetText()));
+        const wxBitmap icon = Output()->GetPageIcon(page);
+        ASSERT_TRUE(icon.IsOk());
+        EXPECT_GE(icon.GetWidth(), 32);
+        EXPECT_GE(icon.GetHeight(), 16);
+        EXPECT_GT(inkOf(icon), 10);
+    }
+    // The two names differ, and so do their pictures.
+    ASSERT_NE(Output()->GetPageTitle(0), Output()->GetPageTitle(1));
+    const wxImage first = Output()->GetPageIcon(0).ConvertToImage();
+    const wxImage second = Output()->GetPageIcon(1).ConvertToImage();
+    EXPECT_TRUE(first.GetSize() != second.GetSize() ||
+                !std::equal(first.GetData(), first.GetData() + first.GetWidth() * first.GetHeight() * 3, second.GetData()));
+
+    // A longer name: the tab's picture widens so that none of it is cut off.
+    const int page = PageItems()[0] == distance.lock() ? 0 : 1;
+    const int narrow = Output()->GetPageIcon(page).GetWidth();
+    const int inkBefore = inkOf(Output()->GetPageIcon(page));
+    {
+        ktDoc::CommandScope step(&document, wxS("Rename"));
+        ktResultOptions options;
+        ktItemPtr item = distance.lock();
+        ASSERT_TRUE(item->GetOutputName(options));
+        options.name = HBName(L"distanceOfTheTwoPoints", L"12");
+        ASSERT_TRUE(item->SetOutputName(options));
+        step.SetDiscard(false);
+    }
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    document.UpdateAllViews();
+    PumpEventsFor(std::chrono::milliseconds(50));
+    const int renamed = PageItems()[0] == distance.lock() ? 0 : 1;
+    EXPECT_TRUE(Output()->GetPageTitle(renamed).StartsWith(wxS("distanceOfTheTwoPoints"))) << Output()->GetPageTitle(renamed);
+    EXPECT_GT(Output()->GetPageIcon(renamed).GetWidth(), narrow);
+    EXPECT_GT(inkOf(Output()->GetPageIcon(renamed)), inkBefore);
+    SavePictureStrip({Output()->GetPageIcon(0), Output()->GetPageIcon(1)});
 }
 
 TEST_F(OutputWindowTest, TheTabsFollowTheSelectionAndAChosenTabSelectsItsItem) {

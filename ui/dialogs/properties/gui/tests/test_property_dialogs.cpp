@@ -14,7 +14,8 @@
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
-#include <wx/listbook.h>
+#include <wx/bookctrl.h>
+#include <wx/dcmemory.h>
 #include <wx/sstream.h>
 
 #include "doc/items/display/display_properties.h"
@@ -23,6 +24,7 @@
 #include "ui/dialogs/properties/gui/tests/grid_editing.h"
 #include "ui/dialogs/properties/property_editors.h"
 #include "ui/dialogs/properties/settings_dialog.h"
+#include "ui/widgets/resource_archive.h"
 
 namespace qb {
 namespace test_property_dialogs {
@@ -316,7 +318,7 @@ TEST_F(PropertyDialogsTest, FontDataValuesNeverCompareEqualSoEveryAssignmentIsAC
 
 TEST_F(PropertyDialogsTest, PreferencesShowFivePagesWithTheirKindsInLabelOrder) {
     ktSettingsDialog dialog(nullptr);
-    wxListbook& book = dialog.GetBook();
+    wxBookCtrlBase& book = dialog.GetBook();
     ASSERT_EQ(book.GetPageCount(), 5u);
     const std::vector<std::string> labels{"Selection", "Geometry", "Text & Pictures", "Math", "Grid, Axis, Page"};
     for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(book.GetPageText(i).ToStdString(), labels[i]);
@@ -332,6 +334,79 @@ TEST_F(PropertyDialogsTest, PreferencesShowFivePagesWithTheirKindsInLabelOrder) 
     dialog.Show();
     book.SetSelection(ktSettingsDialog::kGeometryPage);
     SaveWindowPicture(dialog, kFolder, "preferences-geometry");
+}
+
+// The selector's items as they draw themselves, one under the other, kept as
+// property-dialogs/<name>.png (the screen is not read: a window of an earlier test can
+// still cover the place).
+void SaveSelectorPicture(wxOutBar& selector, const std::string& name) {
+    wxBitmap column(wxOutBarItem::kWidth, wxOutBarItem::kHeight * selector.GetItemCount(), 24);
+    {
+        wxMemoryDC dc(column);
+        for (int index = 0; index < selector.GetItemCount(); ++index) {
+            wxOutBarItem* item = selector.GetItem(index);
+            item->RenderBuffer();
+            dc.DrawBitmap(item->GetBuffer(), 0, index * wxOutBarItem::kHeight, false);
+        }
+    }
+    wxFileName::Mkdir(kFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(column.ConvertToImage().SaveFile(wxString(kFolder) + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
+
+// The pages are picked in a column of pictures with their labels: one item per page in the
+// pages' order, the chosen one on light blue; a click on an item shows its page, and a
+// page shown otherwise moves the choice with it.
+TEST_F(PropertyDialogsTest, PreferencesPickTheirPagesInAColumnOfPicturesWithLabels) {
+    ASSERT_TRUE(OpenResourceArchive(wxS(QB_TEST_RES_ZIP)).empty());
+    {
+        ktSettingsDialog dialog(nullptr);
+        dialog.Show();
+        PumpFor(std::chrono::milliseconds(100));
+        wxOutBar& selector = dialog.GetPageSelector();
+        wxBookCtrlBase& book = dialog.GetBook();
+        ASSERT_EQ(selector.GetItemCount(), ktSettingsDialog::kPageCount);
+        const wxColour chosen(169, 209, 255);
+        // What an item's picture shows: its background beside the picture, and whether the
+        // picture left any ink in its square.
+        const auto look = [&selector](int index) {
+            wxOutBarItem* item = selector.GetItem(index);
+            item->RenderBuffer();
+            const wxImage image = item->GetBuffer().ConvertToImage();
+            int ink = 0;
+            for (int y = 2; y < 50; ++y)
+                for (int x = 28; x < 76; ++x) ink += image.GetRed(x, y) < 120 || image.GetBlue(x, y) < 120 ? 1 : 0;
+            return std::make_pair(wxColour(image.GetRed(4, 4), image.GetGreen(4, 4), image.GetBlue(4, 4)), ink);
+        };
+        for (int page = 0; page < ktSettingsDialog::kPageCount; ++page) {
+            SCOPED_TRACE(page);
+            wxOutBarItem* item = selector.GetItem(page);
+            EXPECT_EQ(item->GetLabelText(), ktSettingsDialog::PageLabel(static_cast<ktSettingsDialog::Page>(page)));
+            EXPECT_EQ(item->GetSize(), wxSize(wxOutBarItem::kWidth, wxOutBarItem::kHeight));
+            const auto [background, ink] = look(page);
+            EXPECT_EQ(background, page == 0 ? chosen : *wxWHITE);
+            EXPECT_GT(ink, 40);
+        }
+        EXPECT_EQ(book.GetSelection(), 0);
+        SaveSelectorPicture(selector, "preferences-page-selector");
+
+        // A click on the "Math" item shows its page.
+        wxOutBarItem* math = selector.GetItem(ktSettingsDialog::kMathPage);
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        click.m_x = 50;
+        click.m_y = 30;
+        click.SetEventObject(math);
+        math->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(book.GetSelection(), ktSettingsDialog::kMathPage);
+        EXPECT_EQ(selector.GetSelection(), ktSettingsDialog::kMathPage);
+        EXPECT_EQ(look(ktSettingsDialog::kMathPage).first, chosen);
+        EXPECT_EQ(look(0).first, *wxWHITE);
+        SaveSelectorPicture(selector, "preferences-page-selector-math");
+
+        // The book shows another page: the choice follows.
+        book.SetSelection(ktSettingsDialog::kGridAxisPage);
+        EXPECT_EQ(selector.GetSelection(), ktSettingsDialog::kGridAxisPage);
+    }
+    CloseResourceArchive();
 }
 
 TEST_F(PropertyDialogsTest, PreferencesStoreOnlyTheChangedRowsAsTheirKindsDefaults) {
