@@ -52,6 +52,7 @@ const LeftOut kLeftOut[] = {
     {nullptr, wxID_SAVEAS, "the toolkit's file chooser"},
     {"FILE_OPEN_WORKSPACE", 0, "the toolkit's file chooser, then closes the figure under test"},
     {"FILE_SAVE_WORKSPACE_AS", 0, "the toolkit's file chooser"},
+    {"FILE_SAVE_WORKSPACE", 0, "the toolkit's file chooser (no workbook was opened or saved)"},
     {"FILE_CLOSE_WORKSPACE", 0, "closes the figure under test"},
     {nullptr, wxID_PRINT, "the toolkit's print dialog"},
     {nullptr, wxID_PREVIEW, "the print preview window"},
