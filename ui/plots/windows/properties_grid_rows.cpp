@@ -37,7 +37,10 @@ void FinishPropertiesDialog(wxDialog& dialog) { dialog.GetSizer()->SetSizeHints(
 
 wxPGProperty* MakeFontRow(const wxString& label, const wxString& name, const ktFontDescription& font,
                           const ktColour& colour) {
-    return new ktFontDataProperty(label, name, MakeFont(font), ToWxColour(colour));
+    wxFontData data;
+    data.SetInitialFont(MakeFont(font));
+    data.SetColour(ToWxColour(colour));
+    return new ktFontDataProperty(label, name, data);
 }
 
 wxPGProperty* MakeLineStyleRow(const wxString& label, const wxString& name, int style) {
