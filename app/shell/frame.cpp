@@ -19,6 +19,7 @@
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
 #include "app/shell/update_checker.h"
+#include "app/shell/variables_panel.h"
 #include "ui/drawview/file_angle_mode_question.h"
 #include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
@@ -152,6 +153,11 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
         ktToolPanel* panel = nullptr;
         if (wxString(spec.layout) == kDrawingToolPanelName) panel = new ktToolPanelDrawing();
         else if (wxString(spec.layout) == kAnnotationToolPanelName) panel = new ktToolPanelAnnotation();
+        else if (wxString(spec.layout) == kVariablesToolPanelName) {
+            auto* variables = new ktToolPanelVariables();
+            variables->SetDocumentSource([this] { return manager_ ? manager_->GetCurrentDocument() : nullptr; });
+            panel = variables;
+        }
         AddToolPanel(spec.layout, spec.pane, panel, spec.hidden);
     }
     BuildAcceleratorSets();
@@ -441,6 +447,7 @@ void ktFrame::OnMenuHighlight(wxMenuEvent& event) {
 void ktFrame::OnCurrentDocumentChanged() {
     UpdateUndoRedoLabels();
     UpdateZoomDisplay();
+    NotifyToolPanel(kVariablesToolPanelName, ktToolPanelNotice{2, 0, manager_ ? manager_->GetCurrentDocument() : nullptr});
     if (GetCurrentView()) return;
     SetStatusField(wxGetTranslation(wxS("Ready")), kModeStatusField);
     SetStatusField(wxString(), kPointerStatusField);

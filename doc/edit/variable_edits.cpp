@@ -128,6 +128,12 @@ bool ktVariableEditor::SetAnimationDuration(int duration) {
     });
 }
 
+void ktVariableEditor::CommitStep(const wxString& step) {
+    if (!Exists()) return;
+    ktDoc::CommandScope scope(&document_, step);
+    scope.SetDiscard(false);
+}
+
 // --- ktVariableAnimation -------------------------------------------------------------------
 
 double ktVariableAnimation::Play(const ktVariable& variable) {

@@ -48,6 +48,9 @@ public:
     bool SetLocked(bool locked);
     bool SetAnimationMode(int mode);
     bool SetAnimationDuration(int duration);
+    // Records the document as it is now as one step of that name: the end of a slider drag
+    // whose moves recorded none. Nothing without the variable.
+    void CommitStep(const wxString& step);
 
 private:
     // Runs the change on the record inside a step of that name, hands the record to the

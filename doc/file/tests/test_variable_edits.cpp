@@ -98,12 +98,13 @@ TEST_F(VariableEdits, ASliderDragIsOneStepThatUndoTakesBack) {
     ASSERT_TRUE(k().SetValue(2.0, ktRangeRule::kClamp, wxS("Set Variable Value")));
     const std::size_t steps = Steps();
     // Tracking the thumb records nothing; the release records one step.
-    for (const int position : {100, 400, 700}) {
+    for (const int position : {100, 400, 700, 900}) {
         ASSERT_TRUE(k().SetValue(ValueAtSliderPosition(k().Get(), position), ktRangeRule::kClamp, wxString()));
         EXPECT_EQ(SliderPosition(k().Get()), position);
         EXPECT_NEAR(Apart(), 1.0 + 4.0 * position / 1000, 1e-9);
     }
-    ASSERT_TRUE(k().SetValue(ValueAtSliderPosition(k().Get(), 900), ktRangeRule::kClamp, wxS("Set Variable Value")));
+    EXPECT_EQ(Steps(), steps);
+    k().CommitStep(wxS("Set Variable Value"));
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(LastStep(), wxS("Set Variable Value"));
     EXPECT_NEAR(Apart(), 4.6, 1e-9);
