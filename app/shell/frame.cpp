@@ -16,6 +16,7 @@
 #include "app/shell/app_constants.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
+#include "app/shell/drop_target.h"
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
 #include "app/shell/update_checker.h"
@@ -169,6 +170,8 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
     for (const int id : ktDrawView::CollectCommandIds())
         if (ownCommandIds_.count(id) == 0) documentCommandIds_.insert(id);
     ktViewFrame::SetMainFrame(this);
+    // Files dragged from a file manager onto the window: the frame owns the target.
+    SetDropTarget(new ktDropTarget(manager_, this));
     if (manager_) manager_->SetCurrentDocumentListener([this] { OnCurrentDocumentChanged(); });
     // A file opened in the other angle mode may switch the program's: asked over this frame,
     // shown in its status line.
