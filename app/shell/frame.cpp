@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/shell/about_box.h"
 #include "app/shell/app.h"
 #include "app/shell/app_constants.h"
 #include "app/shell/app_globals.h"
@@ -750,11 +751,7 @@ void ktFrame::OnRecentFile(wxCommandEvent& event) {
 
 void ktFrame::OnExit(wxCommandEvent& /*event*/) { Close(); }
 
-void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
-    ktDialogRunner::Get().ShowMessage(this,
-                                      wxString::Format(wxS("%s\n%s"), wxGetTranslation(kProductName), kMakerWebAddress),
-                                      wxGetTranslation(wxS("About Quillaby")), wxOK | wxICON_INFORMATION);
-}
+void ktFrame::OnAbout(wxCommandEvent& /*event*/) { ShowAboutBox(this); }
 
 void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
     ktUpdateChecker checker;

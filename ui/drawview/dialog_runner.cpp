@@ -343,6 +343,16 @@ int ktScriptedDialogRunner::RunFileAngleModeDialog(wxDialog& dialog) {
     return action(dialog);
 }
 
+int ktDialogRunner::RunAboutDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunAboutDialog(wxDialog& dialog) {
+    ++aboutDialogs;
+    if (aboutActions.empty()) return wxID_OK;
+    const std::function<int(wxDialog&)> action = std::move(aboutActions.front());
+    aboutActions.pop_front();
+    return action(dialog);
+}
+
 int ktScriptedDialogRunner::RunCustomDialog(ktCustomDialog& dialog) {
     dialog.CreateControls();
     shown.push_back({dialog.GetMessageText(), dialog.GetTitle(), 0});

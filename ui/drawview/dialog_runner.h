@@ -110,6 +110,8 @@ public:
     virtual int RunCustomDialog(ktCustomDialog& dialog);
     // The question about a file made in the other angle mode, prepared: its modal loop's end.
     virtual int RunFileAngleModeDialog(wxDialog& dialog);
+    // The About box, prepared: its modal loop's end.
+    virtual int RunAboutDialog(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -253,6 +255,10 @@ public:
     int RunFileAngleModeDialog(wxDialog& dialog) override;
     std::deque<std::function<int(wxDialog&)>> angleModeActions;
     int angleModeDialogs = 0;
+    // The About box is handed to the next scripted action (none: closed with OK at once).
+    int RunAboutDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> aboutActions;
+    int aboutDialogs = 0;
 };
 
 }  // namespace qb
