@@ -339,6 +339,9 @@ void ktFrame::BindEvents() {
         Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateToolPanel, this, FrameCommandId(command.command));
     }
     Bind(wxEVT_MENU, &ktFrame::OnDefaultPerspective, this, FrameCommandId("VIEW_TOOL_CONFIG_DEFAULT"));
+    Bind(wxEVT_MENU, &ktFrame::OnToolConfigAdd, this, FrameCommandId("VIEW_TOOL_CONFIG_ADD"));
+    Bind(wxEVT_MENU, &ktFrame::OnToolConfigDelete, this, FrameCommandId("VIEW_TOOL_CONFIG_DELETE"));
+    Bind(wxEVT_MENU, &ktFrame::OnToolConfigSet, this, FrameCommandId("VIEW_TOOL_CONFIG_SET"));
     if (notebook_) {
         Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ktFrame::OnPageChanged, this, notebook_->GetId());
         Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ktFrame::OnPageClose, this, notebook_->GetId());
@@ -600,6 +603,40 @@ void ktFrame::OnUpdateToolPanel(wxUpdateUIEvent& event) {
 void ktFrame::OnDefaultPerspective(wxCommandEvent& /*event*/) {
     LoadPerspective(defaultPerspective_, false);
     docking_.Update();
+}
+
+void ktFrame::OnToolConfigAdd(wxCommandEvent& /*event*/) {
+    wxString name;
+    if (!ktDialogRunner::Get().AskText(this, _("Configuration name"), _("Save Tool Panel Configuration"), name)) return;
+    // A name of blanks only stores nothing.
+    SaveNamedPerspective(GetPerspectivesGroup(), name, docking_.SavePerspective());
+}
+
+void ktFrame::OnToolConfigDelete(wxCommandEvent& /*event*/) {
+    wxArrayString names;
+    ListPerspectives(GetPerspectivesGroup(), names);
+    std::vector<int> chosen;
+    if (!ktDialogRunner::Get().ChooseFromList(this, _("Select configurations to delete"),
+                                              _("Delete Tool Panel Configuration"), names, true,
+                                              wxS("ToolConfigurationDeleteDialog"), chosen))
+        return;
+    // A built-in name without a saved entry has nothing to delete.
+    for (const int index : chosen)
+        if (index >= 0 && static_cast<size_t>(index) < names.size())
+            DeleteNamedPerspective(GetPerspectivesGroup(), names[static_cast<size_t>(index)]);
+}
+
+void ktFrame::OnToolConfigSet(wxCommandEvent& /*event*/) {
+    wxArrayString names;
+    ListPerspectives(GetPerspectivesGroup(), names);
+    std::vector<int> chosen;
+    if (!ktDialogRunner::Get().ChooseFromList(this, _("Select configuration"), _("Set Tool Panel Configuration"), names,
+                                              false, wxS("ToolConfigurationSetDialog"), chosen) ||
+        chosen.empty() || chosen.front() < 0 || static_cast<size_t>(chosen.front()) >= names.size())
+        return;
+    const wxString layout = LoadNamedPerspective(GetPerspectivesGroup(), names[static_cast<size_t>(chosen.front())]);
+    // An empty or damaged text leaves the arrangement as it is.
+    if (!layout.empty() && LoadPerspective(layout, false)) docking_.Update();
 }
 
 bool ktFrame::LoadPerspective(const wxString& perspective, bool update) {
