@@ -2,6 +2,11 @@
 
 #include "app/shell/variables_panel.h"
 
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
@@ -124,12 +129,13 @@ void ktToolPanelVariables::BindControls() {
     bindField(duration_, [this] { OnDurationEntered(); });
     if (duration_) duration_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { OnDurationEntered(); });
     if (slider_) {
-        for (const wxEventType type :
+        for (const auto& type :
              {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP,
               wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
             slider_->Bind(type, &ktToolPanelVariables::OnSlider, this);
     }
-    const auto bindButton = [this](wxWindow* button, wxEventType type, void (ktToolPanelVariables::*handler)()) {
+    const auto bindButton = [this](wxWindow* button, const wxEventTypeTag<wxCommandEvent>& type,
+                                   void (ktToolPanelVariables::*handler)()) {
         if (!button) return;
         button->Bind(type, [this, handler](wxCommandEvent&) { (this->*handler)(); });
     };
@@ -377,9 +383,10 @@ void ktToolPanelVariables::OnSlider(wxScrollEvent& event) {
             editor->CommitStep(_("Set Variable Value"));
         dragMoved_ = false;
     } else {
-        if (dragMoved_) editor->SetValue(value, ktRangeRule::kClamp, wxString());
-        if (editor->SetValue(value, ktRangeRule::kClamp, _("Set Variable Value")) || dragMoved_)
-            if (dragMoved_) editor->CommitStep(_("Set Variable Value"));
+        // A key or a click beside the thumb: a step of its own, taking in the moves of a
+        // drag not yet recorded.
+        const bool changed = editor->SetValue(value, ktRangeRule::kClamp, wxString());
+        if (changed || dragMoved_) editor->CommitStep(_("Set Variable Value"));
         dragMoved_ = false;
     }
     Synchronize();

@@ -7,6 +7,7 @@
 // value through the range on a timer, solving and redrawing the figure every frame.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/stopwatch.h>

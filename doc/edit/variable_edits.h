@@ -6,6 +6,7 @@
 // every result follow; each one the user makes is one undoable step named after it.
 
 #include <string>
+#include <utility>
 
 #include <wx/string.h>
 

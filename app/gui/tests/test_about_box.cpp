@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/artprov.h>
 #include <wx/dialog.h>
 #include <wx/hyperlink.h>
 #include <wx/stattext.h>
@@ -13,6 +14,8 @@
 #include "app/gui/tests/window_road.h"
 #include "app/shell/about_box.h"
 #include "app/shell/app_constants.h"
+#include "app/shell/art_provider.h"
+#include "ui/widgets/resource_archive.h"
 
 namespace qb::gui_test {
 namespace {
@@ -66,6 +69,35 @@ TEST(AboutVersionTest, VersionTextsJoinTheNumbers) {
     EXPECT_EQ(VersionText(2, 0, 8, wxS(".")), wxS("2.0.8"));
     EXPECT_EQ(VersionText(10, 11, 120, wxS("-")), wxS("10-11-120"));
     EXPECT_EQ(JoinVersion(2, 2, 27), wxS("2.2.27"));
+}
+
+}  // namespace
+}  // namespace qb::gui_test
+
+namespace qb::gui_test {
+namespace {
+
+// The toolkit's stock pictures of the help window come from the archive while the program
+// runs; other ids go on to the toolkit's own pictures.
+TEST_F(AboutBoxTest, TheToolkitsStockPicturesComeFromTheArchive) {
+    ASSERT_NE(Start(), nullptr);
+    const wxImage printer = LoadResourceImage(wxS("images/art_print.png"));
+    ASSERT_TRUE(printer.IsOk());
+    const wxBitmap given = wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR);
+    ASSERT_TRUE(given.IsOk());
+    const wxImage image = given.ConvertToImage();
+    ASSERT_EQ(image.GetSize(), printer.GetSize());
+    for (int y = 0; y < image.GetHeight(); y += 3)
+        for (int x = 0; x < image.GetWidth(); x += 3)
+            if (printer.GetAlpha(x, y) == 255) EXPECT_EQ(image.GetRed(x, y), printer.GetRed(x, y)) << x << "," << y;
+    const struct {
+        const char* id;
+        bool ours;
+    } cases[] = {{"wxART_GO_UP", true}, {"wxART_HELP_SIDE_PANEL", true}, {"wxART_FILE_OPEN", false}, {"wxart_print", false}};
+    for (const auto& c : cases) EXPECT_EQ(!ktArtProvider::ResourceOf(wxString(c.id)).empty(), c.ours) << c.id;
+    for (const char* id : {"wxART_ADD_BOOKMARK", "wxART_DEL_BOOKMARK", "wxART_GO_BACK", "wxART_GO_DOWN", "wxART_GO_FORWARD",
+                           "wxART_GO_TO_PARENT", "wxART_GO_UP", "wxART_HELP_SETTINGS", "wxART_HELP_SIDE_PANEL"})
+        EXPECT_TRUE(LoadResourceImage(ktArtProvider::ResourceOf(wxString(id))).IsOk()) << id;
 }
 
 }  // namespace
