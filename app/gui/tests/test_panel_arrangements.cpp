@@ -64,6 +64,9 @@ TEST_F(PanelArrangementTest, SavedChosenKeptAcrossARestartAndDeleted) {
 
     // Kept across a restart, with the arrangement the window had when it closed.
     ChooseArrangement(wxS("Compact"));
+    g_mainFrame->Maximize(false);
+    g_mainFrame->SetSize(900, 700);
+    PumpFor(std::chrono::milliseconds(100));
     Stop();
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(Shown("Symbols"));
