@@ -41,7 +41,9 @@ int SliderPosition(const ktVariable& variable) {
     if (!(range > 0.0)) return 0;
     const double position = (ValueOf(variable) - minimum) * kSliderSteps / range;
     if (!std::isfinite(position)) return 0;
-    return static_cast<int>(std::clamp(position, 0.0, static_cast<double>(kSliderSteps)));
+    // Rounded, not cut off: a position the user slid to comes back as itself rather than
+    // one step lower through the rounding of the value.
+    return static_cast<int>(std::lround(std::clamp(position, 0.0, static_cast<double>(kSliderSteps))));
 }
 
 double ValueAtSliderPosition(const ktVariable& variable, int position) {

@@ -25,8 +25,8 @@ void FitVariableRange(ktVariable& variable, ktRangeRule rule);
 
 // The slider's positions: 0 at the minimum, kSliderSteps at the maximum.
 inline constexpr int kSliderSteps = 1000;
-// The position of the variable's value on the slider, clamped to the slider; 0 for a
-// range that is not positive.
+// The position of the variable's value on the slider, rounded and clamped to the slider;
+// 0 for a range that is not positive.
 int SliderPosition(const ktVariable& variable);
 // The value at a slider position.
 double ValueAtSliderPosition(const ktVariable& variable, int position);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>

@@ -56,9 +56,12 @@ protected:
     }
     std::size_t Steps() { return document.GetCommandProcessor()->GetCount(); }
     wxString LastStep() { return document.GetCommandProcessor()->GetNames().back(); }
+    // The range the engine gave k (2) is [1, 4].
     void SetRange(double minimum, double maximum) {
-        ASSERT_TRUE(k().SetMaximum(maximum));
-        ASSERT_TRUE(k().SetMinimum(minimum));
+        k().SetMaximum(maximum);
+        k().SetMinimum(minimum);
+        ASSERT_EQ(k().Get().GetMinimum(), HBReal(minimum));
+        ASSERT_EQ(k().Get().GetMaximum(), HBReal(maximum));
     }
 
     ktDoc document;
@@ -95,7 +98,7 @@ TEST_F(VariableEdits, TypedAndSlidValuesMoveTheFigureAndKeepTheRangeAroundThem) 
 
 TEST_F(VariableEdits, ASliderDragIsOneStepThatUndoTakesBack) {
     SetRange(1.0, 5.0);
-    ASSERT_TRUE(k().SetValue(2.0, ktRangeRule::kClamp, wxS("Set Variable Value")));
+    ASSERT_NEAR(Value(), 2.0, 1e-12);
     const std::size_t steps = Steps();
     // Tracking the thumb records nothing; the release records one step.
     for (const int position : {100, 400, 700, 900}) {
