@@ -40,9 +40,13 @@ wxString Padded(const wxString& header, size_t width) {
     return text;
 }
 
+// The value as a number: a record the engine took shares the engine's variable node,
+// which would print as its name.
 wxString ValueText(const ktVariable& variable) {
+    ktVariable number = variable;
+    number.SetValue(SymScalar(variable.GetValue().Value()));
     std::wstring text;
-    variable.FormatValue(text);
+    number.FormatValue(text);
     return text;
 }
 

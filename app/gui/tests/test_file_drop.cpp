@@ -58,13 +58,19 @@ TEST_F(FileDropTest, AFigureOpensAndPicturesGoIntoTheCurrentFigureEachAsAStep) {
 
     ktDoc* document = CurrentView()->GetDoc();
     const std::size_t steps = document->GetCommandProcessor()->GetCount();
+    const std::size_t pictures = AllOf<ktPicture>(*document).size();
     // The letter case of the extension does not matter; each picture is its own step.
     Drop({Picture("A.PNG"), Picture("b.png")});
-    EXPECT_EQ(AllOf<ktPicture>(*document).size(), 2u);
-    EXPECT_EQ(document->GetCommandProcessor()->GetCount(), steps + 2);
+    EXPECT_EQ(AllOf<ktPicture>(*document).size(), pictures + 2);
+    const std::vector<wxString> names = document->GetCommandProcessor()->GetNames();
+    ASSERT_GE(names.size(), steps + 2);
+    EXPECT_EQ(names[names.size() - 1], wxS("Paste Image"));
+    EXPECT_EQ(names[names.size() - 2], wxS("Paste Image"));
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Paste Image"));
-    EXPECT_TRUE(runner->shown.empty());
     SaveCanvasPicture("app-gui", "dropped-pictures");
+    Choose("wxID_UNDO");
+    EXPECT_EQ(AllOf<ktPicture>(*CurrentView()->GetDoc()).size(), pictures + 1) << "one undo takes one picture back";
+    EXPECT_TRUE(runner->shown.empty());
 }
 
 TEST_F(FileDropTest, WhatIsNeitherAFigureNorAReadablePictureIsNamedInAMessage) {
