@@ -16,6 +16,7 @@
 #include <wx/hyperlink.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/version.h>
@@ -89,11 +90,15 @@ bool BuildAboutBox(wxDialog& dialog, wxWindow* parent) {
     wxWindow* build = wxWindow::FindWindowById(wxXmlResource::GetXRCID("DA_BUILD"), &dialog);
     wxSizer* holder = build ? build->GetContainingSizer() : nullptr;
     if (holder) {
-        auto* link = new wxHyperlinkCtrl(&dialog, wxID_ANY, kMakerWebAddress, kMakerWebAddress, wxDefaultPosition,
+        // Inside a box the link is the box's child, as the texts beside it are.
+        auto* box = dynamic_cast<wxStaticBoxSizer*>(holder);
+        wxWindow* linkParent = box ? static_cast<wxWindow*>(box->GetStaticBox()) : static_cast<wxWindow*>(&dialog);
+        auto* link = new wxHyperlinkCtrl(linkParent, wxID_ANY, kMakerWebAddress, kMakerWebAddress, wxDefaultPosition,
                                          wxDefaultSize, wxHL_DEFAULT_STYLE, wxS("wxHyperLink"));
         holder->Add(link, 0, wxALL, 4);
     }
     dialog.Fit();
+    dialog.Layout();
     return true;
 }
 
