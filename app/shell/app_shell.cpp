@@ -1,5 +1,7 @@
 #include "app/shell/app_shell.h"
 
+#include "app/shell/art_provider.h"
+
 #include <clocale>
 
 #include <wx/app.h>
@@ -158,6 +160,9 @@ void ktAppShell::CreateFrame() {
     }
     storedSizeUsable_ = ValidateFrameSize(width, height, fullScreen_, true, screen, config);
 
+    // The toolkit's own windows take their stock pictures from the archive first.
+    artProvider_ = new ktArtProvider();
+    wxArtProvider::Push(artProvider_);
     auto* frame = new ktFrame(docManager_.get(), nullptr, wxGetTranslation(kProductName), wxDefaultPosition,
                               wxSize(width, height), wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN, options_.testMenu);
     g_mainFrame = frame;
@@ -233,6 +238,10 @@ void ktAppShell::Stop() {
         if (docManager_) docManager_->CloseDocuments(true);
         delete g_mainFrame;
         g_mainFrame = nullptr;
+    }
+    if (artProvider_) {
+        wxArtProvider::Delete(artProvider_);
+        artProvider_ = nullptr;
     }
     if (docManager_) {
         docManager_->CloseDocuments(true);

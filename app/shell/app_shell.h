@@ -16,6 +16,7 @@
 
 namespace qb {
 
+class ktArtProvider;
 class ktFrame;
 class wxConfigEx;
 class wxDocManagerEx;
@@ -59,6 +60,8 @@ private:
     std::unique_ptr<wxLocaleEx> locale_;
     int language_ = 0;
     bool started_ = false;
+    // Pushed on the toolkit's providers while the program runs; the toolkit owns it.
+    ktArtProvider* artProvider_ = nullptr;
     bool storedSizeUsable_ = false;
     bool fullScreen_ = true;
     wxString startError_;

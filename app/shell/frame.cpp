@@ -12,14 +12,17 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/shell/about_box.h"
 #include "app/shell/app.h"
 #include "app/shell/app_constants.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
+#include "app/shell/drop_target.h"
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
 #include "app/shell/update_checker.h"
 #include "app/shell/workbook_commands.h"
+#include "app/shell/variables_panel.h"
 #include "ui/drawview/file_angle_mode_question.h"
 #include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
@@ -157,6 +160,11 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
         ktToolPanel* panel = nullptr;
         if (wxString(spec.layout) == kDrawingToolPanelName) panel = new ktToolPanelDrawing();
         else if (wxString(spec.layout) == kAnnotationToolPanelName) panel = new ktToolPanelAnnotation();
+        else if (wxString(spec.layout) == kVariablesToolPanelName) {
+            auto* variables = new ktToolPanelVariables();
+            variables->SetDocumentSource([this] { return manager_ ? manager_->GetCurrentDocument() : nullptr; });
+            panel = variables;
+        }
         AddToolPanel(spec.layout, spec.pane, panel, spec.hidden);
     }
     BuildAcceleratorSets();
@@ -168,6 +176,8 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
     for (const int id : ktDrawView::CollectCommandIds())
         if (ownCommandIds_.count(id) == 0) documentCommandIds_.insert(id);
     ktViewFrame::SetMainFrame(this);
+    // Files dragged from a file manager onto the window: the frame owns the target.
+    SetDropTarget(new ktDropTarget(manager_, this));
     if (manager_) manager_->SetCurrentDocumentListener([this] { OnCurrentDocumentChanged(); });
     if (manager_) {
         workbook_ = std::make_unique<ktWorkbookCommands>(*this, *manager_);
@@ -339,6 +349,9 @@ void ktFrame::BindEvents() {
         Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateToolPanel, this, FrameCommandId(command.command));
     }
     Bind(wxEVT_MENU, &ktFrame::OnDefaultPerspective, this, FrameCommandId("VIEW_TOOL_CONFIG_DEFAULT"));
+    Bind(wxEVT_MENU, &ktFrame::OnToolConfigAdd, this, FrameCommandId("VIEW_TOOL_CONFIG_ADD"));
+    Bind(wxEVT_MENU, &ktFrame::OnToolConfigDelete, this, FrameCommandId("VIEW_TOOL_CONFIG_DELETE"));
+    Bind(wxEVT_MENU, &ktFrame::OnToolConfigSet, this, FrameCommandId("VIEW_TOOL_CONFIG_SET"));
     if (notebook_) {
         Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ktFrame::OnPageChanged, this, notebook_->GetId());
         Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ktFrame::OnPageClose, this, notebook_->GetId());
@@ -462,6 +475,7 @@ void ktFrame::OnMenuHighlight(wxMenuEvent& event) {
 void ktFrame::OnCurrentDocumentChanged() {
     UpdateUndoRedoLabels();
     UpdateZoomDisplay();
+    NotifyToolPanel(kVariablesToolPanelName, ktToolPanelNotice{2, 0, manager_ ? manager_->GetCurrentDocument() : nullptr});
     if (GetCurrentView()) return;
     SetStatusField(wxGetTranslation(wxS("Ready")), kModeStatusField);
     SetStatusField(wxString(), kPointerStatusField);
@@ -610,6 +624,40 @@ void ktFrame::OnUpdateToolPanel(wxUpdateUIEvent& event) {
 void ktFrame::OnDefaultPerspective(wxCommandEvent& /*event*/) {
     LoadPerspective(defaultPerspective_, false);
     docking_.Update();
+}
+
+void ktFrame::OnToolConfigAdd(wxCommandEvent& /*event*/) {
+    wxString name;
+    if (!ktDialogRunner::Get().AskText(this, _("Configuration name"), _("Save Tool Panel Configuration"), name)) return;
+    // A name of blanks only stores nothing.
+    SaveNamedPerspective(GetPerspectivesGroup(), name, docking_.SavePerspective());
+}
+
+void ktFrame::OnToolConfigDelete(wxCommandEvent& /*event*/) {
+    wxArrayString names;
+    ListPerspectives(GetPerspectivesGroup(), names);
+    std::vector<int> chosen;
+    if (!ktDialogRunner::Get().ChooseFromList(this, _("Select configurations to delete"),
+                                              _("Delete Tool Panel Configuration"), names, true,
+                                              wxS("ToolConfigurationDeleteDialog"), chosen))
+        return;
+    // A built-in name without a saved entry has nothing to delete.
+    for (const int index : chosen)
+        if (index >= 0 && static_cast<size_t>(index) < names.size())
+            DeleteNamedPerspective(GetPerspectivesGroup(), names[static_cast<size_t>(index)]);
+}
+
+void ktFrame::OnToolConfigSet(wxCommandEvent& /*event*/) {
+    wxArrayString names;
+    ListPerspectives(GetPerspectivesGroup(), names);
+    std::vector<int> chosen;
+    if (!ktDialogRunner::Get().ChooseFromList(this, _("Select configuration"), _("Set Tool Panel Configuration"), names,
+                                              false, wxS("ToolConfigurationSetDialog"), chosen) ||
+        chosen.empty() || chosen.front() < 0 || static_cast<size_t>(chosen.front()) >= names.size())
+        return;
+    const wxString layout = LoadNamedPerspective(GetPerspectivesGroup(), names[static_cast<size_t>(chosen.front())]);
+    // An empty or damaged text leaves the arrangement as it is.
+    if (!layout.empty() && LoadPerspective(layout, false)) docking_.Update();
 }
 
 bool ktFrame::LoadPerspective(const wxString& perspective, bool update) {
@@ -767,11 +815,7 @@ void ktFrame::OnRecentFile(wxCommandEvent& event) {
 
 void ktFrame::OnExit(wxCommandEvent& /*event*/) { Close(); }
 
-void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
-    ktDialogRunner::Get().ShowMessage(this,
-                                      wxString::Format(wxS("%s\n%s"), wxGetTranslation(kProductName), kMakerWebAddress),
-                                      wxGetTranslation(wxS("About Quillaby")), wxOK | wxICON_INFORMATION);
-}
+void ktFrame::OnAbout(wxCommandEvent& /*event*/) { ShowAboutBox(this); }
 
 void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
     ktUpdateChecker checker;

@@ -166,6 +166,11 @@ private:
     void OnToolPanelCommand(wxCommandEvent& event);
     void OnUpdateToolPanel(wxUpdateUIEvent& event);
     void OnDefaultPerspective(wxCommandEvent& event);
+    // Named arrangements of the panes, kept in the configuration: save the current one,
+    // delete chosen ones, apply a chosen one (saved or built in).
+    void OnToolConfigAdd(wxCommandEvent& event);
+    void OnToolConfigDelete(wxCommandEvent& event);
+    void OnToolConfigSet(wxCommandEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnNew(wxCommandEvent& event);

@@ -319,6 +319,77 @@ def stop(c):
     c.box(7, 7, 17, 17, RED)
 
 
+def arrow(c, direction, colour=BLUE):
+    # A thick arrow pointing left, right, up or down through the middle of the picture.
+    for t in range(0, 7):
+        if direction in ("left", "right"):
+            x = 6 + t if direction == "left" else 18 - t
+            c.line(x, 12 - t, x, 12 + t, colour)
+        else:
+            y = 6 + t if direction == "up" else 18 - t
+            c.line(12 - t, y, 12 + t, y, colour)
+    if direction in ("left", "right"):
+        c.box(12 if direction == "left" else 6, 10, 18 if direction == "left" else 12, 14, colour)
+    else:
+        c.box(10, 12 if direction == "up" else 6, 14, 18 if direction == "up" else 12, colour)
+
+
+def bookmark(c, add):
+    c.box(7, 4, 16, 19, PAPER)
+    c.frame(7, 4, 16, 19, INK)
+    c.line(8, 5, 8, 18, BLUE, 2)
+    if add:
+        c.line(12, 12, 20, 12, GREEN, 2)
+        c.line(16, 8, 16, 16, GREEN, 2)
+    else:
+        c.line(12, 12, 20, 12, RED, 2)
+
+
+def to_parent(c):
+    c.box(5, 15, 19, 19, PAPER)
+    c.frame(5, 15, 19, 19, INK)
+    arrow(c, "up")
+
+
+def help_settings(c):
+    c.frame(5, 5, 19, 19, INK)
+    for y in (9, 12, 15):
+        c.line(7, y, 17, y, INK)
+    c.box(10, 8, 12, 10, BLUE)
+    c.box(14, 14, 16, 16, BLUE)
+
+
+def side_panel(c):
+    c.box(4, 5, 20, 19, PAPER)
+    c.frame(4, 5, 20, 19, INK)
+    c.box(5, 6, 9, 18, CHOSEN)
+    c.line(10, 6, 10, 18, INK)
+
+
+def printer(c):
+    c.box(8, 4, 16, 9, PAPER)
+    c.frame(8, 4, 16, 9, INK)
+    c.box(4, 10, 20, 16, INK)
+    c.box(8, 14, 16, 20, PAPER)
+    c.frame(8, 14, 16, 20, INK)
+    c.put(18, 12, GREEN)
+
+
+# The stock pictures the art provider answers for the toolkit's own windows.
+ART = {
+    "art_add_bookmark": lambda c: bookmark(c, True),
+    "art_del_bookmark": lambda c: bookmark(c, False),
+    "art_go_back": lambda c: arrow(c, "left"),
+    "art_go_down": lambda c: arrow(c, "down"),
+    "art_go_forward": lambda c: arrow(c, "right"),
+    "art_go_to_parent": to_parent,
+    "art_go_up": lambda c: arrow(c, "up"),
+    "art_help_settings": help_settings,
+    "art_help_side_panel": side_panel,
+    "art_print": printer,
+}
+
+
 def new_file(c):
     c.box(6, 3, 17, 20, PAPER)
     c.frame(6, 3, 17, 20, INK)
@@ -822,6 +893,8 @@ def pictures():
         canvas = Canvas(48, 48)
         draw(canvas)
         out["images/%s.png" % name] = canvas
+    for name, draw in ART.items():
+        out["images/%s.png" % name] = tool(draw)
     out["images/about.png"] = about_picture()
     out["images/app_icon.png"] = about_picture()
     out["cursors/pen.png"] = pen_cursor()

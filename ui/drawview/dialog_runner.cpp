@@ -1,6 +1,9 @@
 #include "ui/drawview/dialog_runner.h"
 
+#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/persist/toplevel.h>
+#include <wx/textdlg.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -367,6 +370,67 @@ int ktScriptedDialogRunner::RunFileAngleModeDialog(wxDialog& dialog) {
     if (angleModeActions.empty()) return wxID_CANCEL;
     const std::function<int(wxDialog&)> action = std::move(angleModeActions.front());
     angleModeActions.pop_front();
+    return action(dialog);
+}
+
+int ktDialogRunner::RunAboutDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+bool ktDialogRunner::AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) {
+    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    text = dialog.GetValue();
+    return true;
+}
+
+bool ktDialogRunner::ChooseFromList(wxWindow* parent, const wxString& message, const wxString& caption,
+                                    const wxArrayString& choices, bool many, const wxString& name,
+                                    std::vector<int>& chosen) {
+    chosen.clear();
+    if (many) {
+        wxMultiChoiceDialog dialog(parent, message, caption, choices, wxCHOICEDLG_STYLE | wxRESIZE_BORDER);
+        dialog.SetName(name);
+        wxPersistentRegisterAndRestore(&dialog);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        for (const int index : dialog.GetSelections()) chosen.push_back(index);
+        return true;
+    }
+    wxSingleChoiceDialog dialog(parent, message, caption, choices, nullptr, wxCHOICEDLG_STYLE | wxRESIZE_BORDER);
+    dialog.SetName(name);
+    wxPersistentRegisterAndRestore(&dialog);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen.push_back(dialog.GetSelection());
+    return true;
+}
+
+bool ktScriptedDialogRunner::AskText(wxWindow* /*parent*/, const wxString& /*message*/, const wxString& caption,
+                                     wxString& text) {
+    textCaptions.push_back(caption);
+    if (textAnswers.empty()) return false;
+    const std::optional<wxString> answer = textAnswers.front();
+    textAnswers.pop_front();
+    if (!answer) return false;
+    text = *answer;
+    return true;
+}
+
+bool ktScriptedDialogRunner::ChooseFromList(wxWindow* /*parent*/, const wxString& /*message*/,
+                                            const wxString& /*caption*/, const wxArrayString& choices, bool /*many*/,
+                                            const wxString& /*name*/, std::vector<int>& chosen) {
+    listChoices.push_back(choices);
+    chosen.clear();
+    if (listAnswers.empty()) return false;
+    const std::optional<std::vector<int>> answer = listAnswers.front();
+    listAnswers.pop_front();
+    if (!answer) return false;
+    chosen = *answer;
+    return true;
+}
+
+int ktScriptedDialogRunner::RunAboutDialog(wxDialog& dialog) {
+    ++aboutDialogs;
+    if (aboutActions.empty()) return wxID_OK;
+    const std::function<int(wxDialog&)> action = std::move(aboutActions.front());
+    aboutActions.pop_front();
     return action(dialog);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/arrstr.h>
 #include <wx/gdicmn.h>
 #include <wx/prntbase.h>
 #include <wx/string.h>
@@ -120,6 +121,16 @@ public:
     virtual int RunCustomDialog(ktCustomDialog& dialog);
     // The question about a file made in the other angle mode, prepared: its modal loop's end.
     virtual int RunFileAngleModeDialog(wxDialog& dialog);
+    // The About box, prepared: its modal loop's end.
+    virtual int RunAboutDialog(wxDialog& dialog);
+    // A modal text entry; true after OK, with the typed text. The toolkit's dialog.
+    virtual bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text);
+    // A modal list of choices: one (`many` false) or several to tick; true after OK with
+    // the chosen indices. The toolkit's choice dialogs, which keep their place and size
+    // under the dialog name.
+    virtual bool ChooseFromList(wxWindow* parent, const wxString& message, const wxString& caption,
+                                const wxArrayString& choices, bool many, const wxString& name,
+                                std::vector<int>& chosen);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -277,6 +288,20 @@ public:
     int RunExportDialog(ktExportDialog& dialog) override;
     std::deque<std::function<int(ktExportDialog&)>> exportActions;
     std::vector<wxString> exportDialogsShown;
+    // The About box is handed to the next scripted action (none: closed with OK at once).
+    int RunAboutDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> aboutActions;
+    int aboutDialogs = 0;
+    // Text entries and choice lists answer from their scripts (none: Cancel); every one
+    // asked is recorded with its caption and, for lists, its choices.
+    bool AskText(wxWindow* parent, const wxString& message, const wxString& caption, wxString& text) override;
+    bool ChooseFromList(wxWindow* parent, const wxString& message, const wxString& caption,
+                        const wxArrayString& choices, bool many, const wxString& name,
+                        std::vector<int>& chosen) override;
+    std::deque<std::optional<wxString>> textAnswers;
+    std::deque<std::optional<std::vector<int>>> listAnswers;
+    std::vector<wxString> textCaptions;
+    std::vector<wxArrayString> listChoices;
 };
 
 }  // namespace qb

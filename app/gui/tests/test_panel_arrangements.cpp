@@ -1,0 +1,98 @@
+// Named arrangements of the panels through the View menu of the started program: the
+// current arrangement saved under a name, chosen again among the built-in ones, kept
+// across a restart, and deleted; the panels shown and hidden by their menu items.
+
+#include <gtest/gtest.h>
+
+#include "app/gui/tests/window_road.h"
+
+namespace qb::gui_test {
+namespace {
+
+class PanelArrangementTest : public WindowRoadFixture {
+protected:
+    bool Shown(const char* pane) { return g_mainFrame->GetDockingManager().GetPane(wxString(pane)).IsShown(); }
+    // Chooses the arrangement of that name from the list the Set command offers.
+    void ChooseArrangement(const wxString& name) {
+        runner->listChoices.clear();
+        runner->listAnswers.push_back(std::vector<int>{-1});
+        Choose("VIEW_TOOL_CONFIG_SET");
+        ASSERT_EQ(runner->listChoices.size(), 1u);
+        const int index = runner->listChoices[0].Index(name);
+        ASSERT_NE(index, wxNOT_FOUND) << name;
+        runner->listAnswers.push_back(std::vector<int>{index});
+        Choose("VIEW_TOOL_CONFIG_SET");
+    }
+    wxArrayString Offered() {
+        runner->listChoices.clear();
+        Choose("VIEW_TOOL_CONFIG_SET");  // cancelled: the script has no answer
+        return runner->listChoices.empty() ? wxArrayString() : runner->listChoices[0];
+    }
+};
+
+TEST_F(PanelArrangementTest, SavedChosenKeptAcrossARestartAndDeleted) {
+    ASSERT_NE(Start(), nullptr);
+    // The panels' menu items show and hide their panes.
+    const char* const sixShown[] = {"Draw", "Constrain (Input)", "Annotate", "Construct", "Symbols", "Annotation Symbols"};
+    for (const char* pane : sixShown) EXPECT_TRUE(Shown(pane)) << pane;
+    EXPECT_FALSE(Shown("Variables"));
+    Choose("VIEW_TOOL_PANEL_SYMBOLS");
+    Choose("VIEW_TOOL_PANEL_VARIABLES");
+    EXPECT_FALSE(Shown("Symbols"));
+    EXPECT_TRUE(Shown("Variables"));
+
+    runner->textAnswers.push_back(wxString(wxS("  Compact  ")));
+    Choose("VIEW_TOOL_CONFIG_ADD");
+    ASSERT_EQ(runner->textCaptions.size(), 1u);
+    EXPECT_EQ(runner->textCaptions[0], wxS("Save Tool Panel Configuration"));
+    const wxArrayString offered = Offered();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0], wxS("Compact")) << "trimmed, sorted among the built-in names";
+    EXPECT_EQ(offered[1], wxS("Dynamic Geometry"));
+    EXPECT_EQ(offered[2], wxS("Geometry Publishing"));
+
+    Choose("VIEW_TOOL_CONFIG_DEFAULT");
+    EXPECT_TRUE(Shown("Symbols"));
+    EXPECT_FALSE(Shown("Variables"));
+    ChooseArrangement(wxS("Compact"));
+    EXPECT_FALSE(Shown("Symbols"));
+    EXPECT_TRUE(Shown("Variables"));
+    ChooseArrangement(wxS("Geometry Publishing"));
+    for (const char* pane : sixShown) EXPECT_TRUE(Shown(pane)) << pane;
+    EXPECT_FALSE(Shown("Variables"));
+    EXPECT_FALSE(Shown("Calculate (Output)"));
+
+    // Kept across a restart, with the arrangement the window had when it closed.
+    ChooseArrangement(wxS("Compact"));
+    g_mainFrame->Maximize(false);
+    g_mainFrame->SetSize(900, 700);
+    PumpFor(std::chrono::milliseconds(100));
+    Stop();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(Shown("Symbols"));
+    EXPECT_TRUE(Shown("Variables"));
+    EXPECT_EQ(Offered().Index(wxS("Compact")), 0);
+
+    // Cancelled: nothing goes. Then deleted: the name is no longer offered; a built-in
+    // name chosen for deletion stays.
+    Choose("VIEW_TOOL_CONFIG_DELETE");
+    EXPECT_EQ(Offered().size(), 3u);
+    runner->listAnswers.push_back(std::vector<int>{0, 1});
+    Choose("VIEW_TOOL_CONFIG_DELETE");
+    const wxArrayString left = Offered();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], wxS("Dynamic Geometry"));
+    EXPECT_EQ(left[1], wxS("Geometry Publishing"));
+}
+
+TEST_F(PanelArrangementTest, ABlankNameOrACancelStoresNothing) {
+    ASSERT_NE(Start(), nullptr);
+    for (const std::optional<wxString>& answer : {std::optional<wxString>(wxS("   ")), std::optional<wxString>()}) {
+        runner->textAnswers.push_back(answer);
+        Choose("VIEW_TOOL_CONFIG_ADD");
+        EXPECT_EQ(Offered().size(), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace qb::gui_test

@@ -1,0 +1,240 @@
+// The Variables panel in the started program, shown from the View menu: it lists the
+// figure's variable, and typing a value, sliding the slider, locking and animating move the
+// figure's engine objects and its measures with the variable.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include "app/gui/tests/shell_session.h"
+#include "app/gui/tests/window_road.h"
+#include "app/shell/variables_panel.h"
+#include "doc/items/point.h"
+#include "doc/model/doc_xml_command_processor.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/sym_expression.h"
+
+namespace qb::gui_test {
+namespace {
+
+class VariablesPanelTest : public WindowRoadFixture {
+protected:
+    void SetUp() override {
+        WindowRoadFixture::SetUp();
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(CurrentView(), nullptr);
+        document = CurrentView()->GetDoc();
+        // Two points held apart by the variable k, with the distance measured.
+        {
+            ktDoc::CommandScope step(document, wxS("Build"));
+            const ktItemWeakRef a = document->AddPoint(s_point(HBReal(-2.0), HBReal(0.0)), HBReal(0.0));
+            const ktItemWeakRef b = document->AddPoint(s_point(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
+            SymScalar k;
+            ASSERT_TRUE(ktDoc::ParseVariableName(wxS("k"), k));
+            ASSERT_FALSE(document->AddDistanceConstraint(a, b, ktValuePtr(SymExpression(k))).expired());
+            document->AddLineSegment(a, b);
+            document->Recompute(false);
+            document->GetVariables().Refresh();
+            step.SetDiscard(false);
+        }
+        document->UpdateAllViews();
+        Choose("VIEW_TOOL_PANEL_VARIABLES");
+        panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(g_mainFrame->GetDockingManager().GetPane(wxS("Variables")).IsShown());
+        PumpFor(std::chrono::milliseconds(50));
+    }
+
+    template <class Control>
+    Control* Control_(const char* name) {
+        auto* control = dynamic_cast<Control*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID(name), panel));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    // How far apart the figure's two points are in the engine.
+    double Apart() {
+        const auto points = AllOf<ktPoint>(*document);
+        EXPECT_EQ(points.size(), 2u);
+        if (points.size() != 2) return -1;
+        const s_point p = points[0]->GetEngineObject()->as_point();
+        const s_point q = points[1]->GetEngineObject()->as_point();
+        return std::hypot((p.x - q.x).GetValue(), (p.y - q.y).GetValue());
+    }
+    double Value() {
+        ktVariable k;
+        EXPECT_TRUE(document->GetVariables().GetVariable(L"k", k));
+        return k.GetValue().Value().GetValue();
+    }
+    std::size_t Steps() { return document->GetCommandProcessor()->GetCount(); }
+    void Slide(wxEventType type, int position) {
+        auto* slider = Control_<wxSlider>("wxID_PVD_SLIDER");
+        slider->SetValue(position);
+        wxScrollEvent event(type, slider->GetId(), position, wxHORIZONTAL);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(10));
+    }
+    void Enter(const char* field, const wxString& text) {
+        auto* control = Control_<wxTextCtrl>(field);
+        control->ChangeValue(text);
+        wxCommandEvent event(wxEVT_TEXT_ENTER, control->GetId());
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(10));
+    }
+    void Toggle(const char* name) {
+        auto* button = Control_<wxToggleButton>(name);
+        button->SetValue(!button->GetValue());
+        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
+        event.SetEventObject(button);
+        event.SetInt(button->GetValue());
+        button->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(10));
+    }
+    void Press(const char* name) {
+        auto* button = Control_<wxButton>(name);
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(10));
+    }
+    void ScreenPicture(const std::string& name) {
+        g_mainFrame->Raise();
+        g_mainFrame->Refresh();
+        g_mainFrame->Update();
+        PumpFor(std::chrono::milliseconds(300));
+        wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(SaveScreenPicture("app-gui/variables-" + name + ".png"));
+    }
+
+    ktDoc* document = nullptr;
+    ktToolPanelVariables* panel = nullptr;
+};
+
+TEST_F(VariablesPanelTest, ListsTheVariableAndSlidingMovesTheFigureInOneStep) {
+    auto* list = Control_<wxListCtrl>("wxID_PV_LIST");
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), wxS("k"));
+    EXPECT_EQ(list->GetItemText(0, 2), wxS("-"));
+    EXPECT_FALSE(Control_<wxSlider>("wxID_PVD_SLIDER")->IsEnabled()) << "nothing chosen yet";
+    ASSERT_TRUE(panel->SelectVariable(L"k"));
+    EXPECT_TRUE(Control_<wxSlider>("wxID_PVD_SLIDER")->IsEnabled());
+    EXPECT_NEAR(std::stod(Control_<wxTextCtrl>("wxID_PVD_VALUE")->GetValue().ToStdString()), 3.0, 1e-6);
+
+    Enter("wxID_PVD_VALUE_MAX", wxS("6"));
+    Enter("wxID_PVD_VALUE_MIN", wxS("2"));
+    const std::size_t steps = Steps();
+    // The thumb dragged: the figure follows every move; letting go records one step.
+    for (const int position : {0, 250, 500, 1000, 750}) {
+        Slide(wxEVT_SCROLL_THUMBTRACK, position);
+        const double expected = 2.0 + 4.0 * position / 1000;
+        EXPECT_NEAR(Value(), expected, 1e-9) << position;
+        EXPECT_NEAR(Apart(), expected, 1e-9) << position;
+        double listed = 0.0;
+        EXPECT_TRUE(list->GetItemText(0, 1).ToCDouble(&listed)) << list->GetItemText(0, 1);
+        EXPECT_NEAR(listed, expected, 0.01) << "the list shows the value";
+        if (position == 500) ScreenPicture("sliding");
+    }
+    EXPECT_EQ(Steps(), steps);
+    Slide(wxEVT_SCROLL_THUMBRELEASE, 750);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Variable Value"));
+    Choose("wxID_UNDO");
+    EXPECT_NEAR(Apart(), 3.0, 1e-9);
+    EXPECT_EQ(Control_<wxSlider>("wxID_PVD_SLIDER")->GetValue(), 250) << "the panel shows the value undone";
+    // A key press on the slider is a step of its own.
+    Slide(wxEVT_SCROLL_LINEDOWN, 260);
+    EXPECT_NEAR(Apart(), 3.04, 1e-9);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Variable Value"));
+}
+
+TEST_F(VariablesPanelTest, TypedValuesLockAndBadTextAsAUserGivesThem) {
+    ASSERT_TRUE(panel->SelectVariable(L"k"));
+    const struct {
+        const char* typed;
+        double value;  // the variable afterwards
+        const char* shown;
+    } cases[] = {
+        {"4.5", 4.5, nullptr}, {" 2.25 ", 2.25, nullptr}, {"abc", 2.25, "2.25"}, {"", 2.25, "2.25"}, {"1e999", 2.25, "2.25"},
+    };
+    for (const auto& c : cases) {
+        Enter("wxID_PVD_VALUE", wxString::FromUTF8(c.typed));
+        EXPECT_NEAR(Value(), c.value, 1e-9) << c.typed;
+        EXPECT_NEAR(Apart(), c.value, 1e-9) << c.typed;
+        if (c.shown) EXPECT_EQ(Control_<wxTextCtrl>("wxID_PVD_VALUE")->GetValue().Left(4), wxString(c.shown)) << c.typed;
+    }
+    // Typed beyond the slider's end: the range grows to hold it.
+    Enter("wxID_PVD_VALUE", wxS("40"));
+    EXPECT_NEAR(Apart(), 40.0, 1e-9);
+    EXPECT_EQ(Control_<wxSlider>("wxID_PVD_SLIDER")->GetValue(), 1000);
+
+    Toggle("wxID_PVD_LOCKED");
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Lock Variable"));
+    EXPECT_EQ(Control_<wxListCtrl>("wxID_PV_LIST")->GetItemText(0, 2), wxS("+"));
+    document->Recompute(false);
+    EXPECT_NEAR(Apart(), 40.0, 1e-9);
+    Toggle("wxID_PVD_LOCKED");
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Unlock Variable"));
+    EXPECT_FALSE(Control_<wxToggleButton>("wxID_PVD_LOCKED")->GetValue());
+}
+
+TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
+    ASSERT_TRUE(panel->SelectVariable(L"k"));
+    Enter("wxID_PVD_VALUE_MAX", wxS("5"));
+    Enter("wxID_PVD_VALUE_MIN", wxS("1"));
+    auto* duration = Control_<wxSpinCtrl>("wxID_PVD_DURATION");
+    duration->SetValue(1);
+    wxSpinEvent spin(wxEVT_SPINCTRL, duration->GetId());
+    spin.SetEventObject(duration);
+    spin.SetPosition(1);
+    duration->GetEventHandler()->ProcessEvent(spin);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Animation Duration"));
+    // Back and forth without end.
+    auto* spinner = Control_<wxSpinButton>("wxID_PVD_MODE_SPINNER");
+    spinner->SetValue(ktVariable::kContinuousPingPong);
+    wxSpinEvent mode(wxEVT_SPIN, spinner->GetId());
+    mode.SetEventObject(spinner);
+    mode.SetPosition(ktVariable::kContinuousPingPong);
+    spinner->GetEventHandler()->ProcessEvent(mode);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Animation Mode"));
+    const std::size_t steps = Steps();
+
+    Toggle("wxID_PVD_PLAY");
+    EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPlaying);
+    EXPECT_NEAR(Value(), 1.0, 1e-9) << "playing starts at the minimum";
+    // Frames come from the timer: the value moves, and the figure with it.
+    std::set<long> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < until) {
+        PumpFor(std::chrono::milliseconds(40));
+        EXPECT_NEAR(Apart(), Value(), 1e-9);
+        EXPECT_GE(Value(), 1.0 - 1e-9);
+        EXPECT_LE(Value(), 5.0 + 1e-9);
+        seen.insert(std::lround(Value() * 2));
+    }
+    EXPECT_GE(seen.size(), 5u) << "the animation went through the range";
+    ScreenPicture("playing");
+    Toggle("wxID_PVD_PAUSE");
+    EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPaused);
+    const double paused = Value();
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(Value(), paused);
+    Press("wxID_PVD_STOP");
+    EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kStopped);
+    EXPECT_NEAR(Value(), 3.0, 1e-9) << "back where playing started";
+    EXPECT_NEAR(Apart(), 3.0, 1e-9);
+    EXPECT_EQ(Steps(), steps) << "animation frames are no steps";
+    EXPECT_FALSE(Control_<wxToggleButton>("wxID_PVD_PLAY")->GetValue());
+}
+
+}  // namespace
+}  // namespace qb::gui_test

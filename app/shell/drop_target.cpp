@@ -1,0 +1,70 @@
+// Files dropped on the main window (see drop_target.h).
+
+#include "app/shell/drop_target.h"
+
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "app/shell/app_constants.h"
+#include "app/shell/doc_manager.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+bool ktDropTarget::IsPictureName(const wxString& path) {
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    for (const char* picture : {"png", "gif", "jpg", "bmp", "tiff"})
+        if (extension == picture) return true;
+    return false;
+}
+
+bool ktDropTarget::DropPicture(const wxString& path, wxString& reason) {
+    auto* view = manager_ ? dynamic_cast<ktDrawView*>(manager_->GetCurrentView()) : nullptr;
+    if (!view) {
+        reason = _("a picture needs an open figure to go into");
+        return false;
+    }
+    wxImage image;
+    {
+        // The toolkit's own complaint about a damaged file is replaced by ours.
+        wxLogNull quiet;
+        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    }
+    if (!image.IsOk()) {
+        reason = _("the picture could not be read");
+        return false;
+    }
+    if (!view->PasteImage(image)) {
+        reason = _("the figure did not take the picture");
+        return false;
+    }
+    return true;
+}
+
+bool ktDropTarget::OnDropFiles(wxCoord /*x*/, wxCoord /*y*/, const wxArrayString& files) {
+    wxString refused;
+    for (const wxString& path : files) {
+        const wxString name = wxFileName(path).GetFullName();
+        wxString reason;
+        if (IsPictureName(path)) {
+            if (DropPicture(path, reason)) continue;
+        } else if (manager_ && manager_->FindTemplateForPath(path)) {
+            // The manager reports a figure it cannot read itself.
+            manager_->CreateDocument(path, wxDocManagerEx::kDocSilent);
+            continue;
+        } else {
+            reason = _("it is neither a figure nor a picture");
+        }
+        refused += wxString::Format(_("\"%s\" was not opened: %s."), name, reason) + wxS("\n");
+    }
+    if (!refused.empty()) {
+        refused.Trim();
+        ktDialogRunner::Get().ShowMessage(window_, refused, wxGetTranslation(kProductName), wxOK | wxICON_INFORMATION);
+    }
+    return true;
+}
+
+}  // namespace qb
