@@ -27,6 +27,7 @@
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
 #include "scripting/command_parser.h"
+#include "ui/dialogs/test_expression_dialog.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/frame_page.h"
@@ -354,6 +355,7 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
     Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
     Bind(wxEVT_MENU, &ktFrame::OnRunScript, this, FrameCommandId("TEST_RUN_SCRIPT"));
+    Bind(wxEVT_MENU, &ktFrame::OnEvaluateExpression, this, FrameCommandId("TEST_EVALUATE_EXPRESSION"));
     for (const char* command :
          {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
         Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
@@ -802,6 +804,11 @@ void ktFrame::OnRunScript(wxCommandEvent& /*event*/) {
         if (!printed.empty()) report += wxS("\n\n") + printed;
     }
     dialogs.ShowMessage(this, report, wxGetTranslation(wxS("Script")), wxOK | wxCENTRE);
+}
+
+void ktFrame::OnEvaluateExpression(wxCommandEvent& /*event*/) {
+    ktTestExpressionDialog dialog(this);
+    ktDialogRunner::Get().RunToolDialog(dialog);
 }
 
 void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {

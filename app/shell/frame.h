@@ -181,6 +181,8 @@ private:
     // Test menu: runs a script of engine commands chosen by the user and shows what it
     // printed or why it was refused. It may write files only in its own folder.
     void OnRunScript(wxCommandEvent& event);
+    // Test menu: the test-expression dialog, modal.
+    void OnEvaluateExpression(wxCommandEvent& event);
     // The workbook commands of the File menu.
     void OnWorkbookCommand(wxCommandEvent& event);
     void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);

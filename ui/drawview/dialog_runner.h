@@ -110,6 +110,8 @@ public:
     virtual int RunCustomDialog(ktCustomDialog& dialog);
     // The question about a file made in the other angle mode, prepared: its modal loop's end.
     virtual int RunFileAngleModeDialog(wxDialog& dialog);
+    // A developer's tool dialog of the Test menu, prepared: its modal loop's end.
+    virtual int RunToolDialog(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -253,6 +255,9 @@ public:
     int RunFileAngleModeDialog(wxDialog& dialog) override;
     std::deque<std::function<int(wxDialog&)>> angleModeActions;
     int angleModeDialogs = 0;
+    // Tool dialogs are handed to the next scripted action in the same way.
+    int RunToolDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> toolDialogActions;
 };
 
 }  // namespace qb

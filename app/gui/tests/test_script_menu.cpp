@@ -10,10 +10,31 @@
 #include "app/gui/tests/window_road.h"
 #include "ui/drawview/dialog_runner.h"
 
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
 namespace qb {
 namespace test_script_menu {
 
 namespace fs = std::filesystem;
+
+// The dialog as the X server shows it, kept as test-menu/<name>.png in the build folder.
+void SaveDialogPicture(wxDialog& dialog, const std::string& name) {
+    dialog.Update();
+    const wxSize size = dialog.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC screen(&dialog);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    wxFileName::Mkdir("test-menu", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("test-menu/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
 
 struct MenuCase {
     const char* script;
@@ -64,6 +85,29 @@ TEST_F(ScriptMenuTest, ACancelledChooserRunsNothing) {
     Choose("TEST_RUN_SCRIPT");
     EXPECT_EQ(runner_->choosers.size(), 1u);
     EXPECT_TRUE(runner_->shown.empty());
+}
+
+TEST_F(ScriptMenuTest, EvaluateExpressionOpensTheDialogThatEvaluatesWhatIsTyped) {
+    wxString shown;
+    runner_->toolDialogActions.push_back([&shown](wxDialog& dialog) {
+        auto* expression = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxXmlResource::GetXRCID("DTE_EXPRESSION")));
+        auto* result = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxXmlResource::GetXRCID("DTE_RESULT")));
+        auto* evaluate = dynamic_cast<wxButton*>(dialog.FindWindow(wxXmlResource::GetXRCID("DTE_EVALUATE")));
+        if (!expression || !result || !evaluate) return wxID_CANCEL;
+        dialog.Show();
+        expression->SetValue(wxS("(a+b)*(a-b)+b^2"));
+        wxCommandEvent click(wxEVT_BUTTON, evaluate->GetId());
+        click.SetEventObject(evaluate);
+        evaluate->GetEventHandler()->ProcessEvent(click);
+        gui_test::PumpFor(std::chrono::milliseconds(100));
+        SaveDialogPicture(dialog, "evaluate-expression");
+        shown = result->GetValue();
+        return wxID_CANCEL;
+    });
+    Choose("TEST_EVALUATE_EXPRESSION");
+    EXPECT_TRUE(runner_->toolDialogActions.empty()) << "the dialog was run";
+    // The simplifier orders the terms its own way; the form is its linear text.
+    EXPECT_EQ(shown, wxS("((b)^(2)+((a+(b*(-1)))*(a+b)))"));
 }
 
 }  // namespace test_script_menu
