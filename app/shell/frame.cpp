@@ -29,6 +29,8 @@
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
+#include "scripting/command_parser.h"
+#include "ui/dialogs/test_expression_dialog.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/frame_page.h"
@@ -365,6 +367,8 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
     Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
+    Bind(wxEVT_MENU, &ktFrame::OnRunScript, this, FrameCommandId("TEST_RUN_SCRIPT"));
+    Bind(wxEVT_MENU, &ktFrame::OnEvaluateExpression, this, FrameCommandId("TEST_EVALUATE_EXPRESSION"));
     for (const char* command :
          {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
         Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
@@ -820,6 +824,35 @@ void ktFrame::OnAbout(wxCommandEvent& /*event*/) { ShowAboutBox(this); }
 void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
     ktUpdateChecker checker;
     if (checker.Check(ktUpdateChecker::kMenuCheck | ktUpdateChecker::kForceRequest)) checker.DownloadUpdate(this);
+}
+
+void ktFrame::OnRunScript(wxCommandEvent& /*event*/) {
+    ktDialogRunner& dialogs = ktDialogRunner::Get();
+    const wxString path =
+        dialogs.ChooseFileToOpen(this, wxGetTranslation(wxS("Select Script")), wxS("XML files (*.xml)|*.xml"), 0);
+    if (path.empty()) return;
+    const wxString name = wxFileName(path).GetFullName();
+    ktCommandParser parser;
+    parser.SetOutputFolder(wxFileName(path).GetPath());
+    wxString printed;
+    parser.SetOutput([&printed](const wxString& message) { printed += message + wxS("\n"); });
+    wxString report;
+    if (parser.RunScriptFile(path)) {
+        report = wxString::Format(wxGetTranslation(wxS("The script \"%s\" ran.")), name);
+        if (!printed.empty()) report += wxS("\n\n") + printed;
+    } else if (!parser.Problems().empty()) {
+        report = wxString::Format(wxGetTranslation(wxS("The script \"%s\" was not run:")), name);
+        for (const wxString& problem : parser.Problems()) report += wxS("\n") + problem;
+    } else {
+        report = wxString::Format(wxGetTranslation(wxS("The script \"%s\" stopped: %s")), name, parser.ErrorText());
+        if (!printed.empty()) report += wxS("\n\n") + printed;
+    }
+    dialogs.ShowMessage(this, report, wxGetTranslation(wxS("Script")), wxOK | wxCENTRE);
+}
+
+void ktFrame::OnEvaluateExpression(wxCommandEvent& /*event*/) {
+    ktTestExpressionDialog dialog(this);
+    ktDialogRunner::Get().RunToolDialog(dialog);
 }
 
 void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {

@@ -183,6 +183,11 @@ private:
     void OnAbout(wxCommandEvent& event);
     // Asks the update service now and reports every outcome.
     void OnCheckUpdates(wxCommandEvent& event);
+    // Test menu: runs a script of engine commands chosen by the user and shows what it
+    // printed or why it was refused. It may write files only in its own folder.
+    void OnRunScript(wxCommandEvent& event);
+    // Test menu: the test-expression dialog, modal.
+    void OnEvaluateExpression(wxCommandEvent& event);
     // The workbook commands of the File menu.
     void OnWorkbookCommand(wxCommandEvent& event);
     void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);

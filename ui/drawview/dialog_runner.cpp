@@ -434,6 +434,15 @@ int ktScriptedDialogRunner::RunAboutDialog(wxDialog& dialog) {
     return action(dialog);
 }
 
+int ktDialogRunner::RunToolDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunToolDialog(wxDialog& dialog) {
+    if (toolDialogActions.empty()) return wxID_CANCEL;
+    const std::function<int(wxDialog&)> action = std::move(toolDialogActions.front());
+    toolDialogActions.pop_front();
+    return action(dialog);
+}
+
 int ktScriptedDialogRunner::RunCustomDialog(ktCustomDialog& dialog) {
     dialog.CreateControls();
     shown.push_back({dialog.GetMessageText(), dialog.GetTitle(), 0});

@@ -131,6 +131,8 @@ public:
     virtual bool ChooseFromList(wxWindow* parent, const wxString& message, const wxString& caption,
                                 const wxArrayString& choices, bool many, const wxString& name,
                                 std::vector<int>& chosen);
+    // A developer's tool dialog of the Test menu, prepared: its modal loop's end.
+    virtual int RunToolDialog(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -302,6 +304,9 @@ public:
     std::deque<std::optional<std::vector<int>>> listAnswers;
     std::vector<wxString> textCaptions;
     std::vector<wxArrayString> listChoices;
+    // Tool dialogs are handed to the next scripted action in the same way.
+    int RunToolDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> toolDialogActions;
 };
 
 }  // namespace qb
