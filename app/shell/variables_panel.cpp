@@ -140,8 +140,9 @@ void ktToolPanelVariables::BindControls() {
     }
     const auto bindButton = [this](wxWindow* button, const wxEventTypeTag<wxCommandEvent>& type,
                                    void (ktToolPanelVariables::*handler)()) {
+        // Bound on the panel by the button's id: the panel's commands are its own.
         if (!button) return;
-        button->Bind(type, [this, handler](wxCommandEvent&) { (this->*handler)(); });
+        Bind(type, [this, handler](wxCommandEvent&) { (this->*handler)(); }, button->GetId());
     };
     bindButton(beginning_, wxEVT_BUTTON, &ktToolPanelVariables::OnToBeginning);
     bindButton(end_, wxEVT_BUTTON, &ktToolPanelVariables::OnToEnd);

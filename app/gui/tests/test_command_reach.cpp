@@ -26,6 +26,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/tglbtn.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
@@ -115,7 +116,8 @@ void CollectBindings(const wxEvtHandler& handler, Bindings& bindings) {
 }
 
 bool IsCommandType(wxEventType type) {
-    return type == wxEVT_MENU || type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_CHOICE;
+    return type == wxEVT_MENU || type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_CHOICE ||
+           type == wxEVT_TOGGLEBUTTON;
 }
 
 bool HasCommandHandler(const Bindings& bindings, int id) {
@@ -275,6 +277,14 @@ protected:
         Bindings bindings;
         CollectBindings(*g_mainFrame, bindings);
         CollectBindings(*View(), bindings);
+        // Panels that handle commands of their own (the variables panel).
+        std::vector<wxWindow*> windows{g_mainFrame};
+        while (!windows.empty()) {
+            wxWindow* window = windows.back();
+            windows.pop_back();
+            if (dynamic_cast<ktToolPanel*>(window)) CollectBindings(*window, bindings);
+            for (wxWindow* child : window->GetChildren()) windows.push_back(child);
+        }
         return bindings;
     }
 
