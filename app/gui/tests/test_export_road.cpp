@@ -41,24 +41,11 @@ protected:
         ASSERT_NE(CurrentView(), nullptr);
         document = CurrentView()->GetDoc();
         ASSERT_NE(document, nullptr);
-        // A triangle about the world origin.
-        const auto point = [this](double x, double y) {
-            return document->AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
-        };
-        const ktItemWeakRef a = point(-2, -1);
-        const ktItemWeakRef b = point(2, -1);
-        const ktItemWeakRef c = point(0, 2);
-        document->AddLineSegment(a, b);
-        document->AddLineSegment(b, c);
-        document->AddLineSegment(c, a);
+        AddTriangleAboutOrigin(*document);
         CurrentView()->RepaintNow();
     }
     // The region about the figure.
-    wxRect Region() {
-        const wxPoint topLeft = OnScreen(s_point(HBReal(-3.0), HBReal(3.0)));
-        const wxPoint bottomRight = OnScreen(s_point(HBReal(3.0), HBReal(-2.0)));
-        return {topLeft, bottomRight};
-    }
+    wxRect Region() { return RegionAboutTriangle(); }
 
     ktDoc* document = nullptr;
 };

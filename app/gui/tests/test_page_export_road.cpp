@@ -65,15 +65,9 @@ protected:
         ASSERT_NE(CurrentView(), nullptr);
         document = CurrentView()->GetDoc();
         ASSERT_NE(document, nullptr);
-        const auto point = [this](double x, double y) {
-            return document->AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
-        };
-        const ktItemWeakRef a = point(-2, -1);
-        const ktItemWeakRef b = point(2, -1);
-        const ktItemWeakRef c = point(0, 2);
-        document->AddLineSegment(a, b);
-        document->AddLineSegment(b, c);
-        document->AddLineSegment(c, a);
+        const std::vector<ktItemWeakRef> corners = AddTriangleAboutOrigin(*document);
+        const ktItemWeakRef& a = corners[0];
+        const ktItemWeakRef& b = corners[1];
         ktResultOptions options;
         options.name = HBName(L"m");
         options.KeepRequestedName = true;
@@ -84,9 +78,7 @@ protected:
         CurrentView()->RepaintNow();
         gui_test::PumpFor(std::chrono::milliseconds(50));
     }
-    wxRect Region() {
-        return {OnScreen(s_point(HBReal(-3.0), HBReal(3.0))), OnScreen(s_point(HBReal(3.0), HBReal(-2.0)))};
-    }
+    wxRect Region() { return RegionAboutTriangle(); }
     // An action that fills the rows as given and presses OK.
     static std::function<int(ktExportDialog&)> Fill(std::vector<std::pair<wxString, wxVariant>> rows) {
         return [rows](ktExportDialog& dialog) {

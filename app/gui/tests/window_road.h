@@ -40,6 +40,23 @@ class WindowRoadFixture : public ProgramFixture {
 protected:
     ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
 
+    // A triangle about the world origin, (-2, -1), (2, -1) and (0, 2) with its three sides,
+    // drawn into the document: its corners in that order.
+    static std::vector<ktItemWeakRef> AddTriangleAboutOrigin(ktDoc& document) {
+        const auto point = [&document](double x, double y) {
+            return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+        };
+        const std::vector<ktItemWeakRef> corners{point(-2, -1), point(2, -1), point(0, 2)};
+        document.AddLineSegment(corners[0], corners[1]);
+        document.AddLineSegment(corners[1], corners[2]);
+        document.AddLineSegment(corners[2], corners[0]);
+        return corners;
+    }
+    // The region about that triangle on the screen.
+    wxRect RegionAboutTriangle() {
+        return {OnScreen(s_point(HBReal(-3.0), HBReal(3.0))), OnScreen(s_point(HBReal(3.0), HBReal(-2.0)))};
+    }
+
     // The menus as the toolkit brings them up to date before it shows them.
     void UpdateMenus() {
         wxMenuBar* bar = g_mainFrame->GetMenuBar();
