@@ -33,10 +33,11 @@ protected:
         return text;
     }
 
+    // Lines at a quarter of the size are grey, not black.
     static bool HasInk(const wxImage& image) {
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
-                if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100) return true;
+                if (image.GetRed(x, y) < 192 && image.GetGreen(x, y) < 192 && image.GetBlue(x, y) < 192) return true;
         return false;
     }
 
