@@ -14,17 +14,16 @@
 #include <string>
 #include <thread>
 
-#include <wx/app.h>
-
 #include "doc/model/doc.h"
-#include "doc/model/results/background_evaluate_thread.h"
 #include "engine/expr/sym_expression.h"
+#include "scripting/tests/measured_figure_support.h"
 #include "scripting/test_suite.h"
 
 namespace qb {
 namespace test_test_suite {
 
 namespace fs = std::filesystem;
+using measured_figure::SaveMeasuredFigure;
 
 const fs::path kGoldenFolder = fs::path(QB_SOURCE_DIR) / "scripting" / "tests" / "golden";
 
@@ -57,34 +56,6 @@ std::string Unstamped(const std::string& log) {
     }
     EXPECT_EQ(consumed, log.size()) << "the log ends with a whole line";
     return out;
-}
-
-// Starts the document's evaluations as its first paint does, waits for them and hands
-// their values to the document as the event loop does.
-void EvaluateAll(ktDoc& document) {
-    document.Recompute(false);
-    for (int i = 0; i < 400 && ktBackgroundEvaluateThread::RunningCount() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
-}
-
-// A right triangle's corners A(0,0), B(3,4), C(0,4) with |AB| and |AC| measured and
-// evaluated, saved at `path` in the program's file format. With `storedAC`, |AC| is
-// stored with that value instead of the one the figure gives.
-void SaveMeasuredFigure(const fs::path& path, const wchar_t* storedAC = nullptr) {
-    ktDoc document;
-    {
-        ktDoc::CommandScope step(&document, wxS("Draw"));
-        step.SetDiscard(false);
-        const ktItemWeakRef a = document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
-        const ktItemWeakRef b = document.AddPoint(s_point(HBReal(3.0), HBReal(4.0)), HBReal(0.0));
-        const ktItemWeakRef c = document.AddPoint(s_point(HBReal(0.0), HBReal(4.0)), HBReal(0.0));
-        ASSERT_TRUE(document.AddDistanceMeasure(a, b, 0, nullptr, nullptr, false).lock());
-        const ktValuePtr stored{std::wstring(storedAC == nullptr ? L"" : storedAC)};
-        ASSERT_TRUE(document.AddDistanceMeasure(a, c, 0, storedAC == nullptr ? nullptr : &stored, nullptr, false).lock());
-    }
-    EvaluateAll(document);
-    ASSERT_TRUE(document.OnSaveDocument(Wx(path)));
 }
 
 // A runner whose wait steps are short, so that a test waits only as long as the
