@@ -855,7 +855,13 @@ void ktFrame::OnRunScript(wxCommandEvent& /*event*/) {
 
 void ktFrame::OnEvaluateExpression(wxCommandEvent& /*event*/) {
     ktTestExpressionDialog dialog(this);
-    ktDialogRunner::Get().RunToolDialog(dialog);
+    if (dialog.IsLoaded()) {
+        ktDialogRunner::Get().RunToolDialog(dialog);
+        return;
+    }
+    ktDialogRunner::Get().ShowMessage(
+        this, _("The Test Expression dialog cannot be shown: its layout is missing from the program's resources."),
+        wxGetTranslation(kProductName), wxOK | wxICON_ERROR);
 }
 
 void ktFrame::OnRunTestSuite(wxCommandEvent& /*event*/) {
