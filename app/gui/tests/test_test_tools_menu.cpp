@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
-#include "app/gui/tests/window_road.h"
+#include "app/gui/tests/test_menu_fixture.h"
 #include "scripting/tests/measured_figure_support.h"
 #include "ui/drawview/dialog_runner.h"
 
@@ -17,21 +17,7 @@ namespace test_test_tools_menu {
 
 namespace fs = std::filesystem;
 
-class TestToolsMenuTest : public gui_test::WindowRoadFixture {
-protected:
-    void SetUp() override {
-        WindowRoadFixture::SetUp();
-        ASSERT_NE(Start({wxS("-t")}), nullptr);
-        runner_ = std::make_shared<ktScriptedDialogRunner>();
-        previous_ = ktDialogRunner::Install(runner_);
-    }
-    void TearDown() override {
-        ktDialogRunner::Install(previous_);
-        WindowRoadFixture::TearDown();
-    }
-    std::shared_ptr<ktScriptedDialogRunner> runner_;
-    std::shared_ptr<ktDialogRunner> previous_;
-};
+using TestToolsMenuTest = gui_test::TestMenuFixture;
 
 // A figure saved with a wrong |AC| is reported in the log, and the message says so; the
 // figures are not left open in the window.
@@ -58,6 +44,24 @@ TEST_F(TestToolsMenuTest, RunTestSuiteReportsTheFigureWhoseStoredResultIsWrong) 
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\t\tERROR: [Distance measure] Scalar expression mismatch\r\n"), std::string::npos) << text;
     EXPECT_EQ(Manager().GetDocumentCount(), documentsBefore);
+}
+
+// A figure of the suite that the user has open, with changes not yet saved, stays open
+// with its changes: the suite reads the file into a document of its own.
+TEST_F(TestToolsMenuTest, RunTestSuiteLeavesTheUsersOpenFigureAlone) {
+    const fs::path figure = folder / "open.qb";
+    measured_figure::SaveMeasuredFigure(figure);
+    std::ofstream(folder / "suite.xml") << "<test_suite name=\"s\" logfile=\"suite.log\"><test file=\"open.qb\"/></test_suite>";
+    ktDoc* open = Manager().CreateDocument(wxString(figure.wstring()), wxDocManagerEx::kDocSilent);
+    ASSERT_NE(open, nullptr);
+    open->Modify(true);
+    runner_->files.push_back(PathOf("suite.xml"));
+    Choose("TEST_RUN_SUITE");
+    const std::vector<ktDoc*> documents = Manager().GetDocuments();
+    ASSERT_NE(std::find(documents.begin(), documents.end(), open), documents.end());
+    EXPECT_TRUE(open->IsModified());
+    ASSERT_EQ(runner_->shown.size(), 1u);
+    EXPECT_TRUE(runner_->shown[0].message.StartsWith(wxS("The test suite \"suite.xml\" compared 1 of its 1 figures")));
 }
 
 TEST_F(TestToolsMenuTest, ACancelledSuiteChooserRunsNothing) {
