@@ -78,64 +78,57 @@ class ktTestCPP::TXH_Point final : public TXH_Base {
     }
 };
 
-// An element of two engine objects named by attributes, written at its start.
-class ktTestCPP::TXH_Circle final : public TXH_Base {
+namespace {
+
+// An element of an engine object made of two others that its attributes name, written
+// at its start.
+class TwoObjectElement : public ktTestCPP::TXH_Base {
   public:
-    using TXH_Base::TXH_Base;
+    using Writer = void (ktTestCPP::*)(const wxString&, const wxString&, const wxString&);
+    TwoObjectElement(ktTestCPP* writer, const wchar_t* first, const wchar_t* second, Writer write)
+        : TXH_Base(writer), first_(first), second_(second), write_(write) {}
     void StartElement(const XmlChString& element, XmlAttributeMap& attributes) override {
         const wxString id = AttributeText(attributes, L"id");
-        const wxString center = AttributeText(attributes, L"center");
-        const wxString radius = AttributeText(attributes, L"radius");
-        if (writer_ != nullptr && writer_->AcceptIds(element, {id, center, radius}))
-            writer_->WriteAddCircle(id, center, radius);
+        const wxString first = AttributeText(attributes, first_);
+        const wxString second = AttributeText(attributes, second_);
+        if (writer_ != nullptr && writer_->AcceptIds(element, {id, first, second})) (writer_->*write_)(id, first, second);
     }
+
+  private:
+    const wchar_t* first_;
+    const wchar_t* second_;
+    Writer write_;
 };
 
-class ktTestCPP::TXH_LineSegment final : public TXH_Base {
+}  // namespace
+
+class ktTestCPP::TXH_Circle final : public TwoObjectElement {
   public:
-    using TXH_Base::TXH_Base;
-    void StartElement(const XmlChString& element, XmlAttributeMap& attributes) override {
-        const wxString id = AttributeText(attributes, L"id");
-        const wxString pt1 = AttributeText(attributes, L"pt1");
-        const wxString pt2 = AttributeText(attributes, L"pt2");
-        if (writer_ != nullptr && writer_->AcceptIds(element, {id, pt1, pt2})) writer_->WriteAddLineSegment(id, pt1, pt2);
-    }
+    explicit TXH_Circle(ktTestCPP* writer) : TwoObjectElement(writer, L"center", L"radius", &ktTestCPP::WriteAddCircle) {}
 };
 
-class ktTestCPP::TXH_Incidence final : public TXH_Base {
+class ktTestCPP::TXH_LineSegment final : public TwoObjectElement {
   public:
-    using TXH_Base::TXH_Base;
-    void StartElement(const XmlChString& element, XmlAttributeMap& attributes) override {
-        const wxString id = AttributeText(attributes, L"id");
-        const wxString point = AttributeText(attributes, L"point");
-        const wxString curve = AttributeText(attributes, L"curve");
-        if (writer_ != nullptr && writer_->AcceptIds(element, {id, point, curve}))
-            writer_->WriteAddIncidence(id, point, curve);
-    }
+    explicit TXH_LineSegment(ktTestCPP* writer)
+        : TwoObjectElement(writer, L"pt1", L"pt2", &ktTestCPP::WriteAddLineSegment) {}
 };
 
-class ktTestCPP::TXH_Perpendicular final : public TXH_Base {
+class ktTestCPP::TXH_Incidence final : public TwoObjectElement {
   public:
-    using TXH_Base::TXH_Base;
-    void StartElement(const XmlChString& element, XmlAttributeMap& attributes) override {
-        const wxString id = AttributeText(attributes, L"id");
-        const wxString line1 = AttributeText(attributes, L"line1");
-        const wxString line2 = AttributeText(attributes, L"line2");
-        if (writer_ != nullptr && writer_->AcceptIds(element, {id, line1, line2}))
-            writer_->WriteAddPerpendicular(id, line1, line2);
-    }
+    explicit TXH_Incidence(ktTestCPP* writer)
+        : TwoObjectElement(writer, L"point", L"curve", &ktTestCPP::WriteAddIncidence) {}
 };
 
-class ktTestCPP::TXH_Tangency final : public TXH_Base {
+class ktTestCPP::TXH_Perpendicular final : public TwoObjectElement {
   public:
-    using TXH_Base::TXH_Base;
-    void StartElement(const XmlChString& element, XmlAttributeMap& attributes) override {
-        const wxString id = AttributeText(attributes, L"id");
-        const wxString object1 = AttributeText(attributes, L"object1");
-        const wxString object2 = AttributeText(attributes, L"object2");
-        if (writer_ != nullptr && writer_->AcceptIds(element, {id, object1, object2}))
-            writer_->WriteAddTangency(id, object1, object2);
-    }
+    explicit TXH_Perpendicular(ktTestCPP* writer)
+        : TwoObjectElement(writer, L"line1", L"line2", &ktTestCPP::WriteAddPerpendicular) {}
+};
+
+class ktTestCPP::TXH_Tangency final : public TwoObjectElement {
+  public:
+    explicit TXH_Tangency(ktTestCPP* writer)
+        : TwoObjectElement(writer, L"object1", L"object2", &ktTestCPP::WriteAddTangency) {}
 };
 
 // The elements written at their end, from their "parent" and "symscalar" children: the

@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 
+#include "scripting/tests/temporary_files_support.h"
 #include "scripting/test_program_writer.h"
 
 namespace qb {
@@ -21,19 +22,9 @@ namespace fs = std::filesystem;
 
 const fs::path kProgramFolder = fs::path(QB_SOURCE_DIR) / "scripting" / "tests" / "golden" / "program";
 
-fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("qb-program-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+fs::path FreshFolder(const std::string& name) { return temporary_files::FreshFolder("qb-program-", name); }
+using temporary_files::ReadBytes;
+using temporary_files::WriteText;
 
 wxString Wx(const fs::path& path) { return wxString(path.wstring()); }
 

@@ -17,6 +17,7 @@
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
 #include "scripting/tests/measured_figure_support.h"
+#include "scripting/tests/temporary_files_support.h"
 #include "scripting/test_suite.h"
 
 namespace qb {
@@ -27,19 +28,9 @@ using measured_figure::SaveMeasuredFigure;
 
 const fs::path kGoldenFolder = fs::path(QB_SOURCE_DIR) / "scripting" / "tests" / "golden";
 
-fs::path FreshFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("qb-suite-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+fs::path FreshFolder(const std::string& name) { return temporary_files::FreshFolder("qb-suite-", name); }
+using temporary_files::ReadBytes;
+using temporary_files::WriteText;
 
 wxString Wx(const fs::path& path) { return wxString(path.wstring()); }
 
