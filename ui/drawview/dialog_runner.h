@@ -133,6 +133,9 @@ public:
                                 std::vector<int>& chosen);
     // A developer's tool dialog of the Test menu, prepared: its modal loop's end.
     virtual int RunToolDialog(wxDialog& dialog);
+    // A modal chooser of several existing files to open (the toolkit's wildcard text):
+    // the chosen paths in the order the chooser gives them; none after a cancel.
+    virtual wxArrayString ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -307,6 +310,10 @@ public:
     // Tool dialogs are handed to the next scripted action in the same way.
     int RunToolDialog(wxDialog& dialog) override;
     std::deque<std::function<int(wxDialog&)>> toolDialogActions;
+    // Records the chooser's message (in `choosers`) and answers the next of `fileLists`;
+    // a cancel (no files) when they have run out.
+    wxArrayString ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard) override;
+    std::deque<wxArrayString> fileLists;
 };
 
 }  // namespace qb
