@@ -324,17 +324,21 @@ void ktToolPanelVariables::RefreshFunctionList(const std::vector<ktFunctionRow>&
 }
 
 bool ktToolPanelVariables::SelectFunction(const std::wstring& name) {
-    if (!functionList_) return false;
+    return SelectRow(functionList_, name, selectedFunction_, &ktToolPanelVariables::OnFunctionSelected);
+}
+
+bool ktToolPanelVariables::SelectRow(wxListCtrl* list, const std::wstring& name, const std::wstring& selected,
+                                     void (ktToolPanelVariables::*onSelected)(wxListEvent&)) {
+    if (!list) return false;
     Synchronize();
-    const long row = functionList_->FindItem(-1, wxString(name));
+    const long row = list->FindItem(-1, wxString(name));
     if (row == wxNOT_FOUND) return false;
-    functionList_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     // The toolkit reports a selection made by the program on some platforms only.
-    if (selectedFunction_ != name) {
-        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, functionList_->GetId());
+    if (selected != name) {
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
         event.m_itemIndex = row;
-        OnFunctionSelected(event);
+        (this->*onSelected)(event);
     }
     return true;
 }
@@ -404,19 +408,7 @@ void ktToolPanelVariables::RefreshList() {
 }
 
 bool ktToolPanelVariables::SelectVariable(const std::wstring& name) {
-    if (!list_) return false;
-    Synchronize();
-    const long row = list_->FindItem(-1, wxString(name));
-    if (row == wxNOT_FOUND) return false;
-    list_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    // The toolkit reports a selection made by the program on some platforms only.
-    if (selected_ != name) {
-        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list_->GetId());
-        event.m_itemIndex = row;
-        OnListSelected(event);
-    }
-    return true;
+    return SelectRow(list_, name, selected_, &ktToolPanelVariables::OnListSelected);
 }
 
 void ktToolPanelVariables::OnListSelected(wxListEvent& event) {

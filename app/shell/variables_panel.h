@@ -94,6 +94,10 @@ private:
     // The document's user functions as listed; none without a document.
     std::vector<ktFunctionRow> Functions() const;
 
+    // Chooses the row of that name in the list as a click does (the handler runs when the
+    // toolkit did not report the choice); false without such a row.
+    bool SelectRow(wxListCtrl* list, const std::wstring& name, const std::wstring& selected,
+                   void (ktToolPanelVariables::*onSelected)(wxListEvent&));
     void OnListSelected(wxListEvent& event);
     void OnListDeselected(wxListEvent& event);
     void OnFunctionSelected(wxListEvent& event);

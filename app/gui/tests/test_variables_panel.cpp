@@ -96,6 +96,17 @@ protected:
         control->GetEventHandler()->ProcessEvent(event);
         PumpFor(std::chrono::milliseconds(10));
     }
+    // The control set to the position, with the spin event the user's click gives.
+    template <class Control>
+    void Spin(const char* name, wxEventType type, int position) {
+        auto* control = Control_<Control>(name);
+        control->SetValue(position);
+        wxSpinEvent event(type, control->GetId());
+        event.SetEventObject(control);
+        event.SetPosition(position);
+        control->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(10));
+    }
     // Whether a two-state picture button shows its pressed state.
     bool IsOn(const char* name) {
         auto* button = Control_<wxBitmapButtonEx>(name);
@@ -195,20 +206,10 @@ TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     ASSERT_TRUE(panel->SelectVariable(L"k"));
     Enter("wxID_PVD_VALUE_MAX", wxS("5"));
     Enter("wxID_PVD_VALUE_MIN", wxS("1"));
-    auto* duration = Control_<wxSpinCtrl>("wxID_PVD_DURATION");
-    duration->SetValue(1);
-    wxSpinEvent spin(wxEVT_SPINCTRL, duration->GetId());
-    spin.SetEventObject(duration);
-    spin.SetPosition(1);
-    duration->GetEventHandler()->ProcessEvent(spin);
+    Spin<wxSpinCtrl>("wxID_PVD_DURATION", wxEVT_SPINCTRL, 1);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Animation Duration"));
     // Back and forth without end.
-    auto* spinner = Control_<wxSpinButton>("wxID_PVD_MODE_SPINNER");
-    spinner->SetValue(ktVariable::kContinuousPingPong);
-    wxSpinEvent mode(wxEVT_SPIN, spinner->GetId());
-    mode.SetEventObject(spinner);
-    mode.SetPosition(ktVariable::kContinuousPingPong);
-    spinner->GetEventHandler()->ProcessEvent(mode);
+    Spin<wxSpinButton>("wxID_PVD_MODE_SPINNER", wxEVT_SPIN, ktVariable::kContinuousPingPong);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Animation Mode"));
     const std::size_t steps = Steps();
 
@@ -338,24 +339,12 @@ TEST_F(VariablesPanelTest, TheDurationDialAndTheModePictureFollowTheVariable) {
     EXPECT_FALSE(panel->GetDurationBitmap(-1).IsOk());
 
     ASSERT_TRUE(panel->SelectVariable(L"k"));
-    auto* duration = Control_<wxSpinCtrl>("wxID_PVD_DURATION");
-    duration->SetValue(15);
-    wxSpinEvent spin(wxEVT_SPINCTRL, duration->GetId());
-    spin.SetEventObject(duration);
-    spin.SetPosition(15);
-    duration->GetEventHandler()->ProcessEvent(spin);
-    PumpFor(std::chrono::milliseconds(20));
+    Spin<wxSpinCtrl>("wxID_PVD_DURATION", wxEVT_SPINCTRL, 15);
     auto* dial = Control_<wxStaticBitmap>("wxID_PVD_DURATION_BM");
     EXPECT_TRUE(red(dial->GetBitmap(), 14, 9)) << "the panel shows the dial of 15 s";
     auto* mode = Control_<wxStaticBitmap>("wxID_PVD_MODE_BITMAP");
     const wxString before = mode->GetToolTipText();
-    auto* spinner = Control_<wxSpinButton>("wxID_PVD_MODE_SPINNER");
-    spinner->SetValue(ktVariable::kContinuous);
-    wxSpinEvent modeSpin(wxEVT_SPIN, spinner->GetId());
-    modeSpin.SetEventObject(spinner);
-    modeSpin.SetPosition(ktVariable::kContinuous);
-    spinner->GetEventHandler()->ProcessEvent(modeSpin);
-    PumpFor(std::chrono::milliseconds(20));
+    Spin<wxSpinButton>("wxID_PVD_MODE_SPINNER", wxEVT_SPIN, ktVariable::kContinuous);
     EXPECT_EQ(mode->GetToolTipText(), ktToolPanelVariables::ModeName(ktVariable::kContinuous));
     EXPECT_NE(mode->GetToolTipText(), before);
     ScreenPicture("dial");

@@ -29,11 +29,7 @@ protected:
         // f(x) = x^2 + 1 and its graph y = f(t), as one step.
         ktDoc::CommandScope step(&document, wxS("Build"));
         Define(L"f", L"x^2+1");
-        ktDoc::FunctionDefinition graph;
-        graph.kind = ktDoc::FunctionDefinition::kGraph;
-        graph.variable = Parsed(L"t");
-        graph.first = Parsed(L"f(t)");
-        ASSERT_FALSE(document.AddFunction(graph).expired());
+        AddGraph(L"f(t)");
         step.SetDiscard(false);
     }
 
@@ -48,7 +44,15 @@ protected:
         record.SetDefinition(Parsed(body), &document);
         ASSERT_TRUE(document.GetFunctions().ApplyVariable(name));
     }
-    // The height of the figure's graph at x (found afresh: undo rebuilds the items).
+    // The graph y = formula(t).
+    void AddGraph(const wchar_t* formula) {
+        ktDoc::FunctionDefinition graph;
+        graph.kind = ktDoc::FunctionDefinition::kGraph;
+        graph.variable = Parsed(L"t");
+        graph.first = Parsed(formula);
+        ASSERT_FALSE(document.AddFunction(graph).expired()) << wxString(formula);
+    }
+    // The height of the figure's (first) graph at x (found afresh: undo rebuilds the items).
     double GraphAt(double x) {
         document.Recompute(false);
         for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
@@ -69,11 +73,7 @@ protected:
 TEST_F(FunctionEdits, ListsEveryFunctionWithItsBodyInX) {
     Define(L"g", L"3*x");
     // A function a typed formula applies before anyone defined it gets a provisional body.
-    ktDoc::FunctionDefinition graph;
-    graph.kind = ktDoc::FunctionDefinition::kGraph;
-    graph.variable = Parsed(L"t");
-    graph.first = Parsed(L"h(t)");
-    ASSERT_FALSE(document.AddFunction(graph).expired());
+    AddGraph(L"h(t)");
 
     const std::vector<ktFunctionRow> rows = ListUserFunctions(document);
     ASSERT_EQ(rows.size(), 3u);
