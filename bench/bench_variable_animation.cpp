@@ -20,9 +20,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "bench/chain_figure.h"
 #include "doc/edit/variable_edits.h"
+#include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
@@ -91,6 +93,18 @@ struct AnimatedFigure {
         view.DrawItems(dc);
     }
 
+    // How long the chain's first link is in the engine: k, when the frame solved the figure.
+    double FirstLink() const {
+        std::vector<s_point> points;
+        for (const auto& item : document.GetItemSet()->DrawOrder().Items()) {
+            if (!dynamic_cast<const ktPoint*>(item.get())) continue;
+            points.push_back(item->GetEngineObject()->as_point());
+            if (points.size() == 2) break;
+        }
+        if (points.size() < 2) return -1.0;
+        return std::hypot((points[0].x - points[1].x).GetValue(), (points[0].y - points[1].y).GetValue());
+    }
+
     std::size_t CountItems() const {
         std::size_t count = 0;
         for (const auto& item : document.GetItemSet()->DrawOrder().Items()) count += item ? 1 : 0;
@@ -117,18 +131,24 @@ void BM_AnimationFrame(benchmark::State& state) {
     const int solvesBefore = figure.document.GetSolveCount();
     double low = 1e9;
     double high = -1e9;
+    // The largest gap between k and the first link after a frame: 0 when every frame
+    // solved the figure for its value (the engine's variable updates re-evaluate the
+    // figure without a full solve, which the solve count does not see).
+    double lag = 0.0;
     for (auto _ : state) {
         const double value = animation.Step(k.Get(), kFrameMilliseconds);
         k.SetValue(value, ktRangeRule::kClamp, wxString());
         figure.Repaint();
         low = std::min(low, value);
         high = std::max(high, value);
+        lag = std::max(lag, std::abs(figure.FirstLink() - k.Get().GetValue().Value().GetValue()));
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["items"] = static_cast<double>(figure.CountItems());
     state.counters["solves"] = figure.document.GetSolveCount() - solvesBefore;
     state.counters["k_low"] = low;
     state.counters["k_high"] = high;
+    state.counters["link_lag"] = lag;
 }
 BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -2,22 +2,25 @@
 
 #include "app/shell/variables_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 
-#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/statbmp.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 #include <wx/xrc/xmlres.h>
 
 #include "doc/model/doc.h"
+#include "ui/widgets/bitmap_button_ex.h"
+#include "ui/widgets/resource_archive.h"
 
 namespace qb {
 
@@ -28,6 +31,9 @@ namespace {
 constexpr int kFrameMilliseconds = 15;
 
 enum Column { kNameColumn = 0, kValueColumn = 1, kLockedColumn = 2 };
+
+// The least width the message under a function's body wraps at.
+constexpr int kMessageWrapWidth = 200;
 
 template <class Control>
 Control* Find(wxWindow* parent, const char* name) {
@@ -79,15 +85,19 @@ void ktToolPanelVariables::OnLoaded() {
     minimum_ = Find<wxTextCtrl>(this, "wxID_PVD_VALUE_MIN");
     maximum_ = Find<wxTextCtrl>(this, "wxID_PVD_VALUE_MAX");
     slider_ = Find<wxSlider>(this, "wxID_PVD_SLIDER");
-    locked_ = Find<wxToggleButton>(this, "wxID_PVD_LOCKED");
-    beginning_ = Find<wxButton>(this, "wxID_PVD_BEGINNING");
-    end_ = Find<wxButton>(this, "wxID_PVD_END");
-    play_ = Find<wxToggleButton>(this, "wxID_PVD_PLAY");
-    pause_ = Find<wxToggleButton>(this, "wxID_PVD_PAUSE");
-    stop_ = Find<wxButton>(this, "wxID_PVD_STOP");
+    locked_ = Find<wxBitmapButtonEx>(this, "wxID_PVD_LOCKED");
+    beginning_ = Find<wxBitmapButtonEx>(this, "wxID_PVD_BEGINNING");
+    end_ = Find<wxBitmapButtonEx>(this, "wxID_PVD_END");
+    play_ = Find<wxBitmapButtonEx>(this, "wxID_PVD_PLAY");
+    pause_ = Find<wxBitmapButtonEx>(this, "wxID_PVD_PAUSE");
+    stop_ = Find<wxBitmapButtonEx>(this, "wxID_PVD_STOP");
     modeSpinner_ = Find<wxSpinButton>(this, "wxID_PVD_MODE_SPINNER");
-    modeText_ = Find<wxStaticText>(this, "wxID_PVD_MODE_TEXT");
+    modeBitmap_ = Find<wxStaticBitmap>(this, "wxID_PVD_MODE_BITMAP");
     duration_ = Find<wxSpinCtrl>(this, "wxID_PVD_DURATION");
+    durationBitmap_ = Find<wxStaticBitmap>(this, "wxID_PVD_DURATION_BM");
+    functionList_ = Find<wxListCtrl>(this, "wxID_FUNCTION_LIST");
+    functionValue_ = Find<wxTextCtrl>(this, "wxID_FUNCTION_VALUE");
+    functionMessage_ = Find<wxStaticText>(this, "wxID_FUNCTION_MESSAGE");
     if (slider_) {
         slider_->SetRange(0, kSliderSteps);
         slider_->SetLineSize(10);
@@ -95,11 +105,75 @@ void ktToolPanelVariables::OnLoaded() {
     }
     if (modeSpinner_) modeSpinner_->SetRange(ktVariable::kOnce, ktVariable::kContinuousPingPong);
     SetUpColumns();
+    LoadPictures();
     BindControls();
     ClearDetails();
+    ShowFunction();
+}
+
+void ktToolPanelVariables::LoadPictures() {
+    static const char* const kModePictures[] = {"images/TB32x16_anim_once.png", "images/TB32x16_anim_cont.png",
+                                                "images/TB32x16_anim_once_pp.png", "images/TB32x16_anim_cont_pp.png"};
+    for (int mode = 0; mode < 4; ++mode) {
+        modeImages_[mode] = LoadResourceImage(wxString::FromUTF8(kModePictures[mode]));
+        if (modeImages_[mode].IsOk() && modeImages_[mode].HasAlpha()) modeImages_[mode].ConvertAlphaToMask(128);
+    }
+    durationBitmaps_.clear();
+    if (!durationBitmap_ || !duration_) return;
+    const wxBitmap base = durationBitmap_->GetBitmap();
+    if (!base.IsOk()) return;
+    // Entry i is the dial of i seconds: the control's lower durations get empty entries.
+    durationBitmaps_.resize(static_cast<std::size_t>(std::max(0, duration_->GetMin())));
+    const wxPoint centre(11, 13);
+    const wxPoint top(11, 5);
+    for (int seconds = std::max(0, duration_->GetMin()); seconds <= duration_->GetMax(); ++seconds) {
+        // Drawn on an opaque copy: the mask below makes the white around the dial clear.
+        wxImage opaque = base.ConvertToImage();
+        if (opaque.HasAlpha()) opaque.ClearAlpha();
+        wxBitmap dial(opaque);
+        {
+            wxMemoryDC dc(dial);
+            dc.SetPen(*wxRED_PEN);
+            dc.SetBrush(*wxRED_BRUSH);
+            if (seconds == 1) {
+                dc.DrawLine(centre, top);
+            } else if (seconds > 1) {
+                // The pie runs clockwise on the screen from the top to the duration's share
+                // of a minute; the toolkit draws an arc counter-clockwise, so from its end.
+                const double angle = seconds * 2.0 * M_PI / 60.0;
+                const wxPoint end(centre.x + static_cast<int>(std::lround((top.y - centre.y) * -std::sin(angle))),
+                                  centre.y + static_cast<int>(std::lround((top.y - centre.y) * std::cos(angle))));
+                dc.DrawArc(end, top, centre);
+            }
+        }
+        // White around the dial shows the panel through it.
+        dial.SetMask(new wxMask(dial, *wxWHITE));
+        durationBitmaps_.push_back(dial);
+    }
+}
+
+wxBitmap ktToolPanelVariables::GetDurationBitmap(int duration) const {
+    if (duration < 0 || static_cast<std::size_t>(duration) >= durationBitmaps_.size()) return wxBitmap();
+    return durationBitmaps_[static_cast<std::size_t>(duration)];
+}
+
+void ktToolPanelVariables::ShowDuration(int duration) {
+    if (durationBitmap_) durationBitmap_->SetBitmap(GetDurationBitmap(duration));
+}
+
+void ktToolPanelVariables::ShowMode(int mode) {
+    if (!modeBitmap_) return;
+    const int shown = std::clamp(mode, 0, 3);
+    modeBitmap_->SetBitmap(modeImages_[shown].IsOk() ? wxBitmap(modeImages_[shown]) : wxBitmap());
+    modeBitmap_->SetToolTip(ModeName(shown));
 }
 
 void ktToolPanelVariables::SetUpColumns() {
+    if (functionList_) {
+        functionList_->ClearAll();
+        functionList_->InsertColumn(kNameColumn, Padded(_("Name"), 10), wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
+        functionList_->InsertColumn(kValueColumn, Padded(_("Value"), 18), wxLIST_FORMAT_LEFT, wxLIST_AUTOSIZE_USEHEADER);
+    }
     if (!list_) return;
     list_->ClearAll();
     const struct {
@@ -131,6 +205,11 @@ void ktToolPanelVariables::BindControls() {
     bindField(minimum_, [this] { OnMinimumEntered(); });
     bindField(maximum_, [this] { OnMaximumEntered(); });
     bindField(duration_, [this] { OnDurationEntered(); });
+    bindField(functionValue_, [this] { OnFunctionValueEntered(); });
+    if (functionList_) {
+        functionList_->Bind(wxEVT_LIST_ITEM_SELECTED, &ktToolPanelVariables::OnFunctionSelected, this);
+        functionList_->Bind(wxEVT_LIST_ITEM_DESELECTED, &ktToolPanelVariables::OnFunctionDeselected, this);
+    }
     if (duration_) duration_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { OnDurationEntered(); });
     if (slider_) {
         for (const auto& type :
@@ -138,18 +217,20 @@ void ktToolPanelVariables::BindControls() {
               wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
             slider_->Bind(type, &ktToolPanelVariables::OnSlider, this);
     }
-    const auto bindButton = [this](wxWindow* button, const wxEventTypeTag<wxCommandEvent>& type,
-                                   void (ktToolPanelVariables::*handler)()) {
-        // Bound on the panel by the button's id: the panel's commands are its own.
+    const auto bindButton = [this](wxWindow* button, void (ktToolPanelVariables::*handler)()) {
+        // Bound on the panel by the button's id, as a click and as a menu command: the
+        // panel's commands are its own.
         if (!button) return;
-        Bind(type, [this, handler](wxCommandEvent&) { (this->*handler)(); }, button->GetId());
+        const auto run = [this, handler](wxCommandEvent&) { (this->*handler)(); };
+        Bind(wxEVT_BUTTON, run, button->GetId());
+        Bind(wxEVT_MENU, run, button->GetId());
     };
-    bindButton(beginning_, wxEVT_BUTTON, &ktToolPanelVariables::OnToBeginning);
-    bindButton(end_, wxEVT_BUTTON, &ktToolPanelVariables::OnToEnd);
-    bindButton(stop_, wxEVT_BUTTON, &ktToolPanelVariables::OnStop);
-    bindButton(locked_, wxEVT_TOGGLEBUTTON, &ktToolPanelVariables::OnLock);
-    bindButton(play_, wxEVT_TOGGLEBUTTON, &ktToolPanelVariables::OnPlay);
-    bindButton(pause_, wxEVT_TOGGLEBUTTON, &ktToolPanelVariables::OnPause);
+    bindButton(beginning_, &ktToolPanelVariables::OnToBeginning);
+    bindButton(end_, &ktToolPanelVariables::OnToEnd);
+    bindButton(stop_, &ktToolPanelVariables::OnStop);
+    bindButton(locked_, &ktToolPanelVariables::OnLock);
+    bindButton(play_, &ktToolPanelVariables::OnPlay);
+    bindButton(pause_, &ktToolPanelVariables::OnPause);
     if (modeSpinner_) modeSpinner_->Bind(wxEVT_SPIN, &ktToolPanelVariables::OnModeSpin, this);
     Bind(wxEVT_TIMER, &ktToolPanelVariables::OnTimer, this, timer_.GetId());
     // Variables come and go with constraints, undo and files: the list follows when the
@@ -176,8 +257,10 @@ int ktToolPanelVariables::Notify(const ktToolPanelNotice& notice) {
         case 3:
             SetAnimationState(ktVariableAnimation::kStopped);
             selected_.clear();
+            selectedFunction_.clear();
             ClearDetails();
             SetUpColumns();
+            ShowFunction();
             shownSignature_.clear();
             return 1;
         default: return 0;
@@ -194,10 +277,16 @@ std::unique_ptr<ktVariableEditor> ktToolPanelVariables::Editor() const {
     return editor;
 }
 
-std::wstring ktToolPanelVariables::Signature() const {
+std::vector<ktFunctionRow> ktToolPanelVariables::Functions() const {
+    ktDoc* document = CurrentDocument();
+    return document ? ListUserFunctions(*document) : std::vector<ktFunctionRow>();
+}
+
+std::wstring ktToolPanelVariables::Signature(const std::vector<ktFunctionRow>& functions) const {
     const ktDoc* document = CurrentDocument();
     if (!document) return std::wstring();
     std::wstring signature = std::to_wstring(reinterpret_cast<std::uintptr_t>(document)) + L";";
+    for (const ktFunctionRow& function : functions) signature += function.name + L"(X)=" + function.body + L";";
     for (const auto& [name, variable] : document->GetVariables().GetVariables()) {
         signature += name + L"=" + std::to_wstring(variable.GetValue().Value().GetValue()) + variable.GetLockedText() +
                      std::to_wstring(variable.GetMinimum().GetValue()) + L"," +
@@ -209,10 +298,90 @@ std::wstring ktToolPanelVariables::Signature() const {
 }
 
 void ktToolPanelVariables::Synchronize() {
-    const std::wstring signature = Signature();
+    const std::vector<ktFunctionRow> functions = Functions();
+    const std::wstring signature = Signature(functions);
     if (signature == shownSignature_) return;
     shownSignature_ = signature;
+    RefreshFunctionList(functions);
     RefreshList();
+}
+
+void ktToolPanelVariables::RefreshFunctionList(const std::vector<ktFunctionRow>& functions) {
+    if (!functionList_) return;
+    const auto listed = [&functions](const std::wstring& name) {
+        return std::any_of(functions.begin(), functions.end(),
+                           [&name](const ktFunctionRow& function) { return function.name == name; });
+    };
+    for (long row = functionList_->GetItemCount() - 1; row >= 0; --row)
+        if (!listed(functionList_->GetItemText(row, kNameColumn).ToStdWstring())) functionList_->DeleteItem(row);
+    for (const ktFunctionRow& function : functions) {
+        long row = functionList_->FindItem(-1, wxString(function.name));
+        if (row == wxNOT_FOUND) row = functionList_->InsertItem(functionList_->GetItemCount(), wxString(function.name));
+        functionList_->SetItem(row, kValueColumn, wxString(function.body));
+    }
+    if (!selectedFunction_.empty() && !listed(selectedFunction_)) selectedFunction_.clear();
+    ShowFunction();
+}
+
+bool ktToolPanelVariables::SelectFunction(const std::wstring& name) {
+    return SelectRow(functionList_, name, selectedFunction_, &ktToolPanelVariables::OnFunctionSelected);
+}
+
+bool ktToolPanelVariables::SelectRow(wxListCtrl* list, const std::wstring& name, const std::wstring& selected,
+                                     void (ktToolPanelVariables::*onSelected)(wxListEvent&)) {
+    if (!list) return false;
+    Synchronize();
+    const long row = list->FindItem(-1, wxString(name));
+    if (row == wxNOT_FOUND) return false;
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    // The toolkit reports a selection made by the program on some platforms only.
+    if (selected != name) {
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
+        event.m_itemIndex = row;
+        (this->*onSelected)(event);
+    }
+    return true;
+}
+
+void ktToolPanelVariables::OnFunctionSelected(wxListEvent& event) {
+    selectedFunction_ = functionList_->GetItemText(event.GetIndex(), kNameColumn).ToStdWstring();
+    if (functionMessage_) functionMessage_->SetLabel(wxString());
+    ShowFunction();
+}
+
+void ktToolPanelVariables::OnFunctionDeselected(wxListEvent& event) {
+    if (functionList_->GetItemText(event.GetIndex(), kNameColumn).ToStdWstring() != selectedFunction_) return;
+    selectedFunction_.clear();
+    if (functionMessage_) functionMessage_->SetLabel(wxString());
+    ShowFunction();
+}
+
+void ktToolPanelVariables::ShowFunction() {
+    if (!functionValue_) return;
+    ktDoc* document = CurrentDocument();
+    const bool chosen = document && !selectedFunction_.empty();
+    // A body the user is typing stays until it is entered.
+    if (!functionValue_->HasFocus() || !chosen) {
+        const wxString body = chosen ? wxString(ktFunctionEditor(*document, selectedFunction_).GetBody()) : wxString();
+        if (functionValue_->GetValue() != body) functionValue_->ChangeValue(body);
+    }
+    functionValue_->Enable(chosen);
+}
+
+void ktToolPanelVariables::OnFunctionValueEntered() {
+    ktDoc* document = CurrentDocument();
+    if (!document || selectedFunction_.empty() || !functionValue_) return;
+    ktFunctionEditor editor(*document, selectedFunction_);
+    const ktFunctionEditor::Result result = editor.SetBody(functionValue_->GetValue());
+    if (functionMessage_) {
+        // The message has room for two lines across the page.
+        functionMessage_->SetLabel(editor.Explain(result));
+        functionMessage_->Wrap(std::max(kMessageWrapWidth, functionMessage_->GetClientSize().x - 4));
+    }
+    // A text that was not taken stays in the field for the user to mend.
+    if (result == ktFunctionEditor::Result::kChanged || result == ktFunctionEditor::Result::kUnchanged)
+        functionValue_->ChangeValue(editor.GetBody());
+    Synchronize();
 }
 
 void ktToolPanelVariables::RefreshList() {
@@ -239,19 +408,7 @@ void ktToolPanelVariables::RefreshList() {
 }
 
 bool ktToolPanelVariables::SelectVariable(const std::wstring& name) {
-    if (!list_) return false;
-    Synchronize();
-    const long row = list_->FindItem(-1, wxString(name));
-    if (row == wxNOT_FOUND) return false;
-    list_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    // The toolkit reports a selection made by the program on some platforms only.
-    if (selected_ != name) {
-        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list_->GetId());
-        event.m_itemIndex = row;
-        OnListSelected(event);
-    }
-    return true;
+    return SelectRow(list_, name, selected_, &ktToolPanelVariables::OnListSelected);
 }
 
 void ktToolPanelVariables::OnListSelected(wxListEvent& event) {
@@ -286,10 +443,14 @@ void ktToolPanelVariables::ShowDetails() {
     show(minimum_, wxString(variable.FormatMinimum()));
     show(maximum_, wxString(variable.FormatMaximum()));
     if (slider_) slider_->SetValue(SliderPosition(variable));
-    if (locked_) locked_->SetValue(variable.IsLocked());
+    if (locked_ && locked_->IsOn() != variable.IsLocked()) {
+        locked_->SetOn(variable.IsLocked());
+        locked_->ApplyState();
+    }
     if (modeSpinner_) modeSpinner_->SetValue(variable.GetAnimationMode());
-    if (modeText_) modeText_->SetLabel(ModeName(variable.GetAnimationMode()));
+    ShowMode(variable.GetAnimationMode());
     if (duration_ && !duration_->HasFocus()) duration_->SetValue(variable.GetAnimationDuration());
+    ShowDuration(variable.GetAnimationDuration());
     showing_ = false;
     EnableDetails(true);
 }
@@ -300,9 +461,13 @@ void ktToolPanelVariables::ClearDetails() {
     for (wxTextCtrl* field : {value_, minimum_, maximum_})
         if (field) field->ChangeValue(wxString());
     if (slider_) slider_->SetValue(0);
-    if (locked_) locked_->SetValue(false);
+    if (locked_ && locked_->IsOn()) {
+        locked_->SetOn(false);
+        locked_->ApplyState();
+    }
     if (duration_) duration_->SetValue(duration_->GetMin());
-    if (modeText_) modeText_->SetLabel(wxString());
+    ShowMode(ktVariable::kOnce);
+    ShowDuration(0);
     showing_ = false;
     EnableDetails(false);
 }
@@ -439,8 +604,13 @@ void ktToolPanelVariables::SetAnimationState(ktVariableAnimation::State state) {
 }
 
 void ktToolPanelVariables::ShowAnimationButtons() {
-    if (play_) play_->SetValue(animation_.GetState() == ktVariableAnimation::kPlaying);
-    if (pause_) pause_->SetValue(animation_.GetState() == ktVariableAnimation::kPaused);
+    const auto press = [](wxBitmapButtonEx* button, bool on) {
+        if (!button || button->IsOn() == on) return;
+        button->SetOn(on);
+        button->ApplyState();
+    };
+    press(play_, animation_.GetState() == ktVariableAnimation::kPlaying);
+    press(pause_, animation_.GetState() == ktVariableAnimation::kPaused);
 }
 
 void ktToolPanelVariables::OnPlay() {

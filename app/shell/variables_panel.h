@@ -1,7 +1,8 @@
 #pragma once
 
 // The Variables tool panel: the current document's variables in a list, and the chosen
-// one's value, slider range, lock and animation. A typed value, a slider move, the lock
+// one's value, slider range, lock and animation; on a second page the document's user
+// functions, and the chosen one's body, which the user can type anew. A typed value, a slider move, the lock
 // and the animation settings each change the document as one named step; the slider moves
 // the figure while it is dragged and records one step when it is let go. Playing runs the
 // value through the range on a timer, solving and redrawing the figure every frame.
@@ -9,14 +10,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 #include "app/shell/tool_panel.h"
+#include "doc/edit/function_edits.h"
 #include "doc/edit/variable_edits.h"
 
-class wxButton;
+class wxStaticBitmap;
 class wxListCtrl;
 class wxListEvent;
 class wxScrollEvent;
@@ -26,11 +31,11 @@ class wxSpinCtrl;
 class wxSpinEvent;
 class wxStaticText;
 class wxTextCtrl;
-class wxToggleButton;
 
 namespace qb {
 
 class ktDoc;
+class wxBitmapButtonEx;
 
 class ktToolPanelVariables : public ktToolPanel {
 public:
@@ -58,8 +63,16 @@ public:
     // One animation frame, as the timer runs it, with the milliseconds since the last.
     void AnimationStep(double elapsedMs);
 
+    // The name of the chosen user function; empty when none is chosen.
+    const std::wstring& GetSelectedFunction() const { return selectedFunction_; }
+    // Chooses the user function of that name as a click on its row does; false without one.
+    bool SelectFunction(const std::wstring& name);
+
     // The mode names shown beside the mode spinner, by mode.
     static wxString ModeName(int mode);
+    // The dial of that duration: the duration's share of a minute filled as a pie from
+    // the top; an empty bitmap for a duration outside the duration control's range.
+    wxBitmap GetDurationBitmap(int duration) const;
 
 private:
     ktDoc* CurrentDocument() const;
@@ -67,16 +80,30 @@ private:
     std::unique_ptr<ktVariableEditor> Editor() const;
 
     void SetUpColumns();
+    void LoadPictures();
+    void ShowMode(int mode);
+    void ShowDuration(int duration);
     void BindControls();
     void RefreshList();
+    void RefreshFunctionList(const std::vector<ktFunctionRow>& functions);
     void ShowDetails();
     void ClearDetails();
     void EnableDetails(bool enable);
     // A text every variable's state is written into: a change shows as a new text.
-    std::wstring Signature() const;
+    std::wstring Signature(const std::vector<ktFunctionRow>& functions) const;
+    // The document's user functions as listed; none without a document.
+    std::vector<ktFunctionRow> Functions() const;
 
+    // Chooses the row of that name in the list as a click does (the handler runs when the
+    // toolkit did not report the choice); false without such a row.
+    bool SelectRow(wxListCtrl* list, const std::wstring& name, const std::wstring& selected,
+                   void (ktToolPanelVariables::*onSelected)(wxListEvent&));
     void OnListSelected(wxListEvent& event);
     void OnListDeselected(wxListEvent& event);
+    void OnFunctionSelected(wxListEvent& event);
+    void OnFunctionDeselected(wxListEvent& event);
+    void ShowFunction();
+    void OnFunctionValueEntered();
     void OnValueEntered();
     void OnMinimumEntered();
     void OnMaximumEntered();
@@ -97,6 +124,7 @@ private:
 
     DocumentSource documentSource_;
     std::wstring selected_;
+    std::wstring selectedFunction_;
     std::wstring shownSignature_;
     ktVariableAnimation animation_;
     wxStopWatch stopWatch_;
@@ -107,20 +135,31 @@ private:
     bool dragMoved_ = false;
 
     wxListCtrl* list_ = nullptr;
+    wxListCtrl* functionList_ = nullptr;
+    wxTextCtrl* functionValue_ = nullptr;
+    // Why a typed body was not taken; empty otherwise.
+    wxStaticText* functionMessage_ = nullptr;
     wxStaticText* name_ = nullptr;
     wxTextCtrl* value_ = nullptr;
     wxTextCtrl* minimum_ = nullptr;
     wxTextCtrl* maximum_ = nullptr;
     wxSlider* slider_ = nullptr;
-    wxToggleButton* locked_ = nullptr;
-    wxButton* beginning_ = nullptr;
-    wxButton* end_ = nullptr;
-    wxToggleButton* play_ = nullptr;
-    wxToggleButton* pause_ = nullptr;
-    wxButton* stop_ = nullptr;
+    wxBitmapButtonEx* locked_ = nullptr;
+    wxBitmapButtonEx* beginning_ = nullptr;
+    wxBitmapButtonEx* end_ = nullptr;
+    wxBitmapButtonEx* play_ = nullptr;
+    wxBitmapButtonEx* pause_ = nullptr;
+    wxBitmapButtonEx* stop_ = nullptr;
     wxSpinButton* modeSpinner_ = nullptr;
-    wxStaticText* modeText_ = nullptr;
+    wxStaticBitmap* modeBitmap_ = nullptr;
     wxSpinCtrl* duration_ = nullptr;
+    wxStaticBitmap* durationBitmap_ = nullptr;
+
+    // The pictures of the four animation modes, by mode.
+    wxImage modeImages_[4];
+    // The dials by duration: entry i is the dial of i seconds (entries below the duration
+    // control's minimum are empty).
+    std::vector<wxBitmap> durationBitmaps_;
 };
 
 }  // namespace qb

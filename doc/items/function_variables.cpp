@@ -75,7 +75,11 @@ void ktFunctionVariable::SetDefinition(const SymScalar& expression, ktVariableDo
         SetValue(expression);
         return;
     }
-    if (document == nullptr) return;
+    SetBody(expression, document);
+}
+
+void ktFunctionVariable::SetBody(const SymScalar& expression, ktVariableDocumentServices* document) {
+    if (expression.IsEmpty() || document == nullptr) return;
     // The definition is typed in x; a body of the parameter x applied to X writes it in X.
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
     const SymScalar parameterX = MakeFunctionParameterX();

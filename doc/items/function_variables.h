@@ -36,6 +36,10 @@ class ktFunctionVariable : public ktBaseVariable {
     // definition uses, and the value becomes this record's named function of that body
     // applied to X. Without a document nothing changes.
     void SetDefinition(const SymScalar& expression, ktVariableDocumentServices* document);
+    // The expression, in x, becomes the body of this record's named function, whatever its
+    // node is (a body that is itself one application, g(x), is still a body). Without a
+    // document nothing changes.
+    void SetBody(const SymScalar& expression, ktVariableDocumentServices* document);
 };
 
 // The document's user functions by name.

@@ -319,6 +319,72 @@ def stop(c):
     c.box(7, 7, 17, 17, RED)
 
 
+def triangle(c, tip_x, base_x, colour):
+    # A solid triangle pointing left or right, 13 pixels high, centred on row 12.
+    for t in range(0, 7):
+        x = tip_x + (t if base_x > tip_x else -t) * abs(base_x - tip_x) / 6.0
+        c.line(x, 12 - t, x, 12 + t, colour)
+
+
+def to_beginning(c):
+    c.box(6, 6, 8, 18, INK)
+    triangle(c, 10, 17, BLUE)
+
+
+def to_end(c):
+    triangle(c, 14, 7, BLUE)
+    c.box(16, 6, 18, 18, INK)
+
+
+def padlock(c, closed):
+    # The shackle stands on the body when locked and swings open when not.
+    if closed:
+        c.arc(12, 10, 4, 0, math.pi, INK, 2)
+        c.line(8, 10, 8, 12, INK, 2)
+        c.line(16, 10, 16, 12, INK, 2)
+    else:
+        c.arc(16, 8, 4, 0, math.pi, INK, 2)
+        c.line(12, 8, 12, 12, INK, 2)
+        c.line(20, 8, 20, 10, INK, 2)
+    c.box(6, 12, 18, 20, (200, 160, 40, 255))
+    c.frame(6, 12, 18, 20, INK)
+    c.box(11, 15, 13, 17, INK)
+
+
+def animation_mode(repeat, back):
+    # 32 x 16: an arrow from the left end to the right one; back again below it for the
+    # there-and-back modes; a loop over it for the modes that repeat.
+    c = Canvas(32, 16)
+    c.line(3, 6, 27, 6, BLUE, 2)
+    c.line(27, 6, 23, 3, BLUE, 2)
+    c.line(27, 6, 23, 9, BLUE, 2)
+    if back:
+        c.line(27, 12, 5, 12, RED, 2)
+        c.line(5, 12, 9, 9, RED, 2)
+        c.line(5, 12, 9, 15, RED, 2)
+    if repeat:
+        c.arc(29, 9, 2.5, -math.pi / 2, math.pi / 2, GREEN, 1.5)
+        c.arc(3, 9, 2.5, math.pi / 2, 3 * math.pi / 2, GREEN, 1.5)
+    return c
+
+
+def duration_dial():
+    # 22 x 26 on white (the panel masks white out): a clock face around (11, 13) with its
+    # top at (11, 5), which the panel fills as a pie up to the duration.
+    c = Canvas(22, 26, WHITE)
+    c.arc(11, 13, 9, 0, 2 * math.pi, INK, 1)
+    for k in range(12):
+        a = k * math.pi / 6
+        c.put(11 + 8 * math.sin(a), 13 - 8 * math.cos(a), INK)
+    return c
+
+
+ANIMATION_MODES = {
+    "TB32x16_anim_once": (False, False), "TB32x16_anim_cont": (True, False),
+    "TB32x16_anim_once_pp": (False, True), "TB32x16_anim_cont_pp": (True, True),
+}
+
+
 def arrow(c, direction, colour=BLUE):
     # A thick arrow pointing left, right, up or down through the middle of the picture.
     for t in range(0, 7):
@@ -871,9 +937,14 @@ def pictures():
         out["images/%s.png" % name] = tool(draw)
         out["images/%s_on.png" % name] = tool(draw, CHOSEN)
     for name, draw in {"button_close": close_cross, "pvd_play": play, "pvd_pause": pause,
-                       "pvd_stop": stop}.items():
+                       "pvd_stop": stop, "pvd_beginning": to_beginning, "pvd_end": to_end,
+                       "pvd_locked": lambda c: padlock(c, True)}.items():
         out["images/%s.png" % name] = tool(draw)
         out["images/%s_on.png" % name] = tool(draw, CHOSEN)
+    out["images/pvd_unlocked.png"] = tool(lambda c: padlock(c, False))
+    for name, (repeat, back) in ANIMATION_MODES.items():
+        out["images/%s.png" % name] = animation_mode(repeat, back)
+    out["images/pvd_duration.png"] = duration_dial()
     for name, draw in {"file_new": new_file, "file_open": open_file, "file_save": save_file,
                        "edit_undo": undo, "edit_redo": redo}.items():
         out["images/%s.png" % name] = tool(draw)

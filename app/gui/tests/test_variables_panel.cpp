@@ -9,18 +9,23 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
 #include "app/gui/tests/shell_session.h"
 #include "app/gui/tests/window_road.h"
 #include "app/shell/variables_panel.h"
+#include "ui/widgets/bitmap_button_ex.h"
+#include "doc/items/curves/cartesian_function.h"
 #include "doc/items/point.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/algebra/numeric/graph.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb::gui_test {
@@ -91,21 +96,30 @@ protected:
         control->GetEventHandler()->ProcessEvent(event);
         PumpFor(std::chrono::milliseconds(10));
     }
-    void Toggle(const char* name) {
-        auto* button = Control_<wxToggleButton>(name);
-        button->SetValue(!button->GetValue());
-        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
-        event.SetEventObject(button);
-        event.SetInt(button->GetValue());
-        button->GetEventHandler()->ProcessEvent(event);
+    // The control set to the position, with the spin event the user's click gives.
+    template <class Control>
+    void Spin(const char* name, wxEventType type, int position) {
+        auto* control = Control_<Control>(name);
+        control->SetValue(position);
+        wxSpinEvent event(type, control->GetId());
+        event.SetEventObject(control);
+        event.SetPosition(position);
+        control->GetEventHandler()->ProcessEvent(event);
         PumpFor(std::chrono::milliseconds(10));
     }
-    void Press(const char* name) {
+    // Whether a two-state picture button shows its pressed state.
+    bool IsOn(const char* name) {
+        auto* button = Control_<wxBitmapButtonEx>(name);
+        return button != nullptr && button->IsOn();
+    }
+    // A click on the button; `pump` lets the window run a moment afterwards (not while
+    // the animation's timer would move what the caller checks next).
+    void Press(const char* name, bool pump = true) {
         auto* button = Control_<wxButton>(name);
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(event);
-        PumpFor(std::chrono::milliseconds(10));
+        if (pump) PumpFor(std::chrono::milliseconds(10));
     }
     void ScreenPicture(const std::string& name) {
         g_mainFrame->Raise();
@@ -177,39 +191,31 @@ TEST_F(VariablesPanelTest, TypedValuesLockAndBadTextAsAUserGivesThem) {
     EXPECT_NEAR(Apart(), 40.0, 1e-9);
     EXPECT_EQ(Control_<wxSlider>("wxID_PVD_SLIDER")->GetValue(), 1000);
 
-    Toggle("wxID_PVD_LOCKED");
+    Press("wxID_PVD_LOCKED");
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Lock Variable"));
+    EXPECT_TRUE(IsOn("wxID_PVD_LOCKED")) << "the lock shows pressed while locked";
     EXPECT_EQ(Control_<wxListCtrl>("wxID_PV_LIST")->GetItemText(0, 2), wxS("+"));
     document->Recompute(false);
     EXPECT_NEAR(Apart(), 40.0, 1e-9);
-    Toggle("wxID_PVD_LOCKED");
+    Press("wxID_PVD_LOCKED");
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Unlock Variable"));
-    EXPECT_FALSE(Control_<wxToggleButton>("wxID_PVD_LOCKED")->GetValue());
+    EXPECT_FALSE(IsOn("wxID_PVD_LOCKED"));
 }
 
 TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     ASSERT_TRUE(panel->SelectVariable(L"k"));
     Enter("wxID_PVD_VALUE_MAX", wxS("5"));
     Enter("wxID_PVD_VALUE_MIN", wxS("1"));
-    auto* duration = Control_<wxSpinCtrl>("wxID_PVD_DURATION");
-    duration->SetValue(1);
-    wxSpinEvent spin(wxEVT_SPINCTRL, duration->GetId());
-    spin.SetEventObject(duration);
-    spin.SetPosition(1);
-    duration->GetEventHandler()->ProcessEvent(spin);
+    Spin<wxSpinCtrl>("wxID_PVD_DURATION", wxEVT_SPINCTRL, 1);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Animation Duration"));
     // Back and forth without end.
-    auto* spinner = Control_<wxSpinButton>("wxID_PVD_MODE_SPINNER");
-    spinner->SetValue(ktVariable::kContinuousPingPong);
-    wxSpinEvent mode(wxEVT_SPIN, spinner->GetId());
-    mode.SetEventObject(spinner);
-    mode.SetPosition(ktVariable::kContinuousPingPong);
-    spinner->GetEventHandler()->ProcessEvent(mode);
+    Spin<wxSpinButton>("wxID_PVD_MODE_SPINNER", wxEVT_SPIN, ktVariable::kContinuousPingPong);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Animation Mode"));
     const std::size_t steps = Steps();
 
-    Toggle("wxID_PVD_PLAY");
+    Press("wxID_PVD_PLAY", false);
     EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPlaying);
+    EXPECT_TRUE(IsOn("wxID_PVD_PLAY"));
     EXPECT_NEAR(Value(), 1.0, 1e-9) << "playing starts at the minimum";
     // Frames come from the timer: the value moves, and the figure with it.
     std::set<long> seen;
@@ -223,8 +229,10 @@ TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     }
     EXPECT_GE(seen.size(), 5u) << "the animation went through the range";
     ScreenPicture("playing");
-    Toggle("wxID_PVD_PAUSE");
+    Press("wxID_PVD_PAUSE");
     EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPaused);
+    EXPECT_TRUE(IsOn("wxID_PVD_PAUSE"));
+    EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
     const double paused = Value();
     PumpFor(std::chrono::milliseconds(200));
     EXPECT_EQ(Value(), paused);
@@ -233,7 +241,113 @@ TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     EXPECT_NEAR(Value(), 3.0, 1e-9) << "back where playing started";
     EXPECT_NEAR(Apart(), 3.0, 1e-9);
     EXPECT_EQ(Steps(), steps) << "animation frames are no steps";
-    EXPECT_FALSE(Control_<wxToggleButton>("wxID_PVD_PLAY")->GetValue());
+    EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
+}
+
+// The Functions page: f(x) = x^2 + 1 drawn as y = f(t); typing a new body for f moves the
+// graph as one step, and a body the panel cannot take says why and changes nothing.
+TEST_F(VariablesPanelTest, AFunctionsNewBodyMovesItsGraphInOneStep) {
+    {
+        ktDoc::CommandScope step(document, wxS("Build"));
+        const auto parsed = [](const wchar_t* text) {
+            SymScalar value;
+            EXPECT_TRUE(ktDoc::ParseExpression(wxString(text), value, 1)) << wxString(text);
+            return value;
+        };
+        ktFunctionVariable& f = document->GetFunctions().GetOrAdd(L"f");
+        f.SetName(HBName(L"f"));
+        f.SetDefinition(parsed(L"x^2+1"), document);
+        ASSERT_TRUE(document->GetFunctions().ApplyVariable(L"f"));
+        ktDoc::FunctionDefinition graph;
+        graph.kind = ktDoc::FunctionDefinition::kGraph;
+        graph.variable = parsed(L"t");
+        graph.first = parsed(L"f(t)");
+        ASSERT_FALSE(document->AddFunction(graph).expired());
+        step.SetDiscard(false);
+    }
+    document->UpdateAllViews();
+    const auto graphAt = [this](double x) {
+        document->Recompute(false);
+        const auto graphs = AllOf<ktCartesianFunction>(*document);
+        EXPECT_EQ(graphs.size(), 1u);
+        if (graphs.empty()) return -999.0;
+        const std::unique_ptr<Graph> curve = graphs[0]->CreateGraph();
+        return curve ? curve->Y(HBReal(x)).GetValue() : -999.0;
+    };
+    auto* notebook = Control_<wxNotebook>("wxID_VARIABLE_NOTEBOOK");
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    notebook->SetSelection(1);
+    PumpFor(std::chrono::milliseconds(50));
+
+    auto* list = Control_<wxListCtrl>("wxID_FUNCTION_LIST");
+    auto* body = Control_<wxTextCtrl>("wxID_FUNCTION_VALUE");
+    auto* message = Control_<wxStaticText>("wxID_FUNCTION_MESSAGE");
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), wxS("f"));
+    EXPECT_TRUE(list->GetItemText(0, 1).Contains(wxS("X"))) << list->GetItemText(0, 1);
+    EXPECT_FALSE(body->IsEnabled()) << "no function chosen yet";
+    ASSERT_TRUE(panel->SelectFunction(L"f"));
+    EXPECT_TRUE(body->IsEnabled());
+    EXPECT_EQ(body->GetValue(), list->GetItemText(0, 1));
+    ASSERT_NEAR(graphAt(2.0), 5.0, 1e-9);
+
+    const std::size_t steps = Steps();
+    Enter("wxID_FUNCTION_VALUE", wxS("x^2+3"));
+    EXPECT_NEAR(graphAt(2.0), 7.0, 1e-9) << "the graph follows the new body";
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Function Value"));
+    EXPECT_TRUE(message->GetLabel().empty());
+    EXPECT_TRUE(list->GetItemText(0, 1).Contains(wxS("3"))) << list->GetItemText(0, 1);
+    ScreenPicture("function");
+
+    // Texts the panel cannot take: the field keeps them and the message says why.
+    for (const char* typed : {"x+*", "f(x)+1"}) {
+        Enter("wxID_FUNCTION_VALUE", wxString::FromUTF8(typed));
+        EXPECT_EQ(body->GetValue(), wxString::FromUTF8(typed));
+        EXPECT_FALSE(message->GetLabel().empty()) << typed;
+        EXPECT_NEAR(graphAt(2.0), 7.0, 1e-9) << typed;
+        EXPECT_EQ(Steps(), steps + 1) << typed;
+    }
+    EXPECT_TRUE(message->GetLabel().Contains(wxS("itself"))) << message->GetLabel();
+    ScreenPicture("function-refused");
+
+    Choose("wxID_UNDO");
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_NEAR(graphAt(2.0), 5.0, 1e-9);
+    EXPECT_FALSE(list->GetItemText(0, 1).Contains(wxS("3"))) << "the list shows the body undone";
+}
+
+// The duration's dial fills the duration's share of a minute from the top, clockwise; the
+// mode's picture changes with the mode.
+TEST_F(VariablesPanelTest, TheDurationDialAndTheModePictureFollowTheVariable) {
+    const auto red = [](const wxBitmap& dial, int x, int y) {
+        const wxImage image = dial.ConvertToImage();
+        return image.GetRed(x, y) > 180 && image.GetGreen(x, y) < 80 && image.GetBlue(x, y) < 80;
+    };
+    const wxBitmap quarter = panel->GetDurationBitmap(15);
+    ASSERT_TRUE(quarter.IsOk());
+    EXPECT_TRUE(red(quarter, 14, 9)) << "upper right quarter filled";
+    EXPECT_FALSE(red(quarter, 8, 9)) << "upper left quarter empty";
+    EXPECT_FALSE(red(quarter, 14, 17)) << "lower right quarter empty";
+    const wxBitmap half = panel->GetDurationBitmap(30);
+    EXPECT_TRUE(red(half, 14, 17));
+    EXPECT_FALSE(red(half, 8, 17));
+    const wxBitmap none = panel->GetDurationBitmap(0);
+    ASSERT_TRUE(none.IsOk());
+    EXPECT_FALSE(red(none, 14, 9));
+    EXPECT_FALSE(panel->GetDurationBitmap(61).IsOk()) << "beyond the control's range";
+    EXPECT_FALSE(panel->GetDurationBitmap(-1).IsOk());
+
+    ASSERT_TRUE(panel->SelectVariable(L"k"));
+    Spin<wxSpinCtrl>("wxID_PVD_DURATION", wxEVT_SPINCTRL, 15);
+    auto* dial = Control_<wxStaticBitmap>("wxID_PVD_DURATION_BM");
+    EXPECT_TRUE(red(dial->GetBitmap(), 14, 9)) << "the panel shows the dial of 15 s";
+    auto* mode = Control_<wxStaticBitmap>("wxID_PVD_MODE_BITMAP");
+    const wxString before = mode->GetToolTipText();
+    Spin<wxSpinButton>("wxID_PVD_MODE_SPINNER", wxEVT_SPIN, ktVariable::kContinuous);
+    EXPECT_EQ(mode->GetToolTipText(), ktToolPanelVariables::ModeName(ktVariable::kContinuous));
+    EXPECT_NE(mode->GetToolTipText(), before);
+    ScreenPicture("dial");
 }
 
 }  // namespace
