@@ -235,6 +235,10 @@ double Apart(const Xy& a, const Xy& b) { return std::hypot(b.x - a.x, b.y - a.y)
 
 // The direction of a line item from its end points, or from the engine line when it has
 // none (a constructed infinite line).
+// Ends this close have met (a file keeps points no closer apart): their segment or vector
+// lies along the x axis, whatever way the last bits between them point.
+bool EndsMet(const Xy& direction) { return std::max(std::abs(direction.x), std::abs(direction.y)) < 1e-9; }
+
 Xy DirectionOf(const ktLine& line) {
     const gobject* start = line.GetStartPointObject();
     const gobject* end = line.GetEndPointObject();
@@ -886,7 +890,8 @@ class Walk {
         for (const auto& line : AllOf<ktLineSegment>(Doc())) {
             const gobject* start = line->GetStartPointObject();
             const gobject* end = line->GetEndPointObject();
-            if (start == nullptr || end == nullptr || Apart(At(start), At(end)) < 1e-9) continue;
+            if (start == nullptr || end == nullptr) continue;
+            if (EndsMet({At(end).x - At(start).x, At(end).y - At(start).y})) continue;
             const s_line numeric = line->GetNumericLine();
             const double length = std::hypot(numeric.n.x.GetValue(), numeric.n.y.GetValue());
             for (const gobject* point : {start, end}) {
@@ -918,8 +923,8 @@ class Walk {
             if (!first || !second) return Name(measure) + " lost its lines";
             const Xy u = DirectionOf(*first);
             const Xy w = DirectionOf(*second);
+            if (EndsMet(u) || EndsMet(w)) continue;
             const double lengths = std::hypot(u.x, u.y) * std::hypot(w.x, w.y);
-            if (lengths < 1e-9) continue;
             // The quadrant picks one of the four angles between the lines: all have the same
             // cosine up to its sign.
             const double expected = std::abs((u.x * w.x + u.y * w.y) / lengths);
@@ -963,7 +968,7 @@ class Walk {
             const Xy d = DirectionOf(*line);
             const double shown = ResultScalar(*measure);
             // A segment whose ends met has no direction of its own; the engine line keeps one.
-            if (std::hypot(d.x, d.y) < 1e-9) continue;
+            if (EndsMet(d)) continue;
             if (measure->GetDirectionType() == ktDirection::kSlopeType) {
                 if (std::abs(d.x) < 1e-6 * std::hypot(d.x, d.y)) continue;  // steep: the slope says little
                 if (!Near(shown, d.y / d.x)) return Mismatch(measure, shown, d.y / d.x) + LineDetails(*line);
