@@ -144,14 +144,16 @@ s_line construct_l_d_d::compute(int& status) const {
     // Through two points that have met, a line keeps its normal (a file keeps an infinite
     // line's); a segment or vector whose ends have met has none that undo or reopen would
     // bring back, and takes the fixed line of met ends.
-    const s_line fallback = through_met_ends() ? gsegment::met_ends_line() : current_line();
-    return LinesAtDistancesFromTwoObjects(reference1_->as_point(), d1, reference2_->as_point(), d2,
-                                          orientation_, status, fallback);
+    // Met ends count as one point, however the solve's last bits set them apart.
+    const bool met = through_met_ends();
+    const s_line fallback = met ? gsegment::met_ends_line() : current_line();
+    const s_point first = reference1_->as_point();
+    return LinesAtDistancesFromTwoObjects(first, d1, met ? first : reference2_->as_point(), d2, orientation_,
+                                          status, fallback);
 }
 
 bool construct_l_d_d::through_met_ends() const {
-    return IsSegmentWithMetEnds(*output()) &&
-           TooCloseForADirection(reference1_->as_point(), reference2_->as_point());
+    return IsSegmentWithMetEnds(*output()) && SegmentEndsMet(reference1_->as_point(), reference2_->as_point());
 }
 
 void construct_l_d_d::evaluate() {

@@ -19,9 +19,10 @@ gsegment::gsegment(gobject* first, gobject* second) : first_(first), second_(sec
 
 s_line gsegment::met_ends_line() { return s_line(HBReal(0.0), HBReal(1.0), HBReal(0.0)); }
 
-bool gsegment::ends_met() const { return TooCloseForADirection(first_point(), second_point()); }
+bool gsegment::ends_met() const { return SegmentEndsMet(first_point(), second_point()); }
 
 s_line gsegment::line_through_ends() const {
+    if (ends_met()) return s_line(met_ends_line().n, first_point());
     return LineThroughPoints(first_point(), second_point(), met_ends_line());
 }
 

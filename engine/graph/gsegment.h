@@ -16,11 +16,12 @@ class gsegment : public gline {
     // The value is the line through the two endpoints (line_through_ends).
     gsegment(gobject* first, gobject* second);
 
-    // The line a segment or vector lies on while its ends have met (TooCloseForADirection):
-    // the x axis's direction, normal (0, 1). Met ends give no direction, and a file or an undo
-    // step keeps only the ends, so the line may not be the one the segment had before they
-    // met: it would come back another way after undo or reopen, and with it the segment's
-    // slope, direction and angles. Only the constant matters where it is used as a fallback.
+    // The line a segment or vector lies on while its ends have met (SegmentEndsMet: closer
+    // than a file keeps two points apart): the x axis's direction, normal (0, 1). Met ends
+    // give no direction, and a file or an undo step keeps only the ends, so the line may not
+    // be the one the segment had before they met: it would come back another way after undo
+    // or reopen, and with it the segment's slope, direction and angles. Only the constant
+    // matters where it is used as a fallback.
     static s_line met_ends_line();
     // Whether the two ends lie too close together to give the segment a direction.
     bool ends_met() const;

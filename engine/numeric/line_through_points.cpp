@@ -35,6 +35,8 @@ s_line LineAlong(const s_vector& direction, const s_point& through, const s_line
 
 bool TooCloseForADirection(const s_point& p1, const s_point& p2) { return TooShortForADirection(p2 - p1); }
 
+bool SegmentEndsMet(const s_point& p1, const s_point& p2) { return (p2 - p1).MaxNorm() < HBReal(1e-9); }
+
 s_line LineThroughPoints(const s_point& p1, const s_point& p2, const s_line& fallback) {
     return LineAlong(p2 - p1, p1, fallback);
 }

@@ -11,6 +11,13 @@ namespace qb {
 // a line a direction, so LineThroughPoints takes its fallback's normal.
 bool TooCloseForADirection(const s_point& p1, const s_point& p2);
 
+// Whether a segment's two ends lie within 1e-9 of each other in both coordinates: closer
+// than a file keeps two points apart (it writes ten decimals, so ends a few 1e-11 apart
+// come back at one place, or one last decimal apart). Such ends have met: the way the
+// solve's last bits point between them is no direction of the figure, and a figure read
+// back could not show it.
+bool SegmentEndsMet(const s_point& p1, const s_point& p2);
+
 // The line through p1 and p2 with unit normal UnitNormal(p2 - p1), the direction turned a
 // quarter counter-clockwise. When the points lie within 1e-12 of each other in both coordinates
 // the normal of the fallback line is taken unchanged (not normalized; its constant is not used).

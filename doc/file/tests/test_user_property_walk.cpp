@@ -23,6 +23,9 @@
 // step and keeps the two texts of a differing round trip beside the test's folder.
 // QB_USER_WALK_KEEP_GOING=1 walks on past a failing step and reports every step that failed
 // (without shrinking): one run then shows all the faults a seed meets, not only the first.
+// QB_USER_WALK_REOPEN_FROM=N saves and reopens the document after every step from the Nth
+// on and fails at the first step whose document reopens with another text: the step that
+// made a later save-and-reopen fail.
 
 #include <gtest/gtest.h>
 
@@ -232,6 +235,10 @@ double Apart(const Xy& a, const Xy& b) { return std::hypot(b.x - a.x, b.y - a.y)
 
 // The direction of a line item from its end points, or from the engine line when it has
 // none (a constructed infinite line).
+// Ends this close have met (a file keeps points no closer apart): their segment or vector
+// lies along the x axis, whatever way the last bits between them point.
+bool EndsMet(const Xy& direction) { return std::max(std::abs(direction.x), std::abs(direction.y)) < 1e-9; }
+
 Xy DirectionOf(const ktLine& line) {
     const gobject* start = line.GetStartPointObject();
     const gobject* end = line.GetEndPointObject();
@@ -683,17 +690,41 @@ class Walk {
 
     // "Save", then "Open" of the saved file: the reopened document writes the same text.
     // The walk goes on in the reopened document (without its undo history) half the time.
-    std::string SaveAndReopen() {
-        const wxString path((folder_ / "walk.qb").wstring());
+    // The document saved under the name given and opened again; the first difference of the
+    // two texts (empty when the same), and the texts themselves.
+    std::unique_ptr<ktDoc> SaveAndOpen(const fs::path& file, std::string& difference, std::string& saved,
+                                       std::string& reopened) {
+        const wxString path(file.wstring());
         if (!Doc().OnSaveDocument(path)) throw std::runtime_error("the document could not be saved");
         auto opened = std::make_unique<ktDoc>();
         opened->SetDocIO(std::make_shared<ktDocFileIO>());
         if (!opened->OnOpenDocument(path)) throw std::runtime_error("the saved document could not be opened");
-        const std::string saved = Comparable(document_text::SnapshotText(Doc()));
-        const std::string reopened = Comparable(document_text::SnapshotText(*opened));
-        std::string difference =
-            FirstDifference(WithDrawIndexRanks(WithContentAsVariableValues(saved)),
-                            WithDrawIndexRanks(WithContentAsVariableValues(reopened)));
+        saved = Comparable(document_text::SnapshotText(Doc()));
+        reopened = Comparable(document_text::SnapshotText(*opened));
+        difference = FirstDifference(WithDrawIndexRanks(WithContentAsVariableValues(saved)),
+                                     WithDrawIndexRanks(WithContentAsVariableValues(reopened)));
+        return opened;
+    }
+
+    // QB_USER_WALK_REOPEN_FROM: the document after this step, saved aside and opened again,
+    // writes the same text (the walk goes on in its own document). A save step finds a
+    // difference only when it comes; this finds the step that made it.
+    std::string ReopensTheSame() {
+        const char* from = std::getenv("QB_USER_WALK_REOPEN_FROM");
+        if (from == nullptr || *from == '\0' || ++stepsRun_ < std::atoi(from)) return {};
+        fs::create_directories(folder_ / "each");
+        std::string difference;
+        std::string saved;
+        std::string reopened;
+        SaveAndOpen(folder_ / "each" / "walk.qb", difference, saved, reopened)->StopAllEvaluations();
+        return difference.empty() ? std::string() : "the document reopened after this step writes another text: " + difference;
+    }
+
+    std::string SaveAndReopen() {
+        std::string difference;
+        std::string saved;
+        std::string reopened;
+        auto opened = SaveAndOpen(folder_ / "walk.qb", difference, saved, reopened);
         if (difference.empty()) {
             // The reopened document saved and opened once more: the same text to the letter.
             // Under the same name: the document's name is in its text.
@@ -728,6 +759,7 @@ class Walk {
     std::string Check() {
         if (!reopenFailure_.empty()) return std::exchange(reopenFailure_, std::string());
         std::string failure = CheckEngineAndItems();
+        if (failure.empty()) failure = ReopensTheSame();
         if (failure.empty()) failure = CheckSegmentLines();
         if (failure.empty()) failure = CheckMeasures();
         return failure;
@@ -858,7 +890,8 @@ class Walk {
         for (const auto& line : AllOf<ktLineSegment>(Doc())) {
             const gobject* start = line->GetStartPointObject();
             const gobject* end = line->GetEndPointObject();
-            if (start == nullptr || end == nullptr || Apart(At(start), At(end)) < 1e-9) continue;
+            if (start == nullptr || end == nullptr) continue;
+            if (EndsMet({At(end).x - At(start).x, At(end).y - At(start).y})) continue;
             const s_line numeric = line->GetNumericLine();
             const double length = std::hypot(numeric.n.x.GetValue(), numeric.n.y.GetValue());
             for (const gobject* point : {start, end}) {
@@ -890,8 +923,8 @@ class Walk {
             if (!first || !second) return Name(measure) + " lost its lines";
             const Xy u = DirectionOf(*first);
             const Xy w = DirectionOf(*second);
+            if (EndsMet(u) || EndsMet(w)) continue;
             const double lengths = std::hypot(u.x, u.y) * std::hypot(w.x, w.y);
-            if (lengths < 1e-9) continue;
             // The quadrant picks one of the four angles between the lines: all have the same
             // cosine up to its sign.
             const double expected = std::abs((u.x * w.x + u.y * w.y) / lengths);
@@ -935,7 +968,7 @@ class Walk {
             const Xy d = DirectionOf(*line);
             const double shown = ResultScalar(*measure);
             // A segment whose ends met has no direction of its own; the engine line keeps one.
-            if (std::hypot(d.x, d.y) < 1e-9) continue;
+            if (EndsMet(d)) continue;
             if (measure->GetDirectionType() == ktDirection::kSlopeType) {
                 if (std::abs(d.x) < 1e-6 * std::hypot(d.x, d.y)) continue;  // steep: the slope says little
                 if (!Near(shown, d.y / d.x)) return Mismatch(measure, shown, d.y / d.x) + LineDetails(*line);
@@ -1008,6 +1041,7 @@ class Walk {
     std::unique_ptr<ktDoc> document_;
     std::mt19937 random_;
     std::string reopenFailure_;
+    int stepsRun_ = 0;
 };
 
 const std::vector<Walk::Action>& Walk::Actions() {

@@ -1127,6 +1127,53 @@ TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
     }
 }
 
+// A solve can leave two ends that ought to meet a few 1e-11 apart, closer than the ten
+// decimals a file keeps them apart: the file wrote them at one place, and the reopened
+// segment lay along the x axis, while the live one ran the way the solve's last bits
+// pointed, so its direction and its angles came back other values. Ends closer than a
+// file tells apart have met, live as read back.
+TEST_F(MetEnds, EndsCloserThanAFileKeepsApartHaveMetLiveAsReadBack) {
+    const struct {
+        const char* name;
+        double dx;
+        double dy;
+        double y;
+    } gaps[] = {{"along the first diagonal", 3e-11, 3e-11, 8.4320508076},
+                {"steeply down", -2e-11, -9e-11, 8.4320508076},
+                // Written at two neighbouring last decimals, 1e-10 apart: met all the same.
+                {"across a last decimal", 0.0, 2e-11, 8.43205080754}};
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_gap_"};
+    for (const auto& gap : gaps) {
+        SCOPED_TRACE(gap.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto point = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef a = point(-1.5, gap.y);
+        const ktItemWeakRef b = point(-1.5 + gap.dx, gap.y + gap.dy);
+        const ktItemWeakRef c = point(-3.3217110515, 8.523400929);
+        const ktItemWeakRef ab = figure.AddLineSegment(a, b);
+        const ktItemWeakRef ac = figure.AddLineSegment(a, c);
+        figure.AddAngleMeasure(dvAngleQuadrant(true, true), ab, ac, ktItemSymbolicResult::kRealMode, nullptr, nullptr,
+                               false);
+        figure.AddDirectionMeasure(ab, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        ASSERT_FALSE(figure.TakeFailureReport());
+        const std::vector<double> live = Shown(figure);
+        ASSERT_FALSE(live.empty());
+        // Met ends lie along the x axis, either way.
+        const double turns = live[0] / std::numbers::pi;
+        EXPECT_NEAR(turns, std::round(turns), 1e-9) << "direction " << live[0];
+
+        const wxString path((folder / "gap.qb").wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ExpectSame(Shown(reopened), live);
+        reopened.StopAllEvaluations();
+        figure.StopAllEvaluations();
+    }
+}
+
 // Lines the figure holds parallel, or level, measure exactly what they are: a few units of
 // the last places in their rays, vertices or directions made the measures show 1e-11,
 // pi give or take 1e-12, or a whole turn for nothing, by the last bit of the coordinates,
