@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>

@@ -53,6 +53,19 @@ int wxAuiManagerEx::FloatLostPanes() {
     wxRect window = managed->GetScreenRect();
     window.height -= step;
     int moved = 0;
+    // Floating some panes gives the others new places; one whose new place is again
+    // nowhere is taken in the next round, below the ones before it.
+    for (size_t round = 0; round < GetAllPanes().GetCount(); ++round) {
+        const int before = moved;
+        moved += FloatPanesOutside(window, step, moved);
+        if (moved == before) break;
+        Update();
+    }
+    return moved;
+}
+
+int wxAuiManagerEx::FloatPanesOutside(const wxRect& window, int step, int alreadyMoved) {
+    int moved = 0;
     wxAuiPaneInfoArray& panes = GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
         wxAuiPaneInfo& pane = panes[i];
@@ -61,10 +74,9 @@ int wxAuiManagerEx::FloatLostPanes() {
         // A pane the layout squeezed to nothing meets no part of the window either: the
         // user could not see it or reach it.
         if (pane.window->GetScreenRect().Intersects(window)) continue;
-        pane.Float().FloatingPosition(window.x, window.y + moved * step);
+        pane.Float().FloatingPosition(window.x, window.y + (alreadyMoved + moved) * step);
         ++moved;
     }
-    if (moved > 0) Update();
     return moved;
 }
 

@@ -37,6 +37,11 @@ public:
     // The step between two rescued panes: the caption height and the pane border of the
     // dock art, or 20 pixels without one.
     int LostPaneStep() const;
+
+private:
+    // Floats the shown docked panes whose windows miss the rectangle, the first `alreadyMoved`
+    // steps below its top; how many.
+    int FloatPanesOutside(const wxRect& window, int step, int alreadyMoved);
 };
 
 }  // namespace qb

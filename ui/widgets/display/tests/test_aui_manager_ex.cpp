@@ -11,13 +11,13 @@
 #include <wx/statusbr.h>
 
 #include "ui/widgets/aui_manager_ex.h"
-#include "ui/widgets/display/tests/docking_test_support.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_aui_manager_ex {
 
-using docking_test_support::PumpFor;
-using docking_test_support::SaveScreenPart;
+using screen_test_support::PumpFor;
+using screen_test_support::SaveScreenPart;
 using namespace std::chrono_literals;
 
 class AuiManagerExTest : public ::testing::Test {

@@ -9,19 +9,19 @@
 #include <wx/panel.h>
 
 #include "ui/widgets/aui_notebook_ex.h"
-#include "ui/widgets/display/tests/docking_test_support.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_aui_notebook_ex {
 
-using docking_test_support::ClickAt;
-using docking_test_support::PumpFor;
+using screen_test_support::ClickAt;
+using screen_test_support::PumpFor;
 using namespace std::chrono_literals;
 
 // An image list that says when it is deleted.
 class WatchedImageList : public wxImageList {
 public:
-    WatchedImageList(bool& deleted) : wxImageList(16, 16, true, 2), deleted_(deleted) {
+    explicit WatchedImageList(bool& deleted) : wxImageList(16, 16, true, 2), deleted_(deleted) {
         Add(wxBitmap(16, 16));
         Add(wxBitmap(16, 16));
     }

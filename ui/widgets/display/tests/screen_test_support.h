@@ -1,6 +1,6 @@
 #pragma once
 
-// What the docking, link and tool-bar tests share: letting the toolkit handle what is
+// What the tests of windows on the screen share: letting the toolkit handle what is
 // waiting, real clicks through the X server's test extension, and pictures of windows saved
 // under widget-pictures/ in the build folder for a person to look at.
 
@@ -16,12 +16,14 @@
 #include <wx/window.h>
 
 namespace qb {
-namespace docking_test_support {
+namespace screen_test_support {
 
 inline void PumpFor(std::chrono::milliseconds span) {
     const auto deadline = std::chrono::steady_clock::now() + span;
     while (std::chrono::steady_clock::now() < deadline) {
         wxYield();
+        // Windows destroyed earlier go now, so that none of them covers a later picture.
+        wxTheApp->ProcessIdle();
         wxMilliSleep(5);
     }
 }
@@ -53,5 +55,5 @@ inline bool SavePicture(wxWindow& window, const wxString& name) {
     return SaveScreenPart(window.GetScreenRect(), name);
 }
 
-}  // namespace docking_test_support
+}  // namespace screen_test_support
 }  // namespace qb
