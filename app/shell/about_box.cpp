@@ -13,7 +13,6 @@
 #include <zlib.h>
 
 #include <wx/dialog.h>
-#include <wx/hyperlink.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -25,6 +24,7 @@
 #include "app/shell/app_constants.h"
 #include "app/shell/update_checker.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/widgets/hyperlink.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
@@ -93,8 +93,9 @@ bool BuildAboutBox(wxDialog& dialog, wxWindow* parent) {
         // Inside a box the link is the box's child, as the texts beside it are.
         auto* box = dynamic_cast<wxStaticBoxSizer*>(holder);
         wxWindow* linkParent = box ? static_cast<wxWindow*>(box->GetStaticBox()) : static_cast<wxWindow*>(&dialog);
-        auto* link = new wxHyperlinkCtrl(linkParent, wxID_ANY, kMakerWebAddress, kMakerWebAddress, wxDefaultPosition,
-                                         wxDefaultSize, wxHL_DEFAULT_STYLE, wxS("wxHyperLink"));
+        auto* link = new wxHyperLink(linkParent, wxID_ANY, kMakerWebAddress, wxDefaultPosition, wxDefaultSize, 0,
+                                     wxS("wxHyperLink"));
+        link->SetURL(kMakerWebAddress);
         holder->Add(link, 0, wxALL, 4);
     }
     dialog.Fit();

@@ -173,7 +173,7 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
     BuildAcceleratorSets();
     InstallAccelerators();
     EnableButtonHandler();
-    docking_.Update();
+    docking_.FloatLostPanes();
     defaultPerspective_ = docking_.SavePerspective();
     BindEvents();
     for (const int id : ktDrawView::CollectCommandIds())
@@ -249,7 +249,7 @@ void ktFrame::CreateMainToolBar() {
                                   .Resizable(false)
                                   .LeftDockable(false)
                                   .RightDockable(false));
-    docking_.Update();
+    docking_.FloatLostPanes();
 }
 
 void ktFrame::CreateMenus(bool testMenu) {
@@ -296,7 +296,7 @@ void ktFrame::CreateNotebook() {
     const long style = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_EXTERNAL_MOVE |
                        wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE |
                        wxNO_BORDER;
-    notebook_ = new wxAuiNotebook(this, FrameCommandId("FRAME_NOTEBOOK"), wxDefaultPosition, wxSize(430, 200), style);
+    notebook_ = new wxAuiNotebookEx(this, FrameCommandId("FRAME_NOTEBOOK"), wxDefaultPosition, wxSize(430, 200), style);
     docking_.AddPane(notebook_, wxAuiPaneInfo().Name(kNotebookPane).CenterPane().PaneBorder(true).Resizable(true));
 }
 
@@ -508,7 +508,7 @@ void ktFrame::UpdateUndoRedoLabels() {
 }
 
 wxAuiToolBar* ktFrame::GetMainToolBar() {
-    const wxAuiPaneInfo& pane = docking_.GetPane(kMainToolbarPane);
+    const wxAuiPaneInfo& pane = docking_.GetPaneByName(kMainToolbarPane);
     return pane.IsOk() ? dynamic_cast<wxAuiToolBar*>(pane.window) : nullptr;
 }
 
@@ -526,9 +526,7 @@ wxMenuItem* ktFrame::FindItemInMenuBar(int id) const {
 
 bool ktFrame::AddPage(wxWindow* page, const wxString& caption, bool select, int image) {
     if (!notebook_) return false;
-    wxBitmap bitmap;
-    (void)image;  // the notebook keeps no image list
-    return notebook_->AddPage(page, caption, select, bitmap);
+    return notebook_->AddPage(page, caption, select, image);
 }
 
 bool ktFrame::SelectPage(int index) {
@@ -592,7 +590,7 @@ ktToolPanel* ktFrame::GetToolPanel(const wxString& paneName) {
     const char* layout = LayoutOfPane(paneName);
     for (const PanelSpec& spec : kToolPanels) {
         if (layout && wxString(spec.layout) == layout) {
-            wxAuiPaneInfo& pane = docking_.GetPane(spec.pane);
+            wxAuiPaneInfo& pane = docking_.GetPaneByName(spec.pane);
             return pane.IsOk() ? dynamic_cast<ktToolPanel*>(pane.window) : nullptr;
         }
     }
@@ -613,24 +611,23 @@ wxString ktFrame::PaneForCommand(int commandId) {
 bool ktFrame::ShowToolPane(int commandId, bool show) {
     const wxString name = PaneForCommand(commandId);
     if (name.empty()) return false;
-    wxAuiPaneInfo& pane = docking_.GetPane(name);
+    wxAuiPaneInfo& pane = docking_.GetPaneByName(name);
     if (!pane.IsOk()) return false;
     pane.Show(show);
-    docking_.Update();
+    docking_.FloatLostPanes();
     return true;
 }
 
 void ktFrame::OnToolPanelCommand(wxCommandEvent& event) { ShowToolPane(event.GetId(), event.IsChecked()); }
 
 void ktFrame::OnUpdateToolPanel(wxUpdateUIEvent& event) {
-    const wxAuiPaneInfo& pane = docking_.GetPane(PaneForCommand(event.GetId()));
+    const wxAuiPaneInfo& pane = docking_.GetPaneByName(PaneForCommand(event.GetId()));
     event.Enable(true);
     event.Check(pane.IsOk() && pane.IsShown());
 }
 
 void ktFrame::OnDefaultPerspective(wxCommandEvent& /*event*/) {
-    LoadPerspective(defaultPerspective_, false);
-    docking_.Update();
+    LoadPerspective(defaultPerspective_, true);
 }
 
 void ktFrame::OnToolConfigAdd(wxCommandEvent& /*event*/) {
@@ -664,16 +661,12 @@ void ktFrame::OnToolConfigSet(wxCommandEvent& /*event*/) {
         return;
     const wxString layout = LoadNamedPerspective(GetPerspectivesGroup(), names[static_cast<size_t>(chosen.front())]);
     // An empty or damaged text leaves the arrangement as it is.
-    if (!layout.empty() && LoadPerspective(layout, false)) docking_.Update();
+    if (!layout.empty()) LoadPerspective(layout, true);
 }
 
 bool ktFrame::LoadPerspective(const wxString& perspective, bool update) {
-    if (!docking_.LoadPerspective(perspective, false)) return false;
-    wxAuiPaneInfoArray& panes = docking_.GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i) {
-        if (panes[i].name != kNotebookPane) panes[i].Caption(wxGetTranslation(panes[i].name));
-    }
-    if (update) docking_.Update();
+    if (!docking_.LoadPerspectiveTranslated(perspective, false)) return false;
+    if (update) docking_.FloatLostPanes();
     return true;
 }
 
@@ -908,7 +901,7 @@ void ktFrame::OnLanguage(wxCommandEvent& event) { ktDrawView::ChooseLanguage(eve
 void ktFrame::OnContextMenu(wxContextMenuEvent& event) {
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     // A right click on the main tool bar shows no menu.
-    if (window && docking_.GetPane(kMainToolbarPane).window == window) return;
+    if (window && docking_.GetPaneByName(kMainToolbarPane).window == window) return;
     if (window && window == notebook_) {
         if (wxMenu* menu = wxXmlResourceEx::Get()->LoadMenu(wxS("CONTEXT_MENU_NOTEBOOK"))) {
             const int selection = notebook_->GetSelection();
@@ -954,16 +947,16 @@ void ktFrame::RestorePerspective() {
     const wxString perspective = ReadCurrentPerspective(GetPerspectivesGroup());
     if (perspective.empty()) return;
     if (!LoadPerspective(perspective, false)) return;
-    wxAuiPaneInfo& toolbar = docking_.GetPane(kMainToolbarPane);
+    wxAuiPaneInfo& toolbar = docking_.GetPaneByName(kMainToolbarPane);
     if (toolbar.IsOk() && toolbar.window) {
         toolbar.Gripper(false);
         toolbar.BestSize(782, toolbar.best_size.y);
     }
     for (const auto& [name, width] : paneWidths_) {
-        wxAuiPaneInfo& pane = docking_.GetPane(name);
+        wxAuiPaneInfo& pane = docking_.GetPaneByName(name);
         if (pane.IsOk() && pane.window) pane.BestSize(width, pane.best_size.y);
     }
-    docking_.Update();
+    docking_.FloatLostPanes();
 }
 
 }  // namespace qb

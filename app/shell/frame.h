@@ -25,6 +25,8 @@
 #include <wx/timer.h>
 
 #include "app/shell/command_tips.h"
+#include "ui/widgets/aui_manager_ex.h"
+#include "ui/widgets/aui_notebook_ex.h"
 #include "ui/drawview/view_frame.h"
 
 class wxAuiNotebook;
@@ -58,7 +60,7 @@ public:
     bool SelectPageOf(wxWindow* page);
     bool SetPageText(wxWindow* page, const wxString& text);
     bool DeletePageOf(wxWindow* page);
-    wxAuiNotebook* GetNotebook() const { return notebook_; }
+    wxAuiNotebookEx* GetNotebook() const { return notebook_; }
 
     // --- ktViewFrame ----------------------------------------------------------------------
     wxWindow* GetNotebookWindow() override;
@@ -88,7 +90,7 @@ public:
     void RequestStatusBarRefresh();
 
     // --- Panes ------------------------------------------------------------------------------
-    wxAuiManager& GetDockingManager() { return docking_; }
+    wxAuiManagerEx& GetDockingManager() { return docking_; }
     ktToolPanel* GetToolPanel(const wxString& paneName);
     // Shows or hides the pane that the VIEW_TOOL_PANEL_* command names; false when the
     // command names no pane of this frame.
@@ -103,7 +105,8 @@ public:
     void SaveState();
     // Applies the stored arrangement, keeping the panels' own widths (after the first show).
     void RestorePerspective();
-    // Applies a perspective text and gives every pane the caption of its translated name.
+    // Applies a perspective text and gives every pane the caption of its translated name;
+    // with the update, panes it would leave outside the window float at its left edge.
     bool LoadPerspective(const wxString& perspective, bool update);
 
     // --- Menus and views ---------------------------------------------------------------------
@@ -212,11 +215,11 @@ private:
 
     wxDocManagerEx* manager_;
     std::map<wxString, int> paneWidths_;
-    wxAuiManager docking_;
+    wxAuiManagerEx docking_;
     wxString defaultPerspective_;
     int acceleratorMode_ = 0;
     std::array<wxAcceleratorTable, 3> accelerators_;
-    wxAuiNotebook* notebook_ = nullptr;
+    wxAuiNotebookEx* notebook_ = nullptr;
     std::unique_ptr<StatusBarUpdateTimer> statusTimer_;
     std::unique_ptr<ktWorkbookCommands> workbook_;
     wxChoice* angleChoice_ = nullptr;

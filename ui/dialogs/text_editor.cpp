@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -15,6 +16,7 @@
 #include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
+#include "ui/widgets/tabbed_tool_bar.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
@@ -122,9 +124,13 @@ void ktTextEditor::BuildToolbars(const wxSize& editingArea) {
 
     {
         const wxLogNull quiet;
-        symbolNotebook_ = wxXmlResourceEx::Get()->LoadNotebook(this, wxS("SYMBOL_NOTEBOOK"));
+        symbolBar_ = wxXmlResourceEx::Get()->LoadTabbedToolBar(this, wxS("SYMBOL_NOTEBOOK"));
+        // A layout may still give the symbols as a plain notebook.
+        if (symbolBar_ != nullptr) symbolNotebook_ = symbolBar_->GetNotebook();
+        else symbolNotebook_ = wxXmlResourceEx::Get()->LoadNotebook(this, wxS("SYMBOL_NOTEBOOK"));
     }
-    if (symbolNotebook_ != nullptr) sizer->Add(symbolNotebook_, 0, border, kEditorBorder);
+    if (symbolBar_ != nullptr) sizer->Add(symbolBar_, 0, border | wxEXPAND, kEditorBorder);
+    else if (symbolNotebook_ != nullptr) sizer->Add(symbolNotebook_, 0, border, kEditorBorder);
 
     if (wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL)) {
         sizer->Add(buttons, 0, border | wxALIGN_CENTER_HORIZONTAL, kEditorBorder);

@@ -23,6 +23,8 @@ class wxUpdateUIEvent;
 
 namespace qb {
 
+class wxTabbedToolBar;
+
 class ktTextEditor : public wxDialogEx {
 public:
     // The face sizes offered in the size box.
@@ -51,7 +53,9 @@ public:
     wxComboBox* GetSizeBox() const { return sizeBox_; }
     wxToolBar* GetFirstToolBar() const { return toolBar_; }
     wxToolBar* GetSecondToolBar() const { return toolBar2_; }
+    // The pages of symbol buttons, and the tabbed bar that holds them (tabs along its bottom).
     wxWindow* GetSymbolNotebook() const { return symbolNotebook_; }
+    wxTabbedToolBar* GetSymbolBar() const { return symbolBar_; }
 
     // The colour dialog's state, kept from one editor to the next (custom colours).
     static wxColourData& GetColourData();
@@ -90,6 +94,7 @@ private:
     wxToolBar* toolBar_ = nullptr;
     wxToolBar* toolBar2_ = nullptr;
     wxWindow* symbolNotebook_ = nullptr;
+    wxTabbedToolBar* symbolBar_ = nullptr;
     wxRichTextCtrl* text_ = nullptr;
     wxComboBox* fontBox_ = nullptr;
     wxComboBox* sizeBox_ = nullptr;

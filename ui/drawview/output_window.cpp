@@ -128,9 +128,9 @@ private:
 };
 
 ktOutputWindow::ktOutputWindow(wxWindow* parent, Handler handler) : handler_(std::move(handler)) {
-    notebook_ = new wxAuiNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                                      wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE);
+    notebook_ = new wxAuiNotebookEx(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                        wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE);
     notebook_->Hide();
     notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ktOutputWindow::OnPageChanged, this);
     notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ktOutputWindow::OnPageClose, this);

@@ -15,6 +15,7 @@
 #include <wx/weakref.h>
 
 #include "doc/items/item_reference.h"
+#include "ui/widgets/aui_notebook_ex.h"
 
 namespace qb {
 
@@ -33,7 +34,7 @@ public:
     ktOutputWindow(const ktOutputWindow&) = delete;
     ktOutputWindow& operator=(const ktOutputWindow&) = delete;
 
-    wxAuiNotebook* GetNotebook() const { return notebook_.get(); }
+    wxAuiNotebookEx* GetNotebook() const { return notebook_.get(); }
     bool IsEmpty() const;
     int GetPageCount() const;
     // The item and result index of the page; an empty reference for a wrong index.
@@ -64,7 +65,7 @@ private:
     MeasurementPage* PageAt(int page) const;
 
     // Goes with the figure's windows.
-    wxWeakRef<wxAuiNotebook> notebook_;
+    wxWeakRef<wxAuiNotebookEx> notebook_;
     Handler handler_;
     // True while the window changes its own pages: those are no choices of the user.
     bool busy_ = false;

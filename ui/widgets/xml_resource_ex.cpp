@@ -4,6 +4,8 @@
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 
+#include "ui/widgets/tabbed_tool_bar.h"
+
 namespace qb {
 
 namespace {
@@ -14,6 +16,8 @@ wxXmlResourceEx* g_currentXmlResource = nullptr;
 
 wxXmlResourceEx::wxXmlResourceEx() : wxXmlResource(wxXRC_USE_LOCALE, wxString()) {
     InitAllHandlers();
+    // Bars of tool pages are made by their class name like the toolkit's own windows.
+    AddHandler(new wxTabbedToolBarXmlHandler());
 }
 
 wxXmlResourceEx::~wxXmlResourceEx() {
@@ -66,6 +70,10 @@ int wxXmlResourceEx::DisableNamedHandlers() {
 
 wxWindow* wxXmlResourceEx::LoadNotebook(wxWindow* parent, const wxString& name) {
     return dynamic_cast<wxWindow*>(LoadObjectRecursively(parent, name, wxS("wxNotebook")));
+}
+
+wxTabbedToolBar* wxXmlResourceEx::LoadTabbedToolBar(wxWindow* parent, const wxString& name) {
+    return dynamic_cast<wxTabbedToolBar*>(LoadObjectRecursively(parent, name, wxS("wxTabbedToolBar")));
 }
 
 wxToolBar* LoadToolkitToolBar(wxWindow* parent, const wxString& name) {

@@ -14,6 +14,8 @@ class wxToolBar;
 
 namespace qb {
 
+class wxTabbedToolBar;
+
 class wxXmlResourceHandlerEx : public wxXmlResourceHandler {
 public:
     bool IsEnabled() const { return enabled_; }
@@ -48,6 +50,9 @@ public:
     // The notebook resource `name` (nested ones included) as a child of `parent`;
     // null when there is none.
     wxWindow* LoadNotebook(wxWindow* parent, const wxString& name);
+    // The bar of tool pages `name` (nested ones included) as a child of `parent`; null when
+    // there is none.
+    wxTabbedToolBar* LoadTabbedToolBar(wxWindow* parent, const wxString& name);
 
 private:
     // The handlers belong to the toolkit's handler list; this only refers to them.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <wx/artprov.h>
 #include <wx/dialog.h>
-#include <wx/hyperlink.h>
+#include <wx/uiaction.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -15,6 +17,8 @@
 #include "app/shell/about_box.h"
 #include "app/shell/app_constants.h"
 #include "app/shell/art_provider.h"
+#include "ui/widgets/hyperlink.h"
+#include "ui/widgets/hyperlink_fs.h"
 #include "ui/widgets/resource_archive.h"
 
 namespace qb::gui_test {
@@ -48,7 +52,7 @@ TEST_F(AboutBoxTest, NamesTheProgramItsVersionsAndTheLibrariesWithTheirLicences)
         }
         for (const char* name : {"wxWidgets", "Xerces-C++", "SQLite", "zlib", "OpenSSL", "libcurl", "cairo", "Boost"})
             EXPECT_NE(libraries.Find(name), wxNOT_FOUND) << name;
-        auto* link = dynamic_cast<wxHyperlinkCtrl*>(dialog.FindWindow(wxS("wxHyperLink")));
+        auto* link = dynamic_cast<wxHyperLink*>(dialog.FindWindow(wxS("wxHyperLink")));
         EXPECT_NE(link, nullptr);
         if (link) EXPECT_EQ(link->GetURL(), kMakerWebAddress);
         // Shown for a picture of it.
@@ -57,6 +61,23 @@ TEST_F(AboutBoxTest, NamesTheProgramItsVersionsAndTheLibrariesWithTheirLicences)
         PumpFor(std::chrono::milliseconds(300));
         wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(SaveScreenPicture("app-gui/about-box.png"));
+        // A click on the link opens the maker's site in the browser, and the box stays.
+        if (link) {
+            std::vector<wxString> opened;
+            const UrlLauncher previous = SetUrlLauncher([&opened](const wxString& url) {
+                opened.push_back(url);
+                return true;
+            });
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(link->ClientToScreen(wxPoint(link->GetSize().x / 2, link->GetSize().y / 2)));
+            PumpFor(std::chrono::milliseconds(60));
+            mouse.MouseClick();
+            PumpFor(std::chrono::milliseconds(150));
+            SetUrlLauncher(previous);
+            EXPECT_EQ(opened, std::vector<wxString>{kMakerWebAddress});
+            EXPECT_TRUE(link->IsVisited());
+            EXPECT_TRUE(dialog.IsShown());
+        }
         dialog.Hide();
         return wxID_OK;
     });

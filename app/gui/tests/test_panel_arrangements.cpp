@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include <wx/filename.h>
+
+#include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
+#include "app/shell/frame.h"
 
 namespace qb::gui_test {
 namespace {
@@ -92,6 +99,54 @@ TEST_F(PanelArrangementTest, ABlankNameOrACancelStoresNothing) {
         Choose("VIEW_TOOL_CONFIG_ADD");
         EXPECT_EQ(Offered().size(), 2u);
     }
+}
+
+// An arrangement saved on a wide screen and applied in a narrow window: panels that the
+// window has no room for would be squeezed to nothing, out of reach. They come back floating
+// at the window's left edge, one below the other; the others stay docked.
+TEST_F(PanelArrangementTest, PanelsWithoutRoomInTheWindowFloatAtItsLeftEdge) {
+    ASSERT_NE(Start(), nullptr);
+    g_mainFrame->Maximize(false);
+    g_mainFrame->SetSize(1200, 700);
+    PumpFor(std::chrono::milliseconds(150));
+    wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
+    // Four panels side by side, each in a column of its own: room enough in this window.
+    const char* const panels[] = {"Draw", "Constrain (Input)", "Annotate", "Construct"};
+    int layer = 0;
+    for (const char* name : panels) docking.GetPaneByName(wxString(name)).Right().Layer(layer++).Row(0).Position(0);
+    docking.Update();
+    PumpFor(std::chrono::milliseconds(100));
+    for (const char* name : panels) ASSERT_FALSE(docking.GetPaneByName(wxString(name)).IsFloating()) << name;
+    runner->textAnswers.push_back(wxString(wxS("Side by side")));
+    Choose("VIEW_TOOL_CONFIG_ADD");
+
+    Choose("VIEW_TOOL_CONFIG_DEFAULT");
+    g_mainFrame->SetSize(560, 500);
+    PumpFor(std::chrono::milliseconds(200));
+    ChooseArrangement(wxS("Side by side"));
+    PumpFor(std::chrono::milliseconds(200));
+
+    const wxRect window = g_mainFrame->GetScreenRect();
+    std::vector<wxString> floated;
+    for (const char* name : panels) {
+        const wxAuiPaneInfo& pane = docking.GetPaneByName(wxString(name));
+        ASSERT_TRUE(pane.IsShown()) << name;
+        if (pane.IsFloating()) {
+            floated.push_back(name);
+            EXPECT_EQ(pane.floating_pos.x, window.x) << name;
+        } else {
+            EXPECT_TRUE(pane.window->GetScreenRect().Intersects(window)) << name << " is docked in view";
+        }
+    }
+    EXPECT_FALSE(floated.empty()) << "the narrow window has no room for every panel";
+    // One below the other from the window's top, a caption's height apart.
+    std::vector<int> tops;
+    for (const wxString& name : floated) tops.push_back(docking.GetPaneByName(name).floating_pos.y);
+    std::sort(tops.begin(), tops.end());
+    for (size_t i = 0; i < tops.size(); ++i)
+        EXPECT_EQ(tops[i], window.y + static_cast<int>(i) * docking.LostPaneStep()) << i;
+    wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(SaveScreenPicture("app-gui/panels-without-room-float.png"));
 }
 
 }  // namespace

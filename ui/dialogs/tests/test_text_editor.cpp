@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
 #include "ui/dialogs/text_editor.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 #include "ui/widgets/resource_archive.h"
+#include "ui/widgets/tabbed_tool_bar.h"
 
 namespace qb {
 namespace test_text_editor {
@@ -49,6 +52,10 @@ const ::testing::Environment* const kTextEditorEnvironment =
     ::testing::AddGlobalTestEnvironment(new TextEditorEnvironment);
 
 int Id(const char* name) { return wxXmlResource::GetXRCID(name); }
+
+using screen_test_support::ClickAt;
+using screen_test_support::PumpFor;
+using screen_test_support::SavePicture;
 
 // An editor whose colour dialog answers from the test: the colour it was opened with is
 // recorded, and the answer's custom colour 0 is set, to show that the setting is kept.
@@ -340,6 +347,46 @@ TEST_F(TextEditorTest, TextColourOpensWithTheSelectionsColourAndRemembersTheSett
     editor.answer = *wxGREEN;
     Command("TE_TEXT_COLOR");
     EXPECT_EQ(StyleAt(7).GetTextColour(), *wxRED);
+}
+
+// Shown, the symbols sit in a bar below the text whose pages are chosen by tabs along its
+// bottom: a real click on a tab brings its page, and a real click on one of its buttons
+// types the symbol.
+TEST_F(TextEditorTest, TheSymbolPagesAreChosenByTabsAlongTheBottomOfTheirBar) {
+    wxTabbedToolBar* bar = editor.GetSymbolBar();
+    ASSERT_NE(bar, nullptr);
+    auto* notebook = dynamic_cast<wxNotebook*>(editor.GetSymbolNotebook());
+    ASSERT_EQ(notebook, bar->GetNotebook());
+    EXPECT_TRUE(notebook->HasFlag(wxNB_BOTTOM));
+    editor.Show();
+    editor.Raise();
+    PumpFor(std::chrono::milliseconds(300));
+    // As wide as the editor's text, as tall as its notebook; every page's tools in view.
+    EXPECT_GE(bar->GetSize().x, text->GetSize().x);
+    EXPECT_EQ(bar->GetSize().y, notebook->GetSize().y);
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+        EXPECT_GE(notebook->GetPage(i)->GetSize().y, notebook->GetPage(i)->GetBestSize().y) << i;
+
+    // The tab of the signs page: found by asking the notebook what lies under a point.
+    const int signs = static_cast<int>(notebook->GetPageCount()) - 1;
+    wxPoint tab(-1, -1);
+    const wxSize size = notebook->GetSize();
+    for (int y = size.y - 2; y > size.y / 2 && tab.x < 0; y -= 2)
+        for (int x = 2; x < size.x && tab.x < 0; x += 3)
+            if (notebook->HitTest(wxPoint(x, y)) == signs) tab = wxPoint(x + 4, y);
+    ASSERT_NE(tab.x, -1) << "the tabs are along the bottom";
+    EXPECT_GT(tab.y, notebook->GetPage(0)->GetPosition().y + notebook->GetPage(0)->GetSize().y / 2);
+    ClickAt(*notebook, tab);
+    EXPECT_EQ(notebook->GetSelection(), signs);
+
+    wxWindow* lessOrEqual = notebook->FindWindow(Id("SYMBOL_LT_EQUAL"));
+    ASSERT_NE(lessOrEqual, nullptr);
+    ASSERT_TRUE(lessOrEqual->IsShownOnScreen());
+    text->SetFocus();
+    ClickAt(*lessOrEqual, wxPoint(lessOrEqual->GetSize().x / 2, lessOrEqual->GetSize().y / 2));
+    EXPECT_EQ(text->GetValue(), wxString(wxUniChar(0x2264)));
+    EXPECT_TRUE(SavePicture(editor, wxS("text-editor-symbol-bar")));
+    editor.Hide();
 }
 
 }  // namespace test_text_editor

@@ -1,0 +1,92 @@
+#include "ui/widgets/aui_manager_ex.h"
+
+#include <wx/aui/dockart.h>
+#include <wx/frame.h>
+#include <wx/intl.h>
+#include <wx/statusbr.h>
+
+namespace qb {
+
+namespace {
+
+constexpr int kDefaultLostPaneStep = 20;
+
+}  // namespace
+
+wxAuiManagerEx::wxAuiManagerEx(wxWindow* managedWindow, unsigned int flags) : wxAuiManager(managedWindow, flags) {}
+
+void wxAuiManagerEx::HideHint() {
+    if (auto* frame = wxDynamicCast(GetManagedWindow(), wxFrame)) {
+        if (wxStatusBar* status = frame->GetStatusBar()) {
+            status->Refresh(true);
+            status->Update();
+        }
+    }
+    wxAuiManager::HideHint();
+}
+
+wxAuiPaneInfo& wxAuiManagerEx::GetPaneById(wxWindowID id) {
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].window && panes[i].window->GetId() == id) return panes[i];
+    return wxAuiNullPaneInfo;
+}
+
+wxAuiPaneInfo& wxAuiManagerEx::GetPaneByName(const wxString& name) {
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].name == name) return panes[i];
+    return wxAuiNullPaneInfo;
+}
+
+int wxAuiManagerEx::LostPaneStep() const {
+    wxAuiDockArt* art = GetArtProvider();
+    if (!art) return kDefaultLostPaneStep;
+    return art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE) + art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+}
+
+int wxAuiManagerEx::FloatLostPanes() {
+    Update();
+    wxWindow* managed = GetManagedWindow();
+    if (!managed) return 0;
+    const int step = LostPaneStep();
+    wxRect window = managed->GetScreenRect();
+    window.height -= step;
+    int moved = 0;
+    // Floating some panes gives the others new places; one whose new place is again
+    // nowhere is taken in the next round, below the ones before it.
+    for (size_t round = 0; round < GetAllPanes().GetCount(); ++round) {
+        const int before = moved;
+        moved += FloatPanesOutside(window, step, moved);
+        if (moved == before) break;
+        Update();
+    }
+    return moved;
+}
+
+int wxAuiManagerEx::FloatPanesOutside(const wxRect& window, int step, int alreadyMoved) {
+    int moved = 0;
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& pane = panes[i];
+        // The centre pane cannot float: it keeps whatever room is left.
+        if (!pane.IsShown() || pane.IsFloating() || !pane.IsFloatable() || !pane.window) continue;
+        // A pane the layout squeezed to nothing meets no part of the window either: the
+        // user could not see it or reach it.
+        if (pane.window->GetScreenRect().Intersects(window)) continue;
+        pane.Float().FloatingPosition(window.x, window.y + (alreadyMoved + moved) * step);
+        ++moved;
+    }
+    return moved;
+}
+
+bool wxAuiManagerEx::LoadPerspectiveTranslated(const wxString& layout, bool update) {
+    const bool loaded = LoadPerspective(layout, false);
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) panes[i].Caption(wxGetTranslation(panes[i].name));
+    // The update comes after the captions, so that the window shows the translated ones.
+    if (loaded && update) Update();
+    return loaded;
+}
+
+}  // namespace qb
