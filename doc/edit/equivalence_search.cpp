@@ -303,8 +303,14 @@ bool ktDoc::HasEquivalentAngle(const ktItemWeakRef& angle, const dvAngleQuadrant
 
 // --- Label of a point -----------------------------------------------------------------------
 
-void ktDoc::FindLabelForPointVisitor::VisitLabel(ktLabel&, const ktItemWeakRef& self) {
-    CheckSearchedItem(*this, self);
+void ktDoc::FindLabelForPointVisitor::VisitLabel(ktLabel& label, const ktItemWeakRef& self) {
+    // A label's parents are its own list: read in place, as a file's every label asks.
+    if (found_ || point_.expired()) return;
+    const std::vector<ktItemWeakRef>& parents = label.GetParentVector();
+    if (!parents.empty() && SameItem(parents.front(), point_)) {
+        SetResult(self);
+        found_ = true;
+    }
 }
 
 void ktDoc::FindLabelForPointVisitor::Check(ktItem& item, const ktItemWeakRef& self) {

@@ -210,23 +210,19 @@ void ktDocXmlParser::ApplyIndexes() {
 }
 
 void ktDocXmlParser::ApplyDrawOrder() {
-    ktAddressMap<const ktItem*, int> order;
-    if (!GetPasteMode()) {
-        order.reserve(drawKeys_.size());
-        drawKeys_.for_each([&order](const ktItem* address, const ItemNumber& key) {
-            if (!key.item.expired()) order.try_emplace(address, key.number);
-        });
-    } else {
+    ktAddressMap<const ktItem*, int> order = DrawKeysByItem();
+    if (GetPasteMode()) {
         // The document's own items keep their order below the pasted ones, which are
         // ranked by their keys among themselves (ties in their present order).
+        const ktAddressMap<const ktItem*, int> keys = std::move(order);
+        order = ktAddressMap<const ktItem*, int>();
         std::vector<std::pair<int, const ktItem*>> pasted;
         for (const ktItemPtr& item : document_->GetItemSet()->DrawOrder().Items()) {
             if (itemsBeforePaste_.count(item) != 0) {
                 order[item.get()] = 0;
                 continue;
             }
-            int key = 0;
-            if (GetDrawKey(item, key)) pasted.emplace_back(key, item.get());
+            if (const int* key = keys.find(item.get())) pasted.emplace_back(*key, item.get());
         }
         std::stable_sort(pasted.begin(), pasted.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -337,17 +333,29 @@ void ktDocXmlParser::SetDrawIndex(int drawIndex) { SetDrawIndex(currentItem_, dr
 void ktDocXmlParser::SetDrawIndex(const ktItemWeakRef& item, int drawIndex) {
     const ktItemPtr locked = item.lock();
     if (!locked) return;
-    // An entry left by an item gone meanwhile at the same address is replaced.
-    drawKeys_[locked.get()] = ItemNumber{item, drawIndex != -1 ? drawIndex : -locked->GetDrawCategory()};
+    drawKeys_.push_back(ItemNumber{item, drawIndex != -1 ? drawIndex : -locked->GetDrawCategory()});
 }
 
 bool ktDocXmlParser::GetDrawKey(const ktItemWeakRef& item, int& key) const {
     const ktItemPtr locked = item.lock();
     if (!locked) return false;
-    const ItemNumber* found = drawKeys_.find(locked.get());
-    if (found == nullptr || found->item.expired()) return false;
-    key = found->number;
-    return true;
+    // The last key given counts; an entry of an item gone meanwhile is no key of an item
+    // made later at the same address.
+    for (auto entry = drawKeys_.rbegin(); entry != drawKeys_.rend(); ++entry) {
+        if (entry->item.lock() != locked) continue;
+        key = entry->number;
+        return true;
+    }
+    return false;
+}
+
+ktAddressMap<const ktItem*, int> ktDocXmlParser::DrawKeysByItem() const {
+    ktAddressMap<const ktItem*, int> keys;
+    keys.reserve(drawKeys_.size());
+    // In the order given, so that the last key of an item replaces the ones before.
+    for (const ItemNumber& entry : drawKeys_)
+        if (const ktItemPtr item = entry.item.lock()) keys[item.get()] = entry.number;
+    return keys;
 }
 
 // --- Pending display properties, kind defaults, result options ------------------------------

@@ -308,6 +308,8 @@ class ktDocXmlParser : public ktXMLParser {
     void ApplyIndexes();
     // Sorts the document's drawing order by the draw keys.
     void ApplyDrawOrder();
+    // Each living item's last draw key.
+    ktAddressMap<const ktItem*, int> DrawKeysByItem() const;
 
     struct StoredAnnotation {
         MUIRef value;
@@ -332,8 +334,10 @@ class ktDocXmlParser : public ktXMLParser {
     // Any other id text is kept as text.
     ktAddressMap<std::uint64_t, ktItemWeakRef> numberedItems_;
     std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> namedItems_;
-    // Item -> draw key; the last key given counts.
-    ktAddressMap<const ktItem*, ItemNumber> drawKeys_;
+    // The draw keys in the order they were given; the last key given to an item counts.
+    // A list rather than a table by item: a read gives thousands of keys one by one and
+    // looks them up only once, when it sorts the drawing order.
+    std::vector<ItemNumber> drawKeys_;
     ktItemWeakRef currentItem_;
     ktDisplayProperties pendingDisplayProperties_;
     std::array<ktDisplayProperties, kDisplayKindCount> kindDefaults_;

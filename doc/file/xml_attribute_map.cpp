@@ -2,7 +2,7 @@
 
 #include "doc/file/xml_attribute_map.h"
 
-#include <functional>
+#include <cstdint>
 
 namespace qb {
 
@@ -10,13 +10,23 @@ namespace {
 
 constexpr std::size_t kInitialBuckets = 8;
 constexpr double kMaxLoad = 0.85;
+static_assert((kInitialBuckets & (kInitialBuckets - 1)) == 0, "the table doubles from a power of two");
 
 }  // namespace
 
 XmlAttributeMap::XmlAttributeMap() : buckets_(kInitialBuckets) {}
 
 std::size_t XmlAttributeMap::BucketOf(std::wstring_view key, std::size_t bucketCount) const {
-    return std::hash<std::wstring_view>{}(key) % bucketCount;
+    // Names are a few characters long and every attribute of every element is entered
+    // and looked up by name: a short inline hash (FNV-1a over the characters) costs a
+    // fraction of a general byte hash. The bucket count is a power of two.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const wchar_t c : key) {
+        hash ^= static_cast<std::uint64_t>(c);
+        hash *= 1099511628211ULL;
+    }
+    hash ^= hash >> 29;
+    return static_cast<std::size_t>(hash) & (bucketCount - 1);
 }
 
 XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, bool& inserted) {

@@ -514,7 +514,7 @@ void ktXMLParser::ResetParseState() {
     rootName_.clear();
     text_.clear();
     savedTexts_.clear();
-    elementSerials_.clear();
+    running_ = 0;
 }
 
 const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name) const {
@@ -565,11 +565,11 @@ void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attribut
         else
             entry.clear();
     }
-    RunningEntry running;
+    if (running_ == elementSerials_.size()) elementSerials_.emplace_back();
+    RunningEntry& running = elementSerials_[running_++];
     running.serial = ++nextSerial_;
     running.depth = savedTexts_.size();
-    running.id = map[L"id"];
-    elementSerials_.push_back(std::move(running));
+    running.id.assign(map[L"id"]);
     handler->BeginElement();
     handler->StartElement(registration->name, map);
 }
@@ -583,7 +583,7 @@ void ktXMLParser::OnEndElement(const XMLCh* name) {
         // The handler is held while it runs, in case it registers another for its name.
         const std::shared_ptr<ktXMLHandler> handler = registration->handler;
         handler->EndElement(registration->name, TextOfUnits(text_.data(), text_.size()));
-        if (!elementSerials_.empty() && elementSerials_.back().depth == savedTexts_.size()) elementSerials_.pop_back();
+        if (running_ > 0 && elementSerials_[running_ - 1].depth == savedTexts_.size()) --running_;
     }
     if (savedTexts_.empty()) {
         text_.clear();

@@ -158,10 +158,10 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     static wxString UnsupportedEncoding(const void* bytes, std::size_t byteCount);
     // The element whose handler runs: a number of its own within the parse (the same
     // in its start and its end), and its own "id" attribute (empty when it has none).
-    std::uint64_t RunningElement() const noexcept { return elementSerials_.empty() ? 0 : elementSerials_.back().serial; }
+    std::uint64_t RunningElement() const noexcept { return running_ == 0 ? 0 : elementSerials_[running_ - 1].serial; }
     const std::wstring& RunningElementId() const noexcept {
         static const std::wstring none;
-        return elementSerials_.empty() ? none : elementSerials_.back().id;
+        return running_ == 0 ? none : elementSerials_[running_ - 1].id;
     }
     // The name of the last parse's root element; empty when none was read.
     const wxString& RootName() const noexcept { return rootName_; }
@@ -213,7 +213,10 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
         std::wstring id;
         std::size_t depth = 0;
     };
+    // The first running_ entries are the open ones; the entries after them are kept for
+    // the elements to come, so that an id takes the storage of an earlier one.
     std::vector<RunningEntry> elementSerials_;
+    std::size_t running_ = 0;
     std::uint64_t nextSerial_ = 0;
     ktXmlEventLog* recorder_ = nullptr;
     bool failed_ = false;

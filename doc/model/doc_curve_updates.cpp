@@ -11,6 +11,8 @@
 #include "doc/items/curves/locus.h"
 #include "doc/model/doc.h"
 
+#include <type_traits>
+
 namespace qb {
 
 // The refresh visitors: each acts on the item kinds it names and ignores every other.
@@ -68,11 +70,21 @@ class EnvelopeInvalidatorVisitor final : public ktItemVisitor {
 
 void ktDoc::RefreshCurveItems() {
     if (itemSet_ == nullptr) return;
+    // Runs after every solve over every item: the kinds are asked from the most general
+    // down (a locus is a function, a function an item with a line cache), so that the
+    // points, segments and labels that make up most figures fail two casts, not four.
+    static_assert(std::is_base_of_v<ktLineCacheItem, ktFunction> && std::is_base_of_v<ktFunction, ktLocus>);
+    static_assert(!std::is_base_of_v<ktLineCacheItem, ktEquationMeasure>);
     for (const ktItemPtr& item : itemSet_->DrawOrder().Items()) {
-        if (auto* cached = dynamic_cast<ktLineCacheItem*>(item.get())) cached->InvalidateCache();
-        if (auto* function = dynamic_cast<ktFunction*>(item.get())) function->InvalidatePosition();
-        if (auto* locus = dynamic_cast<ktLocus*>(item.get())) locus->UpdateParametric(engine_.get());
-        if (auto* equation = dynamic_cast<ktEquationMeasure*>(item.get())) equation->UpdateRealEquation(engine_.get());
+        if (auto* cached = dynamic_cast<ktLineCacheItem*>(item.get())) {
+            cached->InvalidateCache();
+            if (auto* function = dynamic_cast<ktFunction*>(cached)) {
+                function->InvalidatePosition();
+                if (auto* locus = dynamic_cast<ktLocus*>(function)) locus->UpdateParametric(engine_.get());
+            }
+        } else if (auto* equation = dynamic_cast<ktEquationMeasure*>(item.get())) {
+            equation->UpdateRealEquation(engine_.get());
+        }
     }
 }
 

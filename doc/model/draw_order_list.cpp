@@ -223,8 +223,12 @@ void ktDocDrawOrderList::SortBy(const Find& find) {
         const int* found = find(it->get());
         order.emplace_back(found == nullptr ? INT_MAX : *found, it);
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : order) items_.splice(items_.end(), items_, entry.second);
+    const auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // A list in order already (a file read back as it was written) stays as it is.
+    if (!std::is_sorted(order.begin(), order.end(), byIndex)) {
+        std::stable_sort(order.begin(), order.end(), byIndex);
+        for (const auto& entry : order) items_.splice(items_.end(), items_, entry.second);
+    }
     Renumber();
 }
 

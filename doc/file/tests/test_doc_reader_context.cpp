@@ -424,6 +424,32 @@ TEST(DocReaderOrder, APasteKeepsTheDocumentsOrdersAndDrawsThePastedItemsAbove) {
     EXPECT_EQ(result.drawn, (std::vector<std::string>{"point 2", "point 1", "point 9", "point 8", "point 7"}));
 }
 
+TEST(DocReaderOrder, TheLastDrawKeyGivenToAnItemCountsInAFileAndInAPaste) {
+    // The label of point 1 is given a key twice: 4, then 2.
+    const std::wstring text = L"<point id='a' x='1' label='1' draw_index='1'/><point id='b' x='2' draw_index='3'/>"
+                              L"<label draw_index='4'><parent id='a'/></label>"
+                              L"<label draw_index='2'><parent id='a'/></label>";
+    struct Case {
+        int pasteMode;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {0, {"point 1", "label", "point 2"}},
+        // Pasted: the document's own point 5 first, then the pasted items by their keys.
+        {1, {"point 5", "point 1", "label", "point 2"}},
+    };
+    for (const Case& c : cases) {
+        ktDoc document;
+        if (c.pasteMode != 0) AddPoint(document, 5);
+        TestReader reader(&document, c.pasteMode);
+        ASSERT_TRUE(reader.Read(text)) << c.pasteMode;
+        EXPECT_EQ(DrawOrder(document), c.drawn) << "paste mode " << c.pasteMode;
+        int key = 0;
+        ASSERT_TRUE(reader.parser.GetDrawKey(reader.log.labels.back(), key));
+        EXPECT_EQ(key, 2);
+    }
+}
+
 TEST(DocReaderPending, DisplayPropertiesAndResultOptionsReachTheItemBeingBuilt) {
     ktDoc document;
     TestReader reader(&document);

@@ -208,5 +208,48 @@ TEST_F(XmlParserFrame, FilesAreReadAsLocalFilesWhateverTheirNames) {
     EXPECT_EQ(Events(), (std::vector<wxString>{"begin", "start t v=ok", "end t []"}));
 }
 
+// What a handler reads of the running element: its own number and id, back again for a
+// parent once its child has ended, and nothing of an id that an earlier element had.
+class RunningElementHandler final : public ktXMLHandler {
+  public:
+    RunningElementHandler(const ktXMLParser& parser, std::vector<std::wstring>& seen) : parser_(parser), seen_(seen) {}
+    void StartElement(const XmlChString& name, XmlAttributeMap&) override { Note(L"start", name); }
+    void EndElement(const XmlChString& name, wxString) override { Note(L"end", name); }
+
+  private:
+    void Note(const wchar_t* what, const XmlChString& name) {
+        seen_.push_back(std::wstring(what) + L" " + name.ToStdWstring() + L" #" +
+                        std::to_wstring(parser_.RunningElement()) + L" id=" + parser_.RunningElementId());
+    }
+    const ktXMLParser& parser_;
+    std::vector<std::wstring>& seen_;
+};
+
+TEST(XmlParserRunningElement, EachElementReadsItsOwnNumberAndIdAlsoAfterItsChildren) {
+    ktXMLParser parser;
+    std::vector<std::wstring> seen;
+    for (const char* name : {"a", "b", "c"})
+        parser.RegisterHandler(name, std::make_shared<RunningElementHandler>(parser, seen));
+    const std::string text = "<doc><a id=\"100000\"><b id=\"long-identifier-of-b\"/><skip id=\"9\"><c/></skip></a>"
+                             "<c/><a id=\"7\"><c id=\"8\"/></a></doc>";
+    for (int pass = 0; pass < 2; ++pass) {
+        seen.clear();
+        ASSERT_TRUE(ParseUtf8(parser, text)) << Readable(parser.ErrorText());
+        // Numbers go on from parse to parse; what counts is that start and end agree.
+        const std::uint64_t first = pass == 0 ? 1 : 7;
+        const auto at = [first](std::uint64_t k) { return std::to_wstring(first + k); };
+        EXPECT_EQ(seen, (std::vector<std::wstring>{
+                            L"start a #" + at(0) + L" id=100000", L"start b #" + at(1) + L" id=long-identifier-of-b",
+                            L"end b #" + at(1) + L" id=long-identifier-of-b", L"start c #" + at(2) + L" id=",
+                            L"end c #" + at(2) + L" id=", L"end a #" + at(0) + L" id=100000",
+                            L"start c #" + at(3) + L" id=", L"end c #" + at(3) + L" id=",
+                            L"start a #" + at(4) + L" id=7", L"start c #" + at(5) + L" id=8",
+                            L"end c #" + at(5) + L" id=8", L"end a #" + at(4) + L" id=7"}))
+            << "pass " << pass;
+        EXPECT_EQ(parser.RunningElement(), 0u);
+        EXPECT_TRUE(parser.RunningElementId().empty());
+    }
+}
+
 }  // namespace test_xml_parser
 }  // namespace qb
