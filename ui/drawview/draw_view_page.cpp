@@ -281,6 +281,7 @@ void ktDrawView::DrawBackground(dvDC& dc, const ktDisplayProperties& props) {
     ktBackgroundPlan plan;
     PlanGrid(plan, props, false);
     PlanPageBoundary(plan, props);
+    if (const ViewTransform* t = GetTransform()) plan.SetWorldOrigin(t->WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0))));
     if (ktBackgroundPicture* picture = dc.GetBackgroundPicture()) picture->Paint(dc, plan);
     else plan.DrawOn(dc);
 }
