@@ -7,8 +7,8 @@
 // BM_BackgroundRepaint: the canvas is asked to repaint with nothing in the view changed;
 // the grid comes from the kept background picture, the ticks are drawn with the axis
 // lines. BM_BackgroundPanRepaint: the view is panned by one pixel before each repaint,
-// as while scrolling or dragging the view, so the grid tile and the background picture
-// are rendered again every time.
+// as while scrolling or dragging the view, so the background picture is made again every
+// time (moved by the pixel, with the strip that came into view drawn anew).
 //
 // Arguments: background (1 grid and axes shown, 0 both hidden), zoom (1 or 100).
 // Needs a display: xvfb-run -a bench/bench_background_repaint

@@ -2,10 +2,13 @@
 
 #include <wx/brush.h>
 #include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <cstring>
 
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/raster_picture.h"
 
 namespace qb {
 
@@ -14,6 +17,33 @@ namespace {
 void ClearWhite(wxDC& dc) {
     dc.SetBackground(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
     dc.Clear();
+}
+
+// Whether two tiles draw the same pixels: the same bitmap, or another one drawn alike (the
+// view draws its tile again whenever it scrolls).
+bool SameTile(const wxBitmap& a, const wxBitmap& b) {
+    if (a.GetRefData() == b.GetRefData()) return true;
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize() || a.GetDepth() != b.GetDepth()) return false;
+    const wxImage first = a.ConvertToImage();
+    const wxImage second = b.ConvertToImage();
+    if (!first.IsOk() || !second.IsOk() || first.HasAlpha() || second.HasAlpha()) return false;
+    const std::size_t bytes = 3u * static_cast<std::size_t>(first.GetWidth()) * static_cast<std::size_t>(first.GetHeight());
+    return std::memcmp(first.GetData(), second.GetData(), bytes) == 0;
+}
+
+wxRect Moved(const wxRect& rect, const wxPoint& offset) { return wxRect(rect.GetTopLeft() + offset, rect.GetSize()); }
+
+// The parts of the area outside the rectangle within it: at most a band across the whole
+// height beside it and one across the rest of the width above or below it.
+std::vector<wxRect> AreaOutside(const wxRect& area, const wxRect& inside) {
+    std::vector<wxRect> parts;
+    if (inside.x > area.x) parts.emplace_back(area.x, area.y, inside.x - area.x, area.height);
+    if (inside.GetRight() < area.GetRight())
+        parts.emplace_back(inside.GetRight() + 1, area.y, area.GetRight() - inside.GetRight(), area.height);
+    if (inside.y > area.y) parts.emplace_back(inside.x, area.y, inside.width, inside.y - area.y);
+    if (inside.GetBottom() < area.GetBottom())
+        parts.emplace_back(inside.x, inside.GetBottom() + 1, inside.width, area.GetBottom() - inside.GetBottom());
+    return parts;
 }
 
 }  // namespace
@@ -34,71 +64,149 @@ bool ktBackgroundPlan::operator==(const ktBackgroundPlan& other) const {
     return boundary_.empty() || boundaryPen_ == other.boundaryPen_;
 }
 
-void ktBackgroundPicture::CopyPicture(dvDC& dc) {
-    auto* graphicsDC = dynamic_cast<wxGCDC*>(dc.GetDC());
-    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
-    // The picture is opaque: drawn over the device or copied onto it, the pixels are the
-    // same, and the copy skips blending every pixel of the canvas.
-    const wxCompositionMode before = gc != nullptr ? gc->GetCompositionMode() : wxCOMPOSITION_OVER;
-    const bool copies = gc != nullptr && gc->SetCompositionMode(wxCOMPOSITION_SOURCE);
-    if (!DrawConverted(dc, gc)) dc.DrawBitmap(picture_, wxPoint(0, 0), false);
-    if (copies) gc->SetCompositionMode(before);
+std::vector<wxPoint> ktBackgroundPlan::TilesReaching(const wxRect& rect, const wxPoint& offset) const {
+    std::vector<wxPoint> reaching;
+    const wxSize size = tile_.IsOk() ? tile_.GetSize() : wxSize(0, 0);
+    for (const wxPoint& at : tiles_) {
+        if (wxRect(at + offset, size).Intersects(rect)) reaching.push_back(at + offset);
+    }
+    return reaching;
 }
 
-bool ktBackgroundPicture::DrawConverted(dvDC& dc, wxGraphicsContext* gc) {
-    if (gc == nullptr || !dc.IsDrawingEnabled() || dc.GetDC()->GetLogicalFunction() != wxCOPY) return false;
-    if (converted_.IsNull() || convertedFor_ != gc->GetRenderer()) {
-        converted_ = gc->CreateBitmap(picture_);
-        convertedFor_ = gc->GetRenderer();
+ktBackgroundPlan ktBackgroundPlan::Within(const wxRect& rect) const {
+    ktBackgroundPlan within = *this;
+    within.tiles_ = TilesReaching(rect, wxPoint(0, 0));
+    return within;
+}
+
+bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area) const {
+    if (boundary_.size() != other.boundary_.size()) return false;
+    if (!boundary_.empty() && boundaryPen_ != other.boundaryPen_) return false;
+    for (std::size_t i = 0; i < boundary_.size(); ++i) {
+        if (boundary_[i].first != other.boundary_[i].first + offset ||
+            boundary_[i].second != other.boundary_[i].second + offset)
+            return false;
     }
-    if (converted_.IsNull()) return false;
-    const wxSize size = picture_.GetLogicalSize();
-    gc->DrawBitmap(converted_, 0, 0, size.x, size.y);
-    // Filed as every bitmap drawn on the context is.
-    dc.GetDC()->CalcBoundingBox(0, 0);
-    dc.GetDC()->CalcBoundingBox(size.x, size.y);
-    dc.GetShapeSet().AddSolidRect(wxRect(wxPoint(0, 0), picture_.GetSize()));
-    return true;
+    // Tiles that miss the part kept leave no pixel of it; drawn in another order, tiles
+    // that overlap would.
+    const wxRect kept = Moved(area, offset).Intersect(area);
+    if (kept.IsEmpty()) return false;
+    const std::vector<wxPoint> reaching = TilesReaching(kept, wxPoint(0, 0));
+    if (reaching != other.TilesReaching(kept, offset)) return false;
+    return reaching.empty() || SameTile(tile_, other.tile_);
+}
+
+ktBackgroundPicture::ktBackgroundPicture() = default;
+ktBackgroundPicture::~ktBackgroundPicture() = default;
+
+void ktBackgroundPicture::Forget() {
+    picture_.reset();
+    shown_ = wxGraphicsBitmap();
+    shownFor_ = nullptr;
 }
 
 void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
     wxDC* device = dc.GetDC();
     if (device == nullptr) return;
     ++paints_;
+    auto* graphicsDC = dynamic_cast<wxGCDC*>(device);
+    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    // The picture is copied by the graphics context's renderer; anything else (a plain
+    // device context, drawing off, another raster operation) draws the plan directly.
+    const bool copies = gc != nullptr && dc.IsDrawingEnabled() && device->GetLogicalFunction() == wxCOPY;
     const wxSize size = device->GetSize();
-    const bool current = picture_.IsOk() && picture_.GetSize() == size && plan == plan_;
-    if (!current && !Render(dc, plan, size)) {
-        picture_ = wxBitmap();
-        converted_ = wxGraphicsBitmap();
+    if (!copies || !MakePicture(dc, plan, size, gc->GetRenderer())) {
         ClearWhite(*device);
         plan.DrawOn(dc);
         return;
     }
-    CopyPicture(dc);
-    // The context is left as drawing the plan leaves it.
-    if (plan.HasBoundary()) dc.SetPen(wxNullPen);
+    CopyPicture(dc, *gc);
+}
+
+bool ktBackgroundPicture::MakePicture(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size,
+                                      wxGraphicsRenderer* renderer) {
+    const bool sameSize = picture_ && picture_->GetSize() == size;
+    if (!(sameSize && plan == plan_)) {
+        const wxPoint offset = plan.GetWorldOrigin() - plan_.GetWorldOrigin();
+        const bool moved = sameSize && plan.IsMovedCopyOf(plan_, offset, wxRect(size)) && Move(dc, plan, offset);
+        if (!moved && !Render(dc, plan, size)) {
+            Forget();
+            return false;
+        }
+    }
+    if (shown_.IsNull() || shownFor_ != renderer) {
+        shown_ = picture_->AsGraphicsBitmap(renderer);
+        shownFor_ = renderer;
+    }
+    return !shown_.IsNull();
+}
+
+RasterPicture* ktBackgroundPicture::Spare(const wxSize& size) {
+    if (!spare_ || spare_->GetSize() != size) spare_ = std::make_unique<RasterPicture>(size);
+    return spare_->IsOk() ? spare_.get() : nullptr;
+}
+
+void ktBackgroundPicture::TakeSpare(const ktBackgroundPlan& plan) {
+    std::swap(picture_, spare_);
+    shown_ = wxGraphicsBitmap();
+    shownFor_ = nullptr;
+    plan_ = plan;
+    ++renders_;
+}
+
+bool ktBackgroundPicture::DrawPart(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
+                                   const wxRect& part) {
+    wxGraphicsContext* gc = picture.CreateContext();
+    if (gc == nullptr) return false;
+    // Drawn the way the paint draws: a graphics context over the picture, white under the
+    // plan. Outside the part nothing is touched; within it the pixels are those of the
+    // whole drawing.
+    wxGCDC graphics(gc);
+    graphics.SetClippingRegion(part);
+    gc->SetPen(*wxTRANSPARENT_PEN);
+    gc->SetBrush(*wxWHITE_BRUSH);
+    gc->DrawRectangle(part.x, part.y, part.width, part.height);
+    dvDC target(&graphics);
+    target.SetViewRect(dc.GetViewRect());
+    // Tiles that miss the part would leave no pixel in it: they are not drawn at all.
+    plan.Within(part).DrawOn(target);
+    return true;
 }
 
 bool ktBackgroundPicture::Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size) {
     if (size.x <= 0 || size.y <= 0) return false;
-    // Made as the canvas makes its paint buffer and drawn the way the paint draws: cleared
-    // through the memory DC, then the plan on a graphics context over it.
-    wxBitmap picture(size.x, size.y, 24);
-    if (!picture.IsOk()) return false;
-    {
-        wxMemoryDC memory(picture);
-        if (!memory.IsOk()) return false;
-        ClearWhite(memory);
-        wxGCDC graphics(memory);
-        dvDC target(&graphics);
-        target.SetViewRect(dc.GetViewRect());
-        plan.DrawOn(target);
-    }
-    picture_ = picture;
-    converted_ = wxGraphicsBitmap();
-    plan_ = plan;
-    ++renders_;
+    RasterPicture* picture = Spare(size);
+    if (picture == nullptr || !DrawPart(*picture, dc, plan, wxRect(size))) return false;
+    TakeSpare(plan);
     return true;
+}
+
+bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset) {
+    const wxSize size = picture_->GetSize();
+    RasterPicture* picture = Spare(size);
+    if (picture == nullptr || !picture->CopyMoved(*picture_, offset)) return false;
+    const wxRect area(size);
+    for (const wxRect& part : AreaOutside(area, Moved(area, offset).Intersect(area)))
+        if (!DrawPart(*picture, dc, plan, part)) return false;
+    TakeSpare(plan);
+    ++moves_;
+    return true;
+}
+
+void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
+    // The picture is opaque: drawn over the device or copied onto it, the pixels are the
+    // same, and the copy skips blending every pixel of the canvas.
+    const wxCompositionMode before = gc.GetCompositionMode();
+    const bool copies = gc.SetCompositionMode(wxCOMPOSITION_SOURCE);
+    const wxSize size = picture_->GetSize();
+    gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+    if (copies) gc.SetCompositionMode(before);
+    // Filed as every bitmap drawn on the context is.
+    dc.GetDC()->CalcBoundingBox(0, 0);
+    dc.GetDC()->CalcBoundingBox(size.x, size.y);
+    dc.GetShapeSet().AddSolidRect(wxRect(wxPoint(0, 0), size));
+    // The context is left as drawing the plan leaves it.
+    if (plan_.HasBoundary()) dc.SetPen(wxNullPen);
 }
 
 }  // namespace qb

@@ -4,8 +4,11 @@
 // grid's tiles and the page boundary's lines, in device pixels), and that background kept
 // as one picture for the screen. On the screen every paint covers the canvas with hundreds
 // of grid tiles; from the picture it is one copy, the same pixels as white with the plan
-// drawn over it, made again only when the plan or the canvas size changes.
+// drawn over it, made again only when the plan or the canvas size changes. While the view
+// pans, the new picture is the old one moved by whole pixels, with only the strips that
+// came into view drawn anew.
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 namespace qb {
 
 class dvDC;
+class RasterPicture;
 
 class ktBackgroundPlan {
 public:
@@ -26,6 +30,10 @@ public:
     // The page boundary's lines, drawn after the tiles with their own pen.
     void SetBoundaryPen(const wxPen& pen) { boundaryPen_ = pen; }
     void AddBoundaryLine(const wxPoint& from, const wxPoint& to) { boundary_.emplace_back(from, to); }
+    // Where the world origin lies on the device: how far the view moved between two plans.
+    // Not part of the drawing.
+    void SetWorldOrigin(const wxPoint& origin) { worldOrigin_ = origin; }
+    const wxPoint& GetWorldOrigin() const { return worldOrigin_; }
 
     // The tiles, then the lines with their pen, which is then taken off the context again.
     void DrawOn(dvDC& dc) const;
@@ -35,12 +43,23 @@ public:
     // data cannot be freed and come back as another tile's), the places and lines the same.
     bool operator==(const ktBackgroundPlan& other) const;
     bool operator!=(const ktBackgroundPlan& other) const { return !(*this == other); }
+    // Whether this plan draws, within the part of the area that the other's drawing covers
+    // once moved by the offset, exactly what the other drew there: the same tile at the
+    // same places moved (those that reach that part, in the same order) and the same lines
+    // moved. Only the rest of the area then needs drawing.
+    bool IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area) const;
+    // The same plan without the tiles that miss the rectangle.
+    ktBackgroundPlan Within(const wxRect& rect) const;
 
 private:
+    // The places of the tiles that reach the rectangle, each moved by the offset.
+    std::vector<wxPoint> TilesReaching(const wxRect& rect, const wxPoint& offset) const;
+
     wxBitmap tile_;
     std::vector<wxPoint> tiles_;
     wxPen boundaryPen_;
     std::vector<std::pair<wxPoint, wxPoint>> boundary_;
+    wxPoint worldOrigin_;
 };
 
 class ktBackgroundPicture {
@@ -52,25 +71,45 @@ public:
     // How many paints covered their device so far: a paint that never reached the
     // background has drawn nothing, and its device still needs clearing.
     unsigned GetPaintCount() const { return paints_; }
-    // The pictures drawn so far (a plan or size that changed).
+    // The pictures made so far (a plan or size that changed), drawn whole or moved.
     unsigned GetRenderCount() const { return renders_; }
+    // Of those, the ones made by moving the picture before and drawing only the strips
+    // that came into view.
+    unsigned GetMoveCount() const { return moves_; }
+
+    ktBackgroundPicture();
+    ~ktBackgroundPicture();
+    ktBackgroundPicture(const ktBackgroundPicture&) = delete;
+    ktBackgroundPicture& operator=(const ktBackgroundPicture&) = delete;
 
 private:
+    // A picture for the plan in the current one's place, moved from it where the plan
+    // allows, else drawn whole; false when none can be made.
+    bool MakePicture(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size,
+                     wxGraphicsRenderer* renderer);
     bool Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size);
-    void CopyPicture(dvDC& dc);
-    // The picture from its conversion for the context's renderer; false when the context
-    // needs the toolkit's own way (not a graphics context, drawing off, another raster
-    // operation) or the picture cannot be converted.
-    bool DrawConverted(dvDC& dc, wxGraphicsContext* gc);
+    bool Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset);
+    // White and the plan over the part of the spare picture, with the context's view.
+    static bool DrawPart(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
+                         const wxRect& part);
+    // The spare picture, made at the size unless it has it already.
+    RasterPicture* Spare(const wxSize& size);
+    // The spare picture becomes the current one, for the plan.
+    void TakeSpare(const ktBackgroundPlan& plan);
+    void Forget();
+    void CopyPicture(dvDC& dc, wxGraphicsContext& gc);
 
     ktBackgroundPlan plan_;
-    wxBitmap picture_;
-    // The picture converted for a graphics context's renderer, made once per picture: a
-    // conversion touches every pixel of the canvas, as many as the copy itself.
-    wxGraphicsBitmap converted_;
-    wxGraphicsRenderer* convertedFor_ = nullptr;
+    // The picture shown, and the one the next is made in (kept: a picture of the canvas is
+    // megabytes to ask the system for at every pan).
+    std::unique_ptr<RasterPicture> picture_;
+    std::unique_ptr<RasterPicture> spare_;
+    // The shown picture for the renderer, sharing its pixels.
+    wxGraphicsBitmap shown_;
+    wxGraphicsRenderer* shownFor_ = nullptr;
     unsigned paints_ = 0;
     unsigned renders_ = 0;
+    unsigned moves_ = 0;
 };
 
 }  // namespace qb

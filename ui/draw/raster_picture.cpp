@@ -69,6 +69,26 @@ wxGraphicsContext* RasterPicture::CreateContext() {
     return wxGraphicsContext::CreateFromNative(surface_->context);
 }
 
+wxGraphicsBitmap RasterPicture::AsGraphicsBitmap(wxGraphicsRenderer* renderer) const {
+    if (!IsOk() || renderer == nullptr || renderer != wxGraphicsRenderer::GetCairoRenderer()) return wxGraphicsBitmap();
+    cairo_surface_flush(surface_->surface);
+    // The toolkit's bitmap releases the reference it is given.
+    return renderer->CreateBitmapFromNativeBitmap(cairo_surface_reference(surface_->surface));
+}
+
+bool RasterPicture::CopyMoved(const RasterPicture& source, const wxPoint& offset) {
+    if (!IsOk() || !source.IsOk()) return false;
+    cairo_t* context = surface_->context;
+    cairo_save(context);
+    // A plain copy of the pixels: the pictures are opaque, nothing to blend.
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(context, source.surface_->surface, offset.x, offset.y);
+    cairo_rectangle(context, offset.x, offset.y, source.size_.x, source.size_.y);
+    cairo_fill(context);
+    cairo_restore(context);
+    return cairo_status(context) == CAIRO_STATUS_SUCCESS;
+}
+
 wxImage RasterPicture::ToImage() const {
     if (!IsOk()) return wxImage();
     cairo_surface_flush(surface_->surface);

@@ -10,7 +10,9 @@
 
 #include <wx/gdicmn.h>
 
+class wxGraphicsBitmap;
 class wxGraphicsContext;
+class wxGraphicsRenderer;
 class wxImage;
 
 namespace qb {
@@ -29,6 +31,12 @@ public:
     wxGraphicsContext* CreateContext();
     // The picture as drawn so far, without transparency.
     wxImage ToImage() const;
+    // The picture for a graphics context to draw, sharing its pixels (what is drawn on the
+    // picture later shows in it too); null unless the renderer is the drawing library's.
+    wxGraphicsBitmap AsGraphicsBitmap(wxGraphicsRenderer* renderer) const;
+    // Covers this picture with the other one moved by the offset; what the other does not
+    // reach is left undefined for the caller to draw. False when either is not IsOk.
+    bool CopyMoved(const RasterPicture& source, const wxPoint& offset);
 
 private:
     struct Surface;

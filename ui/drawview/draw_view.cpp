@@ -50,7 +50,10 @@ ktDrawView::~ktDrawView() {
     modes_.clear();
 }
 
-void ktDrawView::GridZoomHandler::OnZoomChanged(int /*flags*/) { view_->SetGridDirty(); }
+void ktDrawView::GridZoomHandler::OnZoomChanged(int /*flags*/) {
+    // The tile is looked at again; one that comes out as before stays the same bitmap.
+    view_->gridDirty_ = true;
+}
 
 // --- Toolkit view operations -------------------------------------------------------------
 

@@ -39,6 +39,7 @@
 #include <wx/cursor.h>
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
+#include <wx/pen.h>
 #include <wx/weakref.h>
 
 #include "doc/items/display/display_properties.h"
@@ -565,7 +566,11 @@ public:
     bool IsShiftDown() const { return shiftDown_; }
     bool IsPointerInside() const { return pointerInside_; }
     bool IsGridDirty() const { return gridDirty_; }
-    void SetGridDirty() { gridDirty_ = true; }
+    // The grid tile is drawn anew at the next paint, even when it would come out alike.
+    void SetGridDirty() {
+        gridDirty_ = true;
+        gridTileKey_.reset();
+    }
     bool IsPrinting() const { return printing_; }
     // Decimal digits of |n|; 1 for 0.
     static int CountDecimalDigits(int n);
@@ -1138,6 +1143,20 @@ private:
     void KeepFirstPlacementCentred();
     // The grid tile and the grid of the last drawing.
     wxBitmap backgroundBitmap_;
+    // What the tile was drawn from. A scroll marks the grid dirty; a tile that would come
+    // out the same is then kept, which tells the kept background that the grid only moved.
+    struct GridTileKey {
+        wxSize size;
+        int minorLinesX = 0;
+        int minorLinesY = 0;
+        wxPen majorPen;
+        wxPen minorPen;
+        bool operator==(const GridTileKey& other) const {
+            return size == other.size && minorLinesX == other.minorLinesX && minorLinesY == other.minorLinesY &&
+                   majorPen == other.majorPen && minorPen == other.minorPen;
+        }
+    };
+    std::optional<GridTileKey> gridTileKey_;
     HBReal gridSpacingX_{0.0};
     HBReal gridSpacingY_{0.0};
     wxSize gridSubdivisions_{0, 0};

@@ -281,6 +281,7 @@ void ktDrawView::DrawBackground(dvDC& dc, const ktDisplayProperties& props) {
     ktBackgroundPlan plan;
     PlanGrid(plan, props, false);
     PlanPageBoundary(plan, props);
+    if (const ViewTransform* t = GetTransform()) plan.SetWorldOrigin(t->WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0))));
     if (ktBackgroundPicture* picture = dc.GetBackgroundPicture()) picture->Paint(dc, plan);
     else plan.DrawOn(dc);
 }
@@ -354,6 +355,11 @@ void ktDrawView::RenderGridTile(const HBReal& majorX, const HBReal& majorY, cons
     const wxPoint b = t->WorldToDevicePoint(s_point(majorX, majorY));
     const int w = std::max(1, b.x - a.x);
     const int h = std::max(1, std::abs(b.y - a.y));
+    const int linesX = minorX.GetValue() != 0.0 ? TruncateToInt(majorX.GetValue() * (1.0 / minorX.GetValue())) : -1;
+    const int linesY = minorY.GetValue() != 0.0 ? TruncateToInt(majorY.GetValue() * (1.0 / minorY.GetValue())) : -1;
+    const GridTileKey key{wxSize(w, h), linesX, linesY, majorPen, minorPen};
+    if (gridTileKey_ && *gridTileKey_ == key && backgroundBitmap_.IsOk()) return;
+    gridTileKey_ = key;
     backgroundBitmap_ = wxBitmap(w, h);
     wxMemoryDC memory(backgroundBitmap_);
     memory.SetBrush(*wxWHITE_BRUSH);
@@ -361,16 +367,14 @@ void ktDrawView::RenderGridTile(const HBReal& majorX, const HBReal& majorY, cons
     memory.SetBrush(wxNullBrush);
 
     memory.SetPen(minorPen);
-    if (minorX.GetValue() != 0.0) {
-        const int n = TruncateToInt(majorX.GetValue() * (1.0 / minorX.GetValue()));
-        const float step = n > 0 ? static_cast<float>(w) / static_cast<float>(n) : 0.0f;
+    if (linesX >= 0) {
+        const float step = linesX > 0 ? static_cast<float>(w) / static_cast<float>(linesX) : 0.0f;
         for (float x = 0.0f; step > 0.0f && x < static_cast<float>(w); x += step) {
             memory.DrawLine(static_cast<int>(x), 0, static_cast<int>(x), h);
         }
     }
-    if (minorY.GetValue() != 0.0) {
-        const int n = TruncateToInt(majorY.GetValue() * (1.0 / minorY.GetValue()));
-        const float step = n > 0 ? static_cast<float>(h) / static_cast<float>(n) : 0.0f;
+    if (linesY >= 0) {
+        const float step = linesY > 0 ? static_cast<float>(h) / static_cast<float>(linesY) : 0.0f;
         for (float y = 0.0f; step > 0.0f && y < static_cast<float>(h); y += step) {
             memory.DrawLine(0, static_cast<int>(y), w, static_cast<int>(y));
         }

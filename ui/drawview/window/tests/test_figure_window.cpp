@@ -623,5 +623,49 @@ TEST_F(FigureWindowTest, AxisNumbersFromPicturesLookLikeNumbersDrawnAsText) {
     }
 }
 
+// Grid, axes with their ticks and numbers, the page's edge and a measured figure, painted
+// at three zooms and after pans by whole pixels (as scrolling and dragging the view move
+// it): every screen paint shows the pixels that drawing the figure directly gives, however
+// much of the background the canvas kept from the paint before.
+TEST_F(FigureWindowTest, GridAxesAndPageLookTheSameWhenPaintedAfterZoomsAndPans) {
+    document.AddAxes();
+    const ktItemWeakRef a = Point(-2, -1);
+    const ktItemWeakRef b = Point(2.3, -0.7);
+    const ktItemWeakRef c = Point(0.1, 2.2);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddDistanceMeasure(a, b, 1, nullptr, nullptr, false);
+    view->GetAxesProperties().SetVisible(true);
+    view->GetGridProperties().SetVisible(true);
+    ktDisplayProperties::SetDefaultVisible(true, kPageBoundaryDisplayKind);
+    view->SyncAxisItems();
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    ViewTransform& t = *canvas->GetTransform();
+    const auto panBy = [&t](const wxSize& pixels) { t.Pan(t.DeviceToPageVector(pixels)); };
+    // Small steps as a drag makes them, one larger than a grid cell, and back.
+    const wxSize pans[] = {{1, 0}, {1, 0}, {0, -1}, {-7, 3}, {60, -45}, {-55, 43}};
+    const ktBackgroundPicture& kept = canvas->GetBackgroundPicture();
+    double zoom = 1.0;
+    for (const double wanted : {1.0, 3.0, 100.0}) {
+        t.ZoomBy(wanted / zoom);
+        zoom = wanted;
+        const std::string at = "zoom-" + std::to_string(static_cast<int>(zoom));
+        for (std::size_t step = 0; step <= std::size(pans); ++step) {
+            if (step > 0) panBy(pans[step - 1]);
+            const unsigned moves = kept.GetMoveCount();
+            view->RepaintNow();
+            // A pan by a pixel moves the kept background rather than drawing all of it.
+            if (step == 1) EXPECT_EQ(kept.GetMoveCount(), moves + 1) << at;
+            const wxImage screen = canvas->GetPaintBuffer().ConvertToImage();
+            const wxImage direct = DrawnDirectly(*canvas);
+            if (step == 0 || step == std::size(pans)) SaveForReview(screen, "background-" + at + "-pan-" + std::to_string(step));
+            const PictureDifference difference = Compare(screen, direct);
+            EXPECT_EQ(difference.largest, 0)
+                << at << " after pan " << step << " at " << difference.at.x << "," << difference.at.y;
+        }
+    }
+}
+
 }  // namespace test_figure_window
 }  // namespace qb
