@@ -436,6 +436,8 @@ int ktScriptedDialogRunner::RunAboutDialog(wxDialog& dialog) {
 
 int ktDialogRunner::RunToolDialog(wxDialog& dialog) { return dialog.ShowModal(); }
 
+int ktDialogRunner::RunFigureBrowser(wxDialog& dialog) { return dialog.ShowModal(); }
+
 int ktScriptedDialogRunner::RunToolDialog(wxDialog& dialog) {
     if (toolDialogActions.empty()) return wxID_CANCEL;
     const std::function<int(wxDialog&)> action = std::move(toolDialogActions.front());

@@ -133,6 +133,8 @@ public:
                                 std::vector<int>& chosen);
     // A developer's tool dialog of the Test menu, prepared: its modal loop's end.
     virtual int RunToolDialog(wxDialog& dialog);
+    // The figure gallery's browser, prepared: its modal loop's end.
+    virtual int RunFigureBrowser(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
