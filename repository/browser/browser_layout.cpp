@@ -52,8 +52,11 @@ wxString CrumbText(const wxString& text) {
 }
 
 int CrumbAvailableWidth(bool collectionMode, int barWidth, int goRight) {
-    if (collectionMode) return barWidth - goRight - 20;
-    return (barWidth / 2 - goRight) * 2;
+    const int rightOfGo = barWidth - goRight - 20;
+    if (collectionMode) return rightOfGo;
+    // Centred in the bar where the buttons leave room for that; where they reach past the
+    // middle (the toolkit's buttons are wide) the trail takes the bar right of Go.
+    return std::max((barWidth / 2 - goRight) * 2, rightOfGo);
 }
 
 CrumbLayout LayoutCrumbs(const std::vector<wxSize>& links, const std::vector<wxSize>& separators,

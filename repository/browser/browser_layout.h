@@ -53,7 +53,8 @@ int WheelScrollTarget(int rotation, int wheelDelta, int line, int lastLine);
 wxString CrumbText(const wxString& text);
 
 // The width the trail may take in the top bar of width barWidth, beside the Go button
-// whose right edge is goRight.
+// whose right edge is goRight: centred in the bar, or the bar right of Go where that is
+// wider (always in the collection).
 int CrumbAvailableWidth(bool collectionMode, int barWidth, int goRight);
 
 // Where the crumbs and their separators go inside the trail, line by line: a crumb that

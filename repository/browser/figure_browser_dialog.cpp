@@ -54,7 +54,6 @@ ktLoadFigureFromDBDialog::ktLoadFigureFromDBDialog(bool categoryExplorer, bool d
     bottomPanel_ =
         std::make_unique<BottomPanel>(FindWindow(wxXmlResource::GetXRCID(wxS("FIGURE_BROWSER_BOTTOM_BAR"))), *this);
     mainPanel_ = new MainPanel(this, *this);
-    layouts->AttachUnknownControl(wxS("FIGURE_BROWSER_PAGE_AREA"), mainPanel_, this);
     remoteRepository_.progress = [this](int value) {
         wxGauge& gauge = bottomPanel_->GetGauge();
         if (value < 0)

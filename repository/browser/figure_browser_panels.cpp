@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/settings.h>
 
@@ -29,6 +30,18 @@ constexpr int kFramePen = 3;
 template <typename Window>
 void ForwardWheel(Window* window, ktLoadFigureFromDBDialog& browser) {
     window->Bind(wxEVT_MOUSEWHEEL, [&browser](wxMouseEvent& event) { browser.OnMouseWheel(event); });
+}
+
+// Sizes the text to its lines in its font. (The toolkit's own best size lags behind a
+// wrap done while the page is hidden.)
+void FitToText(wxStaticText& text) {
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(text.GetFont());
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetMultiLineTextExtent(text.GetLabel(), &width, &height);
+    text.SetSize(width + 2, height + 2);
 }
 
 }  // namespace
@@ -277,6 +290,9 @@ void ktLoadFigureFromDBDialog::FigureDisplayPanel::LayoutContents() {
     title_->SetSize(bl::kEntryWidth - bl::kSmallMargin, -1);
     title_->SetLabel(entry_->name);
     title_->Wrap(bl::kEntryWidth - bl::kSmallMargin);
+    // The title's height follows its font and its lines.
+    FitToText(*title_);
+    title_->SetSize(bl::kEntryWidth - bl::kSmallMargin, title_->GetSize().y);
     const int thumbnailHeight = thumbnail_.IsOk() ? thumbnail_.GetHeight() : 0;
     SetSize(bl::kEntryWidth,
             thumbnailHeight + 3 * bl::kLargeMargin + title_->GetSize().y + title_->GetPosition().y);
@@ -321,11 +337,13 @@ ktLoadFigureFromDBDialog::CategoryDisplayPanel::CategoryDisplayPanel(MainPanel* 
 }
 
 void ktLoadFigureFromDBDialog::CategoryDisplayPanel::LayoutContents() {
+    FitToText(*title_);
     if (title_->GetSize().x > bl::kEntryWidth) {
         const wxString label = title_->GetLabel();
         title_->SetSize(bl::kEntryWidth, 1);
         title_->SetLabel(label);
         title_->Wrap(bl::kEntryWidth);
+        FitToText(*title_);
     }
     static const wxBitmap folder = BrowserPicture(wxS("folder.png"));
     static const wxBitmap cut = BrowserPicture(wxS("cut.png"));
@@ -369,9 +387,11 @@ ktLoadFigureFromDBDialog::FigureDetailDisplayPanel::FigureDetailDisplayPanel(
 
 void ktLoadFigureFromDBDialog::FigureDetailDisplayPanel::LayoutContents() {
     const int width = GetParent()->GetClientSize().x - 4 * bl::kPageMargin;
+    FitToText(*title_);
     int x = (width - 2 * bl::kSmallMargin - title_->GetSize().x) / 2;
     if (x < 0) {
         title_->Wrap(width - 2 * bl::kSmallMargin);
+        FitToText(*title_);
         x = 0;
     }
     title_->Move(x + bl::kSmallMargin, bl::kSmallMargin);
@@ -380,6 +400,8 @@ void ktLoadFigureFromDBDialog::FigureDetailDisplayPanel::LayoutContents() {
     footer_->SetLabel(figure.footer);
     header_->Wrap(width - 2 * bl::kSmallMargin);
     footer_->Wrap(width - 2 * bl::kSmallMargin);
+    FitToText(*header_);
+    FitToText(*footer_);
     const wxRect title = title_->GetRect();
     header_->Move(0, title.y + title.height + bl::kSmallMargin);
     const int pictureHeight = picture_.IsOk() ? picture_.GetHeight() : 0;

@@ -308,6 +308,11 @@ public:
     std::vector<wxArrayString> listChoices;
     // Tool dialogs are handed to the next scripted action in the same way.
     int RunToolDialog(wxDialog& dialog) override;
+    // The figure browser runs the script inside its modal loop and is cancelled when the
+    // script leaves it open; without a script it is cancelled at once.
+    int RunFigureBrowser(wxDialog& dialog) override;
+    std::function<void(wxDialog&)> figureBrowserScript;
+    int figureBrowsers = 0;
     std::deque<std::function<int(wxDialog&)>> toolDialogActions;
 };
 

@@ -74,9 +74,11 @@ TEST(BrowserCrumbTest, ATrailWiderThanItsRoomWrapsOntoFurtherLines) {
     EXPECT_EQ(narrow.size.y, 42 + 16);
     // No crumbs: no trail.
     EXPECT_EQ(bl::LayoutCrumbs({}, {}, 100).size, wxSize(0, 0));
-    // The room beside Go: the rest of the bar in the collection, twice the half past Go else.
+    // The room beside Go: the rest of the bar in the collection; centred in the gallery
+    // unless the buttons reach near the middle.
     EXPECT_EQ(bl::CrumbAvailableWidth(true, 850, 300), 530);
-    EXPECT_EQ(bl::CrumbAvailableWidth(false, 851, 300), 250);
+    EXPECT_EQ(bl::CrumbAvailableWidth(false, 851, 10), 830);
+    EXPECT_EQ(bl::CrumbAvailableWidth(false, 850, 405), 425);
 }
 
 TEST(BrowserWheelTest, ANotchScrollsSevenLinesWithinThePage) {
