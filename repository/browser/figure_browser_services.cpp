@@ -20,6 +20,14 @@ std::optional<ktGalleryFigure> ktFigureBrowserServices::RunFigureBrowser(ktDrawV
     const bool collection = mode == BrowserMode::kCollection;
     try {
         const wxString gallery = collection ? wxString() : GalleryPath(GetViewServices().GetDataFolder());
+        if (!collection && gallery.empty()) {
+            ktDialogRunner::Get().ShowMessage(
+                nullptr,
+                wxGetTranslation(wxS("The figure gallery could not be opened: the file FigureGallery.db is missing "
+                                     "from the program's folder, or your copy of it could not be made.")),
+                wxGetTranslation(wxS("Import a Figure")), wxOK | wxICON_ERROR);
+            return std::nullopt;
+        }
         ktLoadFigureFromDBDialog browser(false, collection, gallery);
         if (collection) browser.UsePelloryCollection();
         if (!browser.RunModal() || collection) return std::nullopt;

@@ -1096,10 +1096,10 @@ public:
     // were refused.
     std::vector<ktItemWeakRef> ImportClipboardFigure(const unsigned char* bytes, std::size_t count);
     // The selected items scaled about the world origin and moved so that they fill
-    // 90 percent of the canvas and sit in its centre.
+    // 90 percent of the canvas in the tighter direction and sit in its centre.
     void FitSelectionIntoCanvas();
-    // The device rectangle of what the selected items draw now; empty when they draw
-    // nothing.
+    // The device rectangle of what the selected items draw now and of their positions;
+    // empty when there is nothing.
     wxRect GetSelectionDeviceExtent();
     // Puts the label of the point (at the world position) on the side facing away from
     // the canvas centre: outward by three quarters of the text's diagonal, the text box

@@ -27,6 +27,8 @@ constexpr const char* kGalleryMissingReason = wxTRANSLATE("The figure gallery is
 
 // The share of the canvas an imported figure fills in its tighter direction.
 constexpr double kImportFill = 0.9;
+constexpr int kFitPasses = 4;
+constexpr double kFitTolerance = 0.01;
 
 // The centre of a device rectangle by integer halving.
 wxPoint CentreOf(const wxRect& r) { return {r.x + (r.width - 1) / 2, r.y + (r.height - 1) / 2}; }
@@ -130,16 +132,18 @@ void ktDrawView::FitSelectionIntoCanvas() {
     const wxSize client = GetCanvasClientSize();
     const wxRect canvasArea(0, 0, client.x, client.y);
     const wxSize fill(static_cast<int>(client.x * kImportFill), static_cast<int>(client.y * kImportFill));
-    wxRect extent = GetSelectionDeviceExtent();
-    if (extent.width != 0 && extent.height != 0) {
+    // Point marks and label texts keep their size while the geometry scales, so one scaling
+    // misses the mark for a tiny figure: a few passes settle it.
+    for (int pass = 0; pass < kFitPasses; ++pass) {
+        const wxRect extent = GetSelectionDeviceExtent();
+        if (extent.width == 0 || extent.height == 0) break;
         const double factor = std::min(static_cast<double>(fill.x) / extent.width,
                                        static_cast<double>(fill.y) / extent.height);
-        if (factor > 0 && std::isfinite(factor)) {
-            doc->ScaleSelectedItems(factor);
-            doc->SolveAndRefresh(false);
-        }
+        if (!(factor > 0) || !std::isfinite(factor) || std::abs(factor - 1.0) < kFitTolerance) break;
+        doc->ScaleSelectedItems(factor);
+        doc->SolveAndRefresh(false);
     }
-    extent = GetSelectionDeviceExtent();
+    const wxRect extent = GetSelectionDeviceExtent();
     if (extent.IsEmpty()) return;
     const wxPoint from = CentreOf(extent);
     const wxPoint to = CentreOf(canvasArea);
@@ -153,16 +157,19 @@ void ktDrawView::FitSelectionIntoCanvas() {
 
 wxRect ktDrawView::GetSelectionDeviceExtent() {
     ktDoc* doc = GetDoc();
-    if (!doc) return wxRect();
-    // The items as they are drawn now: the shapes of the last paint give the extent.
+    const ViewTransform* transform = GetTransform();
+    if (!doc || !transform) return wxRect();
+    // The items as they are drawn now: the shapes of the last paint give the extent. What
+    // lies off the canvas is drawn cut to it, so the positions of the items count too.
     RepaintNow();
     wxRect extent;
+    const auto add = [&extent](const wxRect& r) { extent = extent.IsEmpty() ? r : extent.Union(r); };
     for (const ktItemWeakRef& item : doc->GetSelectedItems()) {
-        const dvShapeSet* shapes = shapeCache_->FindShapes(item);
-        if (!shapes) continue;
-        const wxRect bounds = shapes->GetBounds();
-        if (bounds.IsEmpty()) continue;
-        extent = extent.IsEmpty() ? bounds : extent.Union(bounds);
+        if (const dvShapeSet* shapes = shapeCache_->FindShapes(item); shapes && !shapes->GetBounds().IsEmpty())
+            add(shapes->GetBounds());
+        s_point position;
+        const ktItemPtr locked = item.lock();
+        if (locked && locked->GetPosition(position)) add(wxRect(transform->WorldToDevicePoint(position), wxSize(1, 1)));
     }
     return extent;
 }
