@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs.
-#   scripts/deps.sh          what building and running the program needs (./run.sh)
+#   scripts/deps.sh          what building and running the program needs (./run.sh); the
+#                            build draws the shipped gallery's pictures on a virtual X server
 #   scripts/deps.sh --tests  that, and the tools the tests use (./test.sh): GoogleTest,
-#                            Google Benchmark, a virtual X server and window manager,
+#                            Google Benchmark, a window manager for the virtual X server,
 #                            Maxima, a JDK, expat for the fuzz corpora replays and
 #                            Ghostscript to measure exported EPS files
 # Idempotent: when everything is present it only runs one dpkg query, and then it needs
@@ -16,10 +17,11 @@ program_packages=(
   zlib1g-dev libdeflate-dev libssl-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libtiff-dev
   libgmp-dev libginac-dev
   bison flex python3
+  xvfb xauth
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
-  xvfb xauth openbox xclip
+  openbox xclip
   maxima
   ghostscript
   default-jdk-headless

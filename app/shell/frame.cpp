@@ -20,6 +20,7 @@
 #include "app/shell/drop_target.h"
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
+#include "app/shell/test_tool_commands.h"
 #include "app/shell/update_checker.h"
 #include "app/shell/workbook_commands.h"
 #include "app/shell/variables_panel.h"
@@ -369,6 +370,8 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
     Bind(wxEVT_MENU, &ktFrame::OnRunScript, this, FrameCommandId("TEST_RUN_SCRIPT"));
     Bind(wxEVT_MENU, &ktFrame::OnEvaluateExpression, this, FrameCommandId("TEST_EVALUATE_EXPRESSION"));
+    Bind(wxEVT_MENU, &ktFrame::OnRunTestSuite, this, FrameCommandId("TEST_RUN_SUITE"));
+    Bind(wxEVT_MENU, &ktFrame::OnCreateTestProgram, this, FrameCommandId("TEST_CREATE_CPP"));
     for (const char* command :
          {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
         Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
@@ -852,8 +855,20 @@ void ktFrame::OnRunScript(wxCommandEvent& /*event*/) {
 
 void ktFrame::OnEvaluateExpression(wxCommandEvent& /*event*/) {
     ktTestExpressionDialog dialog(this);
-    ktDialogRunner::Get().RunToolDialog(dialog);
+    if (dialog.IsLoaded()) {
+        ktDialogRunner::Get().RunToolDialog(dialog);
+        return;
+    }
+    ktDialogRunner::Get().ShowMessage(
+        this, _("The Test Expression dialog cannot be shown: its layout is missing from the program's resources."),
+        wxGetTranslation(kProductName), wxOK | wxICON_ERROR);
 }
+
+void ktFrame::OnRunTestSuite(wxCommandEvent& /*event*/) {
+    RunTestSuiteCommand(this, manager_ ? manager_->GetFrameServices() : nullptr);
+}
+
+void ktFrame::OnCreateTestProgram(wxCommandEvent& /*event*/) { CreateTestProgramCommand(this); }
 
 void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {
     if (!workbook_) return;

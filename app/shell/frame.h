@@ -188,6 +188,11 @@ private:
     void OnRunScript(wxCommandEvent& event);
     // Test menu: the test-expression dialog, modal.
     void OnEvaluateExpression(wxCommandEvent& event);
+    // Test menu: a test suite chosen by the user recomputes its figures and logs the
+    // results that differ.
+    void OnRunTestSuite(wxCommandEvent& event);
+    // Test menu: test figures chosen by the user become a C++ test program.
+    void OnCreateTestProgram(wxCommandEvent& event);
     // The workbook commands of the File menu.
     void OnWorkbookCommand(wxCommandEvent& event);
     void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);

@@ -258,8 +258,7 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
 
     stream.StartElement(wxS("kt"));
     stream.WriteAttribute(wxS("app"), wxGetTranslation(wxS("Quillaby")));
-    stream.WriteAttribute(wxS("version"),
-                          wxString::Format("%d%s%d%s%d", kVersionMajor, ".", kVersionMinor, ".", kVersionBuild));
+    stream.WriteAttribute(wxS("version"), ProgramVersionText());
     stream.StartElement(wxS("document"));
     const wxString fileName = wxFileName(document.GetFilename()).GetFullName();
     stream.WriteAttribute(wxS("name"), fileName);
@@ -793,5 +792,9 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
 }
 
 void InstallDocumentFileFormat() { ktDocIO::SetDefault(std::make_shared<ktDocFileIO>()); }
+
+wxString ProgramVersionText() {
+    return wxString::Format("%d.%d.%d", kVersionMajor, kVersionMinor, kVersionBuild);
+}
 
 }  // namespace qb

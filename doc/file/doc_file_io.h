@@ -178,4 +178,7 @@ class ktDocFileIO : public ktDocIO {
 // start-up.
 void InstallDocumentFileFormat();
 
+// The program's version as its documents carry it: the three numbers joined by ".".
+wxString ProgramVersionText();
+
 }  // namespace qb

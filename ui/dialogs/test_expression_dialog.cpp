@@ -2,15 +2,13 @@
 
 #include "ui/dialogs/test_expression_dialog.h"
 
-#include <wx/button.h>
 #include <wx/intl.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/notation/parser/algebra_parser.h"
+#include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
 
@@ -32,27 +30,11 @@ wxString EvaluateTestExpression(const wxString& text) {
     }
 }
 
-ktTestExpressionDialog::ktTestExpressionDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, wxGetTranslation(wxS("Test Expression")), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("DIALOG_TEST_EXPRESSION")) {
-    auto* expression = new wxTextCtrl(this, wxXmlResource::GetXRCID("DTE_EXPRESSION"), wxEmptyString,
-                                      wxDefaultPosition, wxSize(360, -1));
-    auto* result = new wxTextCtrl(this, wxXmlResource::GetXRCID("DTE_RESULT"), wxEmptyString, wxDefaultPosition,
-                                  wxSize(360, 60), wxTE_MULTILINE | wxTE_READONLY);
-    auto* evaluate = new wxButton(this, wxXmlResource::GetXRCID("DTE_EVALUATE"), wxGetTranslation(wxS("&Evaluate")));
-    auto* close = new wxButton(this, wxID_CANCEL, wxGetTranslation(wxS("Close")));
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(evaluate, 0, wxRIGHT, 8);
-    buttons->Add(close);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(wxS("Expression:"))), 0, wxLEFT | wxTOP | wxRIGHT, 10);
-    sizer->Add(expression, 0, wxEXPAND | wxALL, 10);
-    sizer->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(wxS("Result:"))), 0, wxLEFT | wxRIGHT, 10);
-    sizer->Add(result, 1, wxEXPAND | wxALL, 10);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
-    SetSizerAndFit(sizer);
-    evaluate->SetDefault();
-    Bind(wxEVT_BUTTON, &ktTestExpressionDialog::OnEvaluate, this, evaluate->GetId());
+ktTestExpressionDialog::ktTestExpressionDialog(wxWindow* parent) {
+    wxXmlResource* layouts = wxXmlResourceEx::Get();
+    loaded_ = layouts != nullptr && layouts->LoadDialog(this, parent, wxS("DIALOG_TEST_EXPRESSION"));
+    if (!loaded_) return;
+    Bind(wxEVT_BUTTON, &ktTestExpressionDialog::OnEvaluate, this, wxXmlResource::GetXRCID("DTE_EVALUATE"));
 }
 
 void ktTestExpressionDialog::Evaluate() {

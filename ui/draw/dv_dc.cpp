@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <wx/brush.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include "engine/numeric/math_constants.h"
@@ -112,8 +113,17 @@ void dvDC::PopClippingRegion() {
     ReapplyClipStack();
 }
 
+void RemoveClippingRegion(wxDC& dc) {
+    dc.DestroyClippingRegion();
+    int width = 0;
+    int height = 0;
+    dc.GetSize(&width, &height);
+    if (width > 0 && height > 0) return;
+    if (wxGraphicsContext* context = dc.GetGraphicsContext()) context->ResetClip();
+}
+
 void dvDC::ReapplyClipStack() {
-    dc_->DestroyClippingRegion();
+    RemoveClippingRegion(*dc_);
     for (const wxRect& r : clipStack_) dc_->SetClippingRegion(r);
 }
 
@@ -159,7 +169,7 @@ void dvDC::SetBackground(const wxBrush& brush) { dc_->SetBackground(brush); }
 void dvDC::SetBackgroundMode(int mode) { dc_->SetBackgroundMode(mode); }
 void dvDC::SetPalette(const wxPalette& palette) { dc_->SetPalette(palette); }
 void dvDC::DestroyClippingRegion() {
-    dc_->DestroyClippingRegion();
+    RemoveClippingRegion(*dc_);
     clipStack_.clear();
 }
 int dvDC::GetCharHeight() const { return dc_->GetCharHeight(); }

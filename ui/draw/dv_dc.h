@@ -37,6 +37,12 @@ int RoundToPixel(const HBReal& v);
 wxPoint RoundToPixel(const s_point& p);
 s_point RoundToPixelPoint(const s_point& p);
 
+// Takes every clipping region off a toolkit device context. Unclipping a context made over a
+// drawing surface of our own memory (the exported pictures) clips to the context's size,
+// which such a context does not know: everything drawn afterwards would vanish. There the
+// graphics context's own clip is reset as well.
+void RemoveClippingRegion(wxDC& dc);
+
 // The widths a canvas's screen paints measured, by font and scale: every screen paint draws
 // on a new context over the same kind of device, which measures a font alike.
 class dvCharWidthMemo {

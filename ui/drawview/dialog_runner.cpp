@@ -114,6 +114,23 @@ wxString ktScriptedDialogRunner::ChooseFileToSave(wxWindow* parent, const wxStri
     return ChooseFileToOpen(parent, message, wildcard, 0);
 }
 
+wxArrayString ktDialogRunner::ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard) {
+    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    wxArrayString paths;
+    if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);
+    return paths;
+}
+
+wxArrayString ktScriptedDialogRunner::ChooseFilesToOpen(wxWindow* /*parent*/, const wxString& message,
+                                                        const wxString& /*wildcard*/) {
+    choosers.push_back(message);
+    if (fileLists.empty()) return wxArrayString();
+    const wxArrayString files = fileLists.front();
+    fileLists.pop_front();
+    return files;
+}
+
 bool ktScriptedDialogRunner::RunImageExportDialog(wxWindow* /*parent*/, ktImageExportChoice& choice) {
     ++imageExportDialogs;
     if (imageExportAnswers.empty()) return false;

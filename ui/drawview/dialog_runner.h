@@ -135,6 +135,9 @@ public:
     virtual int RunToolDialog(wxDialog& dialog);
     // The figure gallery's browser, prepared: its modal loop's end.
     virtual int RunFigureBrowser(wxDialog& dialog);
+    // A modal chooser of several existing files to open (the toolkit's wildcard text):
+    // the chosen paths in the order the chooser gives them; none after a cancel.
+    virtual wxArrayString ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -314,6 +317,10 @@ public:
     std::function<void(wxDialog&)> figureBrowserScript;
     int figureBrowsers = 0;
     std::deque<std::function<int(wxDialog&)>> toolDialogActions;
+    // Records the chooser's message (in `choosers`) and answers the next of `fileLists`;
+    // a cancel (no files) when they have run out.
+    wxArrayString ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard) override;
+    std::deque<wxArrayString> fileLists;
 };
 
 }  // namespace qb

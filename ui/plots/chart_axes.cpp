@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/draw/dv_dc.h"
+
 namespace qb {
 
 namespace {
@@ -190,7 +192,7 @@ void mpScaleAxis::Plot(wxDC& dc, const wxRect& rect, const ktChartView& view, in
     for (const ktAxisSegment& tick : layout.ticks) draw(tick);
     for (const ktAxisLabel& label : layout.labels) dc.DrawText(label.text, label.topLeft + centre);
 
-    dc.DestroyClippingRegion();
+    RemoveClippingRegion(dc);
     if (hadClip) dc.SetClippingRegion(oldClip);
 }
 

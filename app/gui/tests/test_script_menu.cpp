@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/gui/tests/window_road.h"
+#include "app/gui/tests/test_menu_fixture.h"
 #include "ui/drawview/dialog_runner.h"
 
 #include <wx/button.h>
@@ -41,21 +41,7 @@ struct MenuCase {
     const char* report;  // the message box's whole text
 };
 
-class ScriptMenuTest : public gui_test::WindowRoadFixture, public testing::WithParamInterface<MenuCase> {
-protected:
-    void SetUp() override {
-        WindowRoadFixture::SetUp();
-        ASSERT_NE(Start({wxS("-t")}), nullptr);
-        runner_ = std::make_shared<ktScriptedDialogRunner>();
-        previous_ = ktDialogRunner::Install(runner_);
-    }
-    void TearDown() override {
-        ktDialogRunner::Install(previous_);
-        WindowRoadFixture::TearDown();
-    }
-    std::shared_ptr<ktScriptedDialogRunner> runner_;
-    std::shared_ptr<ktDialogRunner> previous_;
-};
+class ScriptMenuTest : public gui_test::TestMenuFixture, public testing::WithParamInterface<MenuCase> {};
 
 TEST_P(ScriptMenuTest, RunsTheChosenScriptAndReportsIt) {
     const fs::path script = folder / "figure.xml";

@@ -1,5 +1,5 @@
 // The test-expression dialog on the real parser and simplifier: the Evaluate button
-// fills the result field with the simplified text, or with the parser's error.
+// fills the result field with the simplified text, or with a sentence saying why not.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "ui/dialogs/test_expression_dialog.h"
+#include "ui/widgets/resource_archive.h"
 #include "ui/widgets/tests/gui_test_environment.h"
 
 namespace qb {
@@ -18,11 +19,19 @@ struct EvaluateCase {
     const char* result;
 };
 
-class TestExpressionDialog : public testing::TestWithParam<EvaluateCase> {};
+// The dialog is laid out from the resource archive, as in the program.
+class TestExpressionDialog : public testing::TestWithParam<EvaluateCase> {
+  protected:
+    void SetUp() override {
+        const wxString error = OpenResourceArchive(wxString::FromUTF8(QB_TEST_RES_ZIP));
+        ASSERT_TRUE(error.empty()) << error;
+    }
+};
 
 // Pressing Evaluate twice shows the same text each time.
 TEST_P(TestExpressionDialog, EvaluateShowsTheSimplifiedResult) {
     ktTestExpressionDialog dialog(nullptr);
+    ASSERT_TRUE(dialog.IsLoaded());
     auto* expression = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxXmlResource::GetXRCID("DTE_EXPRESSION")));
     auto* result = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(wxXmlResource::GetXRCID("DTE_RESULT")));
     auto* evaluate = dynamic_cast<wxButton*>(dialog.FindWindow(wxXmlResource::GetXRCID("DTE_EVALUATE")));

@@ -6,12 +6,14 @@
 #include <wx/init.h>
 #include <wx/bitmap.h>
 #include <wx/brush.h>
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/pen.h>
 
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/raster_picture.h"
 
 namespace qb {
 namespace test_draw_pixels {
@@ -115,6 +117,32 @@ TEST_F(DrawPixelsTest, ClippedPolygonAndSmallCircle) {
     EXPECT_TRUE(IsColour(image, 190, 100, *wxGREEN));
     EXPECT_TRUE(IsColour(image, 60, 100, *wxRED));
     EXPECT_TRUE(IsColour(image, 10, 100, *wxWHITE));
+}
+
+// An exported picture is drawn on a context of the drawing library's own memory, which does not
+// know its size: a clip taken off again (a typeset parenthesis clips its arc) must leave the
+// rest of the picture drawable, on a memory bitmap the same.
+TEST(RasterPictureClipping, DrawingGoesOnAfterAClipIsTakenOff) {
+    RasterPicture picture(wxSize(kBitmapSize, kBitmapSize));
+    ASSERT_TRUE(picture.IsOk());
+    {
+        wxGCDC graphics(picture.CreateContext());
+        dvDC dc(&graphics);
+        dc.SetViewRect(wxRect(0, 0, kBitmapSize, kBitmapSize));
+        dc.SetPen(wxPen(*wxBLACK, 3));
+        dc.PushClippingRegion(10, 10, 20, 20);
+        dc.PopClippingRegion();
+        dc.GetDC()->DrawLine(0, 100, kBitmapSize, 100);
+        dc.PushClippingRegion(10, 10, 20, 20);
+        dc.DestroyClippingRegion();
+        dc.GetDC()->DrawLine(100, 0, 100, kBitmapSize);
+    }
+    const wxImage image = picture.ToImage();
+    wxFileName::Mkdir("draw-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    image.SaveFile("draw-pixels/RasterPictureAfterClipping.png", wxBITMAP_TYPE_PNG);
+    EXPECT_LT(image.GetRed(150, 100), 80) << "the line drawn after the clip was taken off";
+    EXPECT_LT(image.GetRed(100, 150), 80) << "the line drawn after the clips were destroyed";
+    EXPECT_GT(image.GetRed(150, 150), 200);
 }
 
 }  // namespace test_draw_pixels
