@@ -31,6 +31,7 @@
 #include "doc/items/boxes/image_manager.h"
 #include "doc/items/boxes/resizeable_box.h"
 #include "doc/model/results/background_evaluate_cancel.h"
+#include "repository/browser/figure_browser_services.h"
 #include "ui/drawview/cursor_table.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -85,6 +86,8 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     InstallWxImageCodec();
     ktResizeableBox::SetShiftKeyQuery([] { return wxGetKeyState(WXK_SHIFT); });
     InstallViewServices(std::make_shared<ktAppViewServices>());
+    // The draw view's gallery commands open the figure browser.
+    ktFigureGalleryServices::Install(std::make_shared<ktFigureBrowserServices>());
 
     ktDisplayProperties::InitFactoryDefaults();
     LoadDefaultDisplayProperties();

@@ -920,6 +920,55 @@ SETTINGS_PAGES = {
 }
 
 
+# --- The figure browser's pictures ---------------------------------------------------------
+
+FOLDER = (230, 190, 90, 255)
+FOLDER_DARK = (180, 135, 40, 255)
+
+
+def folder_picture():
+    """The category icon of the figure browser: a large closed folder."""
+    c = Canvas(64, 52)
+    c.box(4, 6, 26, 12, FOLDER_DARK)
+    c.box(4, 12, 59, 47, FOLDER)
+    c.frame(4, 12, 59, 47, FOLDER_DARK)
+    c.line(4, 6, 26, 6, FOLDER_DARK)
+    c.line(26, 6, 30, 12, FOLDER_DARK)
+    return c
+
+
+def folder_up(c):
+    c.box(3, 8, 20, 20, FOLDER)
+    c.frame(3, 8, 20, 20, FOLDER_DARK)
+    c.line(3, 6, 10, 6, FOLDER_DARK)
+    c.line(11.5, 18, 11.5, 11, INK, 2)
+    c.line(11.5, 10, 8, 14, INK, 1.5)
+    c.line(11.5, 10, 15, 14, INK, 1.5)
+
+
+def home(c):
+    c.line(3, 12, 12, 3, INK, 2)
+    c.line(12, 3, 21, 12, INK, 2)
+    c.box(6, 12, 18, 20, BLUE)
+    c.box(10, 15, 13, 20, WHITE)
+
+
+def refresh(c):
+    c.arc(12, 12, 7, 0.6, 5.6, GREEN, 2)
+    c.line(19, 9, 19, 4, GREEN, 1.5)
+    c.line(19, 9, 14.5, 9, GREEN, 1.5)
+
+
+def scissors(c):
+    c.line(6, 3, 16, 16, INK, 1.5)
+    c.line(18, 3, 8, 16, INK, 1.5)
+    c.disc(7, 19, 3, RED)
+    c.disc(17, 19, 3, RED)
+
+
+BROWSER_PICTURES = {"folder_up": folder_up, "home": home, "refresh": refresh, "cut": scissors}
+
+
 def pictures():
     tools = {
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
@@ -965,6 +1014,9 @@ def pictures():
         draw(canvas)
         out["images/%s.png" % name] = canvas
     for name, draw in ART.items():
+        out["images/%s.png" % name] = tool(draw)
+    out["images/folder.png"] = folder_picture()
+    for name, draw in BROWSER_PICTURES.items():
         out["images/%s.png" % name] = tool(draw)
     out["images/about.png"] = about_picture()
     out["images/app_icon.png"] = about_picture()

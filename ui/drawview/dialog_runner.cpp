@@ -453,6 +453,18 @@ int ktScriptedDialogRunner::RunAboutDialog(wxDialog& dialog) {
 
 int ktDialogRunner::RunToolDialog(wxDialog& dialog) { return dialog.ShowModal(); }
 
+int ktDialogRunner::RunFigureBrowser(wxDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunFigureBrowser(wxDialog& dialog) {
+    ++figureBrowsers;
+    if (!figureBrowserScript) return wxID_CANCEL;
+    dialog.CallAfter([this, &dialog] {
+        figureBrowserScript(dialog);
+        if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+    });
+    return dialog.ShowModal();
+}
+
 int ktScriptedDialogRunner::RunToolDialog(wxDialog& dialog) {
     if (toolDialogActions.empty()) return wxID_CANCEL;
     const std::function<int(wxDialog&)> action = std::move(toolDialogActions.front());

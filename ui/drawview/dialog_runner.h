@@ -133,6 +133,8 @@ public:
                                 std::vector<int>& chosen);
     // A developer's tool dialog of the Test menu, prepared: its modal loop's end.
     virtual int RunToolDialog(wxDialog& dialog);
+    // The figure gallery's browser, prepared: its modal loop's end.
+    virtual int RunFigureBrowser(wxDialog& dialog);
     // A modal chooser of several existing files to open (the toolkit's wildcard text):
     // the chosen paths in the order the chooser gives them; none after a cancel.
     virtual wxArrayString ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard);
@@ -309,6 +311,11 @@ public:
     std::vector<wxArrayString> listChoices;
     // Tool dialogs are handed to the next scripted action in the same way.
     int RunToolDialog(wxDialog& dialog) override;
+    // The figure browser runs the script inside its modal loop and is cancelled when the
+    // script leaves it open; without a script it is cancelled at once.
+    int RunFigureBrowser(wxDialog& dialog) override;
+    std::function<void(wxDialog&)> figureBrowserScript;
+    int figureBrowsers = 0;
     std::deque<std::function<int(wxDialog&)>> toolDialogActions;
     // Records the chooser's message (in `choosers`) and answers the next of `fileLists`;
     // a cancel (no files) when they have run out.

@@ -60,6 +60,8 @@ class wxKeyEvent;
 
 namespace qb {
 
+struct ktGalleryFigure;
+
 class dvDC;
 struct ktPropertyEdit;
 struct ktTransformEventRecord;
@@ -1078,6 +1080,36 @@ public:
     // The icon markup of every view: program-wide, never stored, not undone.
     void OnToggleMarkup(wxCommandEvent& event);
     void OnUpdateToggleMarkup(wxUpdateUIEvent& event);
+
+    // --- Figure gallery (draw_view_gallery.cpp) ------------------------------------------
+    // "FILE_LOAD_FIGURE_FROM_DB" imports a figure chosen in the gallery's browser;
+    // "TEST_LOAD_FIGURE_FROM_DB" and "TEST_LOAD_FIGURE_FROM_PELLORY" run the browser alone
+    // (the latter on the online collection). Enabled while the gallery is installed.
+    void BindGalleryCommands();
+    void OnLoadFigureFromDB(wxCommandEvent& event);
+    void OnTestLoadFigureFromDB(wxCommandEvent& event);
+    void OnTestLoadFigureFromPellory(wxCommandEvent& event);
+    void OnUpdateGallery(wxUpdateUIEvent& event);
+    wxString GetGalleryDisabledReason(int commandId) const;
+    // The figure becomes part of the document in one step "Import Figure": fitted into the
+    // canvas, the labels of its points placed anew; an unsaved document takes the figure's
+    // file name. False (no step) when nothing was imported.
+    bool ImportGalleryFigure(const ktGalleryFigure& figure);
+    // Pastes the figure data (the "XML" clipboard format's bytes), scales the new items to
+    // 90 percent of the canvas in the tighter direction and centres them on it, in a step
+    // "Import Figure" (nested in the caller's). The imported items; none when the data
+    // were refused.
+    std::vector<ktItemWeakRef> ImportClipboardFigure(const unsigned char* bytes, std::size_t count);
+    // The selected items scaled about the world origin and moved so that they fill
+    // 90 percent of the canvas in the tighter direction and sit in its centre.
+    void FitSelectionIntoCanvas();
+    // The device rectangle of what the selected items draw now and of their positions;
+    // empty when there is nothing.
+    wxRect GetSelectionDeviceExtent();
+    // Puts the label of the point (at the world position) on the side facing away from
+    // the canvas centre: outward by three quarters of the text's diagonal, the text box
+    // centred there. Nothing for a point without a label.
+    void PlacePointLabel(const ktItemWeakRef& point, const s_point& position);
 
 private:
     friend class ktCanvas;

@@ -74,10 +74,7 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"TEST_LOAD_FROM_DB", 0, kGalleryReason},
     {"TEST_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
     {"TEST_EDIT_FIGURE_CATEGORIES", 0, kGalleryReason},
-    {"TEST_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
-    {"TEST_LOAD_FIGURE_FROM_PELLORY", 0, kGalleryReason},
     {"FILE_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
-    {"FILE_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
 };
 
 int UnavailableCommandId(const UnavailableCommand& command) {
@@ -272,6 +269,8 @@ void ktDrawView::BindCommands() {
     // Cut, Copy and Paste (an in-place edit takes them first), the copies of a result in
     // another notation and of the drawing.
     BindClipboardCommands();
+    // The figure gallery's browser and import.
+    BindGalleryCommands();
 
     // Whatever this build cannot do stays disabled.
     for (const UnavailableCommand& command : kUnavailableCommands) {
@@ -348,6 +347,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
     if (commandId == CommandId("EDIT_PROPERTIES")) return ktSelectionProperties::DisabledReason(doc);
     if (wxString reason = GetClipboardDisabledReason(commandId); !reason.empty()) return reason;
+    if (wxString reason = GetGalleryDisabledReason(commandId); !reason.empty()) return reason;
     if (wxString reason = GetPageExportDisabledReason(commandId); !reason.empty()) return reason;
     if (commandId == CommandId("EDIT_DETAILS")) return GetEditDetailsDisabledReason();
     if (commandId == CommandId("CONSTRUCT_AREA_UNDER_ARC"))

@@ -34,6 +34,10 @@ wxString ktStandardViewServices::GetResourcePath(const wxString& name) const {
     return wxFileName::FileNameToURL(wxFileName(GetArchivePath())) + wxS("#zip:") + name;
 }
 
+wxString ktStandardViewServices::GetDataFolder() const {
+    return wxFileName(GetArchivePath()).GetPathWithSep();
+}
+
 int ktStandardViewServices::AskOkCancel(const wxString& message, const wxString& caption) {
     // The generic box is a dialog of the toolkit's own, so it behaves the same on every
     // platform (and a test can find and close it).

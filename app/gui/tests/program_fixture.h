@@ -41,6 +41,9 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("qb_" + suite + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "config");
         wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder / "config").wstring()));
+        // The user's copy of the figure gallery is made here, never in the real home.
+        std::filesystem::create_directories(folder / "data");
+        wxSetEnv(wxS("XDG_DATA_HOME"), wxString((folder / "data").wstring()));
         previousRunner_ = ktDialogRunner::Install(runner);
     }
     void TearDown() override {

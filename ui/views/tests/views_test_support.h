@@ -62,6 +62,7 @@ public:
     };
 
     wxString GetResourcePath(const wxString& name) const override { return resourceBase + name; }
+    wxString GetDataFolder() const override { return dataFolder; }
     int AskOkCancel(const wxString& message, const wxString& caption) override {
         messages.push_back({message, caption});
         return answer;
@@ -81,6 +82,7 @@ public:
     }
 
     wxString resourceBase;
+    wxString dataFolder = wxS("./");
     int answer = kMessageAnswerOk;
     HBReal scale = HBReal(1.0);
     std::vector<Message> messages;

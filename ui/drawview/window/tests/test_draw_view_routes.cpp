@@ -241,7 +241,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"FILE_LOAD_FIGURE_FROM_DB", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
+    for (const char* command : {"TEST_SAVE_TO_DB", "TEST_EDIT_FIGURE_CATEGORIES"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;

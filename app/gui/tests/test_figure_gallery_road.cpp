@@ -1,0 +1,212 @@
+// The figure gallery road in the started program: File > Import a Figure opens the browser
+// on the user's gallery; the user opens a category, searches, opens a figure's page and
+// imports it (the browser answered through the dialog runner with the events its buttons
+// and panels send). The figure lands in the document in one undo step, fitted into the
+// canvas with its labels placed outward. Pictures under figure-gallery-road/.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/textctrl.h>
+
+#include "app/gui/tests/window_road.h"
+#include "doc/items/label.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "repository/browser/figure_browser_dialog.h"
+#include "repository/browser/figure_browser_panels.h"
+#include "repository/local_figure_repository.h"
+#include "ui/drawview/data_object_factory.h"
+
+namespace qb {
+namespace test_figure_gallery_road {
+
+using gui_test::AllOf;
+using gui_test::PumpFor;
+using gui_test::PumpUntil;
+using Browser = ktLoadFigureFromDBDialog;
+
+class FigureGalleryRoadTest : public gui_test::WindowRoadFixture {
+protected:
+    void SetUp() override {
+        WindowRoadFixture::SetUp();
+        ASSERT_NE(Start(), nullptr);
+        // The user's gallery, made from the schema in the folder the program keeps it in.
+        const std::filesystem::path gallery = folder / "data" / "quillaby" / "FigureGallery.db";
+        std::filesystem::create_directories(gallery.parent_path());
+        std::ifstream schema(QB_GALLERY_SCHEMA);
+        std::stringstream script;
+        script << schema.rdbuf();
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(gallery.string().c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database, script.str().c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(database);
+        galleryPath = wxString::FromUTF8(gallery.string());
+    }
+
+    // A triangle drawn in the current document and stored in the gallery as the figure.
+    void StoreTriangle(const wxString& name, const wxString& category) {
+        ktDoc& source = *CurrentView()->GetDoc();
+        AddTriangleAboutOrigin(source);
+        source.SelectAll();
+        const std::unique_ptr<wxCustomDataObject> data = ktDataObjectFactory::CreateXMLDataObject(source);
+        ASSERT_NE(data, nullptr);
+        ktRepositoryFigure figure;
+        figure.name = name;
+        figure.fullPath = category;
+        figure.header = wxS("Three points and their sides");
+        figure.footer = wxS("Drawn by the road test");
+        figure.hashCode = wxS("00112233445566778899aabbccddeeff");
+        wxImage picture(120, 90);
+        picture.SetRGB(wxRect(0, 0, 120, 90), 240, 240, 250);
+        picture.SetRGB(wxRect(20, 20, 80, 50), 60, 90, 200);
+        figure.imageBytes = EncodePng(picture);
+        figure.image = picture;
+        figure.SetClipboardData(data->GetData(), data->GetSize());
+        ktLocalFigureRepository repository(false, galleryPath);
+        ASSERT_TRUE(repository.addFigureToRepository(figure, true));
+    }
+
+    static Browser::RepositoryObjectDisplayPanel* PanelNamed(Browser& browser, const wxString& name) {
+        if (const auto* page = browser.GetMainPanel().GetCurrentPage())
+            for (auto* panel : *page)
+                if (panel->GetEntry().name == name) return panel;
+        ADD_FAILURE() << "no panel " << name;
+        return nullptr;
+    }
+    // A mouse event as the toolkit sends it to the window.
+    static void Mouse(wxWindow* window, wxEventType type) {
+        ASSERT_NE(window, nullptr);
+        wxMouseEvent event(type);
+        event.SetEventObject(window);
+        event.SetPosition(wxPoint(10, 10));
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    static void Press(Browser& browser, const char* button) {
+        wxWindow* window = browser.FindWindow(wxXmlResource::GetXRCID(button));
+        ASSERT_NE(window, nullptr) << button;
+        wxCommandEvent event(wxEVT_BUTTON, window->GetId());
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    static void Idle(Browser& browser) {
+        PumpFor(std::chrono::milliseconds(30));
+        wxIdleEvent idle;
+        browser.ProcessWindowEvent(idle);
+    }
+    static void ScreenPicture(wxWindow& window, const std::string& name) {
+        const wxRect area = window.GetScreenRect();
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        wxFileName::Mkdir("figure-gallery-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("figure-gallery-road/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+    wxString galleryPath;
+};
+
+TEST_F(FigureGalleryRoadTest, BrowseSearchAndImportAFigureIntoANewDocumentInOneStep) {
+    ASSERT_NE(CurrentView(), nullptr);
+    StoreTriangle(wxS("Right Triangle"), wxS("/Triangles/"));
+    // The figure goes into a new, unsaved document.
+    ktDoc* source = CurrentView()->GetDoc();
+    Choose("wxID_NEW");
+    ASSERT_TRUE(PumpUntil([&] { return CurrentView() && CurrentView()->GetDoc() != source; }));
+    ktDoc& target = *CurrentView()->GetDoc();
+    ASSERT_TRUE(AllOf<ktPoint>(target).empty());
+
+    std::vector<wxString> seen;
+    runner->figureBrowserScript = [&](wxDialog& dialog) {
+        auto& browser = dynamic_cast<Browser&>(dialog);
+        EXPECT_EQ(browser.GetTitle(), wxS("Import a Figure"));
+        Idle(browser);
+        // A double click opens the category; the search box and Go find the figure.
+        Mouse(PanelNamed(browser, wxS("Triangles")), wxEVT_LEFT_DCLICK);
+        Idle(browser);
+        browser.GetTopPanel().GetSearchBox().ChangeValue(wxS("Right"));
+        Press(browser, "FIGURE_BROWSER_GO");
+        Idle(browser);
+        for (const auto* panel : *browser.GetMainPanel().GetCurrentPage()) seen.push_back(panel->GetEntry().name);
+        // A click selects the figure; Select opens its page, Import imports it.
+        Mouse(PanelNamed(browser, wxS("Right Triangle")), wxEVT_LEFT_DOWN);
+        Press(browser, "FIGURE_BROWSER_SELECT");
+        Idle(browser);
+        browser.LayoutAll();
+        PumpFor(std::chrono::milliseconds(200));
+        ScreenPicture(browser, "detail-page");
+        EXPECT_EQ(browser.GetBottomPanel().GetSelectButton().GetLabel(), wxS("Import"));
+        Press(browser, "FIGURE_BROWSER_SELECT");
+    };
+    Choose("FILE_LOAD_FIGURE_FROM_DB");
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(runner->figureBrowsers, 1);
+    EXPECT_EQ(seen, std::vector<wxString>{wxS("Right Triangle")});
+
+    // The triangle is in the document, in one step "Import Figure".
+    EXPECT_EQ(AllOf<ktPoint>(target).size(), 3u);
+    EXPECT_EQ(AllOf<ktLineSegment>(target).size(), 3u);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Import Figure"));
+    EXPECT_EQ(target.GetFilename(), wxS("Right Triangle.qb"));
+    EXPECT_TRUE(target.IsModified());
+    // Fitted to 90 percent of the canvas in its tighter direction, centred on it.
+    const wxSize canvas = CurrentView()->GetCanvasClientSize();
+    wxRect corners;
+    for (const auto& point : AllOf<ktPoint>(target)) {
+        s_point at;
+        ASSERT_TRUE(point->GetPosition(at));
+        const wxRect dot(OnScreen(at), wxSize(1, 1));
+        corners = corners.IsEmpty() ? dot : corners.Union(dot);
+    }
+    EXPECT_GT(corners.height, canvas.y * 0.7) << "the triangle was enlarged";
+    EXPECT_LE(corners.height, canvas.y * 0.9 + 1);
+    EXPECT_NEAR(corners.x + corners.width / 2.0, canvas.x / 2.0, canvas.x * 0.05);
+    // Every label stands on the side of its point that faces away from the canvas centre.
+    const wxPoint centre(canvas.x / 2, canvas.y / 2);
+    for (const auto& point : AllOf<ktPoint>(target)) {
+        const ktItemLock<ktLabel> label(target.FindLabelForPoint(point));
+        ASSERT_TRUE(label);
+        s_point at;
+        ASSERT_TRUE(point->GetPosition(at));
+        const s_point labelAt = label->GetAttachedPosition(false);
+        const wxPoint p = OnScreen(at);
+        const wxPoint l = OnScreen(labelAt);
+        const wxPoint outward(p.x - centre.x, p.y - centre.y);
+        EXPECT_GT((l.x - p.x) * outward.x + (l.y - p.y) * outward.y, 0) << "label of a corner at " << p.x << "," << p.y;
+    }
+    SaveCanvasPicture("figure-gallery-road", "imported");
+
+    // One undo takes the whole import back.
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktPoint>(target).empty());
+    EXPECT_TRUE(AllOf<ktLineSegment>(target).empty());
+}
+
+TEST_F(FigureGalleryRoadTest, ACancelledBrowserChangesNothing) {
+    ASSERT_NE(CurrentView(), nullptr);
+    StoreTriangle(wxS("Right Triangle"), wxS("/Triangles/"));
+    ktDoc& document = *CurrentView()->GetDoc();
+    const std::size_t points = AllOf<ktPoint>(document).size();
+    document.Modify(false);
+    runner->figureBrowserScript = [](wxDialog&) {};  // the dialog is cancelled
+    Choose("FILE_LOAD_FIGURE_FROM_DB");
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(runner->figureBrowsers, 1);
+    EXPECT_EQ(AllOf<ktPoint>(document).size(), points);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(runner->shown.empty());
+}
+
+}  // namespace test_figure_gallery_road
+}  // namespace qb

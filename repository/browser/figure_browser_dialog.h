@@ -1,0 +1,163 @@
+#pragma once
+
+// ktLoadFigureFromDBDialog: the modal figure browser "Import a Figure". The user walks the
+// category tree of the figure gallery, looks at thumbnails and at the detail page of one
+// figure, searches by text, and imports one figure. Three modes, fixed before it is shown:
+//   gallery: the user's copy of the shipped gallery; the import hands the figure's data
+//     to the caller, which pastes it into its document;
+//   collection: the maker's online collection (the local gallery detached); the import
+//     opens the figure as a new document;
+//   category explorer: gallery mode in which the user picks a category instead of
+//     importing; the chosen category is the last pair of the history.
+// Pages are stacked in the page area (MainPanel), one history pair and one crumb per page;
+// going back pops the three together. GUI thread only; the repositories are called
+// synchronously from event handlers, guarded by a busy flag that the next idle time clears.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include "repository/local_figure_repository.h"
+#include "repository/remote_figure_repository.h"
+
+class wxButton;
+class wxGauge;
+class wxTextCtrl;
+class wxBitmapButton;
+
+namespace qb {
+
+class ktLoadFigureFromDBDialog : public wxDialog {
+public:
+    class TextLink;
+    class BreadcrumbDisplay;
+    class TopPanel;
+    class BottomPanel;
+    class MainPanel;
+    class RepositoryObjectDisplayPanel;
+    class FigureDisplayPanel;
+    class CategoryDisplayPanel;
+    class FigureDetailDisplayPanel;
+
+    // A page of the stack: (0, 0) is the root; -1 means no entry in that repository; a
+    // search page carries its search number (from 100000 up) in both places.
+    struct HistoryPair {
+        std::int32_t localId = 0;
+        std::int32_t remoteId = 0;
+        friend bool operator==(const HistoryPair&, const HistoryPair&) = default;
+    };
+
+    // Link kinds of crumbs and titles: go back until this crumb is the last; inactive.
+    static constexpr int kLinkGoBack = 2;
+    static constexpr int kLinkInactive = 3;
+
+    // The browser over the gallery file (ignored when detachLocal) and the online
+    // collection. Without a parent window, centred on the screen.
+    ktLoadFigureFromDBDialog(bool categoryExplorer, bool detachLocal, const wxString& galleryPath);
+    ~ktLoadFigureFromDBDialog() override;
+    ktLoadFigureFromDBDialog(const ktLoadFigureFromDBDialog&) = delete;
+    ktLoadFigureFromDBDialog& operator=(const ktLoadFigureFromDBDialog&) = delete;
+
+    // Switches to the online collection: title "Import TW File", the remote repository on
+    // the service, the local gallery detached. Before RunModal.
+    void UsePelloryCollection();
+    // Shows the root page and runs the modal loop (through the dialog runner): true when
+    // it ended with OK (an import, or a confirmed choice in the category explorer). False
+    // without showing anything when the gallery cannot be opened or the root page fails.
+    bool RunModal();
+
+    // After a gallery import: a plain file name made from the figure's name (".qb"), and
+    // the figure's data in the "XML" clipboard format.
+    wxString GetImportedFileName() const { return importedFileName_; }
+    const std::vector<unsigned char>& GetImportedFigureData() const { return importedFigureData_; }
+    // The page stack's pairs, oldest first; readable after RunModal.
+    const std::vector<HistoryPair>& GetHistory() const { return history_; }
+
+    // --- Navigation ----------------------------------------------------------------------
+    // Opens the page of a category (0, 0: the root) from both repositories.
+    bool ShowCategory(std::int32_t localId, std::int32_t remoteId);
+    // Opens the detail page of one figure; in the category explorer ends the dialog with OK.
+    bool ShowFigure(std::int32_t localId, std::int32_t remoteId);
+    // A page of the figures matching the term; replaces a search page on top.
+    void SearchFigures(const wxString& term);
+    // The search box's text searched for, unless empty.
+    void OnSearch();
+    bool GoBack();
+    bool GoHome();
+    // Builds the current page again from the repositories.
+    bool ReloadPage();
+    // A click on a crumb or an entry's title.
+    void OnLinkClicked(int kind, std::int32_t localId, std::int32_t remoteId);
+    // Selects the panel (a click), or deselects (null, or the selected panel again).
+    void SelectPanel(RepositoryObjectDisplayPanel* panel);
+    // The figure of the current detail page imported; false when there is none.
+    bool ImportSelectedFigure();
+    // The Select/Import button.
+    void OnSelectButton();
+    // The Attempt to Reconnect button.
+    void OnReconnect();
+    void OnMouseWheel(wxMouseEvent& event);
+
+    // --- State the panels and tests read ---------------------------------------------------
+    bool IsCategoryExplorer() const { return categoryExplorer_; }
+    bool IsCollectionMode() const { return remoteRepository_.usePellory; }
+    bool IsBusy() const { return busy_; }
+    const ktRepositoryFigure* GetSelectedFigure() const { return selectedFigure_; }
+    const ktRepositoryCategory* GetSelectedCategory() const { return selectedCategory_; }
+    RepositoryObjectDisplayPanel* GetSelectedPanel() const { return selectedPanel_; }
+    MainPanel& GetMainPanel() { return *mainPanel_; }
+    TopPanel& GetTopPanel() { return *topPanel_; }
+    BottomPanel& GetBottomPanel() { return *bottomPanel_; }
+    ktRemoteFigureRepository& GetRemoteRepository() { return remoteRepository_; }
+    ktLocalFigureRepository& GetLocalRepository() { return *localRepository_; }
+    // Whether the online services were reachable last time; shared by every browser.
+    static bool IsRemoteConnectionAvailable();
+    static void SetRemoteConnectionAvailable(bool available);
+    // Lays out the top bar, the bottom bar and the page area for the dialog's size.
+    void LayoutAll();
+
+private:
+    void BindEvents();
+    void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void ClearSelection() { SelectPanel(nullptr); }
+    void ShowConnectionFailure();
+    // What a failed remote request does to the browser: the flag cleared, the reconnect
+    // button shown, all local figures counted, every page stale, the user told.
+    void OnRemoteFailure();
+    // Ends the modal loop when it runs (a page built before it started just stays).
+    void EndIfModal(int code);
+    void SetSelectLabel(const wxString& label);
+    void StartGauge();
+    // The categories of the page (local and remote merged).
+    bool ReadCategories(ktRepositoryEntries& categories, std::int32_t localId, std::int32_t remoteId);
+    // A category panel of the current page with the ids; null when none.
+    const ktRepositoryObject* FindCategoryOnPage(std::int32_t localId, std::int32_t remoteId) const;
+    void AddCrumb(const wxString& text, int kind, std::int32_t localId, std::int32_t remoteId);
+    void RemoveLastCrumb();
+    bool ImportIntoGallery(ktRepositoryFigure& figure);
+    bool ImportAsDocument(const ktRepositoryFigure& figure);
+
+    bool categoryExplorer_;
+    std::unique_ptr<ktLocalFigureRepository> localRepository_;
+    ktRemoteFigureRepository remoteRepository_;
+    std::unique_ptr<TopPanel> topPanel_;
+    std::unique_ptr<BottomPanel> bottomPanel_;
+    MainPanel* mainPanel_ = nullptr;
+    RepositoryObjectDisplayPanel* selectedPanel_ = nullptr;
+    const ktRepositoryFigure* selectedFigure_ = nullptr;
+    const ktRepositoryCategory* selectedCategory_ = nullptr;
+    std::vector<HistoryPair> history_;
+    wxString searchTerm_;
+    std::int32_t searchCounter_ = 100000;
+    bool busy_ = false;
+    bool layoutPending_ = false;
+    bool shown_ = false;
+    wxString importedFileName_;
+    std::vector<unsigned char> importedFigureData_;
+};
+
+}  // namespace qb

@@ -1,0 +1,329 @@
+// The figure browser on a gallery file made from the project's schema (and, in the
+// collection, against a server on the loopback interface), driven through its navigation
+// as its buttons and panels drive it: pages, crumbs and history move together, a search
+// replaces a search, Back selects the category left, the import hands over the figure's
+// data with a plain file name. Pictures of the pages go to figure-browser/ in the build
+// folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/config.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/sstream.h>
+#include <wx/textctrl.h>
+
+#include "doc/codec/base64.h"
+#include "repository/browser/figure_browser_dialog.h"
+#include "repository/browser/figure_browser_panels.h"
+#include "repository/tests/gallery_fixture.h"
+#include "ui/widgets/resource_archive.h"
+#include "ui/widgets/tests/gui_test_environment.h"
+#include "ui/widgets/tests/loopback_http_server.h"
+
+namespace qb::test_figure_browser {
+namespace {
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GuiTestEnvironment("repository_browser_gui_tests"));
+
+using Browser = ktLoadFigureFromDBDialog;
+using Pair = Browser::HistoryPair;
+
+void Pump(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+class FigureBrowserTest : public test_gallery::GalleryFixture {
+protected:
+    void SetUp() override {
+        GalleryFixture::SetUp();
+        const wxString error = OpenResourceArchive(wxString::FromUTF8(QB_TEST_RES_ZIP));
+        ASSERT_TRUE(error.empty()) << error;
+        wxStringInputStream empty(wxS(""));
+        previousConfig_ = wxConfigBase::Set(new wxFileConfig(empty));
+        Browser::SetRemoteConnectionAvailable(true);
+        ktLocalFigureRepository& gallery = Open();
+        for (const auto& [name, path] : std::vector<std::pair<const char*, const char*>>{
+                 {"Right Triangle", "/Triangles/Right/"},
+                 {"Thales circle over a diameter", "/Triangles/Right/"},
+                 {"Isosceles", "/Triangles/"},
+                 {"Unit Circle", "/Circles/"}}) {
+            ktRepositoryFigure figure = Figure(wxString::FromUTF8(name), wxString::FromUTF8(path),
+                                               "0123456789abcdef0123456789abcdef");
+            ASSERT_TRUE(gallery.addFigureToRepository(figure, true)) << name;
+        }
+        repository.reset();
+    }
+    void TearDown() override {
+        delete wxConfigBase::Set(previousConfig_);
+        CloseResourceArchive();
+        GalleryFixture::TearDown();
+    }
+
+    // The idle time after an event: the browser takes clicks again.
+    static void Idle(Browser& browser) {
+        wxIdleEvent idle;
+        browser.ProcessWindowEvent(idle);
+    }
+    static std::vector<wxString> Titles(Browser& browser) {
+        std::vector<wxString> titles;
+        if (const auto* page = browser.GetMainPanel().GetCurrentPage())
+            for (const auto* panel : *page) titles.push_back(panel->GetEntry().name);
+        return titles;
+    }
+    static std::vector<wxString> Crumbs(Browser& browser) {
+        std::vector<wxString> crumbs;
+        const Browser::BreadcrumbDisplay& trail = browser.GetTopPanel().GetTrail();
+        for (std::size_t i = 0; i < trail.GetCount(); ++i) crumbs.push_back(trail.GetLink(i).GetLabel());
+        return crumbs;
+    }
+    static Browser::RepositoryObjectDisplayPanel* PanelNamed(Browser& browser, const wxString& name) {
+        if (const auto* page = browser.GetMainPanel().GetCurrentPage())
+            for (auto* panel : *page)
+                if (panel->GetEntry().name == name) return panel;
+        ADD_FAILURE() << "no panel " << name;
+        return nullptr;
+    }
+    // Opens the category as selecting its panel and pressing Select does.
+    static void OpenCategory(Browser& browser, const wxString& name) {
+        Browser::RepositoryObjectDisplayPanel* panel = PanelNamed(browser, name);
+        ASSERT_NE(panel, nullptr);
+        browser.SelectPanel(panel);
+        browser.OnSelectButton();
+        Idle(browser);
+    }
+    static wxString SelectLabel(Browser& browser) { return browser.GetBottomPanel().GetSelectButton().GetLabel(); }
+
+    // The browser on the screen, kept as a picture for review. Once per test: after the
+    // first read of the screen, the virtual server shows no later change of the window.
+    static void Picture(Browser& browser, const std::string& name) {
+        browser.Show();
+        browser.LayoutAll();
+        Pump(std::chrono::milliseconds(250));
+        const wxRect area = browser.GetScreenRect();
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        wxFileName::Mkdir("figure-browser", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("figure-browser/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+private:
+    wxConfigBase* previousConfig_ = nullptr;
+};
+
+TEST_F(FigureBrowserTest, PagesCrumbsAndHistoryMoveTogetherThroughCategoriesSearchBackAndHome) {
+    Browser browser(false, false, wxString::FromUTF8(path));
+    EXPECT_EQ(browser.GetTitle(), wxS("Import a Figure"));
+    ASSERT_TRUE(browser.ShowCategory(0, 0));
+    Idle(browser);
+    // The root page: the top-level categories, sorted; one crumb "Home".
+    EXPECT_EQ(Titles(browser), (std::vector<wxString>{wxS("Circles"), wxS("Triangles")}));
+    EXPECT_EQ(Crumbs(browser), std::vector<wxString>{wxS("Home")});
+    EXPECT_EQ(browser.GetHistory(), (std::vector<Pair>{Pair{0, 0}}));
+    EXPECT_EQ(SelectLabel(browser), wxS("Select"));
+
+    OpenCategory(browser, wxS("Triangles"));
+    const std::int32_t triangles = browser.GetHistory().back().localId;
+    EXPECT_GT(triangles, 0);
+    EXPECT_EQ(Titles(browser), (std::vector<wxString>{wxS("Right"), wxS("Isosceles")}));
+    OpenCategory(browser, wxS("Right"));
+    EXPECT_EQ(Crumbs(browser), (std::vector<wxString>{wxS("Home"), wxS("Triangles"), wxS("Right")}));
+    EXPECT_EQ(Titles(browser), (std::vector<wxString>{wxS("Right Triangle"), wxS("Thales circle over a diameter")}));
+    // Earlier crumbs lead back; the last one is inactive.
+    const Browser::BreadcrumbDisplay& trail = browser.GetTopPanel().GetTrail();
+    EXPECT_EQ(trail.GetLink(0).GetKind(), Browser::kLinkGoBack);
+    EXPECT_TRUE(trail.GetLink(1).GetFont().GetUnderlined());
+    EXPECT_EQ(trail.GetLink(2).GetKind(), Browser::kLinkInactive);
+    EXPECT_FALSE(trail.GetLink(2).GetFont().GetUnderlined());
+
+    // A search from a category page stacks on it; a second search replaces the first.
+    browser.GetTopPanel().GetSearchBox().ChangeValue(wxS("circle"));
+    browser.OnSearch();
+    Idle(browser);
+    EXPECT_EQ(Titles(browser), (std::vector<wxString>{wxS("Unit Circle"), wxS("Thales circle over a diameter")}));
+    EXPECT_EQ(Crumbs(browser).back(), wxS("circle"));
+    EXPECT_EQ(browser.GetHistory().size(), 4u);
+    EXPECT_GE(browser.GetHistory().back().localId, 100000);
+    browser.SearchFigures(wxS("Isosceles"));
+    Idle(browser);
+    EXPECT_EQ(Titles(browser), std::vector<wxString>{wxS("Isosceles")});
+    EXPECT_EQ(Crumbs(browser), (std::vector<wxString>{wxS("Home"), wxS("Triangles"), wxS("Right"), wxS("Isosceles")}));
+    EXPECT_EQ(browser.GetHistory().size(), 4u);
+    EXPECT_EQ(browser.GetMainPanel().GetPageCount(), 4u);
+    // Back returns to the category.
+    EXPECT_TRUE(browser.GoBack());
+    EXPECT_EQ(Crumbs(browser).back(), wxS("Right"));
+
+    // A figure's detail page: the crumb shortened, the button reads "Import".
+    Browser::RepositoryObjectDisplayPanel* thales = PanelNamed(browser, wxS("Thales circle over a diameter"));
+    ASSERT_NE(thales, nullptr);
+    browser.SelectPanel(thales);
+    EXPECT_EQ(browser.GetSelectedFigure(), thales->GetFigure());
+    browser.SelectPanel(thales);  // a second click deselects
+    EXPECT_EQ(browser.GetSelectedFigure(), nullptr);
+    browser.SelectPanel(thales);
+    browser.OnSelectButton();
+    Idle(browser);
+    EXPECT_EQ(Crumbs(browser).back(), wxS("Thales cir..."));
+    EXPECT_EQ(SelectLabel(browser), wxS("Import"));
+    EXPECT_EQ(browser.GetHistory().back(), browser.GetHistory()[browser.GetHistory().size() - 2]);
+
+    // Back to the category selects the category panel left before? Here the figure's page
+    // goes; two more Backs reach the root with Triangles selected.
+    EXPECT_TRUE(browser.GoBack());
+    EXPECT_TRUE(browser.GoBack());
+    EXPECT_EQ(Crumbs(browser), (std::vector<wxString>{wxS("Home"), wxS("Triangles")}));
+    ASSERT_NE(browser.GetSelectedCategory(), nullptr);
+    EXPECT_EQ(browser.GetSelectedCategory()->name, wxS("Right"));
+    // Home keeps only the root; Back there changes nothing.
+    OpenCategory(browser, wxS("Right"));
+    EXPECT_TRUE(browser.GoHome());
+    EXPECT_EQ(Crumbs(browser), std::vector<wxString>{wxS("Home")});
+    EXPECT_EQ(browser.GetHistory(), (std::vector<Pair>{Pair{0, 0}}));
+    EXPECT_TRUE(browser.GoBack());
+    EXPECT_EQ(browser.GetMainPanel().GetPageCount(), 1u);
+    EXPECT_EQ(Crumbs(browser), std::vector<wxString>{wxS("Home")});
+    // A click on the first crumb three levels down goes back three pages.
+    OpenCategory(browser, wxS("Triangles"));
+    OpenCategory(browser, wxS("Right"));
+    browser.SearchFigures(wxS("Right"));
+    Idle(browser);
+    EXPECT_EQ(Crumbs(browser).size(), 4u);
+    const Browser::TextLink& home = trail.GetLink(0);
+    browser.OnLinkClicked(home.GetKind(), home.GetLocalId(), home.GetRemoteId());
+    EXPECT_EQ(Crumbs(browser), std::vector<wxString>{wxS("Home")});
+    EXPECT_EQ(browser.GetMainPanel().GetPageCount(), 1u);
+    // An empty search box searches for nothing.
+    browser.GetTopPanel().GetSearchBox().ChangeValue(wxString());
+    browser.OnSearch();
+    EXPECT_EQ(browser.GetMainPanel().GetPageCount(), 1u);
+}
+
+// The pages a user walks through, one picture each.
+class FigureBrowserPageTest : public FigureBrowserTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FigureBrowserPageTest, ThePageIsShownAsAGridOfPanelsUnderItsCrumbs) {
+    const std::string page = GetParam();
+    Browser browser(false, false, wxString::FromUTF8(path));
+    ASSERT_TRUE(browser.ShowCategory(0, 0));
+    Idle(browser);
+    if (page != "root") {
+        OpenCategory(browser, wxS("Triangles"));
+        OpenCategory(browser, wxS("Right"));
+    }
+    if (page == "selected") browser.SelectPanel(PanelNamed(browser, wxS("Right Triangle")));
+    if (page == "search") browser.SearchFigures(wxS("circle"));
+    if (page == "detail") {
+        browser.SelectPanel(PanelNamed(browser, wxS("Thales circle over a diameter")));
+        browser.OnSelectButton();
+    }
+    Idle(browser);
+    Picture(browser, page);
+    const std::size_t crumbs = page == "root" ? 1 : page == "search" || page == "detail" ? 4 : 3;
+    EXPECT_EQ(Crumbs(browser).size(), crumbs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FigureBrowserPageTest, ::testing::Values("root", "selected", "search", "detail"));
+
+TEST_F(FigureBrowserTest, AnImportHandsOverTheFigureDataWithAPlainFileName) {
+    {
+        ktRepositoryFigure hostile = Figure(wxS("../../etc/x\x01"), wxS("/Triangles/"),
+                                            "fedcba9876543210fedcba9876543210");
+        ASSERT_TRUE(Open().addFigureToRepository(hostile, true));
+        repository.reset();
+    }
+    Browser browser(false, false, wxString::FromUTF8(path));
+    ASSERT_TRUE(browser.ShowCategory(0, 0));
+    Idle(browser);
+    OpenCategory(browser, wxS("Triangles"));
+    browser.SelectPanel(PanelNamed(browser, wxS("../../etc/x\x01")));
+    browser.OnSelectButton();
+    Idle(browser);
+    // Import with nothing selected on the detail page imports its figure.
+    browser.OnSelectButton();
+    EXPECT_EQ(browser.GetImportedFileName(), wxS("etc_x.qb"));
+    const std::vector<unsigned char>& data = browser.GetImportedFigureData();
+    EXPECT_EQ(std::string(data.begin(), data.end()), std::string("<figure name=\"../../etc/x\x01\"/>"));
+}
+
+TEST_F(FigureBrowserTest, TheCategoryExplorerEndsWithTheChosenCategoryAsTheLastHistoryPair) {
+    Browser browser(true, false, wxString::FromUTF8(path));
+    ASSERT_TRUE(browser.ShowCategory(0, 0));
+    Idle(browser);
+    OpenCategory(browser, wxS("Triangles"));
+    const Pair triangles = browser.GetHistory().back();
+    // A figure selected and confirmed: no detail page; the category's pair stays last.
+    browser.SelectPanel(PanelNamed(browser, wxS("Isosceles")));
+    browser.OnSelectButton();
+    EXPECT_EQ(browser.GetHistory().back(), triangles);
+    EXPECT_EQ(browser.GetMainPanel().GetPageCount(), 2u);
+    EXPECT_EQ(SelectLabel(browser), wxS("Select"));
+    // A category selected and confirmed: its pair is last.
+    Browser::RepositoryObjectDisplayPanel* right = PanelNamed(browser, wxS("Right"));
+    ASSERT_NE(right, nullptr);
+    const Pair expected{right->GetEntry().localId, right->GetEntry().remoteId};
+    browser.SelectPanel(right);
+    browser.OnSelectButton();
+    EXPECT_EQ(browser.GetHistory().back(), expected);
+    EXPECT_TRUE(browser.GetImportedFigureData().empty());
+}
+
+TEST_F(FigureBrowserTest, TheCollectionShowsTheFiguresOfTheOnlineServiceAndSaysWhenItIsGone) {
+    wxImage thumbnail(60, 40);
+    thumbnail.SetRGB(wxRect(0, 0, 60, 40), 200, 80, 40);
+    const std::vector<unsigned char> png = EncodePng(thumbnail);
+    const std::string picture(Base64::EncodeBytes(png.data(), static_cast<int>(png.size())).utf8_str());
+    bool down = false;
+    test_http::LoopbackHttpServer server([&](const test_http::LoopbackRequest& request) {
+        test_http::LoopbackReply reply;
+        if (down) {
+            reply.status = 500;
+            return reply;
+        }
+        if (request.target.find("mode=categoryList") != std::string::npos)
+            reply.body = "<categories><category id=\"12\" numFigures=\"2\"><name>Polygons</name><fullPath>/</fullPath>"
+                         "</category></categories>";
+        else if (request.target.find("mode=figureList&categoryId=0") != std::string::npos)
+            reply.body = "<figures><figure id=\"301\"><name>Kite</name><thumbnail>" + picture +
+                         "</thumbnail><fullPath>/</fullPath></figure></figures>";
+        else
+            reply.body = "<figures/>";
+        return reply;
+    });
+    wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxString::FromUTF8(server.Address()));
+    Browser browser(false, true, wxString());
+    browser.UsePelloryCollection();
+    EXPECT_EQ(browser.GetTitle(), wxS("Import TW File"));
+    ASSERT_TRUE(browser.ShowCategory(0, 0));
+    Idle(browser);
+    EXPECT_EQ(Titles(browser), (std::vector<wxString>{wxS("Polygons"), wxS("Kite")}));
+    EXPECT_EQ(dynamic_cast<const ktRepositoryCategory&>(PanelNamed(browser, wxS("Polygons"))->GetEntry()).numFigures, 2);
+    EXPECT_FALSE(browser.GetTopPanel().IsReconnectShown());
+    Picture(browser, "collection");
+
+    // The service fails: the user is told once, the reconnect button shows, and the
+    // dialog, were it running, would end.
+    down = true;
+    EXPECT_FALSE(browser.ShowCategory(PanelNamed(browser, wxS("Polygons"))->GetEntry().localId, 12));
+    EXPECT_FALSE(Browser::IsRemoteConnectionAvailable());
+    Browser::SetRemoteConnectionAvailable(true);
+}
+
+}  // namespace
+}  // namespace qb::test_figure_browser

@@ -1,0 +1,210 @@
+// The draw view's figure gallery commands: importing a figure from the gallery into the
+// document (fitted into the canvas, the labels of its points placed anew), and the
+// developer's commands that open the browser alone. The browser itself lives above the
+// view and is reached through ktFigureGalleryServices.
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/intl.h>
+
+#include "doc/items/label.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/figure_gallery_services.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/select_pasted_items_visitor.h"
+#include "ui/views/label_image.h"
+
+namespace qb {
+
+namespace {
+
+constexpr const char* kGalleryMissingReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
+
+// The share of the canvas an imported figure fills in its tighter direction.
+constexpr double kImportFill = 0.9;
+constexpr int kFitPasses = 4;
+constexpr double kFitTolerance = 0.01;
+
+// The centre of a device rectangle by integer halving.
+wxPoint CentreOf(const wxRect& r) { return {r.x + (r.width - 1) / 2, r.y + (r.height - 1) / 2}; }
+
+}  // namespace
+
+void ktDrawView::BindGalleryCommands() {
+    const auto bindCommand = [this](const char* name, void (ktDrawView::*handler)(wxCommandEvent&)) {
+        Bind(wxEVT_MENU, handler, this, CommandId(name));
+        Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateGallery, this, CommandId(name));
+    };
+    bindCommand("FILE_LOAD_FIGURE_FROM_DB", &ktDrawView::OnLoadFigureFromDB);
+    bindCommand("TEST_LOAD_FIGURE_FROM_DB", &ktDrawView::OnTestLoadFigureFromDB);
+    bindCommand("TEST_LOAD_FIGURE_FROM_PELLORY", &ktDrawView::OnTestLoadFigureFromPellory);
+}
+
+void ktDrawView::OnUpdateGallery(wxUpdateUIEvent& event) {
+    event.Enable(GetDoc() != nullptr && ktFigureGalleryServices::Get() != nullptr);
+}
+
+wxString ktDrawView::GetGalleryDisabledReason(int commandId) const {
+    const bool galleryCommand = commandId == CommandId("FILE_LOAD_FIGURE_FROM_DB") ||
+                                commandId == CommandId("TEST_LOAD_FIGURE_FROM_DB") ||
+                                commandId == CommandId("TEST_LOAD_FIGURE_FROM_PELLORY");
+    if (!galleryCommand || ktFigureGalleryServices::Get() != nullptr) return wxString();
+    return wxGetTranslation(kGalleryMissingReason);
+}
+
+void ktDrawView::OnLoadFigureFromDB(wxCommandEvent& /*event*/) {
+    ktFigureGalleryServices* gallery = ktFigureGalleryServices::Get();
+    if (!GetDoc() || !gallery) return;
+    const std::optional<ktGalleryFigure> figure =
+        gallery->RunFigureBrowser(*this, ktFigureGalleryServices::BrowserMode::kGallery);
+    if (figure) ImportGalleryFigure(*figure);
+}
+
+void ktDrawView::OnTestLoadFigureFromDB(wxCommandEvent& /*event*/) {
+    // The browser alone: nothing reaches the document.
+    if (ktFigureGalleryServices* gallery = ktFigureGalleryServices::Get(); gallery && GetDoc())
+        gallery->RunFigureBrowser(*this, ktFigureGalleryServices::BrowserMode::kGallery);
+}
+
+void ktDrawView::OnTestLoadFigureFromPellory(wxCommandEvent& /*event*/) {
+    // The online collection: its import opens a document of its own.
+    if (ktFigureGalleryServices* gallery = ktFigureGalleryServices::Get(); gallery && GetDoc())
+        gallery->RunFigureBrowser(*this, ktFigureGalleryServices::BrowserMode::kCollection);
+}
+
+bool ktDrawView::ImportGalleryFigure(const ktGalleryFigure& figure) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return false;
+    std::vector<ktItemWeakRef> imported;
+    {
+        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Import Figure")));
+        imported = ImportClipboardFigure(figure.figureData.data(), figure.figureData.size());
+        // Only the imported points get new label places: those of the figure the document
+        // held keep theirs, even where an old point shares a coordinate with a new one.
+        for (const ktItemWeakRef& item : imported) {
+            const ktItemPtr point = item.lock();
+            s_point position;
+            if (point && dynamic_cast<ktPoint*>(point.get()) && point->GetPosition(position))
+                PlacePointLabel(item, position);
+        }
+        if (imported.empty()) return false;
+        if (!doc->IsSavedYet() && !figure.fileName.empty()) doc->SetFilename(figure.fileName, false);
+        doc->Modify(true);
+        step.SetDiscard(false);
+    }
+    doc->RefreshViews();
+    doc->UpdateAllViews();
+    return true;
+}
+
+std::vector<ktItemWeakRef> ktDrawView::ImportClipboardFigure(const unsigned char* bytes, std::size_t count) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return {};
+    ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Import Figure")));
+    ktSelectPastedItemsVisitor visitor;
+    visitor.SetPhase(ktSelectPastedItemsVisitor::kRecordBefore);
+    doc->VisitItems(visitor, false);
+    doc->DeselectAll();
+    if (!PasteFigureData(bytes, count)) return {};
+    // Exactly the imported items are selected now, labels included: they scale and move
+    // together.
+    visitor.SetPhase(ktSelectPastedItemsVisitor::kSelectPasted);
+    doc->VisitItems(visitor, false);
+    doc->MarkSelectionOutOfDate();
+    FitSelectionIntoCanvas();
+    visitor.SetPhase(ktSelectPastedItemsVisitor::kDeselectMarkers);
+    doc->VisitItems(visitor, false);
+    doc->MarkSelectionOutOfDate();
+    doc->RefreshViews();
+    step.SetDiscard(visitor.GetPasted().empty());
+    return visitor.GetPasted();
+}
+
+void ktDrawView::FitSelectionIntoCanvas() {
+    ktDoc* doc = GetDoc();
+    const ViewTransform* transform = GetTransform();
+    if (!doc || !transform || !canvas_) return;
+    const wxSize client = GetCanvasClientSize();
+    const wxRect canvasArea(0, 0, client.x, client.y);
+    const wxSize fill(static_cast<int>(client.x * kImportFill), static_cast<int>(client.y * kImportFill));
+    // Point marks and label texts keep their size while the geometry scales, so one scaling
+    // misses the mark for a tiny figure: a few passes settle it.
+    for (int pass = 0; pass < kFitPasses; ++pass) {
+        const wxRect extent = GetSelectionDeviceExtent();
+        if (extent.width == 0 || extent.height == 0) break;
+        const double factor = std::min(static_cast<double>(fill.x) / extent.width,
+                                       static_cast<double>(fill.y) / extent.height);
+        if (!(factor > 0) || !std::isfinite(factor) || std::abs(factor - 1.0) < kFitTolerance) break;
+        doc->ScaleSelectedItems(factor);
+        doc->SolveAndRefresh(false);
+    }
+    const wxRect extent = GetSelectionDeviceExtent();
+    if (extent.IsEmpty()) return;
+    const wxPoint from = CentreOf(extent);
+    const wxPoint to = CentreOf(canvasArea);
+    const wxSize shift(to.x - from.x, to.y - from.y);
+    if (shift.x == 0 && shift.y == 0) return;
+    const s_vector world = transform->DeviceToWorldVector(shift);
+    const s_vector page = transform->DeviceToPageVector(shift);
+    const s_point origin(HBReal(0.0), HBReal(0.0));
+    doc->DragSelection(origin, s_point(world.x, world.y), origin, s_point(page.x, page.y));
+}
+
+wxRect ktDrawView::GetSelectionDeviceExtent() {
+    ktDoc* doc = GetDoc();
+    const ViewTransform* transform = GetTransform();
+    if (!doc || !transform) return wxRect();
+    // The items as they are drawn now: the shapes of the last paint give the extent. What
+    // lies off the canvas is drawn cut to it, so the positions of the items count too.
+    RepaintNow();
+    wxRect extent;
+    const auto add = [&extent](const wxRect& r) { extent = extent.IsEmpty() ? r : extent.Union(r); };
+    for (const ktItemWeakRef& item : doc->GetSelectedItems()) {
+        if (const dvShapeSet* shapes = shapeCache_->FindShapes(item); shapes && !shapes->GetBounds().IsEmpty())
+            add(shapes->GetBounds());
+        s_point position;
+        const ktItemPtr locked = item.lock();
+        if (locked && locked->GetPosition(position)) add(wxRect(transform->WorldToDevicePoint(position), wxSize(1, 1)));
+    }
+    return extent;
+}
+
+void ktDrawView::PlacePointLabel(const ktItemWeakRef& point, const s_point& position) {
+    ktDoc* doc = GetDoc();
+    const ViewTransform* transform = GetTransform();
+    if (!doc || !transform || !canvas_) return;
+    const ktItemLock<ktLabel> label(doc->FindLabelForPoint(point));
+    if (!label) return;
+    // Outward from the canvas centre, so that the label stands clear of the figure.
+    const s_point centre = transform->DeviceToWorld(CentreOf(wxRect(GetCanvasClientSize())));
+    double ux = position.x.GetValue() - centre.x.GetValue();
+    double uy = position.y.GetValue() - centre.y.GetValue();
+    const double distance = std::hypot(ux, uy);
+    if (!(distance > 1e-12) || !std::isfinite(distance)) {
+        ux = 1.0;
+        uy = 0.0;
+    } else {
+        ux /= distance;
+        uy /= distance;
+    }
+    const std::shared_ptr<dvDC> dc = CreateClientDC(true, true);
+    if (!dc) return;
+    ktLabelImage::SetLabelFont(*dc, *label, transform);
+    const wxSize text = dc->TextExtent(wxString(label->GetText()));
+    const s_vector box = transform->DeviceToWorldVector(text);
+    const double bx = box.x.GetValue();
+    const double by = box.y.GetValue();
+    // Three quarters of the text box's diagonal outward, then back by half the box, so
+    // that the box is centred there.
+    const double reach = 0.75 * std::hypot(bx, by);
+    const s_point at(HBReal(position.x.GetValue() + ux * reach - 0.5 * bx),
+                     HBReal(position.y.GetValue() + uy * reach - 0.5 * by));
+    label->MoveAttachedTo(at, false);
+}
+
+}  // namespace qb
