@@ -29,6 +29,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
+#include "repository/save/save_figure_dialog.h"
 #include "scripting/command_parser.h"
 #include "ui/dialogs/test_expression_dialog.h"
 #include "ui/drawview/draw_view.h"
@@ -61,7 +62,7 @@ constexpr int kFrameDocumentCommands[] = {wxID_CLOSE, wxID_SAVE, wxID_SAVEAS};
 bool IsFrameDocumentCommand(int id) {
     for (const int command : kFrameDocumentCommands)
         if (command == id) return true;
-    return false;
+    return id == wxXmlResource::GetXRCID(wxS("FILE_SAVE_FIGURE_TO_DB"));
 }
 
 // The tool that starts one of two drag modes by the keys held: its tip names the one a
@@ -369,6 +370,9 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
     Bind(wxEVT_MENU, &ktFrame::OnRunScript, this, FrameCommandId("TEST_RUN_SCRIPT"));
     Bind(wxEVT_MENU, &ktFrame::OnEvaluateExpression, this, FrameCommandId("TEST_EVALUATE_EXPRESSION"));
+    // The save dialog sits above the draw view (it needs the gallery), so the frame runs it.
+    Bind(wxEVT_MENU, &ktFrame::OnSaveFigureToGallery, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
+    Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
     for (const char* command :
          {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
         Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
@@ -853,6 +857,13 @@ void ktFrame::OnRunScript(wxCommandEvent& /*event*/) {
 void ktFrame::OnEvaluateExpression(wxCommandEvent& /*event*/) {
     ktTestExpressionDialog dialog(this);
     ktDialogRunner::Get().RunToolDialog(dialog);
+}
+
+void ktFrame::OnSaveFigureToGallery(wxCommandEvent& /*event*/) {
+    auto* view = dynamic_cast<ktDrawView*>(GetCurrentView());
+    if (view == nullptr || view->GetDoc() == nullptr) return;
+    ktSaveFigureToDBDialog dialog(*view);
+    dialog.Run();
 }
 
 void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {

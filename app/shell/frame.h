@@ -188,6 +188,8 @@ private:
     void OnRunScript(wxCommandEvent& event);
     // Test menu: the test-expression dialog, modal.
     void OnEvaluateExpression(wxCommandEvent& event);
+    // File menu: the current figure saved to the figure gallery (the save dialog).
+    void OnSaveFigureToGallery(wxCommandEvent& event);
     // The workbook commands of the File menu.
     void OnWorkbookCommand(wxCommandEvent& event);
     void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);

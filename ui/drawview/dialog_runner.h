@@ -133,6 +133,8 @@ public:
                                 std::vector<int>& chosen);
     // A developer's tool dialog of the Test menu, prepared: its modal loop's end.
     virtual int RunToolDialog(wxDialog& dialog);
+    // The prepared "Save Figure to Gallery" dialog: its modal loop's end (wxID_OK: Save).
+    virtual int RunSaveFigureDialog(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -307,6 +309,10 @@ public:
     // Tool dialogs are handed to the next scripted action in the same way.
     int RunToolDialog(wxDialog& dialog) override;
     std::deque<std::function<int(wxDialog&)>> toolDialogActions;
+    // The save-to-gallery dialog likewise, counted; a cancel when the script has run out.
+    int RunSaveFigureDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> saveFigureActions;
+    int saveFigureDialogs = 0;
 };
 
 }  // namespace qb

@@ -68,15 +68,10 @@ constexpr const char* kSelectArcOfAGraph =
     wxTRANSLATE("Select one arc on the graph of a function to construct the area under it.");
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
-    // Figure gallery; the developer's database commands of the test menu, bound to do
-    // nothing, stay disabled with it.
-    {"TEST_SAVE_TO_DB", 0, kGalleryReason},
-    {"TEST_LOAD_FROM_DB", 0, kGalleryReason},
-    {"TEST_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
-    {"TEST_EDIT_FIGURE_CATEGORIES", 0, kGalleryReason},
+    // Figure gallery: browsing and importing. (Saving a figure is the frame's command; the
+    // developer's database commands of the test menu are bound to do nothing.)
     {"TEST_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
     {"TEST_LOAD_FIGURE_FROM_PELLORY", 0, kGalleryReason},
-    {"FILE_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
     {"FILE_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
 };
 

@@ -23,6 +23,14 @@ std::shared_ptr<ktViewServices>& InstalledViewServices() {
 
 }  // namespace
 
+wxString ktViewServices::GetDataFolder() const {
+    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+}
+
+wxString ktStandardViewServices::GetDataFolder() const {
+    return wxFileName(GetArchivePath()).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+}
+
 wxString ktStandardViewServices::GetArchivePath() const {
     if (!archivePath_.empty()) return archivePath_;
     wxFileName archive(wxStandardPaths::Get().GetExecutablePath());

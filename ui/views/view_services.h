@@ -48,6 +48,9 @@ public:
     // The location of the named resource for the toolkit's file system, e.g.
     // ".../res.zip#zip:art_annotation.png".
     virtual wxString GetResourcePath(const wxString& name) const = 0;
+    // The folder of the program's data (the resource archive, the shipped figure gallery)
+    // with a trailing separator: the running program's folder unless answered otherwise.
+    virtual wxString GetDataFolder() const;
 
     // --- Messages ----------------------------------------------------------------------
     // A modal box with the message, the caption, OK and Cancel buttons and the error
@@ -75,6 +78,8 @@ public:
 class ktStandardViewServices : public ktViewServices {
 public:
     wxString GetResourcePath(const wxString& name) const override;
+    // The archive's folder.
+    wxString GetDataFolder() const override;
     int AskOkCancel(const wxString& message, const wxString& caption) override;
     HBReal GetViewScale(const ViewTransform& view) const override;
     void DrawAxisTicks(dvDC& dc, const ViewTransform& view, const ktDisplayProperties& axis,

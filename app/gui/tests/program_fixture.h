@@ -41,6 +41,8 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("qb_" + suite + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "config");
         wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder / "config").wstring()));
+        // The user's data (the copy of the figure gallery) stays in the test's folder too.
+        wxSetEnv(wxS("XDG_DATA_HOME"), wxString((folder / "data-home").wstring()));
         previousRunner_ = ktDialogRunner::Install(runner);
     }
     void TearDown() override {

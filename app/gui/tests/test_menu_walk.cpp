@@ -74,7 +74,9 @@ const LeftOut kKnownFaults[] = {
 
 // The message boxes the walk expects: the ones these commands are for.
 const char* const kExpectedMessageCaptions[] = {"About Quillaby", "Language Settings", "Export Warning",
-                                                "Update Error"};
+                                                "Update Error",
+                                                // Save Figure to Gallery without a gallery file beside the program.
+                                                "Message"};
 
 // One leaf of the menu bar.
 struct MenuEntry {
