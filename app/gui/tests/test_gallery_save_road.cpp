@@ -153,12 +153,8 @@ protected:
         Remember(wxS("QB_DATA_DIR"), wxString(data.wstring()));
         Remember(wxS("XDG_DATA_HOME"), wxString((folder / "xdg").wstring()));
         Remember(wxS("TMPDIR"), wxString(temporary.wstring()));
-        ASSERT_NE(Start(), nullptr);
-        ASSERT_NE(CurrentView(), nullptr);
-        document = CurrentView()->GetDoc();
+        document = StartWithTriangle();
         ASSERT_NE(document, nullptr);
-        AddTriangleAboutOrigin(*document);
-        CurrentView()->RepaintNow();
     }
     void TearDown() override {
         WindowRoadFixture::TearDown();
@@ -278,7 +274,10 @@ TEST_F(GallerySaveRoadTest, TheFigureGoesIntoTheChosenCategoryWithItsPicturesAnd
     EXPECT_EQ(rows.Column("SELECT name FROM figures"), (std::vector<std::string>{"Right triangle \u03b1"}));
     EXPECT_EQ(rows.Column("SELECT categoryId||' '||fullPath||' '||userCreated||' '||header||' '||footer FROM figures"),
               (std::vector<std::string>{"2 /Triangles/Right/ 1 Above Below"}));
-    EXPECT_EQ(PngSize(rows.Blob("SELECT imageData FROM figures")), wxSize(688, 585));
+    const std::vector<unsigned char> picture = rows.Blob("SELECT imageData FROM figures");
+    EXPECT_EQ(PngSize(picture), wxSize(688, 585));
+    std::ofstream("app-gui/gallery-save-stored-picture.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
     EXPECT_EQ(PngSize(rows.Blob("SELECT smallImageData FROM figures")), wxSize(344, 292));
     EXPECT_EQ(PngSize(rows.Blob("SELECT thumbnailImageData FROM figures")), wxSize(172, 146));
     const std::vector<unsigned char> clipboard = rows.Blob("SELECT clipboardData FROM figures");

@@ -30,7 +30,7 @@ TEST(CharacterReferences, CodesFrom256UpAreWrittenAsLowerCaseHexReferences) {
     const ReferenceCase cases[] = {
         {L"Triangle", "Triangle"},
         {L"\u03b1 + \u03b2", "&#x3b1; + &#x3b2;"},
-        {L"caf\u00e9 \u00ff", "caf\u00c3\u00a9 \u00c3\u00bf"},  // below 256: as it is (UTF-8 here)
+        {L"caf\u00e9 \u00ff", "caf\xC3\xA9 \xC3\xBF"},  // below 256: as it is (UTF-8 here)
         {L"\u0100", "&#x100;"},
         {L"\u2220ABC", "&#x2220;ABC"},
         {L"\U0001D465", "&#x1d465;"},
