@@ -1,14 +1,11 @@
 #include "repository/save/figure_exports.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
-#include <wx/filename.h>
 #include <wx/mstream.h>
 
+#include "doc/file/private_folder.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_io.h"
 #include "repository/model/repository_objects.h"
@@ -18,27 +15,6 @@
 namespace qb {
 
 namespace {
-
-// A folder only this user can enter, removed with its content at the end of the scope.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::string pattern = (wxFileName::GetTempDir() + wxS("/quillaby-gallery-XXXXXX")).ToStdString(wxConvFile);
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~PrivateFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-    bool IsOk() const { return !path_.empty(); }
-    wxString File(const char* name) const { return wxString((path_ / name).wstring()); }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::vector<unsigned char> ReadBytes(const wxString& path) {
     std::ifstream file(path.ToStdString(wxConvFile), std::ios::binary);
@@ -67,7 +43,7 @@ std::vector<unsigned char> ClipboardBytes(ktDoc& document) {
     return bytes;
 }
 
-void ExportPictures(ktDrawView& view, const PrivateFolder& folder, ktFigureExports& exports) {
+void ExportPictures(ktDrawView& view, const ktPrivateFolder& folder, ktFigureExports& exports) {
     const wxString file = folder.File("picture.png");
     wxImage drawn;
     if (!view.WriteImageOfSize(file, ktFigureExports::kPictureWidth, ktFigureExports::kPictureHeight,
@@ -98,7 +74,7 @@ ktFigureExports ExportFigure(ktDrawView& view) {
     ktFigureExports exports;
     ktDoc* document = view.GetDoc();
     if (document == nullptr) return exports;
-    const PrivateFolder folder;
+    const ktPrivateFolder folder("quillaby-gallery");
     if (folder.IsOk()) {
         ExportPictures(view, folder, exports);
         const wxString emf = folder.File("figure.emf");
