@@ -37,7 +37,6 @@ namespace test_gallery_save_road {
 
 namespace fs = std::filesystem;
 using test_http::LoopbackHttpServer;
-using test_http::LoopbackReply;
 using test_http::LoopbackRequest;
 
 std::string ReadText(const fs::path& path) {
@@ -241,12 +240,7 @@ private:
 const wxString kSaved = wxS("Figure successfully saved to local figure gallery");
 
 TEST_F(GallerySaveRoadTest, TheFigureGoesIntoTheChosenCategoryWithItsPicturesAndHashAndIsSubmitted) {
-    LoopbackHttpServer server([](const LoopbackRequest&) {
-        LoopbackReply reply;
-        reply.contentType = "text/plain";
-        reply.body = "InsertSucceeded\n";
-        return reply;
-    });
+    LoopbackHttpServer server([](const LoopbackRequest&) { return test_http::TextReply("InsertSucceeded\n"); });
     PointGalleryAt(server.Address());
     const wxString fileName = document->GetFilename();
     const bool modified = document->IsModified();

@@ -18,7 +18,6 @@ namespace qb::test_gallery_save {
 namespace {
 
 using test_http::LoopbackHttpServer;
-using test_http::LoopbackReply;
 using test_http::LoopbackRequest;
 
 struct ReferenceCase {
@@ -103,12 +102,7 @@ private:
 };
 
 TEST_F(SubmissionTest, TheGalleryReceivesTheTwelveFieldsInTheirOrderFormEncoded) {
-    LoopbackHttpServer server([](const LoopbackRequest&) {
-        LoopbackReply reply;
-        reply.contentType = "text/plain";
-        reply.body = "InsertSucceeded";
-        return reply;
-    });
+    LoopbackHttpServer server([](const LoopbackRequest&) { return test_http::TextReply("InsertSucceeded"); });
     PointAt(server.Address());
     EXPECT_EQ(SubmitToGallery(Submission()), ktSubmissionResult::kAccepted);
     const std::vector<LoopbackRequest> requests = server.Requests();
@@ -124,20 +118,11 @@ TEST_F(SubmissionTest, TheGalleryReceivesTheTwelveFieldsInTheirOrderFormEncoded)
 }
 
 TEST_F(SubmissionTest, AnErrorStatusOrAClosedPortIsNoAnswerAndARefusalIsTold) {
-    LoopbackHttpServer failing([](const LoopbackRequest&) {
-        LoopbackReply reply;
-        reply.status = 500;
-        reply.body = "InsertSucceeded";
-        return reply;
-    });
+    LoopbackHttpServer failing([](const LoopbackRequest&) { return test_http::TextReply("InsertSucceeded", 500); });
     PointAt(failing.Address());
     EXPECT_EQ(SubmitToGallery(Submission()), ktSubmissionResult::kNoAnswer);
 
-    LoopbackHttpServer refusing([](const LoopbackRequest&) {
-        LoopbackReply reply;
-        reply.body = "InsertFailed";
-        return reply;
-    });
+    LoopbackHttpServer refusing([](const LoopbackRequest&) { return test_http::TextReply("InsertFailed"); });
     PointAt(refusing.Address());
     EXPECT_EQ(SubmitToGallery(Submission()), ktSubmissionResult::kRefused);
 
