@@ -12,6 +12,7 @@ namespace qb {
 class ktAppViewServices : public ktDrawViewServices {
 public:
     wxString GetResourcePath(const wxString& name) const override;
+    // The program's data folder (ktAppPaths::GetDataDir).
     wxString GetDataFolder() const override;
     int AskOkCancel(const wxString& message, const wxString& caption) override;
 };

@@ -30,6 +30,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
+#include "repository/save/save_figure_dialog.h"
 #include "scripting/command_parser.h"
 #include "ui/dialogs/test_expression_dialog.h"
 #include "ui/drawview/draw_view.h"
@@ -62,7 +63,7 @@ constexpr int kFrameDocumentCommands[] = {wxID_CLOSE, wxID_SAVE, wxID_SAVEAS};
 bool IsFrameDocumentCommand(int id) {
     for (const int command : kFrameDocumentCommands)
         if (command == id) return true;
-    return false;
+    return id == wxXmlResource::GetXRCID(wxS("FILE_SAVE_FIGURE_TO_DB"));
 }
 
 // The tool that starts one of two drag modes by the keys held: its tip names the one a
@@ -372,6 +373,9 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnEvaluateExpression, this, FrameCommandId("TEST_EVALUATE_EXPRESSION"));
     Bind(wxEVT_MENU, &ktFrame::OnRunTestSuite, this, FrameCommandId("TEST_RUN_SUITE"));
     Bind(wxEVT_MENU, &ktFrame::OnCreateTestProgram, this, FrameCommandId("TEST_CREATE_CPP"));
+    // The save dialog sits above the draw view (it needs the gallery), so the frame runs it.
+    Bind(wxEVT_MENU, &ktFrame::OnSaveFigureToGallery, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
+    Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
     for (const char* command :
          {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
         Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
@@ -862,6 +866,13 @@ void ktFrame::OnRunTestSuite(wxCommandEvent& /*event*/) {
 }
 
 void ktFrame::OnCreateTestProgram(wxCommandEvent& /*event*/) { CreateTestProgramCommand(this); }
+
+void ktFrame::OnSaveFigureToGallery(wxCommandEvent& /*event*/) {
+    auto* view = dynamic_cast<ktDrawView*>(GetCurrentView());
+    if (view == nullptr || view->GetDoc() == nullptr) return;
+    ktSaveFigureToDBDialog dialog(*view);
+    dialog.Run();
+}
 
 void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {
     if (!workbook_) return;

@@ -196,6 +196,8 @@ private:
     void OnRunTestSuite(wxCommandEvent& event);
     // Test menu: test figures chosen by the user become a C++ test program.
     void OnCreateTestProgram(wxCommandEvent& event);
+    // File menu: the current figure saved to the figure gallery (the save dialog).
+    void OnSaveFigureToGallery(wxCommandEvent& event);
     // The workbook commands of the File menu.
     void OnWorkbookCommand(wxCommandEvent& event);
     void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);

@@ -1,11 +1,6 @@
 #include "app/shell/workbook_commands.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -15,46 +10,13 @@
 
 #include "app/shell/app_constants.h"
 #include "app/shell/doc_manager.h"
+#include "doc/file/private_folder.h"
 #include "doc/file/workbook_archive.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/dialog_runner.h"
 
 namespace qb {
 namespace {
-
-// A folder only this user can enter, made fresh and removed with everything in it.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillaby-workbook-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~PrivateFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-    bool IsOk() const { return !path_.empty(); }
-    // Writes a new file of the name (never one that exists, never through a link).
-    wxString Write(const wxString& name, const std::vector<unsigned char>& bytes) const {
-        const std::string file = path_ + "/" + std::string(name.utf8_str());
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) return wxString();
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (n <= 0) break;
-            written += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        return written == bytes.size() ? wxString::FromUTF8(file) : wxString();
-    }
-
-private:
-    std::string path_;
-};
 
 wxString WorkbookFilter() { return wxGetTranslation(kWorkbookDialogFilter); }
 
@@ -84,7 +46,7 @@ bool ktWorkbookCommands::OpenPath(const wxString& path) {
     if (!manager_.CloseDocuments(false)) return false;
     // Each figure opens from a file of its own in a private folder, then forgets that
     // file: its name is the entry's, and Save asks where it goes.
-    const PrivateFolder folder;
+    const ktPrivateFolder folder("quillaby-workbook");
     if (!folder.IsOk()) {
         runner.ShowMessage(&frame_, _("The workbook could not be opened: no temporary folder could be made."),
                            AppName(), wxOK | wxICON_EXCLAMATION);

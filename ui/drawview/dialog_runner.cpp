@@ -472,6 +472,16 @@ int ktScriptedDialogRunner::RunToolDialog(wxDialog& dialog) {
     return action(dialog);
 }
 
+int ktDialogRunner::RunSaveFigureDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunSaveFigureDialog(wxDialog& dialog) {
+    ++saveFigureDialogs;
+    if (saveFigureActions.empty()) return wxID_CANCEL;
+    const std::function<int(wxDialog&)> action = std::move(saveFigureActions.front());
+    saveFigureActions.pop_front();
+    return action(dialog);
+}
+
 int ktScriptedDialogRunner::RunCustomDialog(ktCustomDialog& dialog) {
     dialog.CreateControls();
     shown.push_back({dialog.GetMessageText(), dialog.GetTitle(), 0});

@@ -138,6 +138,8 @@ public:
     // A modal chooser of several existing files to open (the toolkit's wildcard text):
     // the chosen paths in the order the chooser gives them; none after a cancel.
     virtual wxArrayString ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard);
+    // The prepared "Save Figure to Gallery" dialog: its modal loop's end (wxID_OK: Save).
+    virtual int RunSaveFigureDialog(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -321,6 +323,10 @@ public:
     // a cancel (no files) when they have run out.
     wxArrayString ChooseFilesToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard) override;
     std::deque<wxArrayString> fileLists;
+    // The save-to-gallery dialog likewise, counted; a cancel when the script has run out.
+    int RunSaveFigureDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> saveFigureActions;
+    int saveFigureDialogs = 0;
 };
 
 }  // namespace qb

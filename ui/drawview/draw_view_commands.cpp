@@ -4,6 +4,7 @@
 // them disabled, and GetUnavailableReason says why; GetDisabledReason says why any
 // command of the table is disabled at the moment.
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -61,21 +62,13 @@ struct UnavailableCommand {
     const char* reason;
 };
 
-constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
 constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
 constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
 constexpr const char* kSelectArcOfAGraph =
     wxTRANSLATE("Select one arc on the graph of a function to construct the area under it.");
 
-constexpr UnavailableCommand kUnavailableCommands[] = {
-    // Figure gallery; the developer's database commands of the test menu, bound to do
-    // nothing, stay disabled with it.
-    {"TEST_SAVE_TO_DB", 0, kGalleryReason},
-    {"TEST_LOAD_FROM_DB", 0, kGalleryReason},
-    {"TEST_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
-    {"TEST_EDIT_FIGURE_CATEGORIES", 0, kGalleryReason},
-    {"FILE_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
-};
+// None at present; a command listed here stays disabled with its reason.
+constexpr std::array<UnavailableCommand, 0> kUnavailableCommands{};
 
 int UnavailableCommandId(const UnavailableCommand& command) {
     return command.name ? CommandId(command.name) : command.stockId;

@@ -37,12 +37,8 @@ class ExportRoadTest : public gui_test::WindowRoadFixture {
 protected:
     void SetUp() override {
         WindowRoadFixture::SetUp();
-        ASSERT_NE(Start(), nullptr);
-        ASSERT_NE(CurrentView(), nullptr);
-        document = CurrentView()->GetDoc();
+        document = StartWithTriangle();
         ASSERT_NE(document, nullptr);
-        AddTriangleAboutOrigin(*document);
-        CurrentView()->RepaintNow();
     }
     // The region about the figure.
     wxRect Region() { return RegionAboutTriangle(); }

@@ -76,7 +76,10 @@ const LeftOut kKnownFaults[] = {
 const char* const kExpectedMessageCaptions[] = {"About Quillaby", "Language Settings", "Export Warning",
                                                 "Update Error",
                                                 // no figure gallery beside the test program
-                                                "Import a Figure"};
+                                                "Import a Figure",
+
+                                                // Save Figure to Gallery without a gallery file beside the program.
+                                                "Message"};
 
 // One leaf of the menu bar.
 struct MenuEntry {

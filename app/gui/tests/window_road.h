@@ -52,6 +52,15 @@ protected:
         document.AddLineSegment(corners[2], corners[0]);
         return corners;
     }
+    // Starts the program and draws that triangle into its figure, painted: the figure, or
+    // null when the program did not start with one.
+    ktDoc* StartWithTriangle() {
+        if (Start() == nullptr || CurrentView() == nullptr || CurrentView()->GetDoc() == nullptr) return nullptr;
+        ktDoc* document = CurrentView()->GetDoc();
+        AddTriangleAboutOrigin(*document);
+        CurrentView()->RepaintNow();
+        return document;
+    }
     // The region about that triangle on the screen.
     wxRect RegionAboutTriangle() {
         return {OnScreen(s_point(HBReal(-3.0), HBReal(3.0))), OnScreen(s_point(HBReal(3.0), HBReal(-2.0)))};

@@ -88,7 +88,7 @@ TEST_F(DrawViewReasons, AGeneratorSaysWhatToSelectUntilTheSelectionFits) {
     EXPECT_EQ(view.GetDisabledReason(wxID_NEW), wxString());
     EXPECT_EQ(view.GetDisabledReason(wxID_COPY), wxString());
     // The table's reason for what this build lacks.
-    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_SAVE_FIGURE_TO_DB")),
+    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_LOAD_FIGURE_FROM_DB")),
               wxS("The figure gallery is not part of the program yet."));
     // The page and applet exports run on any document; the module copy follows the rule
     // of a result copy.

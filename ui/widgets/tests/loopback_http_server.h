@@ -17,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct LoopbackReply {
     // as the client reads it.
     std::size_t endlessBytes = 0;
 };
+
+// A plain-text answer with the status.
+inline LoopbackReply TextReply(std::string body, int status = 200) {
+    LoopbackReply reply;
+    reply.status = status;
+    reply.contentType = "text/plain";
+    reply.body = std::move(body);
+    return reply;
+}
 
 class LoopbackHttpServer {
 public:
