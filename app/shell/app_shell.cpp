@@ -32,6 +32,7 @@
 #include "doc/items/boxes/resizeable_box.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "repository/browser/figure_browser_services.h"
+#include "repository/save/save_figure_dialog.h"
 #include "ui/drawview/cursor_table.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -88,6 +89,8 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     InstallViewServices(std::make_shared<ktAppViewServices>());
     // The draw view's gallery commands open the figure browser.
     ktFigureGalleryServices::Install(std::make_shared<ktFigureBrowserServices>());
+    // The save dialog's Browse... button picks its category in the same browser.
+    ktSaveFigureToDBDialog::SetCategoryExplorer(&ktFigureBrowserServices::PickCategory);
 
     ktDisplayProperties::InitFactoryDefaults();
     LoadDefaultDisplayProperties();

@@ -16,6 +16,16 @@ wxString ktFigureBrowserServices::GalleryPath(const wxString& dataFolder) {
     return UserGalleryPath(dataFolder + wxS("FigureGallery.db"));
 }
 
+bool ktFigureBrowserServices::PickCategory(ktDrawView& /*view*/, std::int32_t& categoryId) {
+    const wxString gallery = GalleryPath(GetViewServices().GetDataFolder());
+    if (gallery.empty()) return false;
+    ktLoadFigureFromDBDialog browser(true, false, gallery);
+    // The last page of the history is the category chosen, or the one whose figure was.
+    if (!browser.RunModal() || browser.GetHistory().empty()) return false;
+    categoryId = browser.GetHistory().back().localId;
+    return true;
+}
+
 std::optional<ktGalleryFigure> ktFigureBrowserServices::RunFigureBrowser(ktDrawView& /*view*/, BrowserMode mode) {
     const bool collection = mode == BrowserMode::kCollection;
     try {

@@ -5,6 +5,8 @@
 // folder (made on first use), or on the online collection, and hands back what the user
 // chose to import.
 
+#include <cstdint>
+
 #include "ui/drawview/figure_gallery_services.h"
 
 namespace qb {
@@ -16,6 +18,9 @@ public:
     // The user's gallery file for the shipped one in the data folder (with its separator);
     // empty when neither exists nor can be made.
     static wxString GalleryPath(const wxString& dataFolder);
+    // The save dialog's category explorer: the browser on the user's gallery in its
+    // category mode. True with the local id of the category the user chose.
+    static bool PickCategory(ktDrawView& view, std::int32_t& categoryId);
 };
 
 }  // namespace qb

@@ -22,6 +22,7 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/views/view_services.h"
+#include "ui/widgets/tabbed_tool_bar.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
@@ -100,14 +101,15 @@ bool ktSaveFigureToDBDialog::CreateControls() {
                                               "choose the category from the list."));
     }
 
-    symbolNotebook_ = wxXmlResourceEx::Get()->LoadNotebook(this, wxS("SYMBOL_NOTEBOOK"));
+    // The symbol pages are a bar chosen by tabs, as in the text editor.
+    symbolNotebook_ = wxXmlResourceEx::Get()->LoadTabbedToolBar(this, wxS("SYMBOL_NOTEBOOK"));
     if (symbolNotebook_ == nullptr) return false;
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, _("Save")), 0, wxRIGHT, kBorder);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")));
     wxSizer* sizer = GetSizer();
     sizer->Add(3, 3);
-    sizer->Add(symbolNotebook_, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+    sizer->Add(symbolNotebook_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
     sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
     Fit();
     SetEscapeId(wxID_CANCEL);

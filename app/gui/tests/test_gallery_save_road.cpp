@@ -29,6 +29,7 @@
 #include "doc/codec/md5_digest.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
+#include "repository/browser/figure_browser_dialog.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/widgets/tests/loopback_http_server.h"
 
@@ -427,6 +428,38 @@ TEST_F(GallerySaveRoadTest, SymbolButtonsTypeIntoTheFieldInUseAndEnterInTheTitle
     EXPECT_EQ(title, wxString());
     EXPECT_TRUE(enterTaken);
     EXPECT_TRUE(runner->shown.empty());
+}
+
+// Browse... opens the figure browser on the same gallery as a category explorer; the
+// category the user ends it on becomes the list's choice.
+TEST_F(GallerySaveRoadTest, BrowseChoosesTheCategoryInTheFigureBrowser) {
+    wxString before, after;
+    runner->figureBrowserScript = [](wxDialog& dialog) {
+        auto& browser = dynamic_cast<ktLoadFigureFromDBDialog&>(dialog);
+        EXPECT_TRUE(browser.IsCategoryExplorer());
+        // The page of "Right" (inside "Triangles"), confirmed.
+        EXPECT_TRUE(browser.ShowCategory(2, -1));
+        browser.EndModal(wxID_OK);
+    };
+    runner->saveFigureActions.push_back([&](wxDialog& dialog) {
+        auto* category = dynamic_cast<wxChoice*>(dialog.FindWindow(ControlId("EXPORT_CATEGORY")));
+        wxWindow* browse = dialog.FindWindow(ControlId("OPEN_CATEGORY_EXPLORER"));
+        if (!category || !browse) {
+            ADD_FAILURE() << "the dialog lacks a control";
+            return static_cast<int>(wxID_CANCEL);
+        }
+        EXPECT_TRUE(browse->IsEnabled());
+        before = category->GetStringSelection();
+        wxCommandEvent click(wxEVT_BUTTON, browse->GetId());
+        click.SetEventObject(browse);
+        browse->GetEventHandler()->ProcessEvent(click);
+        after = category->GetStringSelection();
+        return static_cast<int>(wxID_CANCEL);
+    });
+    Choose("FILE_SAVE_FIGURE_TO_DB");
+    EXPECT_EQ(runner->figureBrowsers, 1);
+    EXPECT_EQ(before, wxS("   angles"));
+    EXPECT_EQ(after, wxS("      Right"));
 }
 
 TEST_F(GallerySaveRoadTest, CancelStoresNothingAndAMissingGallerySaysTheSaveFailed) {
