@@ -23,10 +23,8 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/notebook.h>
 #include <wx/sstream.h>
 #include <wx/textfile.h>
 #include <wx/tokenzr.h>
@@ -43,7 +41,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
-#include "ui/drawview/view_frame.h"
+#include "ui/drawview/notebook_view_frame.h"
 
 namespace qb {
 namespace {
@@ -122,48 +120,6 @@ bool PumpEventsUntil(Condition condition) {
     return true;
 }
 
-// The window the figures are drawn in: a notebook for the document pages, as the
-// program's frame has, and nothing else of it.
-class GalleryMakerFrame : public wxFrame, public ktViewFrame {
-public:
-    GalleryMakerFrame()
-        : wxFrame(nullptr, wxID_ANY, wxS("Gallery"), wxPoint(0, 0), wxSize(kPictureWidth + 40, kPictureHeight + 80)) {
-        notebook_ = new wxNotebook(this, wxID_ANY);
-        ktViewFrame::SetMainFrame(this);
-    }
-    ~GalleryMakerFrame() override {
-        if (ktViewFrame::GetMainFrame() == this) ktViewFrame::SetMainFrame(nullptr);
-    }
-
-    wxWindow* GetNotebookWindow() override { return notebook_; }
-    wxSize GetNotebookClientSize() const override { return notebook_->GetClientSize(); }
-    bool AddPage(wxWindow* page, const wxString& caption, bool select, int image) override {
-        return notebook_->AddPage(page, caption, select, image);
-    }
-    bool RemovePage(wxWindow* page) override {
-        const int index = notebook_->FindPage(page);
-        return index != wxNOT_FOUND && notebook_->RemovePage(static_cast<size_t>(index));
-    }
-    bool SelectPage(wxWindow* page) override {
-        const int index = notebook_->FindPage(page);
-        if (index != wxNOT_FOUND) notebook_->SetSelection(static_cast<size_t>(index));
-        return index != wxNOT_FOUND;
-    }
-    bool SetPageTitle(wxWindow* page, const wxString& caption) override {
-        const int index = notebook_->FindPage(page);
-        return index != wxNOT_FOUND && notebook_->SetPageText(static_cast<size_t>(index), caption);
-    }
-    int NotifyToolPanel(const wxString&, const ktToolPanelNotice&) override { return 0; }
-    bool HasStatusBar() const override { return false; }
-    void SetStatusText(const wxString&, int) override {}
-    void UpdateZoomDisplay() override {}
-    bool HasMouseCapture() const override { return false; }
-    void SetAcceleratorMode(int) override {}
-
-private:
-    wxNotebook* notebook_;
-};
-
 // Passes the document's "update the views" on to the one view.
 class GalleryDocumentServices : public ktDocFrameServices {
 public:
@@ -180,7 +136,8 @@ public:
 // One sample opened, drawn and copied into a gallery entry.
 bool MakeFigure(const GallerySeed& seed, const wxString& samplesFolder, const wxString& scratchPicture,
                 ktRepositoryFigure& figure, wxString& problem) {
-    auto* frame = new GalleryMakerFrame();
+    // The canvas is drawn in a frame holding nothing but the notebook of document pages.
+    auto* frame = new ktNotebookViewFrame(wxS("Gallery"), wxSize(kPictureWidth + 40, kPictureHeight + 80));
     frame->Show();
     auto services = std::make_shared<GalleryDocumentServices>();
     ktDoc document;

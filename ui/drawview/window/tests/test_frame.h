@@ -28,12 +28,13 @@
 #include "ui/drawview/status_line.h"
 #include "ui/drawview/transform_event.h"
 #include "ui/drawview/view.h"
+#include "ui/drawview/notebook_view_frame.h"
 #include "ui/drawview/view_frame.h"
 
 namespace qb {
 namespace drawview_window_test {
 
-class TestViewFrame : public wxFrame, public ktViewFrame {
+class TestViewFrame : public ktNotebookViewFrame {
 public:
     struct Notice {
         wxString pane;
@@ -42,34 +43,10 @@ public:
     };
 
     explicit TestViewFrame(const wxSize& size = wxSize(640, 480))
-        : wxFrame(nullptr, wxID_ANY, wxS("Draw view test frame"), wxPoint(0, 0), size) {
-        notebook_ = new wxNotebook(this, wxID_ANY);
+        : ktNotebookViewFrame(wxS("Draw view test frame"), size) {
         CreateStatusBar(3);
-        ktViewFrame::SetMainFrame(this);
     }
-    ~TestViewFrame() override { ktViewFrame::SetMainFrame(nullptr); }
 
-    wxNotebook* GetNotebook() const { return notebook_; }
-
-    wxWindow* GetNotebookWindow() override { return notebook_; }
-    wxSize GetNotebookClientSize() const override { return notebook_->GetClientSize(); }
-    bool AddPage(wxWindow* page, const wxString& caption, bool select, int image) override {
-        return notebook_->AddPage(page, caption, select, image);
-    }
-    bool RemovePage(wxWindow* page) override {
-        const int index = notebook_->FindPage(page);
-        return index != wxNOT_FOUND && notebook_->RemovePage(static_cast<size_t>(index));
-    }
-    bool SelectPage(wxWindow* page) override {
-        const int index = notebook_->FindPage(page);
-        if (index == wxNOT_FOUND) return false;
-        notebook_->SetSelection(static_cast<size_t>(index));
-        return true;
-    }
-    bool SetPageTitle(wxWindow* page, const wxString& caption) override {
-        const int index = notebook_->FindPage(page);
-        return index != wxNOT_FOUND && notebook_->SetPageText(static_cast<size_t>(index), caption);
-    }
     int NotifyToolPanel(const wxString& pane, const ktToolPanelNotice& notice) override {
         notices.push_back({pane, notice.code, notice.value});
         return 0;
@@ -80,18 +57,12 @@ public:
         status->SetFieldsCount(number);
         return status;
     }
-    bool HasStatusBar() const override { return GetStatusBar() != nullptr; }
-    void SetStatusText(const wxString& text, int field) override { wxFrame::SetStatusText(text, field); }
     void UpdateZoomDisplay() override { ++zoomDisplayUpdates; }
-    bool HasMouseCapture() const override { return wxWindow::GetCapture() == this; }
     void SetAcceleratorMode(int mode) override { acceleratorMode = mode; }
     int acceleratorMode = 0;
 
     std::vector<Notice> notices;
     int zoomDisplayUpdates = 0;
-
-private:
-    wxNotebook* notebook_;
 };
 
 class TestDocumentServices : public ktDocFrameServices {
