@@ -346,6 +346,7 @@ bool ktToolPanelVariables::SelectRow(wxListCtrl* list, const std::wstring& name,
 void ktToolPanelVariables::OnFunctionSelected(wxListEvent& event) {
     selectedFunction_ = functionList_->GetItemText(event.GetIndex(), kNameColumn).ToStdWstring();
     if (functionMessage_) functionMessage_->SetLabel(wxString());
+    StoreSelectedNames();
     ShowFunction();
 }
 
@@ -353,6 +354,7 @@ void ktToolPanelVariables::OnFunctionDeselected(wxListEvent& event) {
     if (functionList_->GetItemText(event.GetIndex(), kNameColumn).ToStdWstring() != selectedFunction_) return;
     selectedFunction_.clear();
     if (functionMessage_) functionMessage_->SetLabel(wxString());
+    StoreSelectedNames();
     ShowFunction();
 }
 
@@ -415,6 +417,7 @@ void ktToolPanelVariables::OnListSelected(wxListEvent& event) {
     const std::wstring name = list_->GetItemText(event.GetIndex(), kNameColumn).ToStdWstring();
     if (name != selected_) animation_.Forget();
     selected_ = name;
+    StoreSelectedNames();
     ShowAnimationButtons();
     ShowDetails();
 }
@@ -423,7 +426,15 @@ void ktToolPanelVariables::OnListDeselected(wxListEvent& event) {
     if (list_->GetItemText(event.GetIndex(), kNameColumn).ToStdWstring() != selected_) return;
     SetAnimationState(ktVariableAnimation::kStopped);
     selected_.clear();
+    StoreSelectedNames();
     ClearDetails();
+}
+
+void ktToolPanelVariables::StoreSelectedNames() {
+    if (ktDoc* document = CurrentDocument()) {
+        document->SetSelectedVariableName(selected_);
+        document->SetSelectedFunctionName(selectedFunction_);
+    }
 }
 
 void ktToolPanelVariables::ShowDetails() {

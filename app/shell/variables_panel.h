@@ -101,6 +101,8 @@ private:
     void OnListSelected(wxListEvent& event);
     void OnListDeselected(wxListEvent& event);
     void OnFunctionSelected(wxListEvent& event);
+    // Every change of the chosen variable or function is kept in the current document.
+    void StoreSelectedNames();
     void OnFunctionDeselected(wxListEvent& event);
     void ShowFunction();
     void OnFunctionValueEntered();

@@ -1209,6 +1209,12 @@ public:
     void SetRepositoryText(const wxString& text) { repositoryText_ = text; }
     int GetDocumentId() const { return documentId_; }
     void SetDocumentId(int id) { documentId_ = id; }
+    // The variable and the user function chosen in the variables panel (empty: none);
+    // the panel keeps them here so that the views can tell which the user works on.
+    const wxString& GetSelectedVariableName() const { return selectedVariableName_; }
+    void SetSelectedVariableName(const wxString& name) { selectedVariableName_ = name; }
+    const wxString& GetSelectedFunctionName() const { return selectedFunctionName_; }
+    void SetSelectedFunctionName(const wxString& name) { selectedFunctionName_ = name; }
 
     // --- Symbolic results (doc_results.cpp) ------------------------------------------
     // The keeper of output names over the engine's name table, shared with every result
@@ -1437,6 +1443,8 @@ private:
     int documentId_ = 0;
     int repositoryNumbers_[2] = {0, 0};
     wxString repositoryText_;
+    wxString selectedVariableName_;
+    wxString selectedFunctionName_;
     int resultSizeLevel_ = 4;
     wxString headerText_;
     wxString footerText_;

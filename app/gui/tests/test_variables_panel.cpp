@@ -140,8 +140,10 @@ TEST_F(VariablesPanelTest, ListsTheVariableAndSlidingMovesTheFigureInOneStep) {
     EXPECT_EQ(list->GetItemText(0, 0), wxS("k"));
     EXPECT_EQ(list->GetItemText(0, 2), wxS("-"));
     EXPECT_FALSE(Control_<wxSlider>("wxID_PVD_SLIDER")->IsEnabled()) << "nothing chosen yet";
+    EXPECT_TRUE(document->GetSelectedVariableName().empty());
     ASSERT_TRUE(panel->SelectVariable(L"k"));
     EXPECT_TRUE(Control_<wxSlider>("wxID_PVD_SLIDER")->IsEnabled());
+    EXPECT_EQ(document->GetSelectedVariableName(), wxS("k")) << "the document knows the chosen variable";
     EXPECT_NEAR(std::stod(Control_<wxTextCtrl>("wxID_PVD_VALUE")->GetValue().ToStdString()), 3.0, 1e-6);
 
     Enter("wxID_PVD_VALUE_MAX", wxS("6"));
@@ -288,6 +290,7 @@ TEST_F(VariablesPanelTest, AFunctionsNewBodyMovesItsGraphInOneStep) {
     EXPECT_FALSE(body->IsEnabled()) << "no function chosen yet";
     ASSERT_TRUE(panel->SelectFunction(L"f"));
     EXPECT_TRUE(body->IsEnabled());
+    EXPECT_EQ(document->GetSelectedFunctionName(), wxS("f")) << "the document knows the chosen function";
     EXPECT_EQ(body->GetValue(), list->GetItemText(0, 1));
     ASSERT_NEAR(graphAt(2.0), 5.0, 1e-9);
 
