@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include <wx/textctrl.h>
 
 #include "app/gui/tests/window_road.h"
+#include "doc/items/circle.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -206,6 +208,46 @@ TEST_F(FigureGalleryRoadTest, ACancelledBrowserChangesNothing) {
     EXPECT_EQ(AllOf<ktPoint>(document).size(), points);
     EXPECT_FALSE(document.IsModified());
     EXPECT_TRUE(runner->shown.empty());
+}
+
+// The gallery the program ships: the user's copy is made from it on the first import, and
+// its figures import as the samples they were made from.
+TEST_F(FigureGalleryRoadTest, TheShippedGalleryIsCopiedForTheUserAndItsFiguresImport) {
+    const std::filesystem::path shipped = folder / "shipped";
+    std::filesystem::create_directories(shipped);
+    std::filesystem::copy_file(QB_SHIPPED_GALLERY, shipped / "FigureGallery.db");
+    const std::filesystem::path userCopy(galleryPath.ToStdWstring());
+    std::filesystem::remove(userCopy);
+    wxString dataDir;
+    const bool hadDataDir = wxGetEnv(wxS("QB_DATA_DIR"), &dataDir);
+    wxSetEnv(wxS("QB_DATA_DIR"), wxString(shipped.wstring()));
+
+    std::vector<wxString> categories;
+    runner->figureBrowserScript = [&](wxDialog& dialog) {
+        auto& browser = dynamic_cast<Browser&>(dialog);
+        Idle(browser);
+        for (const auto* panel : *browser.GetMainPanel().GetCurrentPage()) categories.push_back(panel->GetEntry().name);
+        Mouse(PanelNamed(browser, wxS("Circles")), wxEVT_LEFT_DCLICK);
+        Idle(browser);
+        Mouse(PanelNamed(browser, wxS("Radius of a circle")), wxEVT_LEFT_DOWN);
+        Press(browser, "FIGURE_BROWSER_SELECT");
+        Idle(browser);
+        Press(browser, "FIGURE_BROWSER_SELECT");
+    };
+    Choose("FILE_LOAD_FIGURE_FROM_DB");
+    PumpFor(std::chrono::milliseconds(50));
+    if (hadDataDir)
+        wxSetEnv(wxS("QB_DATA_DIR"), dataDir);
+    else
+        wxUnsetEnv(wxS("QB_DATA_DIR"));
+
+    std::sort(categories.begin(), categories.end());
+    EXPECT_EQ(categories, (std::vector<wxString>{wxS("Circles"), wxS("Samples"), wxS("Triangles")}));
+    EXPECT_TRUE(std::filesystem::exists(userCopy)) << "the user's copy is made from the shipped gallery";
+    ktDoc& document = *CurrentView()->GetDoc();
+    EXPECT_EQ(AllOf<ktCircle>(document).size(), 1u);
+    EXPECT_EQ(AllOf<ktPoint>(document).size(), 2u);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Import Figure"));
 }
 
 }  // namespace test_figure_gallery_road
