@@ -1574,6 +1574,79 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
     }
 }
 
+// A segment from a regular triangle's centre to a corner, with another corner then put on
+// it: the triangle shrinks to its centre, and the segment's ends meet there. Nothing but
+// that point holds the segment's line, and it kept the way the segment ran before its ends
+// met, while a file or an undo step keeps only the ends: read back, it lay along the x
+// axis, and its direction and the angles at it came back other values. Held only where its
+// ends met, it now lies along the x axis, live as read back.
+TEST_F(MetEnds, ASegmentHeldOnlyWhereItsEndsMetLiesAlongTheXAxis) {
+    const struct {
+        const char* name;
+        double x, y;      // the first corner before the triangle shrinks
+        bool fromCentre;  // drawn from the centre to the corner, else the other way
+        bool vector;
+    } cases[] = {
+        {"a segment from a corner to the centre", -6.777, -6.67, false, false},
+        {"a segment from the centre to a corner", -6.777, -6.67, true, false},
+        {"a vector from a corner to the centre", 1, -3, false, true},
+        {"a vector from the centre to a corner", 1, -3, true, true},
+    };
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_centre_"};
+    for (const auto& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto point = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef centre = point(-2.2, -7.6);
+        const ktItemWeakRef corner = point(figureCase.x, figureCase.y);
+        ASSERT_TRUE(figure.AddNGon(centre, corner, SymScalar(3), {}).lock());
+        const ktItemWeakRef from = figureCase.fromCentre ? centre : corner;
+        const ktItemWeakRef to = figureCase.fromCentre ? corner : centre;
+        const ktItemWeakRef radius = figureCase.vector ? figure.AddVector(from, to) : figure.AddLineSegment(from, to);
+        ASSERT_TRUE(
+            figure.AddDirectionMeasure(radius, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+        std::shared_ptr<ktPoint> other;
+        for (const auto& each : AllOf<ktPoint>(figure))
+            if (!other && each != centre.lock() && each != corner.lock()) other = each;
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(figure.AddIncidence(other, radius).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+        figure.Recompute(false);
+        for (const auto& each : AllOf<ktPoint>(figure))
+            ASSERT_LT((each->GetPositionOrOrigin() - s_point(HBReal(-2.2), HBReal(-7.6))).Length().GetValue(), 1e-9);
+
+        const auto shown = [](ktDoc& document) {
+            document.Recompute(false);
+            const auto measures = AllOf<ktDirectionMeasure>(document);
+            EXPECT_EQ(measures.size(), 1U);
+            return measures.empty() ? std::nan("") : measures.front()->GetNumericValue().GetValue();
+        };
+        const double live = shown(figure);
+        // Along the x axis, either way round.
+        const s_line line = ktItemLock<ktLine>(radius)->GetNumericLine();
+        EXPECT_NEAR(line.n.x.GetValue(), 0.0, 1e-12) << "normal (" << line.n.x.GetValue() << ", " << line.n.y.GetValue() << ")";
+
+        const wxString path((folder / "met.qb").wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        EXPECT_NEAR(shown(reopened), live, 1e-9);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+        reopened.StopAllEvaluations();
+
+        ASSERT_TRUE(figure.Undo());
+        ASSERT_TRUE(figure.Redo());
+        EXPECT_NEAR(shown(figure), live, 1e-9);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        figure.StopAllEvaluations();
+    }
+}
+
 // A regular triangle about a centre held by its coordinates, with a circle through a
 // vertex and the centre: the plan states one side as the n-gon's side, and a vertex on that
 // line was taken as placed by the n-gon alone, whichever vertex it was. A vertex put on the
