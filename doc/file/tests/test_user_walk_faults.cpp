@@ -1065,6 +1065,27 @@ class MetEnds : public UserWalkFaults {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-9) << "value " << i;
     }
+    // The figure saved under the path and opened again, and the figure undone and redone:
+    // each writes the text the figure wrote after the save and shows what it showed live.
+    template <typename ShownOf>
+    static void ExpectReopenAndUndoRedoKeepIt(ktDoc& figure, const wxString& path, const std::vector<double>& live,
+                                              ShownOf shown) {
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ExpectSame(shown(reopened), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+        reopened.StopAllEvaluations();
+
+        ASSERT_TRUE(figure.Undo());
+        ASSERT_TRUE(figure.Redo());
+        ExpectSame(shown(figure), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+    }
     // Points A, B, C, then AB and AC, the angle of AB and AC measured, AB's slope held or
     // its direction measured; then |AB| held at 0.
     static void BuildAndMeet(ktDoc& figure, const Case& figureCase) {
@@ -1107,22 +1128,7 @@ TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
         const double turns = (live[0] - figureCase.direction) / std::numbers::pi;
         EXPECT_NEAR(turns, std::round(turns), 1e-9) << "direction " << live[0];
 
-        const wxString path((folder / "met.qb").wstring());
-        ASSERT_TRUE(figure.OnSaveDocument(path));
-        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-        ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
-        ExpectSame(Shown(reopened), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-        reopened.StopAllEvaluations();
-
-        ASSERT_TRUE(figure.Undo());
-        ASSERT_TRUE(figure.Redo());
-        ExpectSame(Shown(figure), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenAndUndoRedoKeepIt(figure, (folder / "met.qb").wstring(), live, Shown));
         figure.StopAllEvaluations();
     }
 }
@@ -1495,22 +1501,7 @@ TEST_F(MetEnds, ASegmentThroughAThirdPointComesBackTheSameWay) {
         const auto points = AllOf<ktPoint>(figure);
         ASSERT_LT((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
 
-        const wxString path((folder / "met.qb").wstring());
-        ASSERT_TRUE(figure.OnSaveDocument(path));
-        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-        ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
-        ExpectSame(Shown(reopened), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-        reopened.StopAllEvaluations();
-
-        ASSERT_TRUE(figure.Undo());
-        ASSERT_TRUE(figure.Redo());
-        ExpectSame(Shown(figure), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenAndUndoRedoKeepIt(figure, (folder / "met.qb").wstring(), live, Shown));
         figure.StopAllEvaluations();
     }
 }
@@ -1616,33 +1607,21 @@ TEST_F(MetEnds, ASegmentHeldOnlyWhereItsEndsMetLiesAlongTheXAxis) {
         for (const auto& each : AllOf<ktPoint>(figure))
             ASSERT_LT((each->GetPositionOrOrigin() - s_point(HBReal(-2.2), HBReal(-7.6))).Length().GetValue(), 1e-9);
 
+        // The segment's measured direction.
         const auto shown = [](ktDoc& document) {
             document.Recompute(false);
-            const auto measures = AllOf<ktDirectionMeasure>(document);
-            EXPECT_EQ(measures.size(), 1U);
-            return measures.empty() ? std::nan("") : measures.front()->GetNumericValue().GetValue();
+            std::vector<double> directions;
+            for (const auto& measure : AllOf<ktDirectionMeasure>(document))
+                directions.push_back(measure->GetNumericValue().GetValue());
+            return directions;
         };
-        const double live = shown(figure);
+        const std::vector<double> live = shown(figure);
+        ASSERT_EQ(live.size(), 1U);
         // Along the x axis, either way round.
         const s_line line = ktItemLock<ktLine>(radius)->GetNumericLine();
         EXPECT_NEAR(line.n.x.GetValue(), 0.0, 1e-12) << "normal (" << line.n.x.GetValue() << ", " << line.n.y.GetValue() << ")";
 
-        const wxString path((folder / "met.qb").wstring());
-        ASSERT_TRUE(figure.OnSaveDocument(path));
-        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-        ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
-        EXPECT_NEAR(shown(reopened), live, 1e-9);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-        reopened.StopAllEvaluations();
-
-        ASSERT_TRUE(figure.Undo());
-        ASSERT_TRUE(figure.Redo());
-        EXPECT_NEAR(shown(figure), live, 1e-9);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenAndUndoRedoKeepIt(figure, (folder / "met.qb").wstring(), live, shown));
         figure.StopAllEvaluations();
     }
 }
