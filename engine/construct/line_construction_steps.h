@@ -162,7 +162,7 @@ class construct_l_dir : public line_step {
 };
 
 // One distance edge to a point, circle, line or segment: the normal kept (a point or
-// circle; a segment whose ends have met at the point takes the line of met ends'), or the
+// circle; a segment whose ends have met at the point takes the line of met ends), or the
 // reference line moved parallel to itself.
 class construct_l_d : public line_step {
   public:
