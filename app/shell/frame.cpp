@@ -30,6 +30,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
+#include "repository/browser/figure_browser_services.h"
 #include "repository/save/save_figure_dialog.h"
 #include "scripting/command_parser.h"
 #include "ui/dialogs/test_expression_dialog.h"
@@ -376,6 +377,7 @@ void ktFrame::BindEvents() {
     // The save dialog sits above the draw view (it needs the gallery), so the frame runs it.
     Bind(wxEVT_MENU, &ktFrame::OnSaveFigureToGallery, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
     Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
+    Bind(wxEVT_MENU, &ktFrame::OnLoadFigureFromCollection, this, FrameCommandId("FILE_LOAD_FIGURE_FROM_PELLORY"));
     for (const char* command :
          {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
         Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
@@ -872,6 +874,11 @@ void ktFrame::OnSaveFigureToGallery(wxCommandEvent& /*event*/) {
     if (view == nullptr || view->GetDoc() == nullptr) return;
     ktSaveFigureToDBDialog dialog(*view);
     dialog.Run();
+}
+
+void ktFrame::OnLoadFigureFromCollection(wxCommandEvent& /*event*/) {
+    // Needs no document: the figure the user imports opens as one of its own.
+    ktFigureBrowserServices::ImportFromCollection();
 }
 
 void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {

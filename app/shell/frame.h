@@ -198,6 +198,8 @@ private:
     void OnCreateTestProgram(wxCommandEvent& event);
     // File menu: the current figure saved to the figure gallery (the save dialog).
     void OnSaveFigureToGallery(wxCommandEvent& event);
+    // File menu: a figure of the online collection opened as a new document.
+    void OnLoadFigureFromCollection(wxCommandEvent& event);
     // The workbook commands of the File menu.
     void OnWorkbookCommand(wxCommandEvent& event);
     void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);
