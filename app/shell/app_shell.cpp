@@ -91,15 +91,11 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     ktFigureGalleryServices::Install(std::make_shared<ktFigureBrowserServices>());
     // The save dialog's Browse... button picks its category in the same browser.
     ktSaveFigureToDBDialog::SetCategoryExplorer(&ktFigureBrowserServices::PickCategory);
-    // A figure of the online collection opens as a document of the program's; the
-    // temporary file it is read from is no file of the user's and leaves no recent entry.
-    ktFigureBrowserServices::SetDocumentOpener([manager = docManager_.get()](const wxString& path) {
-        ktDoc* document = manager->CreateDocument(path, wxDocManagerEx::kDocSilent);
-        wxFileHistory& recent = manager->GetFileHistory();
-        for (size_t i = recent.GetCount(); i-- > 0;)
-            if (recent.GetHistoryFile(i) == path) recent.RemoveFileFromHistory(i);
-        return document;
-    });
+    // A figure of the online collection opens as a document of the program's.
+    ktFigureBrowserServices::SetDocumentOpener(
+        [manager = docManager_.get()](const wxString& path, const wxString& name) {
+            return manager->OpenImportedDocument(path, name);
+        });
 
     ktDisplayProperties::InitFactoryDefaults();
     LoadDefaultDisplayProperties();

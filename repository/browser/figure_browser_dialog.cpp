@@ -275,14 +275,11 @@ bool ktLoadFigureFromDBDialog::ImportAsDocument(const ktRepositoryFigure& figure
                                               wxString::FromUTF8(kCaption), wxOK | wxICON_ERROR);
             return false;
         }
-        // A file that does not open is explained by the document itself.
-        document = documentOpener_(wxString::FromUTF8(path));
+        // Named after the figure and never saved: Save asks where to keep it. A file that
+        // does not open is explained by the document itself.
+        document = documentOpener_(wxString::FromUTF8(path), FigureFileName(figure.name, wxS(".qb")));
     }
     if (!document) return false;
-    // Named after the figure and never saved: Save asks where to keep it.
-    document->SetFilename(FigureFileName(figure.name, wxS(".qb")), true);
-    document->MarkNeverSaved();
-    document->Modify(true);
     document->SetCollectionImport(true);
     EndIfModal(wxID_OK);
     return true;

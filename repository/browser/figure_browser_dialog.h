@@ -70,9 +70,10 @@ public:
     // The document a gallery import goes into (the caller pastes the figure): a figure of
     // the online service leaves its id there. Null (the default): none is recorded.
     void SetTargetDocument(ktDoc* document) { targetDocument_ = document; }
-    // Opens a document file as a new document of the program; null when it does not open
-    // (the document has told the user why). A collection import needs one.
-    using DocumentOpener = std::function<ktDoc*(const wxString& path)>;
+    // Opens a document file that is no file of the user's as a new document of the
+    // program called `name`, modified and never saved; null when it does not open (the
+    // document has told the user why). A collection import needs one.
+    using DocumentOpener = std::function<ktDoc*(const wxString& path, const wxString& name)>;
     void SetDocumentOpener(DocumentOpener opener) { documentOpener_ = std::move(opener); }
     // Shows the root page and runs the modal loop (through the dialog runner): true when
     // it ended with OK (an import, or a confirmed choice in the category explorer). False

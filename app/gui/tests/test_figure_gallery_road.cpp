@@ -13,13 +13,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/textctrl.h>
 
+#include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
+#include "app/shell/frame.h"
 #include "doc/codec/base64.h"
 #include "doc/items/circle.h"
 #include "doc/items/label.h"
@@ -322,7 +325,8 @@ TEST_F(CollectionRoadTest, AFigureOfTheCollectionOpensAsANewDocumentMarkedAsImpo
         Idle(browser);
         browser.LayoutAll();
         PumpFor(std::chrono::milliseconds(200));
-        ScreenPicture(browser, "collection-detail-page");
+        // The screen as the X server has it: the toolkit's screen context keeps its first picture.
+        EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-detail-page.png"));
         EXPECT_EQ(browser.GetBottomPanel().GetSelectButton().GetLabel(), wxS("Import"));
         Press(browser, "FIGURE_BROWSER_SELECT");
     };
@@ -341,7 +345,10 @@ TEST_F(CollectionRoadTest, AFigureOfTheCollectionOpensAsANewDocumentMarkedAsImpo
     EXPECT_FALSE(before->IsCollectionImport());
     EXPECT_EQ(AllOf<ktPoint>(imported).size(), 3u);
     EXPECT_EQ(AllOf<ktLineSegment>(imported).size(), 3u);
-    EXPECT_EQ(wxFileName(imported.GetFilename()).GetFullName(), wxS("Kite.qb"));
+    EXPECT_EQ(imported.GetFilename(), wxS("Kite.qb"));
+    wxAuiNotebook* tabs = g_mainFrame->GetNotebook();
+    ASSERT_GT(tabs->GetPageCount(), 0u);
+    EXPECT_EQ(tabs->GetPageText(tabs->GetSelection()), wxS("Kite.qb")) << "the tab names the figure";
     EXPECT_FALSE(imported.IsSavedYet());
     EXPECT_TRUE(imported.IsModified());
     // The service was asked for the figure itself, and the temporary file is not offered
@@ -352,6 +359,7 @@ TEST_F(CollectionRoadTest, AFigureOfTheCollectionOpensAsANewDocumentMarkedAsImpo
     for (size_t i = 0; i < recent.GetCount(); ++i)
         EXPECT_EQ(recent.GetHistoryFile(i).Find(wxS("quillaby-import")), wxNOT_FOUND) << recent.GetHistoryFile(i);
     SaveCanvasPicture("figure-gallery-road", "collection-imported");
+    EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-imported-window.png"));
 
     // Save asks where to keep it, proposing the figure's name, and writes it there.
     std::vector<wxString> proposed;
