@@ -113,10 +113,16 @@ const PaneCommand kPaneCommands[] = {
     {"VIEW_TOOL_PANEL_VARIABLES", "Variables"},
 };
 
+// Where a panel is docked at first: the tool panels in a column right of the figure, the
+// symbol palettes in a row below it. A screen of 1280 x 1024 has no room for all of them
+// in one column: the last would be squeezed until their buttons overlap.
+enum class PanelDock { kRightColumn, kBelowFigure };
+
 struct PanelSpec {
     const char* layout;
     const char* pane;
     bool hidden;
+    PanelDock dock = PanelDock::kRightColumn;
 };
 
 // The layout name of a pane's panel is also the name the draw view uses for it.
@@ -128,8 +134,8 @@ const PanelSpec kToolPanels[] = {
     {"wxID_PANEL_ANNOTATIONS_AUI", wxTRANSLATE("Annotate"), false},
     {"wxID_PANEL_CONSTRUCTIONS_AUI", wxTRANSLATE("Construct"), false},
     {"wxID_PANEL_CALCULATIONS_AUI_DRAW", wxTRANSLATE("Calculate (Output)"), true},
-    {"wxID_PANEL_SYMBOLS_AUI", wxTRANSLATE("Symbols"), false},
-    {"wxID_PANEL_ANNOTATION_SYMBOLS_AUI", wxTRANSLATE("Annotation Symbols"), false},
+    {"wxID_PANEL_SYMBOLS_AUI", wxTRANSLATE("Symbols"), false, PanelDock::kBelowFigure},
+    {"wxID_PANEL_ANNOTATION_SYMBOLS_AUI", wxTRANSLATE("Annotation Symbols"), false, PanelDock::kBelowFigure},
     {"wxID_PANEL_VARIABLES_AUI", wxTRANSLATE("Variables"), true},
 };
 
@@ -170,7 +176,7 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
             variables->SetDocumentSource([this] { return manager_ ? manager_->GetCurrentDocument() : nullptr; });
             panel = variables;
         }
-        AddToolPanel(spec.layout, spec.pane, panel, spec.hidden);
+        AddToolPanel(spec.layout, spec.pane, panel, spec.hidden, spec.dock == PanelDock::kBelowFigure);
     }
     BuildAcceleratorSets();
     InstallAccelerators();
@@ -302,7 +308,8 @@ void ktFrame::CreateNotebook() {
     docking_.AddPane(notebook_, wxAuiPaneInfo().Name(kNotebookPane).CenterPane().PaneBorder(true).Resizable(true));
 }
 
-void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden) {
+void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden,
+                           bool belowFigure) {
     std::unique_ptr<ktToolPanel> owned(panel ? panel : new ktToolPanel());
     if (!wxXmlResourceEx::Get()->LoadPanel(owned.get(), this, layoutName)) {
         // A panel that was never created is no window yet and goes with the pointer.
@@ -310,13 +317,19 @@ void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName,
     }
     ktToolPanel* loaded = owned.release();
     paneWidths_[paneName] = loaded->GetBestSize().x;
-    docking_.AddPane(loaded, wxAuiPaneInfo()
-                                 .Name(paneName)
-                                 .Caption(wxGetTranslation(paneName))
-                                 .Right()
-                                 .Resizable(false)
-                                 .PinButton(true)
-                                 .Show(!hidden));
+    wxAuiPaneInfo pane = wxAuiPaneInfo()
+                             .Name(paneName)
+                             .Caption(wxGetTranslation(paneName))
+                             .Resizable(false)
+                             .PinButton(true)
+                             .Show(!hidden);
+    // The column takes the window's whole height (the outer layer); the row below the
+    // figure ends where the column begins.
+    if (belowFigure)
+        pane.Bottom().Layer(0);
+    else
+        pane.Right().Layer(1);
+    docking_.AddPane(loaded, pane);
     loaded->OnLoaded();
 }
 

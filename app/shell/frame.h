@@ -153,7 +153,9 @@ private:
     void CreateMenus(bool testMenu);
     void CreateStatusLine();
     void CreateNotebook();
-    void AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden);
+    // Docks the panel loaded from the layout: right of the figure, or below it.
+    void AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden,
+                      bool belowFigure);
     void BuildAcceleratorSets();
     void InstallAccelerators();
     void PlaceAngleChoice();
