@@ -113,16 +113,17 @@ const PaneCommand kPaneCommands[] = {
     {"VIEW_TOOL_PANEL_VARIABLES", "Variables"},
 };
 
-// Where a panel is docked at first: the tool panels in a column right of the figure, the
-// symbol palettes in a row below it. A screen of 1280 x 1024 has no room for all of them
-// in one column: the last would be squeezed until their buttons overlap.
-enum class PanelDock { kRightColumn, kBelowFigure };
+// Where a panel is docked at first, right of the figure: the tool panels in a column at the
+// window's edge, the symbol palettes in a narrower column beside it. A window of 1280 x
+// 1024 has no room for all of them in one column: the last would be squeezed until their
+// buttons overlap.
+enum class PanelDock { kToolColumn, kPaletteColumn };
 
 struct PanelSpec {
     const char* layout;
     const char* pane;
     bool hidden;
-    PanelDock dock = PanelDock::kRightColumn;
+    PanelDock dock = PanelDock::kToolColumn;
 };
 
 // The layout name of a pane's panel is also the name the draw view uses for it.
@@ -134,8 +135,8 @@ const PanelSpec kToolPanels[] = {
     {"wxID_PANEL_ANNOTATIONS_AUI", wxTRANSLATE("Annotate"), false},
     {"wxID_PANEL_CONSTRUCTIONS_AUI", wxTRANSLATE("Construct"), false},
     {"wxID_PANEL_CALCULATIONS_AUI_DRAW", wxTRANSLATE("Calculate (Output)"), true},
-    {"wxID_PANEL_SYMBOLS_AUI", wxTRANSLATE("Symbols"), false, PanelDock::kBelowFigure},
-    {"wxID_PANEL_ANNOTATION_SYMBOLS_AUI", wxTRANSLATE("Annotation Symbols"), false, PanelDock::kBelowFigure},
+    {"wxID_PANEL_SYMBOLS_AUI", wxTRANSLATE("Symbols"), false, PanelDock::kPaletteColumn},
+    {"wxID_PANEL_ANNOTATION_SYMBOLS_AUI", wxTRANSLATE("Annotation Symbols"), false, PanelDock::kPaletteColumn},
     {"wxID_PANEL_VARIABLES_AUI", wxTRANSLATE("Variables"), true},
 };
 
@@ -176,7 +177,7 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
             variables->SetDocumentSource([this] { return manager_ ? manager_->GetCurrentDocument() : nullptr; });
             panel = variables;
         }
-        AddToolPanel(spec.layout, spec.pane, panel, spec.hidden, spec.dock == PanelDock::kBelowFigure);
+        AddToolPanel(spec.layout, spec.pane, panel, spec.hidden, spec.dock == PanelDock::kPaletteColumn);
     }
     BuildAcceleratorSets();
     InstallAccelerators();
@@ -309,7 +310,7 @@ void ktFrame::CreateNotebook() {
 }
 
 void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden,
-                           bool belowFigure) {
+                           bool paletteColumn) {
     std::unique_ptr<ktToolPanel> owned(panel ? panel : new ktToolPanel());
     if (!wxXmlResourceEx::Get()->LoadPanel(owned.get(), this, layoutName)) {
         // A panel that was never created is no window yet and goes with the pointer.
@@ -323,12 +324,9 @@ void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName,
                              .Resizable(false)
                              .PinButton(true)
                              .Show(!hidden);
-    // The column takes the window's whole height (the outer layer); the row below the
-    // figure ends where the column begins.
-    if (belowFigure)
-        pane.Bottom().Layer(0);
-    else
-        pane.Right().Layer(1);
+    // The tool panels' column stays at the window's edge (the outer layer); the
+    // palettes' column stands between it and the figure.
+    pane.Right().Layer(paletteColumn ? 0 : 1);
     docking_.AddPane(loaded, pane);
     loaded->OnLoaded();
 }

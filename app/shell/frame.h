@@ -153,9 +153,10 @@ private:
     void CreateMenus(bool testMenu);
     void CreateStatusLine();
     void CreateNotebook();
-    // Docks the panel loaded from the layout: right of the figure, or below it.
+    // Docks the panel loaded from the layout right of the figure: in the tool panels'
+    // column at the window's edge, or in the palettes' column beside it.
     void AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden,
-                      bool belowFigure);
+                      bool paletteColumn);
     void BuildAcceleratorSets();
     void InstallAccelerators();
     void PlaceAngleChoice();
