@@ -177,8 +177,13 @@ TEST_F(FigureGalleryRoadTest, BrowseSearchAndImportAFigureIntoANewDocumentInOneS
         const wxRect dot(OnScreen(at), wxSize(1, 1));
         corners = corners.IsEmpty() ? dot : corners.Union(dot);
     }
-    EXPECT_GT(corners.height, canvas.y * 0.7) << "the triangle was enlarged";
-    EXPECT_LE(corners.height, canvas.y * 0.9 + 1);
+    // The tighter direction is the one the corners fill the larger share of, whatever the
+    // canvas's proportions.
+    const bool heightTighter = corners.height * canvas.x >= corners.width * canvas.y;
+    const int extent = heightTighter ? corners.height : corners.width;
+    const int room = heightTighter ? canvas.y : canvas.x;
+    EXPECT_GT(extent, room * 0.7) << "the triangle was enlarged";
+    EXPECT_LE(extent, room * 0.9 + 1);
     EXPECT_NEAR(corners.x + corners.width / 2.0, canvas.x / 2.0, canvas.x * 0.05);
     // Every label stands on the side of its point that faces away from the canvas centre.
     const wxPoint centre(canvas.x / 2, canvas.y / 2);
