@@ -9,6 +9,7 @@
 
 #include "doc/model/doc.h"
 #include "engine/algebra/function_lookup_map.h"
+#include "engine/expr/algebra_exception.h"
 
 namespace qb {
 
@@ -77,7 +78,14 @@ bool ktFunctionEditor::AppliesItself(const SymScalar& body) const {
 ktFunctionEditor::Result ktFunctionEditor::SetBody(const wxString& text) {
     if (!Exists()) return Result::kNoFunction;
     SymScalar expression;
-    if (!ktDoc::ParseExpression(text, expression, 1)) return Result::kNotParsed;
+    try {
+        // The text is simplified as it is read, and the engine may refuse that work (a
+        // derivative too large to compute): the user is told why under the field.
+        if (!ktDoc::ParseExpression(text, expression, 1)) return Result::kNotParsed;
+    } catch (const AlgebraException& refusal) {
+        refusal_ = wxString::FromUTF8(refusal.what());
+        return Result::kRefused;
+    }
     if (AppliesItself(expression)) return Result::kSelfApplied;
 
     ktDoc::CommandScope step(&document_, _("Set Function Value"));
@@ -103,6 +111,8 @@ wxString ktFunctionEditor::Explain(Result result) const {
         case Result::kSelfApplied:
             return wxString::Format(_("The function %s was not changed: its body may not apply %s itself."),
                                     wxString(name_), wxString(name_));
+        case Result::kRefused:
+            return wxString::Format(_("The function's new body was not taken: %s."), refusal_);
         case Result::kNoFunction:
             return wxString::Format(_("The document has no function %s."), wxString(name_));
         case Result::kChanged:

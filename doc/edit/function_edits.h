@@ -35,6 +35,7 @@ public:
         kNotParsed,   // the text is not one expression; nothing changed
         kSelfApplied, // the body would apply the function itself; nothing changed
         kNoFunction,  // the document has no function of that name
+        kRefused,     // the engine refused the text (a derivative too large, say); nothing changed
     };
 
     ktFunctionEditor(ktDoc& document, std::wstring name) : document_(document), name_(std::move(name)) {}
@@ -54,6 +55,8 @@ private:
 
     ktDoc& document_;
     std::wstring name_;
+    // The engine's words for the last refusal (kRefused).
+    wxString refusal_;
 };
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 #include "engine/algebra/staged_simplification.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/nodes/derivative_rvalue.h"
+#include "engine/expr/node_budget.h"
 #include "engine/expr/nodes/gcd_rvalue.h"
 #include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/shared_walk_memo.h"
@@ -24,7 +25,19 @@ SymScalar DerivativeRValue::Derivative(const SymScalar& variable) const {
 // implicitization, an integral by another variable) answers with a derivative request
 // over itself: that request is the result, kept as it is. Simplifying it would take
 // the same derivative again, and again, until the stack ran out.
+//
+// The derivative is held to a node budget (a result too large to hold is refused with
+// a sentence rather than taking minutes and gigabytes): checked as it is taken and
+// simplified, and once more at the end, since a simplification strategy may have
+// caught the refusal and kept a part unsimplified.
 SymScalar DerivativeRValue::SimplifyNode() {
+    const NodeBudgetScope budget(kDerivativeNodeBudget, kDerivativeTooLarge);
+    SymScalar result = SimplifiedDerivative();
+    budget.Check();
+    return result;
+}
+
+SymScalar DerivativeRValue::SimplifiedDerivative() const {
     if (const SolveRValue* solve = Expression().As<SolveRValue>()) {
         SymScalar derivative = solve->ImplicitDerivative(Variable());
         return derivative.MutableNode().Simplify();

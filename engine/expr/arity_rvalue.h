@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/expr/node_budget.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -374,7 +375,9 @@ public:
 protected:
     explicit NaryRValue(NodeTag tag) noexcept : RValue(tag) {}
     NaryRValue(NodeTag tag, OperandList operands) noexcept
-        : RValue(tag), operands_(std::move(operands)) {}
+        : RValue(tag), operands_(std::move(operands)) {
+        CountOperandsMade(operands_.size());
+    }
     NaryRValue(NodeTag tag, const SymScalar& a, const SymScalar& b);
 
 private:

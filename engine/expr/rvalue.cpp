@@ -6,6 +6,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/layout_options.h"
+#include "engine/expr/node_budget.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/shared_comparison_memo.h"
 #include "engine/expr/shared_node_memo.h"
@@ -21,6 +22,9 @@ namespace qb {
 namespace {
 
 thread_local int64_t tLiveNodes = 0;
+// The size of everything made on this thread: one for each node and one for each operand
+// an n-ary node was made with (node_budget.h bounds a computation by it).
+thread_local std::uint64_t tNodesMade = 0;
 
 // The memo of the simplification under way on this thread (null when none is).
 thread_local SharedNodeMemo* tSimplifyMemo = nullptr;
@@ -70,7 +74,10 @@ std::wstring TextWithInfinityWords(const RValue& node, const wchar_t* plus, cons
 
 }  // namespace
 
-RValue::RValue(NodeTag tag) noexcept : evaluationStamp_(StaleStamp()), tag_(tag) { ++tLiveNodes; }
+RValue::RValue(NodeTag tag) noexcept : evaluationStamp_(StaleStamp()), tag_(tag) {
+    ++tLiveNodes;
+    ++tNodesMade;
+}
 
 RValue::RValue(const RValue& other, NodeTag tag) noexcept
     : signCode_(other.signCode_),
@@ -78,6 +85,7 @@ RValue::RValue(const RValue& other, NodeTag tag) noexcept
       dependencyState_(other.dependencyState_),
       tag_(tag) {
     ++tLiveNodes;
+    ++tNodesMade;
 }
 
 RValue::~RValue() {
@@ -123,6 +131,10 @@ void RValue::Destroy(RValue* node) noexcept {
 }
 
 int64_t RValue::LiveNodeCount() noexcept { return tLiveNodes; }
+
+std::uint64_t NodesMadeOnThread() noexcept { return tNodesMade; }
+
+void CountOperandsMade(std::size_t operands) noexcept { tNodesMade += operands; }
 
 SymScalar RValue::Self() const { return SymScalar(const_cast<RValue*>(this)); }
 
@@ -190,6 +202,7 @@ SymScalar RValue::SimplifyNode() { return Self(); }
 // every use of a shared node anew would cost time exponential in a chain of sharing.
 SymScalar RValue::Simplify() {
     CheckStackDepth();
+    CheckNodeBudget();
     const SimplificationScope scope;
     const SharedComparisonScope comparisons;
     SharedNodeMemo& memo = *tSimplifyMemo;

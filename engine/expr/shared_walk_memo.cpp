@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/expr/node_budget.h"
 #include "engine/expr/rvalue.h"
 
 namespace qb {
@@ -87,6 +88,7 @@ SymScalar Remembered(const SymScalar& operand, const WalkArguments& arguments, A
 }  // namespace
 
 SymScalar DerivativeOfOperand(const SymScalar& operand, const SymScalar& variable) {
+    CheckNodeBudget();
     const WalkArguments arguments{.kind = 0, .variable = variable.NodePtr()};
     return Remembered(operand, arguments, [&] { return operand->Derivative(variable); });
 }

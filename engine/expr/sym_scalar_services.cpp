@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "engine/algebra/analysis_functionals.h"
+#include "engine/algebra/derivative_support.h"
 #include "engine/algebra/hbreal_reevaluate_functional.h"
 #include "engine/algebra/iv_functionals.h"
 #include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/trig_expander.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/node_budget.h"
 #include "engine/expr/nodes/assumption_rvalue.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/nodes/rv_variable.h"
@@ -258,11 +260,15 @@ SymScalar SymScalar::EvaluateIntermediateVariables() const {
     return result;
 }
 
+// Held to the derivative's node budget, as a derivative request is (node_budget.h).
 SymScalar SymScalar::Differentiate(const SymScalar& variable) const {
+    const NodeBudgetScope budget(kDerivativeNodeBudget, kDerivativeTooLarge);
     SymScalar d = EvaluateIntermediateVariables();
     RunOnCopy(*this, ClearDependenciesFunctional());
     d.MutableNode().MarkDependence(variable);
-    return DerivativeOfOperand(d, variable);
+    SymScalar derivative = DerivativeOfOperand(d, variable);
+    budget.Check();
+    return derivative;
 }
 
 // --- Output ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -313,6 +314,18 @@ TEST_F(VariablesPanelTest, AFunctionsNewBodyMovesItsGraphInOneStep) {
     }
     EXPECT_TRUE(message->GetLabel().Contains(wxS("itself"))) << message->GetLabel();
     ScreenPicture("function-refused");
+
+    // A body whose derivative is far too large: the engine refuses it at once and the
+    // message gives the engine's reason, with nothing changed.
+    std::string product = "(x+1)";
+    for (int k = 2; k <= 62; ++k) product += "*(x+" + std::to_string(k) + ")";
+    Enter("wxID_FUNCTION_VALUE", wxString::FromUTF8("diff(diff(diff(" + product + ",x),x),x)"));
+    wxString shown = message->GetLabel();  // wrapped to the page's width
+    shown.Replace(wxS("\n"), wxS(" "));
+    EXPECT_EQ(shown, wxS("The function's new body was not taken: the derivative is too large to compute."));
+    EXPECT_NEAR(graphAt(2.0), 7.0, 1e-9);
+    EXPECT_EQ(Steps(), steps + 1);
+    ScreenPicture("function-derivative-refused");
 
     Choose("wxID_UNDO");
     PumpFor(std::chrono::milliseconds(50));

@@ -119,11 +119,19 @@ TEST_F(FunctionEdits, ABodyThatIsAnotherFunctionsApplicationIsABody) {
     EXPECT_NE(f().GetBody().find(L'g'), std::wstring::npos) << f().GetBody();
 }
 
+// diff(diff(diff((x+1)*(x+2)*...*(x+62),x),x),x): a derivative far too large to compute.
+std::string TooLargeDerivative() {
+    std::string product = "(x+1)";
+    for (int k = 2; k <= 62; ++k) product += "*(x+" + std::to_string(k) + ")";
+    return "diff(diff(diff(" + product + ",x),x),x)";
+}
+
 TEST_F(FunctionEdits, TextsThatCannotBeTheBodyChangeNothing) {
     // g applies f: f may then not apply g.
     Define(L"g", L"2*f(x)");
     const std::wstring body = f().GetBody();
     const std::size_t steps = Steps();
+    const std::string tooLarge = TooLargeDerivative();
     const struct {
         const char* typed;
         ktFunctionEditor::Result result;
@@ -134,6 +142,7 @@ TEST_F(FunctionEdits, TextsThatCannotBeTheBodyChangeNothing) {
         {"f(x)+1", ktFunctionEditor::Result::kSelfApplied},
         {"g(x)", ktFunctionEditor::Result::kSelfApplied},
         {"x^2+1", ktFunctionEditor::Result::kUnchanged},
+        {tooLarge.c_str(), ktFunctionEditor::Result::kRefused},
     };
     for (const auto& c : cases) {
         const ktFunctionEditor::Result result = f().SetBody(wxString::FromUTF8(c.typed));
@@ -146,6 +155,10 @@ TEST_F(FunctionEdits, TextsThatCannotBeTheBodyChangeNothing) {
     EXPECT_EQ(f().Explain(ktFunctionEditor::Result::kSelfApplied),
               wxS("The function f was not changed: its body may not apply f itself."));
     EXPECT_EQ(ktFunctionEditor(document, L"none").SetBody(wxS("x")), ktFunctionEditor::Result::kNoFunction);
+    ktFunctionEditor editor = f();
+    ASSERT_EQ(editor.SetBody(wxString::FromUTF8(TooLargeDerivative())), ktFunctionEditor::Result::kRefused);
+    EXPECT_EQ(editor.Explain(ktFunctionEditor::Result::kRefused),
+              wxS("The function's new body was not taken: the derivative is too large to compute."));
 }
 
 }  // namespace

@@ -36,8 +36,13 @@ class DerivativeRValue final : public BinaryRValue {
     // A new derivative node over the expression's derivative with respect to the
     // given variable, still with respect to this node's variable.
     SymScalar Derivative(const SymScalar& variable) const override;
-    // The expression's derivative with respect to the variable, simplified.
+    // The expression's derivative with respect to the variable, simplified. Throws
+    // AlgebraException(kDerivativeTooLarge) when it takes more than kDerivativeNodeBudget
+    // nodes.
     SymScalar SimplifyNode() override;
+
+  private:
+    SymScalar SimplifiedDerivative() const;
 };
 
 }  // namespace qb

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -45,12 +47,25 @@ TEST_P(TestExpressionDialog, EvaluateShowsTheSimplifiedResult) {
     }
 }
 
+// diff(diff(diff((x+1)*(x+2)*...*(x+62),x),x),x): a derivative far too large to compute.
+const char* TooLargeDerivative() {
+    static const std::string text = [] {
+        std::string product = "(x+1)";
+        for (int k = 2; k <= 62; ++k) product += "*(x+" + std::to_string(k) + ")";
+        return "diff(diff(diff(" + product + ",x),x),x)";
+    }();
+    return text.c_str();
+}
+
 INSTANTIATE_TEST_SUITE_P(Expressions, TestExpressionDialog,
                          testing::Values(EvaluateCase{"2+3", "5"}, EvaluateCase{"x+x", "(x*2)"},
                                          EvaluateCase{"sin(x)^2+cos(x)^2", "((sin(x))^(2)+(cos(x))^(2))"},
                                          EvaluateCase{"1/0", "\u221e"},
                                          EvaluateCase{"  ", "There is no expression to evaluate."},
-                                         EvaluateCase{"2+*", "\"2+*\" is not an expression the program can read."}));
+                                         EvaluateCase{"2+*", "\"2+*\" is not an expression the program can read."},
+                                         EvaluateCase{TooLargeDerivative(),
+                                                      "The expression cannot be evaluated: the derivative is too "
+                                                      "large to compute"}));
 
 }  // namespace test_test_expression_dialog
 }  // namespace qb
