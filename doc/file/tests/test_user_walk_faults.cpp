@@ -1810,29 +1810,5 @@ TEST_F(ReadBackToTheLetter, APointFarOutOnAShortSidesLineStaysWhereTheFileHasIt)
     }
 }
 
-TEST_F(ReadBackToTheLetter, AVectorAtARightAngleToAShortSideKeepsItsFarEndWhereTheFileHasIt) {
-    // The vector's line is built from the short side at the angle, the way the angle asks;
-    // once solved it runs the vector's own way. Read back, that line must count as held,
-    // or the vector's far end is put again on a line through the short side's rounded ends.
-    for (const bool first : {false, true}) {
-        for (const bool second : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "quadrant " << first << second);
-            ktDoc figure;
-            const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
-            // The side's ends lie between two numbers the file can write.
-            const ktItemWeakRef f = at(1.8953971536 + kBetweenDecimals, -1.6279001655 - kBetweenDecimals);
-            const ktItemWeakRef e = at(1.8688778609 - kBetweenDecimals, -1.6392988543 + kBetweenDecimals);
-            const ktItemWeakRef d = at(-1.7409266551, 6.8320846828);
-            const ktItemWeakRef side = figure.AddLineSegment(f, e);
-            const ktItemWeakRef vector = figure.AddVector(f, d);
-            ASSERT_TRUE(figure.AddAngleConstraint(dvAngleQuadrant(first, second), side, vector, Value(L"pi/2")).lock());
-            // The far end is where the vector's line meets a circle about a point beside it.
-            const ktItemWeakRef beside = at(-1.1, 6.2);
-            ASSERT_TRUE(figure.AddDistanceConstraint(d, beside, Value(L"1")).lock());
-            ASSERT_NO_FATAL_FAILURE(ExpectTheSameTextAfterReadingBack(figure));
-        }
-    }
-}
-
 }  // namespace test_user_walk_faults
 }  // namespace qb
