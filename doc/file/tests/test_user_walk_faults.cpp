@@ -1756,14 +1756,10 @@ class ReadBackToTheLetter : public UserWalkFaults {
         ASSERT_FALSE(figure.TakeFailureReport());
         std::vector<unsigned char> saved;
         ASSERT_TRUE(ktDocFileIO::WriteFileText(figure, saved));
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("qb_read_back_to_the_letter_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        const temporary_folder::TemporaryFolder folder("qb_read_back_to_the_letter_");
         const std::filesystem::path path = folder / "figure.xml";
         document_text::WriteBytes(path, std::string(saved.begin(), saved.end()));
         const std::vector<unsigned char> reopened = round_trip::OpenedAndSaved(path);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
         // The file's name is the document's once opened from it, and nothing else may change.
         static const std::regex named(R"re(<document name="[^"]*" id="0" title="[^"]*">)re");
         const auto unnamed = [](const std::vector<unsigned char>& text) {
