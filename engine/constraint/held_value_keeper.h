@@ -30,6 +30,7 @@
 
 namespace qb {
 
+class gbasic_geomobj;
 class gobject;
 
 class HeldValueKeeper : public step_observer {
@@ -44,6 +45,9 @@ class HeldValueKeeper : public step_observer {
     // Every constraint between the object and an object placed earlier in this run (or
     // on the object alone) is measured and holds.
     bool MeetsItsConstraints(const gobject& object) const;
+    // The object is a vector whose line read, turned round, meets its constraints; it is
+    // left holding the line as read.
+    bool HoldsTurnedRound(gbasic_geomobj& basic) const;
     // The object is a segment or vector with distinct ends, one of which took the value
     // its step computed, in this run, instead of the value read.
     bool EndMovedFromUnder(const gobject& object) const;

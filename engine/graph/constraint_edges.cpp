@@ -1,6 +1,10 @@
 #include "engine/graph/constraint_edges.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/measure_tolerance.h"
 #include "engine/numeric/curve_intersections.h"
@@ -27,6 +31,32 @@ bool EndsExist(const edge& e) {
     return (!e.first() || e.first()->exists()) && (!e.second() || e.second()->exists());
 }
 
+namespace {
+
+// How many times an end's error a side's line is off at the point: one within the side,
+// the ratio of the farther end's distance to the side's length beyond it. A point on the
+// line of a short side, far out along it, misses the line drawn through that side's ends
+// by the ends' error times this ratio (a figure read back from a file has every end
+// rounded to ten decimals): it stands where the figure put it, and solving it again would
+// move it by that much, beyond what the file keeps. Other pairs: one.
+HBReal LeverOfSide(const gobject& point, const gobject& side) {
+    // Ends closer than this count as met: their side has no line of its own to lever.
+    constexpr double kShortestSide = 1e-6;
+    const int32_t code = side.type_code();
+    if (point.value_kind() != gtype::kPoint || (code != gtype::kSegment && code != gtype::kVector))
+        return HBReal(1.0);
+    const auto& segment = static_cast<const gsegment&>(side);
+    const s_point p = point.as_point();
+    const s_point a = segment.first_endpoint()->as_point();
+    const s_point b = segment.second_endpoint()->as_point();
+    const double length = CheckedDistance(a, b).GetValue();
+    const double reach = std::max(CheckedDistance(p, a).GetValue(), CheckedDistance(p, b).GetValue());
+    if (!std::isfinite(length) || !std::isfinite(reach) || length < kShortestSide) return HBReal(1.0);
+    return HBReal(std::max(1.0, reach / length));
+}
+
+}  // namespace
+
 gincidence::gincidence(gobject* point, gobject* object) : edge(point, object) {}
 int32_t gincidence::type_code() const { return gtype::kIncidence; }
 int32_t gincidence::ce_type() const { return gcategory::kIncidenceTangencyDistance; }
@@ -40,7 +70,8 @@ bool gincidence::holds(HBReal tolerance) const {
                                tolerance);
     }
     // The distance a distance edge of value 0 between the two ends would measure.
-    return WithinTolerance(gdistance::measure_between(*first(), *second()), tolerance);
+    return WithinTolerance(gdistance::measure_between(*first(), *second()),
+                           tolerance * LeverOfSide(*first(), *second()));
 }
 
 HBGObject gincidence::new_instance(gobject* firstCopy, gobject* secondCopy) const {

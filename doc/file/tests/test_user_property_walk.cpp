@@ -1253,5 +1253,26 @@ TEST_F(UserPropertyWalk, MeasuresItemsAndSavedTextsStayTrueThroughEveryStep) {
     ADD_FAILURE() << report.str();
 }
 
+// Walks that once failed, shrunk to their steps: each must now pass through every step.
+TEST_F(UserPropertyWalk, WalksThatOnceFailedPass) {
+    struct Case {
+        const char* fault;
+        const char* steps;  // as QB_USER_WALK_REPLAY takes them
+    };
+    const Case cases[] = {
+        {"a vector held at a right angle to a short side, read back, put its far end again on a line "
+         "through the side's rounded ends",
+         "0:1797239210,0:1674216961,24:2663961547,0:382108312,10:3281043287,2:3305091127,26:46267027,24:1757124509,0:3006006106,0:2450467595,24:4008225883,24:1747256627,24:1305062109,2:4221800897,4:1207056513,3:2548226965,2:2117966931,7:2996733923,24:822789258,5:4288995157,26:1743446137,24:1047795196,5:2137330686,3:94676810,13:2899291010,24:46595909,12:3602700633,12:555596316,28:4140367040"},
+        {"a point far out on a short side's line, read back, was put again on the line through the "
+         "side's rounded ends",
+         "0:3793546982,20:1336887795,0:2032840512,10:2864870855,2:890813288,0:1188432200,26:2702249676,24:993438354,1:802385263,25:3635481936,26:2117175869,0:252213799,24:485723245,1:4144118170,18:3648822226,26:1336988554,14:3494066363,4:3852359538,4:326713416,20:814069445,0:2864712465,24:2601824836,2:776340857,3:872808620,21:2046727748,8:3178871043,23:3130643939,22:3986661228,0:184980974,25:2530103465,5:1234460416,12:636092177,28:1039371711,12:971919245,9:3390544685,0:2095383602,10:2306171362,22:1507210592,22:2962849687,24:3416090808,28:978780444"},
+    };
+    for (const Case& walkCase : cases) {
+        SCOPED_TRACE(walkCase.fault);
+        const Outcome outcome = Replay(folder_, ParseReplay(walkCase.steps));
+        EXPECT_EQ(outcome.failure, "") << StepList(outcome);
+    }
+}
+
 }  // namespace test_user_property_walk
 }  // namespace qb

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/file/tests/round_trip_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/values/angle_measure.h"
 #include "doc/items/angle_mode.h"
@@ -1740,6 +1741,68 @@ TEST_F(UserWalkFaults, AVectorHeldParallelRunsItsOwnWayAndItsAnglesReadBackTheSa
             edited_document::Comparable(document_text::SnapshotText(reopened))));
         figure.StopAllEvaluations();
         reopened.StopAllEvaluations();
+    }
+}
+
+// A figure read back from its own text writes that text again, to the last decimal: the
+// file's rounding alone must not make the solve after reading move anything.
+class ReadBackToTheLetter : public UserWalkFaults {
+  protected:
+    // Almost half the last place a file writes: a number this far off one it can write is
+    // rounded by nearly as much as any.
+    static constexpr double kBetweenDecimals = 0.43e-10;
+    static void ExpectTheSameTextAfterReadingBack(ktDoc& figure) {
+        figure.Recompute(false);
+        ASSERT_FALSE(figure.TakeFailureReport());
+        std::vector<unsigned char> saved;
+        ASSERT_TRUE(ktDocFileIO::WriteFileText(figure, saved));
+        const temporary_folder::TemporaryFolder folder("qb_read_back_to_the_letter_");
+        const std::filesystem::path path = folder / "figure.xml";
+        document_text::WriteBytes(path, std::string(saved.begin(), saved.end()));
+        const std::vector<unsigned char> reopened = round_trip::OpenedAndSaved(path);
+        // The file's name is the document's once opened from it, and nothing else may change.
+        static const std::regex named(R"re(<document name="[^"]*" id="0" title="[^"]*">)re");
+        const auto unnamed = [](const std::vector<unsigned char>& text) {
+            return std::regex_replace(document_text::Narrow(text), named, "<document>");
+        };
+        EXPECT_EQ(round_trip::FirstDifference(unnamed(saved), unnamed(reopened)), "");
+        figure.StopAllEvaluations();
+    }
+};
+
+TEST_F(ReadBackToTheLetter, APointFarOutOnAShortSidesLineStaysWhereTheFileHasIt) {
+    // The side's line, drawn through its rounded ends, misses a point far out along it by
+    // the rounding times the ratio of the point's reach to the side's length.
+    struct Case {
+        const char* name;
+        double side[4];  // the side's ends
+        double point[2];  // where the point starts, before it is put on the side's line
+    };
+    const Case cases[] = {
+        {"a side of 0.045, the point 5.3 beyond it", {5.2569443062, 0.8698224646, 5.3023033327, 0.8738119539},
+         {-0.06, 0.4}},
+        {"a side of 0.004, the point 7 beyond it", {1.3183012771, -2.4718270313, 1.3210447316, -2.4689581249},
+         {-3.5, -7.4}},
+        {"a steep side of 0.01, the point 9 below it", {-0.7293018347, 3.1170923589, -0.7261349182, 3.1265301877},
+         {-3.6, -5.5}},
+        {"a side of 0.02, the point between far points", {2.7130948301, 1.9061277492, 2.7316723854, 1.9134068511},
+         {-6.1, -1.7}},
+    };
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        // Ends between two numbers the file can write.
+        const ktItemWeakRef a = at(figureCase.side[0] + kBetweenDecimals, figureCase.side[1] - kBetweenDecimals);
+        const ktItemWeakRef b = at(figureCase.side[2] - kBetweenDecimals, figureCase.side[3] + kBetweenDecimals);
+        const ktItemWeakRef side = figure.AddLineSegment(a, b);
+        const ktItemWeakRef point = at(figureCase.point[0], figureCase.point[1]);
+        ASSERT_TRUE(figure.AddIncidence(point, side).lock());
+        // One away from a point beside it, too: the point is where the line meets a circle,
+        // and is placed after the side.
+        const ktItemWeakRef beside = at(figureCase.point[0] + 0.3, figureCase.point[1] + 0.9);
+        ASSERT_TRUE(figure.AddDistanceConstraint(point, beside, Value(L"1")).lock());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSameTextAfterReadingBack(figure));
     }
 }
 
