@@ -5,8 +5,8 @@
 // without them, at zoom 1 and zoom 100.
 //
 // BM_BackgroundRepaint: the canvas is asked to repaint with nothing in the view changed;
-// the grid comes from the kept background picture, the ticks are drawn with the axis
-// lines. BM_BackgroundPanRepaint: the view is panned by one pixel before each repaint,
+// the grid (and the axes with their ticks, where nothing drawn before them comes near
+// them) come from the kept background picture. BM_BackgroundPanRepaint: the view is panned by one pixel before each repaint,
 // as while scrolling or dragging the view, so the background picture is made again every
 // time (moved by the pixel, with the strip that came into view drawn anew).
 //
@@ -85,6 +85,7 @@ public:
     }
     std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
     unsigned BackgroundRenders() const { return view_.GetCanvas()->GetBackgroundPicture().GetRenderCount(); }
+    unsigned KeptAxesPaints() const { return view_.GetCanvas()->GetBackgroundPicture().GetLayerPaintCount(); }
     std::size_t Ticks() const {
         std::size_t drawn = 0;
         for (const auto& [axis, record] : view_.GetTickRecords()) drawn += record.majorDev >= 5 ? 1 : 0;
@@ -112,9 +113,11 @@ BackgroundFigure& Figure(bool background, int zoom) {
     return *figure;
 }
 
-void Report(benchmark::State& state, BackgroundFigure& figure, int unpainted, unsigned rendersBefore) {
+void Report(benchmark::State& state, BackgroundFigure& figure, int unpainted, unsigned rendersBefore,
+            unsigned keptAxesBefore) {
     if (unpainted > 0) state.SkipWithError("the canvas did not paint");
     state.counters["background_renders"] = static_cast<double>(figure.BackgroundRenders() - rendersBefore);
+    state.counters["kept_axes_paints"] = static_cast<double>(figure.KeptAxesPaints() - keptAxesBefore);
     state.counters["drawn"] = static_cast<double>(figure.Drawn());
     state.counters["tick_axes"] = static_cast<double>(figure.Ticks());
 }
@@ -123,9 +126,10 @@ void BM_BackgroundRepaint(benchmark::State& state) {
     BackgroundFigure& figure = Figure(state.range(0) != 0, static_cast<int>(state.range(1)));
     int unpainted = 0;
     const unsigned rendersBefore = figure.BackgroundRenders();
+    const unsigned keptAxesBefore = figure.KeptAxesPaints();
     for (auto _ : state)
         if (!figure.Paint()) ++unpainted;
-    Report(state, figure, unpainted, rendersBefore);
+    Report(state, figure, unpainted, rendersBefore, keptAxesBefore);
 }
 BENCHMARK(BM_BackgroundRepaint)->ArgsProduct({{1, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
 
@@ -133,11 +137,12 @@ void BM_BackgroundPanRepaint(benchmark::State& state) {
     BackgroundFigure& figure = Figure(state.range(0) != 0, static_cast<int>(state.range(1)));
     int unpainted = 0;
     const unsigned rendersBefore = figure.BackgroundRenders();
+    const unsigned keptAxesBefore = figure.KeptAxesPaints();
     for (auto _ : state) {
         figure.Nudge();
         if (!figure.Paint()) ++unpainted;
     }
-    Report(state, figure, unpainted, rendersBefore);
+    Report(state, figure, unpainted, rendersBefore, keptAxesBefore);
 }
 BENCHMARK(BM_BackgroundPanRepaint)->ArgsProduct({{1, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
 

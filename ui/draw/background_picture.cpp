@@ -46,19 +46,45 @@ std::vector<wxRect> AreaOutside(const wxRect& area, const wxRect& inside) {
     return parts;
 }
 
+
+// Whether two layers (either may be none) draw alike, one moved by the offset.
+bool SameLayer(const ktBackgroundLayer* layer, const ktBackgroundLayer* other, const wxPoint& offset) {
+    if (layer == nullptr || other == nullptr) return layer == other;
+    return layer->IsMovedCopyOf(*other, offset);
+}
+
 }  // namespace
 
 void ktBackgroundPlan::DrawOn(dvDC& dc) const {
     for (const wxPoint& at : tiles_) dc.DrawBitmap(tile_, at, false);
-    if (boundary_.empty()) return;
-    dc.SetPen(boundaryPen_);
-    for (const auto& [from, to] : boundary_) dc.DrawLine(from, to);
-    dc.SetPen(wxNullPen);
+    if (!boundary_.empty()) {
+        dc.SetPen(boundaryPen_);
+        for (const auto& [from, to] : boundary_) dc.DrawLine(from, to);
+        dc.SetPen(wxNullPen);
+    }
+    if (layer_) layer_->DrawOn(dc);
+}
+
+void ktBackgroundPlan::DrawUnderLayer(dvDC& dc, const wxRect& part) const {
+    wxDC* device = dc.GetDC();
+    if (device == nullptr || part.IsEmpty()) return;
+    ktBackgroundPlan under = Within(part);
+    under.layer_.reset();
+    dc.PushClippingRegion(part);
+    const wxPen pen = device->GetPen();
+    const wxBrush brush = device->GetBrush();
+    device->SetPen(*wxTRANSPARENT_PEN);
+    device->SetBrush(*wxWHITE_BRUSH);
+    device->DrawRectangle(part);
+    device->SetPen(pen);
+    device->SetBrush(brush);
+    under.DrawOn(dc);
+    dc.PopClippingRegion();
 }
 
 bool ktBackgroundPlan::operator==(const ktBackgroundPlan& other) const {
     if (tile_.GetRefData() != other.tile_.GetRefData() || tiles_ != other.tiles_ ||
-        boundary_ != other.boundary_)
+        boundary_ != other.boundary_ || !SameLayer(layer_.get(), other.layer_.get(), wxPoint(0, 0)))
         return false;
     // The pen only matters when lines are drawn with it.
     return boundary_.empty() || boundaryPen_ == other.boundaryPen_;
@@ -81,6 +107,7 @@ ktBackgroundPlan ktBackgroundPlan::Within(const wxRect& rect) const {
 
 bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area) const {
     if (boundary_.size() != other.boundary_.size()) return false;
+    if (!SameLayer(layer_.get(), other.layer_.get(), offset)) return false;
     if (!boundary_.empty() && boundaryPen_ != other.boundaryPen_) return false;
     for (std::size_t i = 0; i < boundary_.size(); ++i) {
         if (boundary_[i].first != other.boundary_[i].first + offset ||
@@ -109,6 +136,7 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
     wxDC* device = dc.GetDC();
     if (device == nullptr) return;
     ++paints_;
+    if (plan.HasLayer()) ++layerPaints_;
     auto* graphicsDC = dynamic_cast<wxGCDC*>(device);
     wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
     // The picture is copied by the graphics context's renderer; anything else (a plain
@@ -162,12 +190,17 @@ bool ktBackgroundPicture::DrawPart(RasterPicture& picture, const dvDC& dc, const
     // plan. Outside the part nothing is touched; within it the pixels are those of the
     // whole drawing.
     wxGCDC graphics(gc);
-    graphics.SetClippingRegion(part);
+    dvDC target(&graphics);
+    // Kept as a clip of the drawing context, so that a layer that clips and unclips its
+    // own drawing stays within the part.
+    target.PushClippingRegion(part);
     gc->SetPen(*wxTRANSPARENT_PEN);
     gc->SetBrush(*wxWHITE_BRUSH);
     gc->DrawRectangle(part.x, part.y, part.width, part.height);
-    dvDC target(&graphics);
     target.SetViewRect(dc.GetViewRect());
+    // The layer draws as on the screen: texts from the same kept pictures, measured alike.
+    target.SetValueBufferSet(dc.GetValueBufferSet());
+    target.SetCharWidthMemo(dc.GetCharWidthMemo());
     // Tiles that miss the part would leave no pixel in it: they are not drawn at all.
     plan.Within(part).DrawOn(target);
     return true;
