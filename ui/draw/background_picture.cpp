@@ -47,11 +47,16 @@ std::vector<wxRect> AreaOutside(const wxRect& area, const wxRect& inside) {
 }
 
 
-// Whether two layers (either may be none) draw alike, one moved by the offset.
-bool SameLayer(const ktBackgroundLayer* layer, const ktBackgroundLayer* other, const wxPoint& offset) {
+// Whether two layers (either may be none) draw alike within the area, one moved by the
+// offset.
+bool SameLayer(const ktBackgroundLayer* layer, const ktBackgroundLayer* other, const wxPoint& offset,
+               const wxRect& area, std::vector<wxRect>* redraw) {
     if (layer == nullptr || other == nullptr) return layer == other;
-    return layer->IsMovedCopyOf(*other, offset);
+    return layer->IsMovedCopyOf(*other, offset, area, redraw);
 }
+
+// A rectangle that holds every device the layers are drawn on.
+const wxRect kEverywhere(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
 
 }  // namespace
 
@@ -84,7 +89,7 @@ void ktBackgroundPlan::DrawUnderLayer(dvDC& dc, const wxRect& part) const {
 
 bool ktBackgroundPlan::operator==(const ktBackgroundPlan& other) const {
     if (tile_.GetRefData() != other.tile_.GetRefData() || tiles_ != other.tiles_ ||
-        boundary_ != other.boundary_ || !SameLayer(layer_.get(), other.layer_.get(), wxPoint(0, 0)))
+        boundary_ != other.boundary_ || !SameLayer(layer_.get(), other.layer_.get(), wxPoint(0, 0), kEverywhere, nullptr))
         return false;
     // The pen only matters when lines are drawn with it.
     return boundary_.empty() || boundaryPen_ == other.boundaryPen_;
@@ -105,9 +110,9 @@ ktBackgroundPlan ktBackgroundPlan::Within(const wxRect& rect) const {
     return within;
 }
 
-bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area) const {
+bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area,
+                                     std::vector<wxRect>* redraw) const {
     if (boundary_.size() != other.boundary_.size()) return false;
-    if (!SameLayer(layer_.get(), other.layer_.get(), offset)) return false;
     if (!boundary_.empty() && boundaryPen_ != other.boundaryPen_) return false;
     for (std::size_t i = 0; i < boundary_.size(); ++i) {
         if (boundary_[i].first != other.boundary_[i].first + offset ||
@@ -118,6 +123,7 @@ bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoin
     // that overlap would.
     const wxRect kept = Moved(area, offset).Intersect(area);
     if (kept.IsEmpty()) return false;
+    if (!SameLayer(layer_.get(), other.layer_.get(), offset, kept, redraw)) return false;
     const std::vector<wxPoint> reaching = TilesReaching(kept, wxPoint(0, 0));
     if (reaching != other.TilesReaching(kept, offset)) return false;
     return reaching.empty() || SameTile(tile_, other.tile_);
@@ -156,7 +162,9 @@ bool ktBackgroundPicture::MakePicture(const dvDC& dc, const ktBackgroundPlan& pl
     const bool sameSize = picture_ && picture_->GetSize() == size;
     if (!(sameSize && plan == plan_)) {
         const wxPoint offset = plan.GetWorldOrigin() - plan_.GetWorldOrigin();
-        const bool moved = sameSize && plan.IsMovedCopyOf(plan_, offset, wxRect(size)) && Move(dc, plan, offset);
+        std::vector<wxRect> redraw;
+        const bool moved =
+            sameSize && plan.IsMovedCopyOf(plan_, offset, wxRect(size), &redraw) && Move(dc, plan, offset, redraw);
         if (!moved && !Render(dc, plan, size)) {
             Forget();
             return false;
@@ -186,6 +194,13 @@ bool ktBackgroundPicture::DrawPart(RasterPicture& picture, const dvDC& dc, const
                                    const wxRect& part) {
     wxGraphicsContext* gc = picture.CreateContext();
     if (gc == nullptr) return false;
+    // Set up as the screen's context: a context of our own shifts no line by half a pixel
+    // and may smooth otherwise.
+    if (const wxGraphicsContext* screen = dc.GetDC() != nullptr ? dc.GetDC()->GetGraphicsContext() : nullptr) {
+        gc->EnableOffset(screen->OffsetEnabled());
+        gc->SetAntialiasMode(screen->GetAntialiasMode());
+        gc->SetInterpolationQuality(screen->GetInterpolationQuality());
+    }
     // Drawn the way the paint draws: a graphics context over the picture, white under the
     // plan. Outside the part nothing is touched; within it the pixels are those of the
     // whole drawing.
@@ -214,12 +229,17 @@ bool ktBackgroundPicture::Render(const dvDC& dc, const ktBackgroundPlan& plan, c
     return true;
 }
 
-bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset) {
+bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset,
+                               const std::vector<wxRect>& redraw) {
     const wxSize size = picture_->GetSize();
     RasterPicture* picture = Spare(size);
     if (picture == nullptr || !picture->CopyMoved(*picture_, offset)) return false;
     const wxRect area(size);
-    for (const wxRect& part : AreaOutside(area, Moved(area, offset).Intersect(area)))
+    std::vector<wxRect> parts = AreaOutside(area, Moved(area, offset).Intersect(area));
+    // A part drawn again draws its pixels whole (white first): parts may overlap.
+    for (const wxRect& place : redraw)
+        if (const wxRect part = wxRect(place).Intersect(area); !part.IsEmpty()) parts.push_back(part);
+    for (const wxRect& part : parts)
         if (!DrawPart(*picture, dc, plan, part)) return false;
     TakeSpare(plan);
     ++moves_;

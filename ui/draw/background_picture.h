@@ -33,8 +33,10 @@ public:
     // Draws the layer; the context may be clipped to the part of the picture being made.
     // Only called while the owner paints.
     virtual void DrawOn(dvDC& dc) const = 0;
-    // Whether this layer draws exactly the other's pixels moved by the offset.
-    virtual bool IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset) const = 0;
+    // Whether this layer draws, within the area, exactly the other's pixels moved by the
+    // offset, but for the places it adds to redraw when given (none: nowhere).
+    virtual bool IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset, const wxRect& area,
+                               std::vector<wxRect>* redraw) const = 0;
 };
 
 class ktBackgroundPlan {
@@ -70,7 +72,9 @@ public:
     // once moved by the offset, exactly what the other drew there: the same tile at the
     // same places moved (those that reach that part, in the same order) and the same lines
     // moved, and the layer the other's moved. Only the rest of the area then needs drawing.
-    bool IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area) const;
+    // The places the layer asks to redraw besides are added to redraw.
+    bool IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area,
+                       std::vector<wxRect>* redraw = nullptr) const;
     // The same plan without the tiles that miss the rectangle.
     ktBackgroundPlan Within(const wxRect& rect) const;
 
@@ -114,7 +118,7 @@ private:
     bool MakePicture(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size,
                      wxGraphicsRenderer* renderer);
     bool Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size);
-    bool Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset);
+    bool Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset, const std::vector<wxRect>& redraw);
     // White and the plan over the part of the spare picture, with the context's view.
     static bool DrawPart(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
                          const wxRect& part);

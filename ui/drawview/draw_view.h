@@ -424,9 +424,10 @@ public:
     // --- Axes kept in the screen's background picture (draw_view_kept_axes.cpp) -----
     // The axes as a layer of the kept background for this paint, or none: kept when no
     // axis is selected or highlighted, the paint is the screen's own (no export, print,
-    // frozen ticks, selection alone or hide and show mode), and nothing drawn before an
-    // axis comes near what the axis draws, so that the picture stays the same as
-    // drawing the axes in their place. The draw pass of this paint then leaves them out.
+    // frozen ticks, selection alone or hide and show mode), and what is drawn before an
+    // axis comes near what the axis draws in a few small places at most, which are
+    // mended; the picture stays the same as drawing the axes in their place. The draw
+    // pass of this paint then leaves them out but for the mended places.
     std::shared_ptr<const ktBackgroundLayer> PlanKeptAxes(dvDC& dc);
     // Items before an axis in the drawing order may be drawn where the axis draws: there
     // the background without the axes is put back over the kept picture (after it is

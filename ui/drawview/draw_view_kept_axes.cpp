@@ -1,9 +1,12 @@
 // ktDrawView: the axes kept in the screen's background picture. At a high zoom the axes'
 // pens and numbers grow with the zoom; stroked at every paint they cost more than the rest
-// of the figure. While nothing marks them (no selection, no highlight) and nothing drawn
-// before them in the drawing order comes near them, drawing them right after the grid and
-// the page boundary gives the same pixels as drawing them in their place among the items,
-// so they go into the picture with the grid and are copied with it.
+// of the figure. While nothing marks them (no selection, no highlight), drawing them right
+// after the grid and the page boundary gives the same pixels as drawing them in their
+// place among the items wherever nothing drawn before them in the drawing order comes
+// near them, so they go into the picture with the grid and are copied with it. Where
+// such an item does come near (a few small places, or the axes are drawn in their place
+// instead), the background without the axes is put back and the axes are drawn there in
+// their place among the items.
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include <wx/region.h>
+#include <wx/gdicmn.h>
 
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
@@ -116,11 +119,27 @@ struct Beneath {
     bool marked;
 };
 
+// The rectangles, those that overlap joined into the rectangle around them until none do.
+std::vector<wxRect> Disjoint(std::vector<wxRect> rects) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+                if (!rects[i].Intersects(rects[j])) continue;
+                rects[i] = rects[i].Union(rects[j]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+    return rects;
+}
+
 // Where, within the view, what the items beneath drew and what the axes draw may touch
 // the same pixels, as rectangles that do not overlap.
-wxRegion PlacesToMend(const std::vector<ktKeptAxesLayer::Axis>& axes, const std::vector<Beneath>& beneath,
-                      const wxRect& view) {
-    wxRegion mend;
+std::vector<wxRect> PlacesToMend(const std::vector<ktKeptAxesLayer::Axis>& axes, const std::vector<Beneath>& beneath,
+                                 const wxRect& view) {
+    std::vector<wxRect> mend;
     for (const ktKeptAxesLayer::Axis& axis : axes) {
         const std::vector<dvShapeSet::ShapePtr> axisShapes = AllShapes(axis.shapes);
         const wxRect axisReach = ReachOf(axisShapes, 0);
@@ -128,29 +147,27 @@ wxRegion PlacesToMend(const std::vector<ktKeptAxesLayer::Axis>& axes, const std:
             const int extra = below.marked ? kHighlightRoom : 0;
             const std::vector<dvShapeSet::ShapePtr> theirs = AllShapes(*below.shapes);
             if (!ReachOf(theirs, extra).Intersects(axisReach)) continue;
+            // One rectangle around where the item meets the axis: the pieces stay few.
+            wxRect meets;
             for (const dvShapeSet::ShapePtr& mine : axisShapes) {
                 const wxRect area = Grown(mine->GetBounds(), Room(*mine));
                 for (const dvShapeSet::ShapePtr& shape : theirs) {
                     const wxRect meet = ReachWithin(*shape, extra, area).Intersect(view);
-                    if (!meet.IsEmpty()) mend.Union(meet);
+                    if (!meet.IsEmpty()) meets = meets.IsEmpty() ? meet : meets.Union(meet);
                 }
             }
+            if (!meets.IsEmpty()) mend.push_back(meets);
         }
     }
-    return mend;
+    return Disjoint(std::move(mend));
 }
 
-// The pieces of the region, or none when there are too many or they cover too much of
-// the view to be worth mending.
-std::optional<std::vector<wxRect>> PiecesWorthMending(const wxRegion& mend, const wxRect& view) {
-    std::vector<wxRect> pieces;
+// The pieces, or none when there are too many or they cover too much of the view to be
+// worth mending.
+std::optional<std::vector<wxRect>> PiecesWorthMending(std::vector<wxRect> pieces, const wxRect& view) {
     double area = 0.0;
-    for (wxRegionIterator piece(mend); piece; ++piece) {
-        pieces.push_back(piece.GetRect());
-        area += static_cast<double>(piece.GetW()) * piece.GetH();
-        if (pieces.size() > kMostPiecesToMend) return std::nullopt;
-    }
-    if (area > kMostShareToMend * view.width * view.height) return std::nullopt;
+    for (const wxRect& piece : pieces) area += static_cast<double>(piece.width) * piece.height;
+    if (pieces.size() > kMostPiecesToMend || area > kMostShareToMend * view.width * view.height) return std::nullopt;
     return pieces;
 }
 

@@ -52,8 +52,11 @@ public:
 
     void DrawOn(dvDC& dc) const override;
     // The same axis items in the same order, drawn in the same style at the same zoom,
-    // every shape moved by the offset.
-    bool IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset) const override;
+    // every shape moved by the offset. With places to redraw, a line along the x or y
+    // direction (the axis line, which runs across the whole view) may have other ends:
+    // the places around the ends are then to be redrawn.
+    bool IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset, const wxRect& area,
+                       std::vector<wxRect>* redraw) const override;
 
     const std::vector<Axis>& GetAxes() const { return axes_; }
     // One item and the same, not another that took its place in memory.
