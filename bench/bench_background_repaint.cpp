@@ -5,12 +5,15 @@
 // without them, at zoom 1 and zoom 100.
 //
 // BM_BackgroundRepaint: the canvas is asked to repaint with nothing in the view changed;
-// the grid comes from the kept background picture, the ticks are drawn with the axis
-// lines. BM_BackgroundPanRepaint: the view is panned by one pixel before each repaint,
+// the grid (and the axes with their ticks, where nothing drawn before them comes near
+// them) come from the kept background picture. BM_BackgroundPanRepaint: the view is panned by one pixel before each repaint,
 // as while scrolling or dragging the view, so the background picture is made again every
 // time (moved by the pixel, with the strip that came into view drawn anew).
 //
-// Arguments: background (1 grid and axes shown, 0 both hidden), zoom (1 or 100).
+// Arguments: background (0 grid and axes hidden; 1 shown, the axes added after the figure
+// and so drawn above it, which keeps them out of the kept picture wherever the figure
+// comes near them; 2 shown, the axes added first and so drawn beneath the figure), zoom
+// (1 or 100).
 // Needs a display: xvfb-run -a bench/bench_background_repaint
 
 #include <benchmark/benchmark.h>
@@ -40,6 +43,9 @@ namespace {
 
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
+// The background argument.
+constexpr int kHidden = 0;
+constexpr int kAxesBeneath = 2;
 
 using bench::BuildChain;
 using bench::StartToolkitOnce;
@@ -48,7 +54,7 @@ using bench::StartToolkitOnce;
 // The figure in a draw view in a window, with or without grid and axes, at a zoom.
 class BackgroundFigure {
 public:
-    BackgroundFigure(bool background, double zoom) {
+    BackgroundFigure(int background, double zoom) {
         frame_ = new drawview_window_test::TestViewFrame(wxSize(kWidth + 40, kHeight + 80));
         frame_->Show();
         document_.SetFrameServices(services_);
@@ -57,6 +63,7 @@ public:
             std::cerr << "the view could not open\n";
             std::abort();
         }
+        if (background == kAxesBeneath) view_.SyncAxisItems();
         BuildChain(document_, true);
         document_.SolveAndRefresh(true);
         view_.GetCanvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
@@ -65,8 +72,8 @@ public:
         });
         wxYield();
         Paint();
-        view_.GetAxesProperties().SetVisible(background);
-        view_.GetGridProperties().SetVisible(background);
+        view_.GetAxesProperties().SetVisible(background != kHidden);
+        view_.GetGridProperties().SetVisible(background != kHidden);
         view_.SyncAxisItems();
         view_.GetCanvas()->GetTransform()->ZoomBy(zoom);
         Paint();
@@ -85,6 +92,7 @@ public:
     }
     std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
     unsigned BackgroundRenders() const { return view_.GetCanvas()->GetBackgroundPicture().GetRenderCount(); }
+    unsigned KeptAxesPaints() const { return view_.GetCanvas()->GetBackgroundPicture().GetLayerPaintCount(); }
     std::size_t Ticks() const {
         std::size_t drawn = 0;
         for (const auto& [axis, record] : view_.GetTickRecords()) drawn += record.majorDev >= 5 ? 1 : 0;
@@ -101,45 +109,49 @@ private:
     bool nudged_ = false;
 };
 
-BackgroundFigure& Figure(bool background, int zoom) {
+BackgroundFigure& Figure(int background, int zoom) {
     if (!StartToolkitOnce()) {
         std::cerr << "no display: run under xvfb-run\n";
         std::abort();
     }
-    static std::map<std::pair<bool, int>, std::unique_ptr<BackgroundFigure>> figures;
+    static std::map<std::pair<int, int>, std::unique_ptr<BackgroundFigure>> figures;
     auto& figure = figures[{background, zoom}];
     if (!figure) figure = std::make_unique<BackgroundFigure>(background, zoom);
     return *figure;
 }
 
-void Report(benchmark::State& state, BackgroundFigure& figure, int unpainted, unsigned rendersBefore) {
+void Report(benchmark::State& state, BackgroundFigure& figure, int unpainted, unsigned rendersBefore,
+            unsigned keptAxesBefore) {
     if (unpainted > 0) state.SkipWithError("the canvas did not paint");
     state.counters["background_renders"] = static_cast<double>(figure.BackgroundRenders() - rendersBefore);
+    state.counters["kept_axes_paints"] = static_cast<double>(figure.KeptAxesPaints() - keptAxesBefore);
     state.counters["drawn"] = static_cast<double>(figure.Drawn());
     state.counters["tick_axes"] = static_cast<double>(figure.Ticks());
 }
 
 void BM_BackgroundRepaint(benchmark::State& state) {
-    BackgroundFigure& figure = Figure(state.range(0) != 0, static_cast<int>(state.range(1)));
+    BackgroundFigure& figure = Figure(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int unpainted = 0;
     const unsigned rendersBefore = figure.BackgroundRenders();
+    const unsigned keptAxesBefore = figure.KeptAxesPaints();
     for (auto _ : state)
         if (!figure.Paint()) ++unpainted;
-    Report(state, figure, unpainted, rendersBefore);
+    Report(state, figure, unpainted, rendersBefore, keptAxesBefore);
 }
-BENCHMARK(BM_BackgroundRepaint)->ArgsProduct({{1, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundRepaint)->ArgsProduct({{1, 2, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
 
 void BM_BackgroundPanRepaint(benchmark::State& state) {
-    BackgroundFigure& figure = Figure(state.range(0) != 0, static_cast<int>(state.range(1)));
+    BackgroundFigure& figure = Figure(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int unpainted = 0;
     const unsigned rendersBefore = figure.BackgroundRenders();
+    const unsigned keptAxesBefore = figure.KeptAxesPaints();
     for (auto _ : state) {
         figure.Nudge();
         if (!figure.Paint()) ++unpainted;
     }
-    Report(state, figure, unpainted, rendersBefore);
+    Report(state, figure, unpainted, rendersBefore, keptAxesBefore);
 }
-BENCHMARK(BM_BackgroundPanRepaint)->ArgsProduct({{1, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundPanRepaint)->ArgsProduct({{1, 2, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb

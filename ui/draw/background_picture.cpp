@@ -46,19 +46,50 @@ std::vector<wxRect> AreaOutside(const wxRect& area, const wxRect& inside) {
     return parts;
 }
 
+
+// Whether two layers (either may be none) draw alike within the area, one moved by the
+// offset.
+bool SameLayer(const ktBackgroundLayer* layer, const ktBackgroundLayer* other, const wxPoint& offset,
+               const wxRect& area, std::vector<wxRect>* redraw) {
+    if (layer == nullptr || other == nullptr) return layer == other;
+    return layer->IsMovedCopyOf(*other, offset, area, redraw);
+}
+
+// A rectangle that holds every device the layers are drawn on.
+const wxRect kEverywhere(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
+
 }  // namespace
 
 void ktBackgroundPlan::DrawOn(dvDC& dc) const {
     for (const wxPoint& at : tiles_) dc.DrawBitmap(tile_, at, false);
-    if (boundary_.empty()) return;
-    dc.SetPen(boundaryPen_);
-    for (const auto& [from, to] : boundary_) dc.DrawLine(from, to);
-    dc.SetPen(wxNullPen);
+    if (!boundary_.empty()) {
+        dc.SetPen(boundaryPen_);
+        for (const auto& [from, to] : boundary_) dc.DrawLine(from, to);
+        dc.SetPen(wxNullPen);
+    }
+    if (layer_) layer_->DrawOn(dc);
+}
+
+void ktBackgroundPlan::DrawUnderLayer(dvDC& dc, const wxRect& part) const {
+    wxDC* device = dc.GetDC();
+    if (device == nullptr || part.IsEmpty()) return;
+    ktBackgroundPlan under = Within(part);
+    under.layer_.reset();
+    dc.PushClippingRegion(part);
+    const wxPen pen = device->GetPen();
+    const wxBrush brush = device->GetBrush();
+    device->SetPen(*wxTRANSPARENT_PEN);
+    device->SetBrush(*wxWHITE_BRUSH);
+    device->DrawRectangle(part);
+    device->SetPen(pen);
+    device->SetBrush(brush);
+    under.DrawOn(dc);
+    dc.PopClippingRegion();
 }
 
 bool ktBackgroundPlan::operator==(const ktBackgroundPlan& other) const {
     if (tile_.GetRefData() != other.tile_.GetRefData() || tiles_ != other.tiles_ ||
-        boundary_ != other.boundary_)
+        boundary_ != other.boundary_ || !SameLayer(layer_.get(), other.layer_.get(), wxPoint(0, 0), kEverywhere, nullptr))
         return false;
     // The pen only matters when lines are drawn with it.
     return boundary_.empty() || boundaryPen_ == other.boundaryPen_;
@@ -79,7 +110,8 @@ ktBackgroundPlan ktBackgroundPlan::Within(const wxRect& rect) const {
     return within;
 }
 
-bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area) const {
+bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area,
+                                     std::vector<wxRect>* redraw) const {
     if (boundary_.size() != other.boundary_.size()) return false;
     if (!boundary_.empty() && boundaryPen_ != other.boundaryPen_) return false;
     for (std::size_t i = 0; i < boundary_.size(); ++i) {
@@ -91,6 +123,7 @@ bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoin
     // that overlap would.
     const wxRect kept = Moved(area, offset).Intersect(area);
     if (kept.IsEmpty()) return false;
+    if (!SameLayer(layer_.get(), other.layer_.get(), offset, kept, redraw)) return false;
     const std::vector<wxPoint> reaching = TilesReaching(kept, wxPoint(0, 0));
     if (reaching != other.TilesReaching(kept, offset)) return false;
     return reaching.empty() || SameTile(tile_, other.tile_);
@@ -109,6 +142,7 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
     wxDC* device = dc.GetDC();
     if (device == nullptr) return;
     ++paints_;
+    if (plan.HasLayer()) ++layerPaints_;
     auto* graphicsDC = dynamic_cast<wxGCDC*>(device);
     wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
     // The picture is copied by the graphics context's renderer; anything else (a plain
@@ -128,7 +162,9 @@ bool ktBackgroundPicture::MakePicture(const dvDC& dc, const ktBackgroundPlan& pl
     const bool sameSize = picture_ && picture_->GetSize() == size;
     if (!(sameSize && plan == plan_)) {
         const wxPoint offset = plan.GetWorldOrigin() - plan_.GetWorldOrigin();
-        const bool moved = sameSize && plan.IsMovedCopyOf(plan_, offset, wxRect(size)) && Move(dc, plan, offset);
+        std::vector<wxRect> redraw;
+        const bool moved =
+            sameSize && plan.IsMovedCopyOf(plan_, offset, wxRect(size), &redraw) && Move(dc, plan, offset, redraw);
         if (!moved && !Render(dc, plan, size)) {
             Forget();
             return false;
@@ -158,16 +194,28 @@ bool ktBackgroundPicture::DrawPart(RasterPicture& picture, const dvDC& dc, const
                                    const wxRect& part) {
     wxGraphicsContext* gc = picture.CreateContext();
     if (gc == nullptr) return false;
+    // Set up as the screen's context: a context of our own shifts no line by half a pixel
+    // and may smooth otherwise.
+    if (const wxGraphicsContext* screen = dc.GetDC() != nullptr ? dc.GetDC()->GetGraphicsContext() : nullptr) {
+        gc->EnableOffset(screen->OffsetEnabled());
+        gc->SetAntialiasMode(screen->GetAntialiasMode());
+        gc->SetInterpolationQuality(screen->GetInterpolationQuality());
+    }
     // Drawn the way the paint draws: a graphics context over the picture, white under the
     // plan. Outside the part nothing is touched; within it the pixels are those of the
     // whole drawing.
     wxGCDC graphics(gc);
-    graphics.SetClippingRegion(part);
+    dvDC target(&graphics);
+    // Kept as a clip of the drawing context, so that a layer that clips and unclips its
+    // own drawing stays within the part.
+    target.PushClippingRegion(part);
     gc->SetPen(*wxTRANSPARENT_PEN);
     gc->SetBrush(*wxWHITE_BRUSH);
     gc->DrawRectangle(part.x, part.y, part.width, part.height);
-    dvDC target(&graphics);
     target.SetViewRect(dc.GetViewRect());
+    // The layer draws as on the screen: texts from the same kept pictures, measured alike.
+    target.SetValueBufferSet(dc.GetValueBufferSet());
+    target.SetCharWidthMemo(dc.GetCharWidthMemo());
     // Tiles that miss the part would leave no pixel in it: they are not drawn at all.
     plan.Within(part).DrawOn(target);
     return true;
@@ -181,12 +229,17 @@ bool ktBackgroundPicture::Render(const dvDC& dc, const ktBackgroundPlan& plan, c
     return true;
 }
 
-bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset) {
+bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset,
+                               const std::vector<wxRect>& redraw) {
     const wxSize size = picture_->GetSize();
     RasterPicture* picture = Spare(size);
     if (picture == nullptr || !picture->CopyMoved(*picture_, offset)) return false;
     const wxRect area(size);
-    for (const wxRect& part : AreaOutside(area, Moved(area, offset).Intersect(area)))
+    std::vector<wxRect> parts = AreaOutside(area, Moved(area, offset).Intersect(area));
+    // A part drawn again draws its pixels whole (white first): parts may overlap.
+    for (const wxRect& place : redraw)
+        if (const wxRect part = wxRect(place).Intersect(area); !part.IsEmpty()) parts.push_back(part);
+    for (const wxRect& part : parts)
         if (!DrawPart(*picture, dc, plan, part)) return false;
     TakeSpare(plan);
     ++moves_;

@@ -22,6 +22,23 @@ namespace qb {
 class dvDC;
 class RasterPicture;
 
+// A layer that the owner of a plan draws over the tiles and lines (the view's axes), with
+// what decides its pixels, so that a kept picture can tell when it would come out the same.
+class ktBackgroundLayer {
+public:
+    ktBackgroundLayer() = default;
+    ktBackgroundLayer(const ktBackgroundLayer&) = delete;
+    ktBackgroundLayer& operator=(const ktBackgroundLayer&) = delete;
+    virtual ~ktBackgroundLayer() = default;
+    // Draws the layer; the context may be clipped to the part of the picture being made.
+    // Only called while the owner paints.
+    virtual void DrawOn(dvDC& dc) const = 0;
+    // Whether this layer draws, within the area, exactly the other's pixels moved by the
+    // offset, but for the places it adds to redraw when given (none: nowhere).
+    virtual bool IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset, const wxRect& area,
+                               std::vector<wxRect>* redraw) const = 0;
+};
+
 class ktBackgroundPlan {
 public:
     // The grid's tile, drawn unmasked at every place added.
@@ -30,24 +47,34 @@ public:
     // The page boundary's lines, drawn after the tiles with their own pen.
     void SetBoundaryPen(const wxPen& pen) { boundaryPen_ = pen; }
     void AddBoundaryLine(const wxPoint& from, const wxPoint& to) { boundary_.emplace_back(from, to); }
+    // Drawn over the tiles and lines; none by default.
+    void SetLayer(std::shared_ptr<const ktBackgroundLayer> layer) { layer_ = std::move(layer); }
+    bool HasLayer() const { return layer_ != nullptr; }
     // Where the world origin lies on the device: how far the view moved between two plans.
     // Not part of the drawing.
     void SetWorldOrigin(const wxPoint& origin) { worldOrigin_ = origin; }
     const wxPoint& GetWorldOrigin() const { return worldOrigin_; }
 
-    // The tiles, then the lines with their pen, which is then taken off the context again.
+    // The tiles, then the lines with their pen, which is then taken off the context again,
+    // then the layer.
     void DrawOn(dvDC& dc) const;
+    // Within the part only: white, then the tiles and lines without the layer, as the
+    // picture would show them without it.
+    void DrawUnderLayer(dvDC& dc, const wxRect& part) const;
     bool HasBoundary() const { return !boundary_.empty(); }
 
     // The same drawing: the tile is the same bitmap (a plan keeps its tile, so the bitmap's
-    // data cannot be freed and come back as another tile's), the places and lines the same.
+    // data cannot be freed and come back as another tile's), the places and lines the same,
+    // and the layers drawing alike.
     bool operator==(const ktBackgroundPlan& other) const;
     bool operator!=(const ktBackgroundPlan& other) const { return !(*this == other); }
     // Whether this plan draws, within the part of the area that the other's drawing covers
     // once moved by the offset, exactly what the other drew there: the same tile at the
     // same places moved (those that reach that part, in the same order) and the same lines
-    // moved. Only the rest of the area then needs drawing.
-    bool IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area) const;
+    // moved, and the layer the other's moved. Only the rest of the area then needs drawing.
+    // The places the layer asks to redraw besides are added to redraw.
+    bool IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoint& offset, const wxRect& area,
+                       std::vector<wxRect>* redraw = nullptr) const;
     // The same plan without the tiles that miss the rectangle.
     ktBackgroundPlan Within(const wxRect& rect) const;
 
@@ -59,6 +86,7 @@ private:
     std::vector<wxPoint> tiles_;
     wxPen boundaryPen_;
     std::vector<std::pair<wxPoint, wxPoint>> boundary_;
+    std::shared_ptr<const ktBackgroundLayer> layer_;
     wxPoint worldOrigin_;
 };
 
@@ -71,6 +99,8 @@ public:
     // How many paints covered their device so far: a paint that never reached the
     // background has drawn nothing, and its device still needs clearing.
     unsigned GetPaintCount() const { return paints_; }
+    // Of those, the ones whose plan had a layer over the grid (the axes).
+    unsigned GetLayerPaintCount() const { return layerPaints_; }
     // The pictures made so far (a plan or size that changed), drawn whole or moved.
     unsigned GetRenderCount() const { return renders_; }
     // Of those, the ones made by moving the picture before and drawing only the strips
@@ -88,7 +118,7 @@ private:
     bool MakePicture(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size,
                      wxGraphicsRenderer* renderer);
     bool Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size);
-    bool Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset);
+    bool Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset, const std::vector<wxRect>& redraw);
     // White and the plan over the part of the spare picture, with the context's view.
     static bool DrawPart(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
                          const wxRect& part);
@@ -108,6 +138,7 @@ private:
     wxGraphicsBitmap shown_;
     wxGraphicsRenderer* shownFor_ = nullptr;
     unsigned paints_ = 0;
+    unsigned layerPaints_ = 0;
     unsigned renders_ = 0;
     unsigned moves_ = 0;
 };

@@ -205,8 +205,10 @@ void dvDC::DestroyClippingRegion() {
 int dvDC::GetCharHeight() const { return dc_->GetCharHeight(); }
 int dvDC::GetCharWidth() const { return dc_->GetCharWidth(); }
 
-int dvDC::GetCharWidthOf(const wxFont& font) {
-    if (dc_ == nullptr) return 0;
+int dvDC::GetCharWidthOf(const wxFont& font) { return GetCharSizeOf(font).x; }
+
+wxSize dvDC::GetCharSizeOf(const wxFont& font) {
+    if (dc_ == nullptr) return wxSize(0, 0);
     double userScale = 1.0;
     double logicalScale = 1.0;
     double unused = 1.0;
@@ -218,42 +220,83 @@ int dvDC::GetCharWidthOf(const wxFont& font) {
                entry.mapMode == mapMode;
     };
     // Comparing fonts by value makes the toolkit measure both; the callers mostly pass
-    // copies of the very font asked about before, which compare as one object.
+    // copies of the very font asked about before, which compare as one object: every
+    // place that may know the object is asked before any comparison by value.
     for (const CharWidthEntry& entry : charWidths_) {
-        if (sameSetting(entry) && entry.font.IsSameAs(font)) return entry.width;
+        if (sameSetting(entry) && entry.font.IsSameAs(font)) return entry.size;
     }
-    for (const CharWidthEntry& entry : charWidths_) {
-        if (sameSetting(entry) && entry.font == font) return entry.width;
+    const auto known = [](const wxSize& size) { return size.x >= 0 && size.y >= 0; };
+    wxSize size = charWidthMemo_ ? charWidthMemo_->FindSameFont(font, userScale, logicalScale, mapMode) : wxSize(-1, -1);
+    if (!known(size)) {
+        for (const CharWidthEntry& entry : charWidths_) {
+            if (sameSetting(entry) && entry.font == font) {
+                size = entry.size;
+                break;
+            }
+        }
+        if (!known(size) && charWidthMemo_) size = charWidthMemo_->FindSize(font, userScale, logicalScale, mapMode);
+        // Found by value: the memo learns this object, which the next paint may ask by.
+        if (known(size) && charWidthMemo_) charWidthMemo_->Keep(font, userScale, logicalScale, mapMode, size);
     }
-    int width = charWidthMemo_ ? charWidthMemo_->Find(font, userScale, logicalScale, mapMode) : -1;
-    if (width < 0) {
+    if (!known(size)) {
         const wxFont previous = dc_->GetFont();
         const bool change = !previous.IsOk() || previous != font;
         if (change) SetFont(font);
-        width = GetCharWidth();
+        if (size.x < 0) size.x = GetCharWidth();
+        size.y = GetCharHeight();
         if (change && previous.IsOk()) SetFont(previous);
-        if (charWidthMemo_) charWidthMemo_->Keep(font, userScale, logicalScale, mapMode, width);
+        if (charWidthMemo_) charWidthMemo_->Keep(font, userScale, logicalScale, mapMode, size);
     }
-    charWidths_.push_back({font, dc_, userScale, logicalScale, mapMode, width});
-    return width;
+    charWidths_.push_back({font, dc_, userScale, logicalScale, mapMode, size});
+    return size;
 }
 
 int dvCharWidthMemo::Find(const wxFont& font, double userScale, double logicalScale,
                               wxMappingMode mapMode) const {
+    return FindSize(font, userScale, logicalScale, mapMode).x;
+}
+
+wxSize dvCharWidthMemo::FindSameFont(const wxFont& font, double userScale, double logicalScale,
+                                     wxMappingMode mapMode) const {
+    for (const Entry& entry : entries_) {
+        if (entry.userScale == userScale && entry.logicalScale == logicalScale && entry.mapMode == mapMode &&
+            entry.font.IsSameAs(font))
+            return entry.size;
+    }
+    return wxSize(-1, -1);
+}
+
+wxSize dvCharWidthMemo::FindSize(const wxFont& font, double userScale, double logicalScale,
+                                 wxMappingMode mapMode) const {
+    const wxSize same = FindSameFont(font, userScale, logicalScale, mapMode);
+    if (same.x >= 0 && same.y >= 0) return same;
     for (const Entry& entry : entries_) {
         if (entry.userScale == userScale && entry.logicalScale == logicalScale && entry.mapMode == mapMode &&
             entry.font == font)
-            return entry.width;
+            return entry.size;
     }
-    return -1;
+    return wxSize(-1, -1);
 }
 
 void dvCharWidthMemo::Keep(const wxFont& font, double userScale, double logicalScale,
                                wxMappingMode mapMode, int width) {
+    Keep(font, userScale, logicalScale, mapMode, wxSize(width, -1));
+}
+
+void dvCharWidthMemo::Keep(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode,
+                           const wxSize& size) {
     // Zooming makes new font sizes: the old ones go after a while.
     constexpr std::size_t kMaxEntries = 64;
+    // Only the very object is looked for: comparing by value would measure the fonts.
+    for (Entry& entry : entries_) {
+        if (entry.userScale == userScale && entry.logicalScale == logicalScale && entry.mapMode == mapMode &&
+            entry.font.IsSameAs(font)) {
+            entry.size = size;
+            return;
+        }
+    }
     if (entries_.size() >= kMaxEntries) entries_.clear();
-    entries_.push_back({font, userScale, logicalScale, mapMode, width});
+    entries_.push_back({font, userScale, logicalScale, mapMode, size});
 }
 void dvDC::GetMultiLineTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
                                   wxCoord* lineHeight, const wxFont* font) const {

@@ -43,13 +43,20 @@ s_point RoundToPixelPoint(const s_point& p);
 // graphics context's own clip is reset as well.
 void RemoveClippingRegion(wxDC& dc);
 
-// The widths a canvas's screen paints measured, by font and scale: every screen paint draws
-// on a new context over the same kind of device, which measures a font alike.
+// The character sizes a canvas's screen paints measured, by font and scale: every screen
+// paint draws on a new context over the same kind of device, which measures a font alike.
 class dvCharWidthMemo {
 public:
     // The width kept for the font at this scale and mapping; -1 when none is.
     int Find(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode) const;
+    // The width and height kept; -1 for either that is not.
+    wxSize FindSize(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode) const;
+    // The same kept for this very font object only: comparing fonts by value makes the
+    // toolkit measure both.
+    wxSize FindSameFont(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode) const;
+    // A width alone leaves the height unknown.
     void Keep(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode, int width);
+    void Keep(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode, const wxSize& size);
 
 private:
     struct Entry {
@@ -57,7 +64,7 @@ private:
         double userScale;
         double logicalScale;
         wxMappingMode mapMode;
-        int width;
+        wxSize size;
     };
     std::vector<Entry> entries_;
 };
@@ -127,6 +134,8 @@ public:
     // item images ask for it many times per paint, and every measuring on a graphics
     // context sets its font twice.
     int GetCharWidthOf(const wxFont& font);
+    // The average character width and the character height of the font, kept alike.
+    wxSize GetCharSizeOf(const wxFont& font);
     virtual void GetMultiLineTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
                                         wxCoord* lineHeight, const wxFont* font) const;
     virtual bool CanDrawBitmap() const;
@@ -224,6 +233,7 @@ public:
     // --- Character widths kept across paints ---
     // Lent by the owner of the device for its screen paints only; null: nothing is kept.
     void SetCharWidthMemo(std::shared_ptr<dvCharWidthMemo> memo) { charWidthMemo_ = std::move(memo); }
+    const std::shared_ptr<dvCharWidthMemo>& GetCharWidthMemo() const { return charWidthMemo_; }
 
     // --- Kept background ---
     // The picture a screen paint takes the figure's background from (the caller's, null:
@@ -269,7 +279,7 @@ private:
         double userScale;
         double logicalScale;
         wxMappingMode mapMode;
-        int width;
+        wxSize size;
     };
     std::vector<CharWidthEntry> charWidths_;
 

@@ -1,6 +1,7 @@
 #include "ui/draw/dv_shape_set.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include <wx/brush.h>
@@ -45,6 +46,18 @@ void dvShapeSet::SolidRect::Draw(dvDC* dc, const wxColour& colour, int extra) co
 }
 
 // --- Segment -------------------------------------------------------------------------------
+
+bool dvShapeSet::SolidRect::IsMovedCopyOf(const Shape& other, const wxPoint& offset) const {
+    const auto* rect = dynamic_cast<const SolidRect*>(&other);
+    return rect != nullptr && typeid(*rect) == typeid(*this) &&
+           rect_ == wxRect(rect->rect_.GetTopLeft() + offset, rect->rect_.GetSize());
+}
+
+bool dvShapeSet::Segment::IsMovedCopyOf(const Shape& other, const wxPoint& offset) const {
+    const auto* segment = dynamic_cast<const Segment*>(&other);
+    return segment != nullptr && typeid(*segment) == typeid(*this) && width_ == segment->width_ &&
+           GetStart() == segment->GetStart() + offset && GetEnd() == segment->GetEnd() + offset;
+}
 
 wxRect dvShapeSet::Segment::GetBounds() const { return SegmentBounds(x1_, y1_, x2_, y2_, width_); }
 
@@ -358,6 +371,16 @@ std::set<int> dvShapeSet::GetLayersHit(const wxRect& pick) const {
 dvShapeSet::ShapeList dvShapeSet::GetLayerShapes(int layer) const {
     const auto found = layers_.find(layer);
     return found == layers_.end() ? ShapeList{} : found->second;
+}
+
+bool dvShapeSet::IsMovedCopyOf(const dvShapeSet& other, const wxPoint& offset) const {
+    if (layers_.size() != other.layers_.size()) return false;
+    for (auto mine = layers_.begin(), theirs = other.layers_.begin(); mine != layers_.end(); ++mine, ++theirs) {
+        if (mine->first != theirs->first || mine->second.size() != theirs->second.size()) return false;
+        for (std::size_t i = 0; i < mine->second.size(); ++i)
+            if (!mine->second[i]->IsMovedCopyOf(*theirs->second[i], offset)) return false;
+    }
+    return true;
 }
 
 void dvShapeSet::Offset(int dx, int dy) {

@@ -32,6 +32,10 @@ public:
         // draws nothing.
         virtual void Draw(dvDC* dc, const wxColour& colour, int extra) const = 0;
         virtual void Offset(int dx, int dy) = 0;
+        // Whether this shape is the other moved by the offset: the same kind, place and
+        // width. Kinds that cannot tell answer false, which only costs a caller that
+        // keeps drawings the reuse.
+        virtual bool IsMovedCopyOf(const Shape& /*other*/, const wxPoint& /*offset*/) const { return false; }
     };
 
     class SolidRect : public Shape {
@@ -41,6 +45,7 @@ public:
         bool IntersectsRect(const wxRect& pick, bool outlineOnly) const override;
         void Draw(dvDC* dc, const wxColour& colour, int extra) const override;
         void Offset(int dx, int dy) override { rect_.Offset(dx, dy); }
+        bool IsMovedCopyOf(const Shape& other, const wxPoint& offset) const override;
 
     private:
         wxRect rect_;
@@ -56,6 +61,8 @@ public:
         void Offset(int dx, int dy) override;
         wxPoint GetStart() const { return {x1_, y1_}; }
         wxPoint GetEnd() const { return {x2_, y2_}; }
+        int GetWidth() const { return width_; }
+        bool IsMovedCopyOf(const Shape& other, const wxPoint& offset) const override;
 
     private:
         int x1_, y1_, x2_, y2_, width_;
@@ -187,6 +194,9 @@ public:
     // The filed shapes of a layer (empty when it has none), for inspection.
     ShapeList GetLayerShapes(int layer) const;
     void Offset(int dx, int dy);
+    // Whether the filed layers hold, shape for shape and in order, the other set's
+    // shapes moved by the offset.
+    bool IsMovedCopyOf(const dvShapeSet& other, const wxPoint& offset) const;
     void Draw(dvDC* dc, const wxColour& colour, int extra) const;
     // Layer -1 means all layers.
     void DrawLayer(dvDC* dc, const wxColour& colour, int extra, int layer) const;

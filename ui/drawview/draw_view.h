@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -67,6 +68,8 @@ struct ktPropertyEdit;
 struct ktTransformEventRecord;
 class ktTransformEvent;
 class ktBackgroundPlan;
+class ktBackgroundLayer;
+struct ktAxisDrawingStyle;
 class ktCanvas;
 class ktEditRequest;
 class ktEnvelope;
@@ -417,6 +420,31 @@ public:
     // background picture when it lends one (which then covers the whole device), else
     // drawn directly.
     void DrawBackground(dvDC& dc, const ktDisplayProperties& props);
+
+    // --- Axes kept in the screen's background picture (draw_view_kept_axes.cpp) -----
+    // The axes as a layer of the kept background for this paint, or none: kept when no
+    // axis is selected or highlighted, the paint is the screen's own (no export, print,
+    // frozen ticks, selection alone or hide and show mode), and what is drawn before an
+    // axis comes near what the axis draws in a few small places at most, which are
+    // mended; the picture stays the same as drawing the axes in their place. The draw
+    // pass of this paint then leaves them out but for the mended places.
+    std::shared_ptr<const ktBackgroundLayer> PlanKeptAxes(dvDC& dc);
+    // Items before an axis in the drawing order may be drawn where the axis draws: there
+    // the background without the axes is put back over the kept picture (after it is
+    // copied), and the draw pass draws the axes there in their place.
+    void MendUnderKeptAxes(dvDC& dc, const ktBackgroundPlan& plan) const;
+    const std::vector<wxRect>& GetPlacesMendedUnderKeptAxes() const { return keptAxes_.mend; }
+    // Whether the draw pass on the context leaves the axis to the kept background (but
+    // for the places mended).
+    bool IsAxisInBackground(const dvDC* dc, const ktItemWeakRef& axis) const;
+    // After the draw pass: every later drawing draws the axes itself.
+    void ForgetKeptAxes() { keptAxes_ = KeptAxesPaint(); }
+    // What decides how the axis looks at the current zoom, besides where it lies.
+    ktAxisDrawingStyle GetAxisDrawingStyle(const ktLineAxis& axis) const;
+    // The font of the tick numbers for the description, the same object for the same
+    // description while it is in use: the toolkit compares fonts by value by measuring
+    // them, and the numbers' room is looked up by font at every paint.
+    wxFont GetTickLabelFont(const ktFontDescription& font) const;
     // One major cell with its minor lines into the grid tile; every tile carries all four
     // of its edges.
     void RenderGridTile(const HBReal& majorX, const HBReal& majorY, const HBReal& minorX, const HBReal& minorY,
@@ -1203,6 +1231,20 @@ private:
     // The tick parameters of each axis's last drawing, by axis flag.
     std::map<int, TickRecord> tickRecords_;
     bool ticksFrozen_ = false;
+    // The axes the current paint takes from its kept background, on which context.
+    struct KeptAxesPaint {
+        const dvDC* screen = nullptr;
+        std::vector<ktItemWeakRef> axes;
+        // Rectangles that do not overlap.
+        std::vector<wxRect> mend;
+        // Set while the axes are drawn into the picture itself.
+        bool drawingLayer = false;
+    };
+    KeptAxesPaint keptAxes_;
+    // The tick numbers' fonts made lately, with their descriptions.
+    mutable std::vector<std::pair<ktFontDescription, wxFont>> tickLabelFonts_;
+    // Draws the axes as the draw pass would, into the kept background.
+    void DrawKeptAxes(dvDC& dc, const std::vector<ktItemWeakRef>& axes);
     // Paste memory: the checksum of the last pasted figure data and how often in a row it
     // was pasted before, so that each repeated paste lands further aside.
     std::uint32_t lastPasteChecksum_ = 0;

@@ -16,12 +16,15 @@
 
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/gui/display_toolkit.h"
+#include "doc/items/line_items.h"
 #include "engine/numeric/big_integer.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/kept_axes_layer.h"
 #include "ui/notation/text_pictures.h"
+#include "ui/views/item_style.h"
 #include "ui/widgets/symbol_table.h"
 
 namespace qb {
@@ -185,7 +188,30 @@ struct TickLabelRoom {
     int halfHeight = 0;
 };
 
-TickLabelRoom MeasureTickLabelRoom(dvDC& dc) { return {dc.GetCharWidth() / 2, dc.GetCharHeight() / 2}; }
+TickLabelRoom RoomOf(const wxSize& charSize) { return {charSize.x / 2, charSize.y / 2}; }
+
+TickLabelRoom MeasureTickLabelRoom(dvDC& dc) { return RoomOf(wxSize(dc.GetCharWidth(), dc.GetCharHeight())); }
+
+// The ticks' pen and the numbers' font and colour. Pen and font grow with the zoom; the
+// tick lengths follow the unrounded pen width.
+struct TickStyle {
+    wxPen pen;
+    double lineWidth = 0.0;
+    wxFont font;
+    wxColour colour;
+};
+
+TickStyle MakeTickStyle(const ktDrawView& view, const ktDisplayProperties& axisProps, double zoom) {
+    TickStyle style;
+    style.pen = MakePen(axisProps, kAxesDisplayKind);
+    style.lineWidth = style.pen.GetWidth() * zoom;
+    style.pen.SetWidth(std::max(1, TruncateTickValue(style.lineWidth)));
+    ktFontDescription font = axisProps.GetTextFont(kAxesDisplayKind);
+    font.pointSize = std::max(1, TruncateTickValue(font.pointSize * zoom));
+    style.font = view.GetTickLabelFont(font);
+    style.colour = ToWxColour(axisProps.GetTextColor(kAxesDisplayKind));
+    return style;
+}
 
 // One label beside its anchor. The text is placed by its size, which comes with its
 // picture on the screen: neither the pass that records shapes nor the one that draws
@@ -224,6 +250,55 @@ void PlaceTickLabel(dvDC& dc, const wxString& text, const TickLabelRoom& room, i
             break;
     }
     label.DrawAt(s_point(HBReal(x), HBReal(y)));
+}
+
+// The walk of DrawTicks, with the labels' room measured by the caller.
+void WalkTicks(dvDC& dc, const ViewTransform& transform, const ktDrawView::TickRecord& t, const TickLabelRoom& room) {
+    const s_region region = transform.GetRegion();
+    const bool horizontal = t.dirX != 0;
+    const bool positive = t.dirX > 0 || t.dirY > 0;
+    const double low = (horizontal ? region.left : region.bottom).GetValue();
+    const double high = (horizontal ? region.right : region.top).GetValue();
+    const double spacing = t.major.GetValue();
+    // A spacing that is not a positive number would never leave the region.
+    if (!(spacing > 0.0) || !std::isfinite(spacing) || !std::isfinite(low) || !std::isfinite(high)) return;
+    const double step = positive ? spacing : -spacing;
+    const double minorStep = positive ? t.minor.GetValue() : -t.minor.GetValue();
+    const auto inside = [low, high](double v) { return low <= v && v <= high; };
+
+    // The walk starts at the origin; when the region lies far ahead, the intervals before
+    // it are skipped (keeping the alternation of the label rows) rather than walked one
+    // by one.
+    double pos = 0.0;
+    bool alternate = true;
+    const double ahead = positive ? low : -high;
+    if (ahead > 2.0 * spacing) {
+        const double skipped = std::floor(ahead / spacing) - 1.0;
+        pos = skipped * step;
+        alternate = std::fmod(skipped, 2.0) == 0.0;
+    }
+    for (;;) {
+        if (positive ? pos > high : pos < low) break;
+        if (pos != 0.0 && inside(pos)) {
+            const wxPoint p = TickDevicePoint(transform, horizontal, pos);
+            DrawTickMark(dc, t, horizontal, p, t.tickLen);
+            if (t.showLabels) {
+                const wxPoint anchor =
+                    horizontal ? wxPoint(p.x, t.originY + t.tickLen) : wxPoint(t.originX + t.tickLen, p.y);
+                PlaceTickLabel(dc, ktDrawView::FormatTickLabel(t.major, HBReal(pos), t.units), room, t.majorDev, anchor,
+                               t.placement, alternate);
+            }
+        }
+        if (t.minorCount != 0) {
+            double q = pos;
+            for (int i = 1; i < t.minorCount; ++i) {
+                q += minorStep;
+                if (inside(q)) DrawTickMark(dc, t, horizontal, TickDevicePoint(transform, horizontal, q), t.minorLen);
+            }
+        }
+        pos += step;
+        alternate = !alternate;
+    }
 }
 
 }  // namespace
@@ -290,19 +365,12 @@ void ktDrawView::DrawAxisTicks(dvDC& dc, const ktDisplayProperties& axisProps, b
     const ViewTransform* transform = GetTransform();
     if (!axesProperties_.GetVisible(kAxesDisplayKind) || !transform || !canvas_) return;
 
-    // Pen and font grow with the zoom; the tick lengths follow the unrounded pen width.
-    const double zoom = transform->GetZoom().GetValue();
-    wxPen pen = MakePen(axisProps, kAxesDisplayKind);
-    const double lw = pen.GetWidth() * zoom;
-    pen.SetWidth(std::max(1, TruncateTickValue(lw)));
-    dc.SetPen(pen);
+    const TickStyle style = MakeTickStyle(*this, axisProps, transform->GetZoom().GetValue());
+    const double lw = style.lineWidth;
+    dc.SetPen(style.pen);
     const TickTextStyleSaver savedTextStyle(dc);
-    ktFontDescription font = axisProps.GetTextFont(kAxesDisplayKind);
-    font.pointSize = std::max(1, TruncateTickValue(font.pointSize * zoom));
-    const wxFont labelFont = MakeFont(font);
-    if (labelFont.IsOk()) dc.SetFont(labelFont);
-    const wxColour textColour = ToWxColour(axisProps.GetTextColor(kAxesDisplayKind));
-    if (textColour.IsOk()) dc.SetTextForeground(textColour);
+    if (style.font.IsOk()) dc.SetFont(style.font);
+    if (style.colour.IsOk()) dc.SetTextForeground(style.colour);
 
     const wxPoint origin = transform->WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0)));
     const wxRect r = GetDrawRect(forPage);
@@ -339,69 +407,54 @@ void ktDrawView::DrawAxisTicks(dvDC& dc, const ktDisplayProperties& axisProps, b
     t.originY = origin.y;
     t.tickLen = TruncateTickValue(2.0 * lw);
     t.minorLen = TruncateTickValue(lw);
+    // Measured once for the four walks, by the font object the view keeps.
+    TickLabelRoom room;
+    if (t.showLabels) room = style.font.IsOk() ? RoomOf(dc.GetCharSizeOf(style.font)) : MeasureTickLabelRoom(dc);
     if (axisFlags & kHorizontalAxisTicks) {
         t.dirX = 1;
-        DrawTicks(dc, *transform, t);
+        WalkTicks(dc, *transform, t, room);
         t.dirX = -1;
-        DrawTicks(dc, *transform, t);
+        WalkTicks(dc, *transform, t, room);
     }
     if (axisFlags & kVerticalAxisTicks) {
         t.placement = kLabelRight;
         t.dirX = 0;
         t.dirY = 1;
-        DrawTicks(dc, *transform, t);
+        WalkTicks(dc, *transform, t, room);
         t.dirY = -1;
-        DrawTicks(dc, *transform, t);
+        WalkTicks(dc, *transform, t, room);
     }
 }
 
-void ktDrawView::DrawTicks(dvDC& dc, const ViewTransform& transform, const TickRecord& t) {
-    const s_region region = transform.GetRegion();
-    const bool horizontal = t.dirX != 0;
-    const bool positive = t.dirX > 0 || t.dirY > 0;
-    const double low = (horizontal ? region.left : region.bottom).GetValue();
-    const double high = (horizontal ? region.right : region.top).GetValue();
-    const double spacing = t.major.GetValue();
-    // A spacing that is not a positive number would never leave the region.
-    if (!(spacing > 0.0) || !std::isfinite(spacing) || !std::isfinite(low) || !std::isfinite(high)) return;
-    const double step = positive ? spacing : -spacing;
-    const double minorStep = positive ? t.minor.GetValue() : -t.minor.GetValue();
-    const auto inside = [low, high](double v) { return low <= v && v <= high; };
+wxFont ktDrawView::GetTickLabelFont(const ktFontDescription& font) const {
+    for (const auto& [description, made] : tickLabelFonts_)
+        if (description == font) return made;
+    // A few: the two axes may write in different fonts; zooming makes new sizes.
+    constexpr std::size_t kKeptFonts = 4;
+    if (tickLabelFonts_.size() >= kKeptFonts) tickLabelFonts_.erase(tickLabelFonts_.begin());
+    tickLabelFonts_.emplace_back(font, MakeFont(font));
+    return tickLabelFonts_.back().second;
+}
 
-    // The walk starts at the origin; when the region lies far ahead, the intervals before
-    // it are skipped (keeping the alternation of the label rows) rather than walked one
-    // by one.
-    double pos = 0.0;
-    bool alternate = true;
-    const double ahead = positive ? low : -high;
-    if (ahead > 2.0 * spacing) {
-        const double skipped = std::floor(ahead / spacing) - 1.0;
-        pos = skipped * step;
-        alternate = std::fmod(skipped, 2.0) == 0.0;
-    }
-    const TickLabelRoom room = t.showLabels ? MeasureTickLabelRoom(dc) : TickLabelRoom();
-    for (;;) {
-        if (positive ? pos > high : pos < low) break;
-        if (pos != 0.0 && inside(pos)) {
-            const wxPoint p = TickDevicePoint(transform, horizontal, pos);
-            DrawTickMark(dc, t, horizontal, p, t.tickLen);
-            if (t.showLabels) {
-                const wxPoint anchor =
-                    horizontal ? wxPoint(p.x, t.originY + t.tickLen) : wxPoint(t.originX + t.tickLen, p.y);
-                PlaceTickLabel(dc, FormatTickLabel(t.major, HBReal(pos), t.units), room, t.majorDev, anchor,
-                               t.placement, alternate);
-            }
-        }
-        if (t.minorCount != 0) {
-            double q = pos;
-            for (int i = 1; i < t.minorCount; ++i) {
-                q += minorStep;
-                if (inside(q)) DrawTickMark(dc, t, horizontal, TickDevicePoint(transform, horizontal, q), t.minorLen);
-            }
-        }
-        pos += step;
-        alternate = !alternate;
-    }
+ktAxisDrawingStyle ktDrawView::GetAxisDrawingStyle(const ktLineAxis& axis) const {
+    ktAxisDrawingStyle drawing;
+    const ViewTransform* transform = GetTransform();
+    if (transform == nullptr) return drawing;
+    const ktDisplayProperties& own = axis.GetDisplayProperties();
+    drawing.linePen = MakeScaledPen(own, axis.GetDisplayKind(), transform);
+    const TickStyle ticks = MakeTickStyle(*this, own, transform->GetZoom().GetValue());
+    drawing.tickPen = ticks.pen;
+    drawing.labelFont = ticks.font;
+    drawing.labelColour = ticks.colour;
+    drawing.units = own.GetAxisUnits(kAxesDisplayKind);
+    drawing.subdivisions = own.GetAxisSubdivisions(kAxesDisplayKind);
+    drawing.labels = own.GetAxisLabels(kAxesDisplayKind);
+    drawing.ticksShown = axesProperties_.GetVisible(kAxesDisplayKind);
+    return drawing;
+}
+
+void ktDrawView::DrawTicks(dvDC& dc, const ViewTransform& transform, const TickRecord& t) {
+    WalkTicks(dc, transform, t, t.showLabels ? MeasureTickLabelRoom(dc) : TickLabelRoom());
 }
 
 wxString ktDrawView::FormatTickLabel(const HBReal& major, const HBReal& pos, int units) {

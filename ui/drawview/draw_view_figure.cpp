@@ -34,6 +34,19 @@ private:
     bool wasEnabled_;
 };
 
+// The axes a kept background took are left out of the draw pass that follows it only: a
+// mode's feedback drawn afterwards may draw them again on top.
+class KeptAxesForThisPass {
+public:
+    explicit KeptAxesForThisPass(ktDrawView& view) : view_(view) {}
+    ~KeptAxesForThisPass() { view_.ForgetKeptAxes(); }
+    KeptAxesForThisPass(const KeptAxesForThisPass&) = delete;
+    KeptAxesForThisPass& operator=(const KeptAxesForThisPass&) = delete;
+
+private:
+    ktDrawView& view_;
+};
+
 }  // namespace
 
 void ktDrawView::DrawFigure(dvDC& dc) {
@@ -53,8 +66,11 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     if (canvas_) RecordItems(dc);
     // Behind the items: the grid and the page boundary (program-wide pens).
     const ktDisplayProperties props;
-    DrawBackground(dc, props);
-    if (canvas_) DrawItems(dc);
+    {
+        const KeptAxesForThisPass keptAxes(*this);
+        DrawBackground(dc, props);
+        if (canvas_) DrawItems(dc);
+    }
     // An exported picture shows the figure, not what the pointer is doing.
     if (const ModePtr mode = exporting_ ? nullptr : GetMode()) {
         if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);

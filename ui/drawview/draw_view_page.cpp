@@ -282,8 +282,14 @@ void ktDrawView::DrawBackground(dvDC& dc, const ktDisplayProperties& props) {
     PlanGrid(plan, props, false);
     PlanPageBoundary(plan, props);
     if (const ViewTransform* t = GetTransform()) plan.SetWorldOrigin(t->WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0))));
-    if (ktBackgroundPicture* picture = dc.GetBackgroundPicture()) picture->Paint(dc, plan);
-    else plan.DrawOn(dc);
+    ktBackgroundPicture* picture = dc.GetBackgroundPicture();
+    if (picture == nullptr) {
+        plan.DrawOn(dc);
+        return;
+    }
+    plan.SetLayer(PlanKeptAxes(dc));
+    picture->Paint(dc, plan);
+    if (plan.HasLayer()) MendUnderKeptAxes(dc, plan);
 }
 
 void ktDrawView::PlanGrid(ktBackgroundPlan& plan, const ktDisplayProperties& props, bool forPage) {

@@ -96,6 +96,17 @@ ktDrawView::DrawVisitor::DrawVisitor(ktDrawView* view, dvDC* dc, bool record, bo
 }
 
 void ktDrawView::DrawVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) {
+    // Drawn with the kept background already, except where items before it in the drawing
+    // order were drawn over it: there the background shows without the axes, and the axis
+    // is drawn in its place.
+    if (!record_ && view_ && view_->IsAxisInBackground(dc_, self)) {
+        for (const wxRect& place : view_->GetPlacesMendedUnderKeptAxes()) {
+            dc_->PushClippingRegion(place);
+            VisitWithImage(self);
+            dc_->PopClippingRegion();
+        }
+        return;
+    }
     // An axis whose own block shows neither the axes nor the grid stays away even in the
     // hide and show mode: it is not hidden as an item, the view just does not show it.
     if (hideShow_) {

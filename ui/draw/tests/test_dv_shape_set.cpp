@@ -154,5 +154,37 @@ TEST(DrawShapeSetOffset, CopiesShareTheMovedShapes) {
     EXPECT_EQ(copy.GetLayersHit(wxRect(12, -1, 1, 1)), std::set<int>{0});
 }
 
+// A kept drawing is reused moved only when every shape is the other's moved by the same
+// offset, kind for kind and width for width; kinds that cannot tell never match.
+TEST(DrawShapeSetComparing, AMovedCopyHasEveryShapeMovedAlike) {
+    const auto record = [](const wxPoint& at, int width, bool withCircle) {
+        dvShapeSet set;
+        set.StartRecording(0);
+        set.AddSegment(at.x, at.y, at.x + 40, at.y, width);
+        set.AddSolidRect(wxRect(at.x + 5, at.y + 3, 20, 12));
+        if (withCircle) set.AddCircle(at.x, at.y, 4, 1);
+        set.StopRecording();
+        return set;
+    };
+    const dvShapeSet first = record(wxPoint(10, 20), 2, false);
+    struct Case {
+        const char* name;
+        dvShapeSet other;
+        wxPoint offset;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"same place", record(wxPoint(10, 20), 2, false), wxPoint(0, 0), true},
+        {"moved", record(wxPoint(13, 18), 2, false), wxPoint(3, -2), true},
+        {"moved by another offset", record(wxPoint(13, 18), 2, false), wxPoint(3, -1), false},
+        {"another width", record(wxPoint(10, 20), 3, false), wxPoint(0, 0), false},
+        {"a shape more", record(wxPoint(10, 20), 2, true), wxPoint(0, 0), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.other.IsMovedCopyOf(first, c.offset), c.moved) << c.name;
+    // A circle cannot tell: the same set with one is never a copy.
+    const dvShapeSet circled = record(wxPoint(10, 20), 2, true);
+    EXPECT_FALSE(circled.IsMovedCopyOf(record(wxPoint(10, 20), 2, true), wxPoint(0, 0)));
+}
+
 }  // namespace test_dv_shape_set
 }  // namespace qb

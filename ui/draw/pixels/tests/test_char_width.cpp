@@ -78,5 +78,42 @@ TEST(DrawCharWidth, AMemoKeepsWidthsAcrossContextsAtTheirScale) {
     EXPECT_EQ(second.GetCharWidthOf(font), MeasuredDirectly(other, font));
 }
 
+// Width and height together, as measured the plain way; a memo answers the next context
+// for the very font object first (comparing fonts by value makes the toolkit measure
+// them), and learns the object of an equal font that was found by value.
+TEST(DrawCharWidth, CharSizesMatchMeasuringAndTheMemoLearnsTheFontObjectsAskedFor) {
+    wxBitmap bitmap(40, 40, 24);
+    wxMemoryDC memory(bitmap);
+    wxGCDC graphics(memory);
+    const auto memo = std::make_shared<dvCharWidthMemo>();
+    const wxFont font(wxFontInfo(15));
+    graphics.SetFont(font);
+    const wxSize measured(graphics.GetCharWidth(), graphics.GetCharHeight());
+    {
+        dvDC first(&graphics);
+        first.SetCharWidthMemo(memo);
+        EXPECT_EQ(first.GetCharSizeOf(font), measured);
+        EXPECT_EQ(first.GetCharWidthOf(font), measured.x);
+    }
+    EXPECT_EQ(memo->FindSameFont(font, 1.0, 1.0, wxMM_TEXT), measured);
+    // An equal font of its own is not that object, but is found by value ...
+    const wxFont equal(wxFontInfo(15));
+    EXPECT_EQ(memo->FindSameFont(equal, 1.0, 1.0, wxMM_TEXT), wxSize(-1, -1));
+    {
+        dvDC second(&graphics);
+        second.SetCharWidthMemo(memo);
+        EXPECT_EQ(second.GetCharSizeOf(equal), measured);
+    }
+    // ... after which the memo knows it by itself too.
+    EXPECT_EQ(memo->FindSameFont(equal, 1.0, 1.0, wxMM_TEXT), measured);
+    // A width kept alone leaves the height to be measured.
+    const wxFont widthOnly(wxFontInfo(21));
+    memo->Keep(widthOnly, 1.0, 1.0, wxMM_TEXT, 77);
+    dvDC third(&graphics);
+    third.SetCharWidthMemo(memo);
+    graphics.SetFont(widthOnly);
+    EXPECT_EQ(third.GetCharSizeOf(widthOnly), wxSize(77, graphics.GetCharHeight()));
+}
+
 }  // namespace test_char_width
 }  // namespace qb

@@ -667,5 +667,69 @@ TEST_F(FigureWindowTest, GridAxesAndPageLookTheSameWhenPaintedAfterZoomsAndPans)
     }
 }
 
+// The axes are copied with the kept background while nothing marks them. Marked axes
+// (found, selected) are drawn in their place with their highlight beneath them; a new style
+// makes the kept picture again; axes added after the figure are drawn above it, the kept
+// picture mended where the figure meets them. Every paint, and a pan after it, shows the
+// pixels of drawing the figure directly.
+TEST_F(FigureWindowTest, KeptAxesLookTheSameWhenMarkedRestyledOrAboveTheFigure) {
+    // A segment and a point close to the axes, drawn before them: the axes come after.
+    const ktItemWeakRef a = Point(0.8, -0.4);
+    const ktItemWeakRef b = Point(1.3, 0.5);
+    document.AddLineSegment(a, b);
+    Point(-0.6, 0.05);
+    document.AddAxes();
+    view->GetAxesProperties().SetVisible(true);
+    view->GetGridProperties().SetVisible(true);
+    view->SyncAxisItems();
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    ktItemWeakRef x;
+    ktItemWeakRef y;
+    document.GetAxes(x, y);
+    ASSERT_FALSE(x.expired());
+    ASSERT_FALSE(y.expired());
+    ViewTransform& t = *canvas->GetTransform();
+    const ktBackgroundPicture& kept = canvas->GetBackgroundPicture();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool axesKept;         // the axes come from the kept picture
+        bool pictureRemade;    // the change makes the kept picture again
+    };
+    const Case cases[] = {
+        {"above-the-figure", [] {}, true, false},
+        {"found", [&] { x.lock()->SetHighlightKind(kFoundHighlightDisplayKind); }, false, true},
+        {"unmarked", [&] { x.lock()->SetHighlightKind(-1); }, true, true},
+        {"selected", [&] { document.SelectItems({y}, true, true); }, false, true},
+        {"deselected", [&] { document.SelectItems({y}, false, true); }, true, true},
+        {"recoloured", [&] { x.lock()->GetDisplayProperties().SetLineColor(ktColour(200, 30, 30)); }, true, true},
+        {"degrees", [&] { y.lock()->GetDisplayProperties().SetAxisUnits(1); }, true, true},
+        {"zoom-3", [&] { t.ZoomBy(3.0); }, true, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const unsigned layers = kept.GetLayerPaintCount();
+        const unsigned renders = kept.GetRenderCount();
+        view->RepaintNow();
+        EXPECT_EQ(kept.GetLayerPaintCount() > layers, c.axesKept) << c.name;
+        EXPECT_EQ(kept.GetRenderCount() > renders, c.pictureRemade) << c.name;
+        const wxImage screen = canvas->GetPaintBuffer().ConvertToImage();
+        SaveForReview(screen, std::string("kept-axes-") + c.name);
+        const PictureDifference difference = Compare(screen, DrawnDirectly(*canvas));
+        EXPECT_EQ(difference.largest, 0) << c.name << " at " << difference.at.x << "," << difference.at.y;
+        // A second paint copies the picture as it is.
+        const unsigned made = kept.GetRenderCount();
+        view->RepaintNow();
+        EXPECT_EQ(kept.GetRenderCount(), made) << c.name << ": an unchanged view draws no new picture";
+        // A pan by two pixels moves the picture, axes and all.
+        t.Pan(t.DeviceToPageVector(wxSize(2, -1)));
+        view->RepaintNow();
+        const PictureDifference panned = Compare(canvas->GetPaintBuffer().ConvertToImage(), DrawnDirectly(*canvas));
+        EXPECT_EQ(panned.largest, 0) << c.name << " after a pan at " << panned.at.x << "," << panned.at.y;
+    }
+}
+
 }  // namespace test_figure_window
 }  // namespace qb

@@ -1,0 +1,85 @@
+#include "ui/drawview/kept_axes_layer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qb {
+
+bool ktKeptAxesLayer::IsSameItem(const ktItemWeakRef& a, const ktItemWeakRef& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+bool ktAxisDrawingStyle::operator==(const ktAxisDrawingStyle& other) const {
+    return units == other.units && subdivisions == other.subdivisions && labels == other.labels &&
+           ticksShown == other.ticksShown && linePen == other.linePen && tickPen == other.tickPen &&
+           labelColour == other.labelColour && labelFont == other.labelFont;
+}
+
+ktKeptAxesLayer::ktKeptAxesLayer(std::vector<Axis> axes, double zoom, Drawer drawer)
+    : axes_(std::move(axes)), zoom_(zoom), drawer_(std::move(drawer)) {}
+
+void ktKeptAxesLayer::DrawOn(dvDC& dc) const {
+    if (drawer_) drawer_(dc);
+}
+
+namespace {
+
+// Around a segment's end: what its cap and anti-aliased edges may reach.
+wxRect AroundEnd(const wxPoint& end, int reach) { return wxRect(end.x - reach, end.y - reach, 2 * reach + 1, 2 * reach + 1); }
+
+// Whether two segments along the x or y direction, one moved by the offset, lie on the
+// same line with the same pen: their pixels are then the same but around their ends,
+// which are added to redraw.
+bool SameStraightLine(const dvShapeSet::Segment& mine, const dvShapeSet::Segment& theirs, const wxPoint& offset,
+                      std::vector<wxRect>& redraw) {
+    const wxPoint a = mine.GetStart();
+    const wxPoint b = mine.GetEnd();
+    const wxPoint c = theirs.GetStart() + offset;
+    const wxPoint d = theirs.GetEnd() + offset;
+    if (mine.GetWidth() != theirs.GetWidth()) return false;
+    const bool alongX = a.y == b.y && c.y == d.y && a.y == c.y;
+    const bool alongY = a.x == b.x && c.x == d.x && a.x == c.x;
+    if (!alongX && !alongY) return false;
+    const int reach = mine.GetWidth() + 2;
+    for (const wxPoint& end : {a, b, c, d}) redraw.push_back(AroundEnd(end, reach));
+    return true;
+}
+
+bool SameShapeWithin(const dvShapeSet::Shape& mine, const dvShapeSet::Shape& theirs, const wxPoint& offset,
+                     std::vector<wxRect>* redraw) {
+    if (mine.IsMovedCopyOf(theirs, offset)) return true;
+    const auto* line = dynamic_cast<const dvShapeSet::Segment*>(&mine);
+    const auto* other = dynamic_cast<const dvShapeSet::Segment*>(&theirs);
+    return redraw != nullptr && line != nullptr && other != nullptr && SameStraightLine(*line, *other, offset, *redraw);
+}
+
+bool SameShapesWithin(const dvShapeSet& mine, const dvShapeSet& theirs, const wxPoint& offset,
+                      std::vector<wxRect>* redraw) {
+    if (mine.GetLayers() != theirs.GetLayers()) return false;
+    for (const int layer : mine.GetLayers()) {
+        const dvShapeSet::ShapeList own = mine.GetLayerShapes(layer);
+        const dvShapeSet::ShapeList other = theirs.GetLayerShapes(layer);
+        if (own.size() != other.size()) return false;
+        for (std::size_t i = 0; i < own.size(); ++i)
+            if (!SameShapeWithin(*own[i], *other[i], offset, redraw)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ktKeptAxesLayer::IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset, const wxRect& /*area*/,
+                                    std::vector<wxRect>* redraw) const {
+    const auto* axes = dynamic_cast<const ktKeptAxesLayer*>(&other);
+    if (axes == nullptr || zoom_ != axes->zoom_ || axes_.size() != axes->axes_.size()) return false;
+    for (std::size_t i = 0; i < axes_.size(); ++i) {
+        const Axis& mine = axes_[i];
+        const Axis& theirs = axes->axes_[i];
+        if (!IsSameItem(mine.item, theirs.item) || mine.style != theirs.style ||
+            !SameShapesWithin(mine.shapes, theirs.shapes, offset, redraw))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace qb
