@@ -55,6 +55,12 @@ class HeldValueKeeper : public step_observer {
     // centre, whose own step is then free).
     bool MovedSinceRead(const gobject* point) const;
 
+    // A regular polygon's step places its centre and vertex 0 itself (their own steps are
+    // then free or follow the polygon): the two positions they had before it are kept
+    // like an object's value, when the polygon through them meets its constraints.
+    void KeepCorners(const gobject& ngon);
+    void KeepCornersIfTheyHold(gobject& ngon, const construction& step);
+
     HBReal tolerance_;
     // The objects whose steps have run, in this run.
     ObjectAddressSet<gobject> placed_;
@@ -66,6 +72,14 @@ class HeldValueKeeper : public step_observer {
     bool haveBefore_ = false;
     geom_value current_;
     geom_value previous_;
+    // A regular polygon's centre and vertex 0 before its step, when both had a value.
+    struct Corner {
+        gobject* point = nullptr;
+        geom_value current;
+        geom_value previous;
+    };
+    bool haveCorners_ = false;
+    Corner corners_[2];
 };
 
 }  // namespace qb
