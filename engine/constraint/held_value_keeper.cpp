@@ -95,7 +95,10 @@ void HeldValueKeeper::KeepCornersIfTheyHold(gobject& ngon, const construction& s
         computed[i] = {corners_[i].point, basics[i]->current_value(), basics[i]->previous_value()};
         basics[i]->put_back_values(corners_[i].current, corners_[i].previous);
     }
-    if (MeetsItsConstraints(ngon)) return;
+    if (MeetsItsConstraints(ngon)) {
+        for (const Corner& corner : corners_) cornersPlaced_.insert(corner.point);
+        return;
+    }
     for (int i = 0; i < 2; ++i) {
         basics[i]->put_back_values(computed[i].current, computed[i].previous);
         moved_.insert(computed[i].point);
@@ -116,7 +119,8 @@ bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& o
     if ((type != gtype::kLine && type != gtype::kCircle) || step.output_freedom() != 0) return false;
     for (edge* e : LiveIncidentEdges(object)) {
         const gobject* other = e->other_end(&object);
-        if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) && MovedSinceRead(other)) {
+        if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) &&
+            (MovedSinceRead(other) || cornersPlaced_.contains(other))) {
             return true;
         }
     }

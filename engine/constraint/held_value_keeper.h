@@ -48,7 +48,7 @@ class HeldValueKeeper : public step_observer {
     // its step computed, in this run, instead of the value read.
     bool EndMovedFromUnder(const gobject& object) const;
     // The object is an infinite line or a circle its step sets entirely, tied to a point
-    // (placed in this run) that stands elsewhere than it was read.
+    // (placed in this run) that stands elsewhere than it was read or that a polygon placed.
     bool SetByMovedPoint(const construction& step, const gobject& object) const;
     // The point stands elsewhere than it did when the run began: its own step moved it, or
     // the step of another object did (a regular polygon placed by two corners places its
@@ -80,6 +80,10 @@ class HeldValueKeeper : public step_observer {
     };
     bool haveCorners_ = false;
     Corner corners_[2];
+    // The corners a polygon's step placed and that kept their numbers: an infinite line or
+    // a circle that such a corner sets is drawn through it again rather than kept on the
+    // rounded numbers the file gave it, as when the corner is solved anew.
+    ObjectAddressSet<gobject> cornersPlaced_;
 };
 
 }  // namespace qb

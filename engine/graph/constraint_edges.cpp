@@ -127,10 +127,12 @@ gngon_point::gngon_point(gobject* ngon, gobject* point, int32_t index)
 int32_t gngon_point::type_code() const { return gtype::kNgonPoint; }
 int32_t gngon_point::ce_type() const { return gcategory::kNgonPoint; }
 
+bool gngon_point::checks_hold() const { return PlacedNgon(*this) != nullptr; }
+
 bool gngon_point::holds(HBReal tolerance) const {
     const gngon* ngon = PlacedNgon(*this);
-    return ngon != nullptr &&
-           WithinTolerance(CheckedDistance(second()->as_point(), ngon->vertex_position(index_)), tolerance);
+    if (ngon == nullptr) return edge::holds(tolerance);
+    return WithinTolerance(CheckedDistance(second()->as_point(), ngon->vertex_position(index_)), tolerance);
 }
 
 void gngon_point::mark_tentative() {}
@@ -146,9 +148,11 @@ gngon_side::gngon_side(gobject* ngon, gobject* segment, int32_t firstIndex, int3
 int32_t gngon_side::type_code() const { return gtype::kNgonSide; }
 int32_t gngon_side::ce_type() const { return gcategory::kNgonSide; }
 
+bool gngon_side::checks_hold() const { return PlacedNgon(*this) != nullptr; }
+
 bool gngon_side::holds(HBReal tolerance) const {
     const gngon* ngon = PlacedNgon(*this);
-    if (ngon == nullptr) return false;
+    if (ngon == nullptr) return edge::holds(tolerance);
     const s_line line = second()->as_line();
     return WithinTolerance(SignedDistance(ngon->vertex_position(firstIndex_), line), tolerance) &&
            WithinTolerance(SignedDistance(ngon->vertex_position(secondIndex_), line), tolerance);

@@ -341,9 +341,9 @@ void gcount::set_value(HBReal value) { FloorToInt32(value, count_); }
 
 bool gcount::checks_hold() const { return dynamic_cast<const gngon*>(first()) != nullptr; }
 
-bool gcount::holds(HBReal) const {
+bool gcount::holds(HBReal tolerance) const {
     const auto* ngon = dynamic_cast<const gngon*>(first());
-    return ngon != nullptr && ngon->sides() == count_;
+    return ngon == nullptr ? edge::holds(tolerance) : ngon->sides() == count_;
 }
 
 HBReal gcount::result_value() const { return HBReal(count_); }
