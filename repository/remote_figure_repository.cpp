@@ -151,6 +151,9 @@ bool ktRemoteFigureRepository::GetFigureWithId(std::unique_ptr<ktRepositoryFigur
     if (parser_.Figures().empty()) return false;
     figure = std::move(parser_.Figures().front());
     parser_.Figures().clear();
+    // The detail answer carries no id of its own: the figure is the one asked for, and an
+    // import must still be able to say where it came from.
+    if (figure->remoteId == -1) figure->remoteId = id;
     DecodeTexts(*figure);
     return true;
 }

@@ -91,6 +91,11 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     ktFigureGalleryServices::Install(std::make_shared<ktFigureBrowserServices>());
     // The save dialog's Browse... button picks its category in the same browser.
     ktSaveFigureToDBDialog::SetCategoryExplorer(&ktFigureBrowserServices::PickCategory);
+    // A figure of the online collection opens as a document of the program's.
+    ktFigureBrowserServices::SetDocumentOpener(
+        [manager = docManager_.get()](const wxString& path, const wxString& name) {
+            return manager->OpenImportedDocument(path, name);
+        });
 
     ktDisplayProperties::InitFactoryDefaults();
     LoadDefaultDisplayProperties();
@@ -270,6 +275,7 @@ void ktAppShell::Stop() {
     ktImageManager::Release();
     CloseResourceArchive();
     InstallViewServices(nullptr);
+    ktFigureBrowserServices::SetDocumentOpener(nullptr);
     ktBackgroundEvaluateCancel::Remove();
 }
 

@@ -208,6 +208,16 @@ ktDoc* wxDocManagerEx::OpenRecoveredDocument(const ktRecoveryCopy& copy) {
     return AddDocument(std::move(document));
 }
 
+ktDoc* wxDocManagerEx::OpenImportedDocument(const wxString& path, const wxString& name) {
+    auto document = std::make_unique<ktDoc>();
+    document->SetFrameServices(services_);
+    if (!document->OnOpenDocument(path)) return nullptr;
+    document->SetFilename(name, false);
+    document->MarkNeverSaved();
+    document->Modify(true);
+    return AddDocument(std::move(document));
+}
+
 ktDoc* wxDocManagerEx::AddDocument(std::unique_ptr<ktDoc> document) {
     Entry entry;
     entry.document = std::move(document);

@@ -89,6 +89,11 @@ public:
     // or one whose file is open already, comes back unnamed (Save asks for a name). The
     // copy itself is left alone. Null when it does not open (the document reports why).
     ktDoc* OpenRecoveredDocument(const ktRecoveryCopy& copy);
+    // Opens a file that is no file of the user's (a figure fetched from the online
+    // collection) as a modified document called `name`, never saved, so that Save asks
+    // where to keep it; the file does not enter the recent files. Null when it does not
+    // open (the document reports why).
+    ktDoc* OpenImportedDocument(const wxString& path, const wxString& name);
     // Closes the document and its view: false when its save prompt was cancelled or the
     // view refused. force closes without asking. A document closed at the user's word
     // loses its recovery copy; one closed without asking keeps it.

@@ -30,6 +30,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
+#include "repository/browser/figure_browser_services.h"
 #include "repository/save/save_figure_dialog.h"
 #include "scripting/command_parser.h"
 #include "ui/dialogs/test_expression_dialog.h"
@@ -112,10 +113,17 @@ const PaneCommand kPaneCommands[] = {
     {"VIEW_TOOL_PANEL_VARIABLES", "Variables"},
 };
 
+// Where a panel is docked at first, right of the figure: the tool panels in a column at the
+// window's edge, the symbol palettes in a narrower column beside it. A window of 1280 x
+// 1024 has no room for all of them in one column: the last would be squeezed until their
+// buttons overlap.
+enum class PanelDock { kToolColumn, kPaletteColumn };
+
 struct PanelSpec {
     const char* layout;
     const char* pane;
     bool hidden;
+    PanelDock dock = PanelDock::kToolColumn;
 };
 
 // The layout name of a pane's panel is also the name the draw view uses for it.
@@ -127,8 +135,8 @@ const PanelSpec kToolPanels[] = {
     {"wxID_PANEL_ANNOTATIONS_AUI", wxTRANSLATE("Annotate"), false},
     {"wxID_PANEL_CONSTRUCTIONS_AUI", wxTRANSLATE("Construct"), false},
     {"wxID_PANEL_CALCULATIONS_AUI_DRAW", wxTRANSLATE("Calculate (Output)"), true},
-    {"wxID_PANEL_SYMBOLS_AUI", wxTRANSLATE("Symbols"), false},
-    {"wxID_PANEL_ANNOTATION_SYMBOLS_AUI", wxTRANSLATE("Annotation Symbols"), false},
+    {"wxID_PANEL_SYMBOLS_AUI", wxTRANSLATE("Symbols"), false, PanelDock::kPaletteColumn},
+    {"wxID_PANEL_ANNOTATION_SYMBOLS_AUI", wxTRANSLATE("Annotation Symbols"), false, PanelDock::kPaletteColumn},
     {"wxID_PANEL_VARIABLES_AUI", wxTRANSLATE("Variables"), true},
 };
 
@@ -169,7 +177,7 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
             variables->SetDocumentSource([this] { return manager_ ? manager_->GetCurrentDocument() : nullptr; });
             panel = variables;
         }
-        AddToolPanel(spec.layout, spec.pane, panel, spec.hidden);
+        AddToolPanel(spec.layout, spec.pane, panel, spec.hidden, spec.dock == PanelDock::kPaletteColumn);
     }
     BuildAcceleratorSets();
     InstallAccelerators();
@@ -301,7 +309,8 @@ void ktFrame::CreateNotebook() {
     docking_.AddPane(notebook_, wxAuiPaneInfo().Name(kNotebookPane).CenterPane().PaneBorder(true).Resizable(true));
 }
 
-void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden) {
+void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden,
+                           bool paletteColumn) {
     std::unique_ptr<ktToolPanel> owned(panel ? panel : new ktToolPanel());
     if (!wxXmlResourceEx::Get()->LoadPanel(owned.get(), this, layoutName)) {
         // A panel that was never created is no window yet and goes with the pointer.
@@ -309,13 +318,16 @@ void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName,
     }
     ktToolPanel* loaded = owned.release();
     paneWidths_[paneName] = loaded->GetBestSize().x;
-    docking_.AddPane(loaded, wxAuiPaneInfo()
-                                 .Name(paneName)
-                                 .Caption(wxGetTranslation(paneName))
-                                 .Right()
-                                 .Resizable(false)
-                                 .PinButton(true)
-                                 .Show(!hidden));
+    wxAuiPaneInfo pane = wxAuiPaneInfo()
+                             .Name(paneName)
+                             .Caption(wxGetTranslation(paneName))
+                             .Resizable(false)
+                             .PinButton(true)
+                             .Show(!hidden);
+    // The tool panels' column stays at the window's edge (the outer layer); the
+    // palettes' column stands between it and the figure.
+    pane.Right().Layer(paletteColumn ? 0 : 1);
+    docking_.AddPane(loaded, pane);
     loaded->OnLoaded();
 }
 
@@ -376,6 +388,7 @@ void ktFrame::BindEvents() {
     // The save dialog sits above the draw view (it needs the gallery), so the frame runs it.
     Bind(wxEVT_MENU, &ktFrame::OnSaveFigureToGallery, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
     Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, FrameCommandId("FILE_SAVE_FIGURE_TO_DB"));
+    Bind(wxEVT_MENU, &ktFrame::OnLoadFigureFromCollection, this, FrameCommandId("FILE_LOAD_FIGURE_FROM_PELLORY"));
     for (const char* command :
          {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
         Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
@@ -872,6 +885,11 @@ void ktFrame::OnSaveFigureToGallery(wxCommandEvent& /*event*/) {
     if (view == nullptr || view->GetDoc() == nullptr) return;
     ktSaveFigureToDBDialog dialog(*view);
     dialog.Run();
+}
+
+void ktFrame::OnLoadFigureFromCollection(wxCommandEvent& /*event*/) {
+    // Needs no document: the figure the user imports opens as one of its own.
+    ktFigureBrowserServices::ImportFromCollection();
 }
 
 void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {

@@ -153,7 +153,10 @@ private:
     void CreateMenus(bool testMenu);
     void CreateStatusLine();
     void CreateNotebook();
-    void AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden);
+    // Docks the panel loaded from the layout right of the figure: in the tool panels'
+    // column at the window's edge, or in the palettes' column beside it.
+    void AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden,
+                      bool paletteColumn);
     void BuildAcceleratorSets();
     void InstallAccelerators();
     void PlaceAngleChoice();
@@ -198,6 +201,8 @@ private:
     void OnCreateTestProgram(wxCommandEvent& event);
     // File menu: the current figure saved to the figure gallery (the save dialog).
     void OnSaveFigureToGallery(wxCommandEvent& event);
+    // File menu: a figure of the online collection opened as a new document.
+    void OnLoadFigureFromCollection(wxCommandEvent& event);
     // The workbook commands of the File menu.
     void OnWorkbookCommand(wxCommandEvent& event);
     void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);

@@ -1126,6 +1126,9 @@ public:
     bool IsModified() const { return modified_; }
     void Modify(bool modified) { modified_ = modified; }
     bool IsSavedYet() const { return savedYet_; }
+    // A document read from a file that is not the user's (an import): Save asks where to
+    // keep it.
+    void MarkNeverSaved() { savedYet_ = false; }
     bool IsOpeningFile() const { return openingFile_; }
     // The paper the document is printed on and shown on (a copy); replaced whole.
     ktPageSetupData GetPageSetupData() const { return pageSetup_; }
@@ -1202,11 +1205,18 @@ public:
     void SetResultSizeLevel(int level);
     // Forgets the level read from the configuration (tests that read it again).
     static void ResetResultSizeLevelForTesting();
-    // Kept for the figure repository, which gives them their meaning.
+    // Kept for the figure repository, which gives them their meaning: the gallery category
+    // the figure was saved in, and the online id of a figure imported from the remote
+    // gallery. Like the collection-import flag they are held only, never saved.
+    static constexpr int kGalleryCategoryNumber = 0;
+    static constexpr int kRemoteFigureNumber = 1;
     int GetRepositoryNumber(int which) const { return which == 0 ? repositoryNumbers_[0] : repositoryNumbers_[1]; }
     void SetRepositoryNumber(int which, int number) { repositoryNumbers_[which == 0 ? 0 : 1] = number; }
     const wxString& GetRepositoryText() const { return repositoryText_; }
     void SetRepositoryText(const wxString& text) { repositoryText_ = text; }
+    // Set on the document that an import from the online collection opened.
+    bool IsCollectionImport() const { return collectionImport_; }
+    void SetCollectionImport(bool imported) { collectionImport_ = imported; }
     int GetDocumentId() const { return documentId_; }
     void SetDocumentId(int id) { documentId_ = id; }
     // The variable and the user function chosen in the variables panel (empty: none);
@@ -1442,6 +1452,7 @@ private:
     bool refusedReadOnly_ = false;
     int documentId_ = 0;
     int repositoryNumbers_[2] = {0, 0};
+    bool collectionImport_ = false;
     wxString repositoryText_;
     wxString selectedVariableName_;
     wxString selectedFunctionName_;

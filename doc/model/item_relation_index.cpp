@@ -25,8 +25,8 @@ const gsegment* RelationIndexSegment(const gobject* object) {
     return dynamic_cast<const gsegment*>(object);
 }
 
-template <class T>
-void RelationIndexPushUnique(std::vector<T>& values, const T& value) {
+template <class List, class T>
+void RelationIndexPushUnique(List& values, const T& value) {
     if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
 }
 
@@ -36,28 +36,25 @@ ktItemRelationIndex::~ktItemRelationIndex() { Clear(); }
 
 namespace {
 // The items under a key, or null: one lookup in either kind of table.
-template <class K, class H>
-const std::vector<const ktItem*>* RelationIndexBucket(const std::unordered_map<K, std::vector<const ktItem*>, H>& buckets,
-                                                     const K& key) {
+template <class K, class H, class List>
+const List* RelationIndexBucket(const std::unordered_map<K, List, H>& buckets, const K& key) {
     const auto found = buckets.find(key);
     return found == buckets.end() ? nullptr : &found->second;
 }
 
-template <class K, class H>
-std::vector<const ktItem*>* RelationIndexBucket(std::unordered_map<K, std::vector<const ktItem*>, H>& buckets,
-                                               const K& key) {
+template <class K, class H, class List>
+List* RelationIndexBucket(std::unordered_map<K, List, H>& buckets, const K& key) {
     const auto found = buckets.find(key);
     return found == buckets.end() ? nullptr : &found->second;
 }
 
-template <class K>
-const std::vector<const ktItem*>* RelationIndexBucket(const ktAddressMap<K, std::vector<const ktItem*>>& buckets,
-                                                     const K& key) {
+template <class K, class List>
+const List* RelationIndexBucket(const ktAddressMap<K, List>& buckets, const K& key) {
     return buckets.find(key);
 }
 
-template <class K>
-std::vector<const ktItem*>* RelationIndexBucket(ktAddressMap<K, std::vector<const ktItem*>>& buckets, const K& key) {
+template <class K, class List>
+List* RelationIndexBucket(ktAddressMap<K, List>& buckets, const K& key) {
     return buckets.find(key);
 }
 }  // namespace
@@ -69,9 +66,9 @@ void ktItemRelationIndex::AddTo(Map& buckets, const K& key, const ktItem* item) 
 
 template <class Map, class K>
 void ktItemRelationIndex::RemoveFrom(Map& buckets, const K& key, const ktItem* item) {
-    std::vector<const ktItem*>* found = RelationIndexBucket(buckets, key);
+    auto* found = RelationIndexBucket(buckets, key);
     if (found == nullptr) return;
-    std::vector<const ktItem*>& items = *found;
+    auto& items = *found;
     const auto entry = std::find(items.begin(), items.end(), item);
     if (entry == items.end()) return;
     // The order within a key does not count: the searches visit their candidates in the
@@ -83,7 +80,7 @@ void ktItemRelationIndex::RemoveFrom(Map& buckets, const K& key, const ktItem* i
 
 template <class Map, class K>
 void ktItemRelationIndex::Append(const Map& buckets, const K& key, std::vector<const ktItem*>& out) {
-    if (const std::vector<const ktItem*>* found = RelationIndexBucket(buckets, key))
+    if (const auto* found = RelationIndexBucket(buckets, key))
         out.insert(out.end(), found->begin(), found->end());
 }
 

@@ -14,6 +14,8 @@
 // Keys are plain addresses and are never followed: an entry left by an item that went
 // another way than the item set's removal only adds a candidate that the search rejects.
 
+#include <boost/container/small_vector.hpp>
+
 #include "doc/items/attached_item.h"
 #include "doc/items/item.h"
 #include "doc/model/address_map.h"
@@ -69,10 +71,16 @@ private:
     // The items under one key. Each record keys an item under a key at most once (its
     // parents are listed once each), so a list needs no check for doubles; most keys
     // hold one or two items, which a list keeps without a table of their own.
+    // A list keeps its first few entries in place: an open keys every label under its
+    // point and every segment under its two ends, and a list or record on the heap each
+    // would be an allocation for every one of them.
+    template <class T>
+    using ShortList = boost::container::small_vector<T, 2>;
+    using ItemList = ShortList<const ktItem*>;
     template <class Key, class Hash = std::hash<Key>>
-    using Buckets = std::unordered_map<Key, std::vector<const ktItem*>, Hash>;
+    using Buckets = std::unordered_map<Key, ItemList, Hash>;
     template <class Key>
-    using AddressBuckets = ktAddressMap<Key, std::vector<const ktItem*>>;
+    using AddressBuckets = ktAddressMap<Key, ItemList>;
 
     // What an item is keyed under, so that it can be taken out again.
     struct Record {
@@ -80,8 +88,8 @@ private:
         bool observed = false;
         bool hasEnds = false;
         Ends ends{nullptr, nullptr};
-        std::vector<const ktItem*> parents;
-        std::vector<const gobject*> parentObjects;
+        ShortList<const ktItem*> parents;
+        ShortList<const gobject*> parentObjects;
     };
 
     void Key(const ktItem* address, Record& record, const ktItem& item);

@@ -343,7 +343,11 @@ void construct_l_d::evaluate() {
     HBReal d = signed_target_distance(e, side_);
     if (!d.IsFinite()) return mark_undefined();
     if (IsRoundObject(*reference_)) {
-        store_line(LineAtDistanceFromObject(reference_->as_point(), d, current_line()));
+        // Through the point where a segment's ends have met, nothing turns the line: the
+        // way it ran before they met is no direction a file or an undo step brings back
+        // (they keep the ends), so it takes the fixed line of met ends.
+        const s_line fallback = through_met_ends() ? gsegment::met_ends_line() : current_line();
+        store_line(LineAtDistanceFromObject(reference_->as_point(), d, fallback));
     } else if (IsStraightObject(*reference_)) {
         // The side sign of two lines is measured from the edge's second end's line relative
         // to its first: read from the output, the offset changes sign when the output is the
@@ -353,6 +357,13 @@ void construct_l_d::evaluate() {
     } else {
         mark_undefined();
     }
+}
+
+bool construct_l_d::through_met_ends() const {
+    if (!IsSegmentWithMetEnds(*output()) || !is_incidence_edge(*edge_) || reference_->value_kind() != gtype::kPoint)
+        return false;
+    const auto& segment = static_cast<const gsegment&>(*output());
+    return SegmentEndsMet(reference_->as_point(), segment.first_endpoint()->as_point());
 }
 
 // --- construct_l_parallel_d ------------------------------------------------------------------

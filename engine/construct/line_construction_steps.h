@@ -162,7 +162,8 @@ class construct_l_dir : public line_step {
 };
 
 // One distance edge to a point, circle, line or segment: the normal kept (a point or
-// circle), or the reference line moved parallel to itself.
+// circle; a segment whose ends have met at the point takes the line of met ends), or the
+// reference line moved parallel to itself.
 class construct_l_d : public line_step {
   public:
     construct_l_d(gobject* output, gobject* distanceEdge);
@@ -178,6 +179,9 @@ class construct_l_d : public line_step {
 
   private:
     void derive();
+    // The output is a segment or vector whose ends have met, held through a point that
+    // stands where they met: the line has no direction of its own.
+    bool through_met_ends() const;
 
     int32_t side_ = -1;
     HBGObject edge_;

@@ -11,13 +11,13 @@
 #include <filesystem>
 
 #include <wx/button.h>
-#include <wx/docview.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include "doc/model/doc.h"
 #include "repository/browser/browser_layout.h"
 #include "repository/browser/figure_browser_panels.h"
 #include "repository/model/figure_file_name.h"
@@ -93,6 +93,7 @@ void ktLoadFigureFromDBDialog::BindEvents() {
 void ktLoadFigureFromDBDialog::UsePelloryCollection() {
     SetTitle(wxGetTranslation(wxS("Import TW File")));
     remoteRepository_.usePellory = true;
+    collection_ = true;
     localRepository_ = std::make_unique<ktLocalFigureRepository>(true);
     topPanel_->LayoutRightButtons();
 }
@@ -212,8 +213,12 @@ bool ktLoadFigureFromDBDialog::ImportSelectedFigure() {
 bool ktLoadFigureFromDBDialog::ImportIntoGallery(ktRepositoryFigure& figure) {
     if (busy_ || !figure.HasClipboardData()) return false;
     busy_ = true;
-    // A figure of the online collection is kept in the user's gallery too.
-    if (figure.localId == -1) localRepository_->addFigureToRepository(figure, false);
+    // A figure of the online collection is kept in the user's gallery too, and the
+    // document remembers where it came from.
+    if (figure.localId == -1) {
+        if (targetDocument_) targetDocument_->SetRepositoryNumber(ktDoc::kRemoteFigureNumber, figure.remoteId);
+        localRepository_->addFigureToRepository(figure, false);
+    }
     // The figure goes to the caller in memory: the user's clipboard keeps what it holds.
     importedFigureData_ = figure.clipboardData;
     importedFileName_ = FigureFileName(figure.name, wxS(".qb"));
@@ -257,23 +262,25 @@ bool WriteNewFile(const std::string& path, const std::vector<unsigned char>& byt
 }  // namespace
 
 bool ktLoadFigureFromDBDialog::ImportAsDocument(const ktRepositoryFigure& figure) {
-    wxDocManager* documents = wxDocManager::GetDocumentManager();
-    if (!documents || !figure.HasClipboardData()) return false;
+    if (!documentOpener_ || !figure.HasClipboardData()) return false;
     // The name chosen on the service only titles the document: the file itself has a
-    // name of ours in a folder nobody else can write to.
-    const PrivateTemporaryFolder folder;
-    const std::string path = folder.Path() + "/figure.qb";
-    if (folder.Path().empty() || !WriteNewFile(path, figure.clipboardData)) {
-        ktDialogRunner::Get().ShowMessage(this, wxGetTranslation(wxS("The figure could not be written to a temporary file.")),
-                                          wxString::FromUTF8(kCaption), wxOK | wxICON_ERROR);
-        return false;
+    // name of ours in a folder nobody else can write to, removed once the figure is read.
+    ktDoc* document = nullptr;
+    {
+        const PrivateTemporaryFolder folder;
+        const std::string path = folder.Path() + "/figure.qb";
+        if (folder.Path().empty() || !WriteNewFile(path, figure.clipboardData)) {
+            ktDialogRunner::Get().ShowMessage(this,
+                                              wxGetTranslation(wxS("The figure could not be written to a temporary file.")),
+                                              wxString::FromUTF8(kCaption), wxOK | wxICON_ERROR);
+            return false;
+        }
+        // Named after the figure and never saved: Save asks where to keep it. A file that
+        // does not open is explained by the document itself.
+        document = documentOpener_(wxString::FromUTF8(path), FigureFileName(figure.name, wxS(".qb")));
     }
-    wxDocument* document = documents->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
     if (!document) return false;
-    document->SetFilename(FigureFileName(figure.name, wxS(".qb")), false);
-    document->SetDocumentSaved(false);
-    document->Modify(true);
-    if (documents->GetHistoryFilesCount() > 0) documents->GetFileHistory()->RemoveFileFromHistory(0);
+    document->SetCollectionImport(true);
     EndIfModal(wxID_OK);
     return true;
 }

@@ -6,7 +6,7 @@
 //   gallery: the user's copy of the shipped gallery; the import hands the figure's data
 //     to the caller, which pastes it into its document;
 //   collection: the maker's online collection (the local gallery detached); the import
-//     opens the figure as a new document;
+//     opens the figure as a new document, marked as a collection import;
 //   category explorer: gallery mode in which the user picks a category instead of
 //     importing; the chosen category is the last pair of the history.
 // Pages are stacked in the page area (MainPanel), one history pair and one crumb per page;
@@ -14,6 +14,7 @@
 // synchronously from event handlers, guarded by a busy flag that the next idle time clears.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ class wxTextCtrl;
 class wxBitmapButton;
 
 namespace qb {
+
+class ktDoc;
 
 class ktLoadFigureFromDBDialog : public wxDialog {
 public:
@@ -64,6 +67,14 @@ public:
     // Switches to the online collection: title "Import TW File", the remote repository on
     // the service, the local gallery detached. Before RunModal.
     void UsePelloryCollection();
+    // The document a gallery import goes into (the caller pastes the figure): a figure of
+    // the online service leaves its id there. Null (the default): none is recorded.
+    void SetTargetDocument(ktDoc* document) { targetDocument_ = document; }
+    // Opens a document file that is no file of the user's as a new document of the
+    // program called `name`, modified and never saved; null when it does not open (the
+    // document has told the user why). A collection import needs one.
+    using DocumentOpener = std::function<ktDoc*(const wxString& path, const wxString& name)>;
+    void SetDocumentOpener(DocumentOpener opener) { documentOpener_ = std::move(opener); }
     // Shows the root page and runs the modal loop (through the dialog runner): true when
     // it ended with OK (an import, or a confirmed choice in the category explorer). False
     // without showing anything when the gallery cannot be opened or the root page fails.
@@ -103,7 +114,7 @@ public:
 
     // --- State the panels and tests read ---------------------------------------------------
     bool IsCategoryExplorer() const { return categoryExplorer_; }
-    bool IsCollectionMode() const { return remoteRepository_.usePellory; }
+    bool IsCollectionMode() const { return collection_; }
     bool IsBusy() const { return busy_; }
     const ktRepositoryFigure* GetSelectedFigure() const { return selectedFigure_; }
     const ktRepositoryCategory* GetSelectedCategory() const { return selectedCategory_; }
@@ -142,6 +153,9 @@ private:
     bool ImportAsDocument(const ktRepositoryFigure& figure);
 
     bool categoryExplorer_;
+    bool collection_ = false;
+    ktDoc* targetDocument_ = nullptr;
+    DocumentOpener documentOpener_;
     std::unique_ptr<ktLocalFigureRepository> localRepository_;
     ktRemoteFigureRepository remoteRepository_;
     std::unique_ptr<TopPanel> topPanel_;

@@ -93,6 +93,9 @@ bool ktLoadFigureFromDBDialog::ShowCategory(std::int32_t localId, std::int32_t r
 
     ktRepositoryEntries categories;
     if (!ReadCategories(categories, localId, remoteId)) {
+        // The collection has nothing else to show: the user learns why it shows nothing
+        // (or closes) rather than seeing it vanish.
+        if (IsCollectionMode()) ShowConnectionFailure();
         if (localId == 0) RemoveLastCrumb();
         if (shown_) EndIfModal(wxID_CANCEL);
         return false;

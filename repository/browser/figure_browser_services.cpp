@@ -8,6 +8,7 @@
 #include "repository/browser/figure_browser_dialog.h"
 #include "repository/local_figure_repository.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
 #include "ui/views/view_services.h"
 
 namespace qb {
@@ -26,30 +27,65 @@ bool ktFigureBrowserServices::PickCategory(ktDrawView& /*view*/, std::int32_t& c
     return true;
 }
 
-std::optional<ktGalleryFigure> ktFigureBrowserServices::RunFigureBrowser(ktDrawView& /*view*/, BrowserMode mode) {
-    const bool collection = mode == BrowserMode::kCollection;
+namespace {
+
+const char* const kBrowserTitle = "Import a Figure";
+
+ktLoadFigureFromDBDialog::DocumentOpener& TheDocumentOpener() {
+    static ktLoadFigureFromDBDialog::DocumentOpener opener;
+    return opener;
+}
+
+// Builds and runs a browser through `run` and returns its answer; a browser whose
+// layout is missing (only a broken installation) is reported to the user instead.
+template <typename Result, typename Run>
+Result RunBrowser(Run run) {
     try {
-        const wxString gallery = collection ? wxString() : GalleryPath(GetViewServices().GetDataFolder());
-        if (!collection && gallery.empty()) {
+        return run();
+    } catch (const std::exception& failure) {
+        wxLogDebug("figure browser: %s", failure.what());
+        ktDialogRunner::Get().ShowMessage(
+            nullptr, wxGetTranslation(wxS("The figure browser could not be opened: its window layout is missing.")),
+            wxGetTranslation(kBrowserTitle), wxOK | wxICON_ERROR);
+        return Result{};
+    }
+}
+
+}  // namespace
+
+void ktFigureBrowserServices::SetDocumentOpener(ktLoadFigureFromDBDialog::DocumentOpener opener) {
+    TheDocumentOpener() = std::move(opener);
+}
+
+bool ktFigureBrowserServices::ImportFromCollection() {
+    return RunBrowser<bool>([] {
+        ktLoadFigureFromDBDialog browser(false, true, wxString());
+        browser.UsePelloryCollection();
+        browser.SetDocumentOpener(TheDocumentOpener());
+        return browser.RunModal();
+    });
+}
+
+std::optional<ktGalleryFigure> ktFigureBrowserServices::RunFigureBrowser(ktDrawView& view, BrowserMode mode) {
+    if (mode == BrowserMode::kCollection) {
+        ImportFromCollection();
+        return std::nullopt;
+    }
+    return RunBrowser<std::optional<ktGalleryFigure>>([&view]() -> std::optional<ktGalleryFigure> {
+        const wxString gallery = GalleryPath(GetViewServices().GetDataFolder());
+        if (gallery.empty()) {
             ktDialogRunner::Get().ShowMessage(
                 nullptr,
                 wxGetTranslation(wxS("The figure gallery could not be opened: the file FigureGallery.db is missing "
                                      "from the program's folder, or your copy of it could not be made.")),
-                wxGetTranslation(wxS("Import a Figure")), wxOK | wxICON_ERROR);
+                wxGetTranslation(kBrowserTitle), wxOK | wxICON_ERROR);
             return std::nullopt;
         }
-        ktLoadFigureFromDBDialog browser(false, collection, gallery);
-        if (collection) browser.UsePelloryCollection();
-        if (!browser.RunModal() || collection) return std::nullopt;
+        ktLoadFigureFromDBDialog browser(false, false, gallery);
+        browser.SetTargetDocument(view.GetDoc());
+        if (!browser.RunModal()) return std::nullopt;
         return ktGalleryFigure{browser.GetImportedFigureData(), browser.GetImportedFileName()};
-    } catch (const std::exception& failure) {
-        // Only a broken installation (a layout missing from the resources) gets here.
-        wxLogDebug("figure browser: %s", failure.what());
-        ktDialogRunner::Get().ShowMessage(
-            nullptr, wxGetTranslation(wxS("The figure browser could not be opened: its window layout is missing.")),
-            wxGetTranslation(wxS("Import a Figure")), wxOK | wxICON_ERROR);
-        return std::nullopt;
-    }
+    });
 }
 
 }  // namespace qb

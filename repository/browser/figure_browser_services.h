@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "repository/browser/figure_browser_dialog.h"
 #include "ui/drawview/figure_gallery_services.h"
 
 namespace qb {
@@ -21,6 +22,12 @@ public:
     // The save dialog's category explorer: the browser on the user's gallery in its
     // category mode. True with the local id of the category the user chose.
     static bool PickCategory(ktDrawView& view, std::int32_t& categoryId);
+    // The browser on the online collection alone, for no view: the figure the user imports
+    // opens as a new document. True when one was opened.
+    static bool ImportFromCollection();
+    // How the collection's import opens its document as one of the program's (installed
+    // by the program at start, null removes it).
+    static void SetDocumentOpener(ktLoadFigureFromDBDialog::DocumentOpener opener);
 };
 
 }  // namespace qb

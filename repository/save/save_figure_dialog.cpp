@@ -29,9 +29,6 @@ namespace qb {
 
 namespace {
 
-// The document keeps the gallery category of its figure as its first repository number
-// and the figure's name as its repository text.
-constexpr int kGalleryCategoryNumber = 0;
 constexpr int kBorder = 4;
 
 int DialogId(const char* name) { return wxXmlResource::GetXRCID(name); }
@@ -137,7 +134,7 @@ void ktSaveFigureToDBDialog::FillLocalCategories() {
     for (const ktCategoryChoice& choice : categories_) categoryChoice_->Append(choice.label);
     if (categories_.empty()) return;
     const ktDoc* document = view_.GetDoc();
-    SelectCategory(document != nullptr ? document->GetRepositoryNumber(kGalleryCategoryNumber) : 0);
+    SelectCategory(document != nullptr ? document->GetRepositoryNumber(ktDoc::kGalleryCategoryNumber) : 0);
 }
 
 void ktSaveFigureToDBDialog::SelectCategory(std::int32_t id) {
@@ -204,8 +201,8 @@ void ktSaveFigureToDBDialog::StoreGalleryTexts(std::int32_t categoryId) {
     const wxString title = GetTitleText(), header = GetHeaderText(), footer = GetFooterText();
     const bool changed = document->GetRepositoryText() != title || document->GetHeaderText() != header ||
                          document->GetFooterText() != footer ||
-                         document->GetRepositoryNumber(kGalleryCategoryNumber) != categoryId;
-    document->SetRepositoryNumber(kGalleryCategoryNumber, categoryId);
+                         document->GetRepositoryNumber(ktDoc::kGalleryCategoryNumber) != categoryId;
+    document->SetRepositoryNumber(ktDoc::kGalleryCategoryNumber, categoryId);
     document->SetRepositoryText(title);
     document->SetHeaderText(header);
     document->SetFooterText(footer);

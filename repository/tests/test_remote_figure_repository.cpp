@@ -251,6 +251,8 @@ TEST_F(RemoteRepositoryTest, AFigureInFullAndCategoriesArriveAndAnUnknownIdGives
     ASSERT_TRUE(repository.GetFigureWithId(figure, 9));
     EXPECT_EQ(figure->name, wxS("caf\u00e9"));
     EXPECT_FALSE(figure->clipboardData.empty());
+    EXPECT_EQ(figure->remoteId, 9) << "the figure asked for, though the answer names no id";
+    EXPECT_EQ(figure->localId, -1);
     figure.reset();
     EXPECT_FALSE(repository.GetFigureWithId(figure, 10));
     EXPECT_EQ(figure, nullptr);

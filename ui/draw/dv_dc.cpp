@@ -127,10 +127,13 @@ void dvDC::ReapplyClipStack() {
     for (const wxRect& r : clipStack_) dc_->SetClippingRegion(r);
 }
 
-int dvDC::PenWidth() const { return dc_->GetPen().IsOk() ? dc_->GetPen().GetWidth() : 0; }
+int dvDC::PenWidth() const {
+    const wxPen& pen = GetPen();
+    return pen.IsOk() ? pen.GetWidth() : 0;
+}
 
 bool dvDC::BrushIsTransparent() const {
-    const wxBrush& brush = dc_->GetBrush();
+    const wxBrush& brush = GetBrush();
     return brush.IsOk() && brush.GetStyle() == wxBRUSHSTYLE_TRANSPARENT;
 }
 
@@ -159,11 +162,38 @@ void dvDC::SetFont(const wxFont& font) {
 // asks it for its colour and style), so the device is given the transparent one instead.
 void dvDC::SetPen(const wxPen& pen) {
     const wxPen& used = pen.IsOk() ? pen : *wxTRANSPARENT_PEN;
+    if (!drawingEnabled_) {
+        notedPen_ = used;
+        penNoted_ = true;
+        return;
+    }
     if (dc_->GetPen() != used) dc_->SetPen(used);
 }
 void dvDC::SetBrush(const wxBrush& brush) {
     const wxBrush& used = brush.IsOk() ? brush : *wxTRANSPARENT_BRUSH;
+    if (!drawingEnabled_) {
+        notedBrush_ = used;
+        brushNoted_ = true;
+        return;
+    }
     if (dc_->GetBrush() != used) dc_->SetBrush(used);
+}
+void dvDC::SetDrawingEnabled(bool enabled) {
+    drawingEnabled_ = enabled;
+    if (enabled) ApplyNotedPenAndBrush();
+}
+void dvDC::ApplyNotedPenAndBrush() {
+    if (dc_ == nullptr) return;
+    if (penNoted_) {
+        penNoted_ = false;
+        if (dc_->GetPen() != notedPen_) dc_->SetPen(notedPen_);
+        notedPen_ = wxNullPen;
+    }
+    if (brushNoted_) {
+        brushNoted_ = false;
+        if (dc_->GetBrush() != notedBrush_) dc_->SetBrush(notedBrush_);
+        notedBrush_ = wxNullBrush;
+    }
 }
 void dvDC::SetBackground(const wxBrush& brush) { dc_->SetBackground(brush); }
 void dvDC::SetBackgroundMode(int mode) { dc_->SetBackgroundMode(mode); }
@@ -339,7 +369,7 @@ void dvDC::DrawPolygon(int n, const wxPoint points[], int xOffset, int yOffset, 
                        int fillRule) {
     // With neither outline nor fill it leaves no ink (a clipped circle's interior under a
     // transparent brush): it is only recorded, and the device is spared filling it.
-    const wxPen& pen = dc_->GetPen();
+    const wxPen& pen = GetPen();
     const bool inkless = BrushIsTransparent() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_TRANSPARENT;
     if (drawingEnabled_ && !inkless)
         dc_->DrawPolygon(n, points, xOffset, yOffset,

@@ -76,7 +76,8 @@ public:
     void SetDC(wxDC* dc);
     void SetDC(std::shared_ptr<wxDC> dc);
     wxDC* GetDC() const { return dc_; }
-    void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    // Switched on again, the device takes the pen and brush set while drawing was off.
+    void SetDrawingEnabled(bool enabled);
     bool IsDrawingEnabled() const { return drawingEnabled_; }
     void SetEnvelopeBuffersEnabled(bool enabled) { envelopeBuffersEnabled_ = enabled; }
     bool AreEnvelopeBuffersEnabled() const { return envelopeBuffersEnabled_; }
@@ -107,8 +108,14 @@ public:
     virtual void StartPage();
     virtual void EndPage();
     virtual void SetFont(const wxFont& font);
+    // While drawing is off, a pen or brush is only noted here (a recording pass still
+    // needs the pen's width and whether the brush fills): a graphics context builds a
+    // pen or brush object of its own at every change, and every item sets and restores
+    // its pen and brush. Read them back with GetPen and GetBrush, not from the device.
     virtual void SetPen(const wxPen& pen);
     virtual void SetBrush(const wxBrush& brush);
+    const wxPen& GetPen() const { return penNoted_ ? notedPen_ : dc_->GetPen(); }
+    const wxBrush& GetBrush() const { return brushNoted_ ? notedBrush_ : dc_->GetBrush(); }
     virtual void SetBackground(const wxBrush& brush);
     virtual void SetBackgroundMode(int mode);
     virtual void SetPalette(const wxPalette& palette);
@@ -235,9 +242,15 @@ private:
     int PenWidth() const;
     bool BrushIsTransparent() const;
     void ReapplyClipStack();
+    void ApplyNotedPenAndBrush();
 
     int recordingDepth_ = 0;
     bool drawingEnabled_ = true;
+    // The pen and brush set while drawing was off, not yet given to the device.
+    wxPen notedPen_;
+    wxBrush notedBrush_;
+    bool penNoted_ = false;
+    bool brushNoted_ = false;
     bool envelopeBuffersEnabled_ = false;
     dvShapeSet shapes_;
     std::shared_ptr<wxDC> ownedDC_;

@@ -135,7 +135,7 @@ void dvDC::DrawClippedCircle(const s_point& corner, const s_vector& size) {
     if (!anyCrossed && !viewInside) return;
 
     // The interior, without an outline, in the current brush.
-    const wxPen pen = dc_->GetPen();
+    const wxPen pen = GetPen();
     SetPen(*wxTRANSPARENT_PEN);
     std::vector<s_point> polygon;
     if (!anyCrossed) {

@@ -6,60 +6,98 @@
 
 namespace qb {
 
+ktDrawView::ItemShapeCache::Entry* ktDrawView::ItemShapeCache::Find(const ktItemWeakRef& item) {
+    return const_cast<Entry*>(std::as_const(*this).Find(item));
+}
+
+const ktDrawView::ItemShapeCache::Entry* ktDrawView::ItemShapeCache::Find(const ktItemWeakRef& item) const {
+    const ktItemPtr held = item.lock();
+    if (!held) return nullptr;
+    const std::size_t* at = index_.find(held.get());
+    if (at == nullptr) return nullptr;
+    const Entry& entry = entries_[*at];
+    return entry.live && SameItem(entry.item, item) ? &entry : nullptr;
+}
+
+ktDrawView::ItemShapeCache::Entry* ktDrawView::ItemShapeCache::Add(const ktItemWeakRef& item,
+                                                                    const ktItem* address) {
+    const auto [at, added] = index_.try_emplace(address, entries_.size());
+    if (!added) {
+        Entry& old = entries_[*at];
+        if (old.live && SameItem(old.item, item)) return nullptr;
+        // What is there belongs to a gone item whose address this item now has.
+        if (old.live) --liveCount_;
+        old.live = false;
+        *at = entries_.size();
+    }
+    entries_.emplace_back();
+    Entry& entry = entries_.back();
+    entry.item = item;
+    ++liveCount_;
+    return &entry;
+}
+
 void ktDrawView::ItemShapeCache::Store(const ktItemWeakRef& item, const dvShapeSet& shapes) {
-    if (item.expired() || entries_.count(item) != 0) return;
-    Entry entry{item, shapes, shapes.GetBounds()};
-    RectUnion(unionRect_, entry.bounds);
-    entries_.emplace(item, std::move(entry));
+    const ktItemPtr held = item.lock();
+    if (!held) return;
+    Entry* entry = Add(item, held.get());
+    if (entry == nullptr) return;
+    entry->shapes = shapes;
+    entry->bounds = shapes.GetBounds();
+    RectUnion(unionRect_, entry->bounds);
 }
 
 void ktDrawView::ItemShapeCache::Store(const ktItemWeakRef& item, dvShapeSet&& shapes) {
-    if (item.expired()) return;
-    const auto [at, added] = entries_.try_emplace(item);
-    if (!added) return;
-    Entry& entry = at->second;
-    entry.item = item;
-    entry.bounds = shapes.GetBounds();
-    entry.shapes = std::move(shapes);
-    RectUnion(unionRect_, entry.bounds);
+    const ktItemPtr held = item.lock();
+    if (!held) return;
+    Entry* entry = Add(item, held.get());
+    if (entry == nullptr) return;
+    entry->bounds = shapes.GetBounds();
+    entry->shapes = std::move(shapes);
+    RectUnion(unionRect_, entry->bounds);
 }
 
 void ktDrawView::ItemShapeCache::Remove(const ktItemWeakRef& item) {
-    if (item.expired()) return;
-    entries_.erase(item);
+    Entry* entry = Find(item);
+    if (entry == nullptr) return;
+    entry->live = false;
+    entry->shapes = dvShapeSet();
+    --liveCount_;
 }
 
 void ktDrawView::ItemShapeCache::Clear() {
+    const std::size_t stored = index_.size();
     entries_.clear();
+    index_.clear();
+    // The next paint stores about as many items again.
+    index_.reserve(stored);
+    liveCount_ = 0;
     unionRect_ = wxRect(0, 0, 0, 0);
 }
 
 bool ktDrawView::ItemShapeCache::GetShapes(const ktItemWeakRef& item, dvShapeSet& out) const {
-    if (item.expired()) return false;
-    const auto found = entries_.find(item);
-    if (found == entries_.end()) return false;
-    out = found->second.shapes;
+    const Entry* entry = Find(item);
+    if (entry == nullptr) return false;
+    out = entry->shapes;
     return true;
 }
 
 const dvShapeSet* ktDrawView::ItemShapeCache::FindShapes(const ktItemWeakRef& item) const {
-    if (item.expired()) return nullptr;
-    const auto found = entries_.find(item);
-    return found == entries_.end() ? nullptr : &found->second.shapes;
+    const Entry* entry = Find(item);
+    return entry == nullptr ? nullptr : &entry->shapes;
 }
 
 bool ktDrawView::ItemShapeCache::ShowsNothingIn(const ktItemWeakRef& item, const wxRect& rect) const {
-    const auto found = entries_.find(item);
-    if (found == entries_.end()) return false;
-    const wxRect& bounds = found->second.bounds;
-    return bounds.IsEmpty() || !bounds.Intersects(rect);
+    const Entry* entry = Find(item);
+    if (entry == nullptr) return false;
+    return entry->bounds.IsEmpty() || !entry->bounds.Intersects(rect);
 }
 
 std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::LayersMeetingRect(
     const wxRect& rect) const {
     std::vector<ItemLayer> layers;
-    for (const auto& [key, entry] : entries_) {
-        if (!entry.bounds.Intersects(rect)) continue;
+    for (const Entry& entry : entries_) {
+        if (!entry.live || !entry.bounds.Intersects(rect)) continue;
         for (const int layer : entry.shapes.GetLayers())
             if (entry.shapes.HitLayer(rect, layer)) layers.emplace_back(entry.item, layer);
     }
@@ -69,7 +107,8 @@ std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::L
 std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::LayersInsideRect(
     const wxRect& rect) const {
     std::vector<ItemLayer> layers;
-    for (const auto& [key, entry] : entries_) {
+    for (const Entry& entry : entries_) {
+        if (!entry.live) continue;
         for (const int layer : entry.shapes.GetLayers()) {
             const wxRect bounds = entry.shapes.GetLayerBounds(layer);
             // An empty layer has no place on the canvas to lie inside anything.
@@ -81,7 +120,8 @@ std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::L
 
 void ktDrawView::ItemShapeCache::ForEach(
     const std::function<void(const ktItemWeakRef&, const dvShapeSet&)>& visit) const {
-    for (const auto& [key, entry] : entries_) visit(entry.item, entry.shapes);
+    for (const Entry& entry : entries_)
+        if (entry.live) visit(entry.item, entry.shapes);
 }
 
 }  // namespace qb

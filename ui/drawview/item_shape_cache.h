@@ -5,9 +5,14 @@
 // a handle). Picking, highlights, extents and selection by rectangle read these shapes
 // and never the geometry, so they show exactly what is on the screen. The cache is
 // rebuilt from nothing at every paint.
+//
+// Every paint stores each drawn item once and looks each one up twice or three times, on
+// figures of thousands of items while they are dragged: the entries sit in one array in
+// the order they were stored (drawing order), found through a flat table by the item's
+// address, and both keep their room from paint to paint.
 
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,6 +20,7 @@
 #include <wx/gdicmn.h>
 
 #include "doc/items/item_reference.h"
+#include "doc/model/address_map.h"
 #include "ui/draw/dv_shape_set.h"
 #include "ui/drawview/draw_view.h"
 
@@ -45,7 +51,8 @@ public:
     // Whether the item has an entry and none of its shapes meets the rectangle (it may
     // have recorded none): drawn again the same way, it would leave nothing there.
     bool ShowsNothingIn(const ktItemWeakRef& item, const wxRect& rect) const;
-    // Every recorded layer with a shape that meets the rectangle.
+    // Every recorded layer with a shape that meets the rectangle, in the order the items
+    // were stored.
     std::vector<ItemLayer> LayersMeetingRect(const wxRect& rect) const;
     // Every recorded layer whose bounds lie wholly inside the rectangle.
     std::vector<ItemLayer> LayersInsideRect(const wxRect& rect) const;
@@ -54,17 +61,30 @@ public:
 
     // The union of the bounds of every entry stored since the last Clear.
     wxRect GetUnionRect() const { return unionRect_; }
-    std::size_t Size() const { return entries_.size(); }
+    std::size_t Size() const { return liveCount_; }
 
 private:
     struct Entry {
         ktItemWeakRef item;
         dvShapeSet shapes;
         wxRect bounds;
+        // False once removed: the slot stays until the next Clear, so that the positions
+        // the index holds stay valid.
+        bool live = true;
     };
-    // Keyed by the item's ownership, not its address: a deleted item's address can come
-    // back for a new item, while its weak reference never matches another item.
-    std::map<ktItemWeakRef, Entry, std::owner_less<ktItemWeakRef>> entries_;
+    // The live entry of the item, or null. The index is keyed by the item's address, and
+    // an entry found there counts only when its weak reference is the item's own: a
+    // deleted item's address can come back for a new item, while its weak reference
+    // never matches another item.
+    Entry* Find(const ktItemWeakRef& item);
+    const Entry* Find(const ktItemWeakRef& item) const;
+    // A new entry for the item (held, so not gone), replacing one left by a gone item at
+    // the same address; null when the item has a live entry already.
+    Entry* Add(const ktItemWeakRef& item, const ktItem* address);
+
+    std::vector<Entry> entries_;
+    ktAddressMap<const ktItem*, std::size_t> index_;
+    std::size_t liveCount_ = 0;
     wxRect unionRect_{0, 0, 0, 0};
 };
 

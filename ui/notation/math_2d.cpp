@@ -231,9 +231,8 @@ void dvMath2D::DrawRadical(int32_t, int32_t x, int32_t y, int32_t width, int32_t
 }
 
 void dvMath2D::FillRecordedRect(const wxRect& r, const wxBrush& brush) {
-    wxDC* target = dc_->GetDC();
-    const wxPen savedPen = target->GetPen();
-    const wxBrush savedBrush = target->GetBrush();
+    const wxPen savedPen = dc_->GetPen();
+    const wxBrush savedBrush = dc_->GetBrush();
     dc_->SetPen(*wxTRANSPARENT_PEN);
     dc_->SetBrush(brush);
     dc_->DrawRectangle(r, false);
@@ -264,7 +263,7 @@ void dvMath2D::DrawIntegralSign(int32_t, int32_t x, int32_t y) {
 
 void dvMath2D::DrawCaret(int32_t x, int32_t top, int32_t bottom) {
     if (!HasDC() || !showCaret_) return;
-    const wxPen savedPen = dc_->GetDC()->GetPen();
+    const wxPen savedPen = dc_->GetPen();
     dc_->SetPen(wxPen(wxColour(0, 0, 0, 128), 2, wxPENSTYLE_SOLID));
     dc_->DrawLine(x, top, x, bottom);
     dc_->SetPen(savedPen);

@@ -276,8 +276,8 @@ ktResultLayout ktResultImage::Layout(dvDC* dc, const ktResult* result, const wxP
 void ktResultImage::DrawLayout(dvDC* dc, const ktResult* result, const ktResultLayout& layout,
                                const dvMathStyle& resultStyle, int flags,
                                const ktResultLabel& label) const {
-    const wxPen pen = dc->GetDC()->GetPen();
-    const wxBrush brush = dc->GetDC()->GetBrush();
+    const wxPen pen = dc->GetPen();
+    const wxBrush brush = dc->GetBrush();
     // Typeset names and values set a pen of their own: the caller's comes back after them.
     // A part copied from its picture leaves pen and brush as they were.
     const auto restorePenAndBrush = [&] {

@@ -18,13 +18,13 @@ class ktSavedPenBrush {
 public:
     explicit ktSavedPenBrush(dvDC& dc) : dc_(dc) {
         if (dc.GetDC() != nullptr) {
-            pen_ = dc.GetDC()->GetPen();
-            brush_ = dc.GetDC()->GetBrush();
+            pen_ = dc.GetPen();
+            brush_ = dc.GetBrush();
         }
     }
     ~ktSavedPenBrush() {
         if (dc_.GetDC() == nullptr) return;
-        if (dc_.GetDC()->GetPen() != pen_) {
+        if (dc_.GetPen() != pen_) {
             dc_.SetPen(wxNullPen);
             dc_.SetPen(pen_);
         }

@@ -57,8 +57,13 @@ protected:
                    std::chrono::milliseconds settle = std::chrono::milliseconds(200)) {
         shell = std::make_unique<ktAppShell>();
         EXPECT_TRUE(shell->Start(arguments, wxString(folder.wstring()))) << shell->GetStartError();
-        // Help > Check for Updates asks a port nobody listens on: no test reaches the internet.
-        if (wxConfigBase* config = wxConfigEx::Get(false)) config->Write(wxS("/Updates/Server"), kNoUpdateServer);
+        // Help > Check for Updates and the online galleries ask a port nobody listens on: no
+        // test reaches the internet.
+        if (wxConfigBase* config = wxConfigEx::Get(false)) {
+            config->Write(wxS("/Updates/Server"), kNoUpdateServer);
+            config->Write(wxS("/Gallery/PelloryServer"), kNoUpdateServer);
+            config->Write(wxS("/Gallery/GalleryServer"), kNoUpdateServer);
+        }
         PumpFor(settle);
         return g_mainFrame;
     }

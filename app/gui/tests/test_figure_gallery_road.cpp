@@ -13,12 +13,17 @@
 #include <fstream>
 #include <sstream>
 
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/textctrl.h>
 
+#include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
+#include "app/shell/frame.h"
+#include "doc/codec/base64.h"
 #include "doc/items/circle.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -27,6 +32,7 @@
 #include "repository/browser/figure_browser_panels.h"
 #include "repository/local_figure_repository.h"
 #include "ui/drawview/data_object_factory.h"
+#include "ui/widgets/tests/loopback_http_server.h"
 
 namespace qb {
 namespace test_figure_gallery_road {
@@ -171,8 +177,13 @@ TEST_F(FigureGalleryRoadTest, BrowseSearchAndImportAFigureIntoANewDocumentInOneS
         const wxRect dot(OnScreen(at), wxSize(1, 1));
         corners = corners.IsEmpty() ? dot : corners.Union(dot);
     }
-    EXPECT_GT(corners.height, canvas.y * 0.7) << "the triangle was enlarged";
-    EXPECT_LE(corners.height, canvas.y * 0.9 + 1);
+    // The tighter direction is the one the corners fill the larger share of, whatever the
+    // canvas's proportions.
+    const bool heightTighter = corners.height * canvas.x >= corners.width * canvas.y;
+    const int extent = heightTighter ? corners.height : corners.width;
+    const int room = heightTighter ? canvas.y : canvas.x;
+    EXPECT_GT(extent, room * 0.7) << "the triangle was enlarged";
+    EXPECT_LE(extent, room * 0.9 + 1);
     EXPECT_NEAR(corners.x + corners.width / 2.0, canvas.x / 2.0, canvas.x * 0.05);
     // Every label stands on the side of its point that faces away from the canvas centre.
     const wxPoint centre(canvas.x / 2, canvas.y / 2);
@@ -248,6 +259,146 @@ TEST_F(FigureGalleryRoadTest, TheShippedGalleryIsCopiedForTheUserAndItsFiguresIm
     EXPECT_EQ(AllOf<ktCircle>(document).size(), 1u);
     EXPECT_EQ(AllOf<ktPoint>(document).size(), 2u);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Import Figure"));
+}
+
+// The online collection, reached from File > Import from the Online Collection without
+// a document of its own: the service (a server on the loopback interface) lists one
+// figure; the user opens its page and imports it, and it opens as a new document of its
+// own, marked as an import from the collection.
+class CollectionRoadTest : public FigureGalleryRoadTest {
+protected:
+    void TearDown() override {
+        // The browsers share what they last learnt of the service.
+        Browser::SetRemoteConnectionAvailable(true);
+        FigureGalleryRoadTest::TearDown();
+    }
+    static void PointCollectionAt(const wxString& address) {
+        if (wxConfigBase* config = wxConfigBase::Get(false)) config->Write(wxS("/Gallery/PelloryServer"), address);
+    }
+    std::size_t DocumentCount() const { return Manager().GetDocumentCount(); }
+    // The document files the service hands out: a triangle saved by the program.
+    std::string TriangleFile() {
+        ktDoc& source = *CurrentView()->GetDoc();
+        AddTriangleAboutOrigin(source);
+        const std::filesystem::path file = folder / "triangle.qb";
+        EXPECT_TRUE(source.OnSaveDocument(wxString(file.wstring())));
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(CollectionRoadTest, AFigureOfTheCollectionOpensAsANewDocumentMarkedAsImported) {
+    ASSERT_NE(CurrentView(), nullptr);
+    const std::string triangle = TriangleFile();
+    ASSERT_FALSE(triangle.empty());
+    const std::string data(Base64::EncodeBytes(reinterpret_cast<const unsigned char*>(triangle.data()),
+                                               static_cast<int>(triangle.size()))
+                               .utf8_str());
+    wxImage thumbnail(60, 40);
+    thumbnail.SetRGB(wxRect(0, 0, 60, 40), 200, 80, 40);
+    const std::vector<unsigned char> png = EncodePng(thumbnail);
+    const std::string picture(Base64::EncodeBytes(png.data(), static_cast<int>(png.size())).utf8_str());
+    std::vector<std::string> asked;
+    test_http::LoopbackHttpServer server([&](const test_http::LoopbackRequest& request) {
+        asked.push_back(request.target);
+        test_http::LoopbackReply reply;
+        if (request.target.find("mode=categoryList") != std::string::npos)
+            reply.body = "<categories><category id=\"12\" numFigures=\"0\"><name>Polygons</name><fullPath>/</fullPath>"
+                         "</category></categories>";
+        else if (request.target.find("mode=figureList&categoryId=0") != std::string::npos)
+            reply.body = "<figures><figure id=\"301\"><name>Kite</name><thumbnail>" + picture +
+                         "</thumbnail><fullPath>/</fullPath></figure></figures>";
+        else if (request.target.find("mode=figureData&figureId=301") != std::string::npos)
+            reply.body = "<figureDetail><name>Kite</name><header>Four sides</header><imageData>" + picture +
+                         "</imageData><figureData>" + data + "</figureData></figureDetail>";
+        else
+            reply.body = "<figures/>";
+        return reply;
+    });
+    PointCollectionAt(wxString::FromUTF8(server.Address()));
+    ktDoc* before = CurrentView()->GetDoc();
+    const std::size_t documents = DocumentCount();
+
+    wxString title;
+    runner->figureBrowserScript = [&](wxDialog& dialog) {
+        auto& browser = dynamic_cast<Browser&>(dialog);
+        title = browser.GetTitle();
+        EXPECT_TRUE(browser.IsCollectionMode());
+        Idle(browser);
+        Mouse(PanelNamed(browser, wxS("Kite")), wxEVT_LEFT_DOWN);
+        Press(browser, "FIGURE_BROWSER_SELECT");
+        Idle(browser);
+        browser.LayoutAll();
+        PumpFor(std::chrono::milliseconds(200));
+        // The screen as the X server has it: the toolkit's screen context keeps its first picture.
+        EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-detail-page.png"));
+        EXPECT_EQ(browser.GetBottomPanel().GetSelectButton().GetLabel(), wxS("Import"));
+        Press(browser, "FIGURE_BROWSER_SELECT");
+    };
+    Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
+    ASSERT_TRUE(PumpUntil([&] { return DocumentCount() == documents + 1; }));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(runner->figureBrowsers, 1);
+    EXPECT_EQ(title, wxS("Import TW File"));
+    EXPECT_TRUE(runner->shown.empty());
+
+    // The figure is a document of its own, named after it, never saved, and marked.
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc& imported = *CurrentView()->GetDoc();
+    ASSERT_NE(&imported, before);
+    EXPECT_TRUE(imported.IsCollectionImport());
+    EXPECT_FALSE(before->IsCollectionImport());
+    EXPECT_EQ(AllOf<ktPoint>(imported).size(), 3u);
+    EXPECT_EQ(AllOf<ktLineSegment>(imported).size(), 3u);
+    EXPECT_EQ(imported.GetFilename(), wxS("Kite.qb"));
+    wxAuiNotebook* tabs = g_mainFrame->GetNotebook();
+    ASSERT_GT(tabs->GetPageCount(), 0u);
+    EXPECT_EQ(tabs->GetPageText(tabs->GetSelection()), wxS("Kite.qb")) << "the tab names the figure";
+    EXPECT_FALSE(imported.IsSavedYet());
+    EXPECT_TRUE(imported.IsModified());
+    // The service was asked for the figure itself, and the temporary file is not offered
+    // among the recent files.
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                            [](const std::string& target) { return target.find("figureId=301") != std::string::npos; }));
+    const wxFileHistory& recent = Manager().GetFileHistory();
+    for (size_t i = 0; i < recent.GetCount(); ++i)
+        EXPECT_EQ(recent.GetHistoryFile(i).Find(wxS("quillaby-import")), wxNOT_FOUND) << recent.GetHistoryFile(i);
+    SaveCanvasPicture("figure-gallery-road", "collection-imported");
+    EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-imported-window.png"));
+
+    // Save asks where to keep it, proposing the figure's name, and writes it there.
+    std::vector<wxString> proposed;
+    const std::filesystem::path kept = folder / "kept.qb";
+    Manager().SetFileChooser([&](bool save, const wxString&, const wxString& name) {
+        EXPECT_TRUE(save);
+        proposed.push_back(name);
+        return wxString(kept.wstring());
+    });
+    Choose("wxID_SAVE");
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(proposed, std::vector<wxString>{wxS("Kite.qb")});
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_TRUE(imported.IsSavedYet());
+    EXPECT_FALSE(imported.IsModified());
+}
+
+TEST_F(CollectionRoadTest, AClosedPortGivesTheConnectionMessageAndNoDocument) {
+    ASSERT_NE(CurrentView(), nullptr);
+    // Nobody listens on the discard port: the connection is refused at once. The first
+    // attempt finds out on its first request; the next tests the connection first.
+    PointCollectionAt(gui_test::kNoUpdateServer);
+    const std::size_t documents = DocumentCount();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
+        PumpFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(runner->figureBrowsers, 0) << "attempt " << attempt;
+        EXPECT_EQ(DocumentCount(), documents) << "attempt " << attempt;
+        ASSERT_EQ(runner->shown.size(), static_cast<std::size_t>(attempt)) << "one message per attempt";
+        EXPECT_EQ(runner->shown.back().caption, wxS("Quillaby"));
+        EXPECT_TRUE(runner->shown.back().message.StartsWith(wxS("Either the Pellory is unavailable at this time")))
+            << runner->shown.back().message;
+        EXPECT_FALSE(Browser::IsRemoteConnectionAvailable());
+    }
 }
 
 }  // namespace test_figure_gallery_road

@@ -72,14 +72,17 @@ const LeftOut kKnownFaults[] = {
     {nullptr, 0, "none"},
 };
 
-// The message boxes the walk expects: the ones these commands are for.
+// The message boxes the walk expects: the ones these commands are for, by caption or by
+// caption and the start of the message.
 const char* const kExpectedMessageCaptions[] = {"About Quillaby", "Language Settings", "Export Warning",
                                                 "Update Error",
                                                 // no figure gallery beside the test program
                                                 "Import a Figure",
 
                                                 // Save Figure to Gallery without a gallery file beside the program.
-                                                "Message"};
+                                                "Message",
+                                                // the online collection, whose service the tests refuse
+                                                "Quillaby: Either the Pellory is unavailable at this time"};
 
 // One leaf of the menu bar.
 struct MenuEntry {
@@ -258,7 +261,9 @@ protected:
         for (std::size_t i = shown; i < runner->shown.size(); ++i) {
             outcome.messages.push_back(runner->shown[i].caption + wxS(": ") + runner->shown[i].message);
             bool expected = false;
-            for (const char* caption : kExpectedMessageCaptions) expected = expected || runner->shown[i].caption == caption;
+            // An entry is a caption, or a caption and the start of the message after ": ".
+            for (const char* caption : kExpectedMessageCaptions)
+                expected = expected || runner->shown[i].caption == caption || outcome.messages.back().StartsWith(caption);
             if (!expected) outcome.unexpectedMessages.push_back(outcome.messages.back());
         }
         // Back to the figure as it was, for the next command.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <wx/anybutton.h>
 #include <wx/filename.h>
 
 #include "app/gui/tests/display_support.h"
@@ -147,6 +148,39 @@ TEST_F(PanelArrangementTest, PanelsWithoutRoomInTheWindowFloatAtItsLeftEdge) {
         EXPECT_EQ(tops[i], window.y + static_cast<int>(i) * docking.LostPaneStep()) << i;
     wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(SaveScreenPicture("app-gui/panels-without-room-float.png"));
+}
+
+// In a window of the usual 1280 x 1024 screen every docked panel of the first arrangement
+// shows its buttons whole: none lies over another, none is cut off at the panel's edge.
+TEST_F(PanelArrangementTest, TheDockedPanelsShowEveryButtonWholeInAWindowOfTheUsualScreen) {
+    ASSERT_NE(Start(), nullptr);
+    g_mainFrame->Maximize(false);
+    g_mainFrame->SetSize(0, 0, 1280, 1024);
+    PumpFor(std::chrono::milliseconds(300));
+    wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
+    int panels = 0;
+    const wxAuiPaneInfoArray& all = docking.GetAllPanes();
+    for (std::size_t p = 0; p < all.GetCount(); ++p) {
+        const wxAuiPaneInfo& pane = all.Item(p);
+        if (!pane.IsShown() || pane.IsFloating() || pane.IsToolbar() || pane.name == wxS("FrameNotebook")) continue;
+        ++panels;
+        const wxRect area(pane.window->GetClientSize());
+        std::vector<std::pair<wxString, wxRect>> buttons;
+        for (const wxWindow* child : pane.window->GetChildren())
+            if (child->IsShown() && dynamic_cast<const wxAnyButton*>(child))
+                buttons.emplace_back(child->GetName() + wxS(" ") + child->GetLabel(), child->GetRect());
+        EXPECT_FALSE(buttons.empty()) << pane.name;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_TRUE(area.Contains(buttons[i].second))
+                << pane.name << ": " << buttons[i].first << " is cut off at the panel's edge";
+            for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(buttons[i].second.Intersects(buttons[j].second))
+                    << pane.name << ": " << buttons[i].first << " lies over " << buttons[j].first;
+        }
+    }
+    EXPECT_GE(panels, 6);
+    wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(SaveScreenPicture("app-gui/panels-at-1280x1024.png"));
 }
 
 }  // namespace

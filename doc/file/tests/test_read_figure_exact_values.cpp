@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -26,6 +27,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_read_figure_exact_values {
@@ -124,6 +126,31 @@ TEST_F(ReadFigureExactValues, AnOpenLeavesThemOutAndTheFirstReadingBuildsThoseOf
     ASSERT_EQ(opened->GetEngine()->ResolveConstraints(false), kGraphSolved);
     EXPECT_FALSE(opened->GetEngine()->ExactValuesPending());
     ExpectSameValues(ExactValues(*opened), completed);
+}
+
+// The segments of the engine and how many of them still wait to build their exact line.
+std::pair<int, int> PendingSegments(ktDoc& document) {
+    int segments = 0;
+    int pending = 0;
+    for (gobject* object : document.GetEngine()->Objects().live()) {
+        if (object->type_code() != gtype::kSegment) continue;
+        ++segments;
+        if (SymBasicGeomObjOf(object)->value_pending()) ++pending;
+    }
+    return {segments, pending};
+}
+
+// A segment read from the file builds its exact line only when something reads it: the
+// open's solve places it with numbers alone, and the exact values' build has the
+// segment's own step write the line, so the one the segment was made with is never built.
+TEST_F(ReadFigureExactValues, TheSegmentsReadBuildNoLineUntilTheExactValuesAreBuilt) {
+    const std::unique_ptr<ktDoc> opened = Opened();
+    const auto [segments, pending] = PendingSegments(*opened);
+    ASSERT_GT(segments, 0);
+    EXPECT_EQ(pending, segments);
+    opened->CompleteExactValues();
+    EXPECT_EQ(PendingSegments(*opened).second, 0);
+    ExpectSameValues(ExactValues(*opened), CompletedValues());
 }
 
 // Each of these asks for exact values, or changes the figure so that the plan that left

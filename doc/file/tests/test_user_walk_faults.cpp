@@ -1133,6 +1133,27 @@ class MetEnds : public UserWalkFaults {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-9) << "value " << i;
     }
+    // The figure saved under the path and opened again, and the figure undone and redone:
+    // each writes the text the figure wrote after the save and shows what it showed live.
+    template <typename ShownOf>
+    static void ExpectReopenAndUndoRedoKeepIt(ktDoc& figure, const wxString& path, const std::vector<double>& live,
+                                              ShownOf shown) {
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ExpectSame(shown(reopened), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+        reopened.StopAllEvaluations();
+
+        ASSERT_TRUE(figure.Undo());
+        ASSERT_TRUE(figure.Redo());
+        ExpectSame(shown(figure), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+    }
     // Points A, B, C, then AB and AC, the angle of AB and AC measured, AB's slope held or
     // its direction measured; then |AB| held at 0.
     static void BuildAndMeet(ktDoc& figure, const Case& figureCase) {
@@ -1175,22 +1196,7 @@ TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
         const double turns = (live[0] - figureCase.direction) / std::numbers::pi;
         EXPECT_NEAR(turns, std::round(turns), 1e-9) << "direction " << live[0];
 
-        const wxString path((folder / "met.qb").wstring());
-        ASSERT_TRUE(figure.OnSaveDocument(path));
-        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-        ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
-        ExpectSame(Shown(reopened), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-        reopened.StopAllEvaluations();
-
-        ASSERT_TRUE(figure.Undo());
-        ASSERT_TRUE(figure.Redo());
-        ExpectSame(Shown(figure), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenAndUndoRedoKeepIt(figure, (folder / "met.qb").wstring(), live, Shown));
         figure.StopAllEvaluations();
     }
 }
@@ -1563,22 +1569,7 @@ TEST_F(MetEnds, ASegmentThroughAThirdPointComesBackTheSameWay) {
         const auto points = AllOf<ktPoint>(figure);
         ASSERT_LT((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
 
-        const wxString path((folder / "met.qb").wstring());
-        ASSERT_TRUE(figure.OnSaveDocument(path));
-        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-        ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
-        ExpectSame(Shown(reopened), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-        reopened.StopAllEvaluations();
-
-        ASSERT_TRUE(figure.Undo());
-        ASSERT_TRUE(figure.Redo());
-        ExpectSame(Shown(figure), live);
-        EXPECT_TRUE(edited_document::SameDocumentText(
-            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenAndUndoRedoKeepIt(figure, (folder / "met.qb").wstring(), live, Shown));
         figure.StopAllEvaluations();
     }
 }
@@ -1639,6 +1630,67 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
                 figure.StopAllEvaluations();
             }
         }
+    }
+}
+
+// A segment from a regular triangle's centre to a corner, with another corner then put on
+// it: the triangle shrinks to its centre, and the segment's ends meet there. Nothing but
+// that point holds the segment's line, and it kept the way the segment ran before its ends
+// met, while a file or an undo step keeps only the ends: read back, it lay along the x
+// axis, and its direction and the angles at it came back other values. Held only where its
+// ends met, it now lies along the x axis, live as read back.
+TEST_F(MetEnds, ASegmentHeldOnlyWhereItsEndsMetLiesAlongTheXAxis) {
+    const struct {
+        const char* name;
+        double x, y;      // the first corner before the triangle shrinks
+        bool fromCentre;  // drawn from the centre to the corner, else the other way
+        bool vector;
+    } cases[] = {
+        {"a segment from a corner to the centre", -6.777, -6.67, false, false},
+        {"a segment from the centre to a corner", -6.777, -6.67, true, false},
+        {"a vector from a corner to the centre", 1, -3, false, true},
+        {"a vector from the centre to a corner", 1, -3, true, true},
+    };
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_centre_"};
+    for (const auto& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto point = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef centre = point(-2.2, -7.6);
+        const ktItemWeakRef corner = point(figureCase.x, figureCase.y);
+        ASSERT_TRUE(figure.AddNGon(centre, corner, SymScalar(3), {}).lock());
+        const ktItemWeakRef from = figureCase.fromCentre ? centre : corner;
+        const ktItemWeakRef to = figureCase.fromCentre ? corner : centre;
+        const ktItemWeakRef radius = figureCase.vector ? figure.AddVector(from, to) : figure.AddLineSegment(from, to);
+        ASSERT_TRUE(
+            figure.AddDirectionMeasure(radius, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+        std::shared_ptr<ktPoint> other;
+        for (const auto& each : AllOf<ktPoint>(figure))
+            if (!other && each != centre.lock() && each != corner.lock()) other = each;
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(figure.AddIncidence(other, radius).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+        figure.Recompute(false);
+        for (const auto& each : AllOf<ktPoint>(figure))
+            ASSERT_LT((each->GetPositionOrOrigin() - s_point(HBReal(-2.2), HBReal(-7.6))).Length().GetValue(), 1e-9);
+
+        // The segment's measured direction.
+        const auto shown = [](ktDoc& document) {
+            document.Recompute(false);
+            std::vector<double> directions;
+            for (const auto& measure : AllOf<ktDirectionMeasure>(document))
+                directions.push_back(measure->GetNumericValue().GetValue());
+            return directions;
+        };
+        const std::vector<double> live = shown(figure);
+        ASSERT_EQ(live.size(), 1U);
+        // Along the x axis, either way round.
+        const s_line line = ktItemLock<ktLine>(radius)->GetNumericLine();
+        EXPECT_NEAR(line.n.x.GetValue(), 0.0, 1e-12) << "normal (" << line.n.x.GetValue() << ", " << line.n.y.GetValue() << ")";
+
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenAndUndoRedoKeepIt(figure, (folder / "met.qb").wstring(), live, shown));
+        figure.StopAllEvaluations();
     }
 }
 

@@ -146,6 +146,44 @@ TEST(ItemRelationIndex, RemovedItemsAreForgottenAndNoLongerReportToTheIndex) {
     EXPECT_EQ(document.GetItemSet()->Relations().Size(), 0u);
 }
 
+// A key holds a few items in place and more beside: whatever the count, every child is
+// found under its parent and its parent's object, and a removal from the middle or the
+// end of a key's items leaves exactly the others.
+TEST(ItemRelationIndex, ManyChildrenOfOneParentAreFoundAndRemovedOneByOne) {
+    for (const int count : {1, 2, 3, 5, 9}) {
+        SCOPED_TRACE(count);
+        ktDoc document;
+        const auto point = AddTestPoint(document, 0, 0);
+        std::vector<std::shared_ptr<ktLabel>> labels;
+        for (int i = 0; i < count; ++i) labels.push_back(AddLabel(document, point));
+        const auto sorted = [](std::vector<const ktItem*> items) {
+            std::sort(items.begin(), items.end());
+            return items;
+        };
+        const auto expectChildren = [&](const std::vector<std::shared_ptr<ktLabel>>& kept) {
+            std::vector<const ktItem*> expected;
+            for (const auto& label : kept) expected.push_back(label.get());
+            EXPECT_EQ(sorted(ChildrenOf(document, point.get())), sorted(expected));
+            EXPECT_EQ(sorted(ChildrenOfObject(document, point->GetEngineObject())), sorted(expected));
+        };
+        expectChildren(labels);
+        // Every other child leaves, from the front; then the last one.
+        std::vector<std::shared_ptr<ktLabel>> kept;
+        for (int i = 0; i < count; ++i) {
+            if (i % 2 == 0)
+                document.GetItemSet()->Remove(labels[static_cast<std::size_t>(i)]);
+            else
+                kept.push_back(labels[static_cast<std::size_t>(i)]);
+        }
+        expectChildren(kept);
+        if (!kept.empty()) {
+            document.GetItemSet()->Remove(kept.back());
+            kept.pop_back();
+        }
+        expectChildren(kept);
+    }
+}
+
 TEST(ItemRelationIndex, AnItemThatOutlivesItsDocumentChangesSafely) {
     std::shared_ptr<ktLabel> survivor;
     {

@@ -12,7 +12,37 @@ namespace qb {
 SymBasicGeomObj::SymBasicGeomObj(SymGeometricSolver* solver, int32_t valueType)
     : SymGeomObj(solver), valueType_(valueType) {}
 
+SymBasicGeomObj::SymBasicGeomObj(const SymBasicGeomObj& other)
+    : SymGeomObj(other),
+      valueType_(other.valueType_),
+      first_(other.first()),
+      second_(other.second()),
+      third_(other.third()),
+      fourth_(other.fourth()),
+      representation_(other.representation_) {}
+
+void SymBasicGeomObj::drop_value_build() {
+    if (!valuePending_) return;
+    valuePending_ = false;
+    drop_pending_value();
+}
+
+void SymBasicGeomObj::build_value_now() {
+    // Cleared first: the build writes the value through the setters, which would ask
+    // for it again.
+    valuePending_ = false;
+    try {
+        build_pending_value();
+    } catch (...) {
+        // Nothing was built: the next read tries again rather than reading the
+        // placeholder as the value.
+        valuePending_ = true;
+        throw;
+    }
+}
+
 SymVector SymBasicGeomObj::vector_value() const {
+    complete_value();
     switch (representation_) {
         case kPolarVector:
             return SymVector(std::make_unique<SymPolarVector>(first_, second_));
@@ -27,6 +57,9 @@ SymPoint SymBasicGeomObj::point_at(const SymScalar& t) const { return SymPoint(t
 
 void SymBasicGeomObj::assign_value(const SymBasicGeomObj& other) {
     if (&other == this) return;
+    other.complete_value();
+    // The whole value is written: one still to be built is not needed any more.
+    drop_value_build();
     valueType_ = other.valueType_;
     first_ = other.first_;
     second_ = other.second_;
@@ -36,6 +69,7 @@ void SymBasicGeomObj::assign_value(const SymBasicGeomObj& other) {
 }
 
 void SymBasicGeomObj::set_point(const SymPoint& point) {
+    complete_value();
     first_ = point.X();
     second_ = point.Y();
     third_ = SymScalar(0);
@@ -43,11 +77,13 @@ void SymBasicGeomObj::set_point(const SymPoint& point) {
 }
 
 void SymBasicGeomObj::set_position(const SymVector& position) {
+    complete_value();
     first_ = position.X();
     second_ = position.Y();
 }
 
 void SymBasicGeomObj::set_vector(const SymVector& vector) {
+    complete_value();
     std::pair<SymScalar, SymScalar> components;
     vector.Representation().GetComponents(components, representation_);
     first_ = std::move(components.first);
@@ -56,6 +92,7 @@ void SymBasicGeomObj::set_vector(const SymVector& vector) {
 }
 
 void SymBasicGeomObj::set_cached_value(int index, const HBReal& value) {
+    complete_value();
     switch (index) {
         case 0:
             first_.SetValue(value);
@@ -75,12 +112,16 @@ void SymBasicGeomObj::set_cached_value(int index, const HBReal& value) {
 }
 
 void SymBasicGeomObj::set_line(const SymLine& line) {
+    // Writes the normal, its representation and the constant: the whole of a line's
+    // value, so one still to be built is not needed any more.
+    drop_value_build();
     set_vector(line.Normal());
     third_ = line.Constant();
     valueType_ = kSymValueLine;
 }
 
 void SymBasicGeomObj::set_circle(const SymCircle& circle) {
+    complete_value();
     first_ = circle.centre.X();
     second_ = circle.centre.Y();
     third_ = circle.radius;
@@ -89,17 +130,19 @@ void SymBasicGeomObj::set_circle(const SymCircle& circle) {
 }
 
 void SymBasicGeomObj::set_radius(const SymScalar& size, int32_t representation) {
+    complete_value();
     third_ = size;
     representation_ = representation;
 }
 
-SymPoint SymBasicGeomObj::to_point() const { return SymPoint(first_, second_); }
+SymPoint SymBasicGeomObj::to_point() const { return SymPoint(first(), second()); }
 
-SymLine SymBasicGeomObj::to_line() const { return SymLine(vector_value(), third_); }
+SymLine SymBasicGeomObj::to_line() const { return SymLine(vector_value(), third()); }
 
 SymCircle SymBasicGeomObj::to_circle() const { return SymCircle(to_point(), radius()); }
 
 SymScalar SymBasicGeomObj::radius() const {
+    complete_value();
     switch (representation_) {
         case kSizeIsArea:
             return Sqrt(third_ / PiConstant());
@@ -111,6 +154,7 @@ SymScalar SymBasicGeomObj::radius() const {
 }
 
 SymScalar SymBasicGeomObj::area() const {
+    complete_value();
     switch (representation_) {
         case kSizeIsArea:
             return third_;
@@ -122,6 +166,7 @@ SymScalar SymBasicGeomObj::area() const {
 }
 
 SymScalar SymBasicGeomObj::circumference() const {
+    complete_value();
     switch (representation_) {
         case kSizeIsArea:
             return SymScalar(2) * Sqrt(third_ * PiConstant());
@@ -133,6 +178,7 @@ SymScalar SymBasicGeomObj::circumference() const {
 }
 
 void SymBasicGeomObj::transform_value(const SymTransform& transform) {
+    complete_value();
     switch (valueType_) {
         case kSymValuePoint:
             set_point(SymTransform::ApplyToPoint(transform, to_point()));

@@ -57,8 +57,9 @@ class SymBasicGeomObj : public SymGeomObj {
   public:
     // The four scalars start as integer 0, the representation as 0.
     SymBasicGeomObj(SymGeometricSolver* solver, int32_t valueType);
-    // Copies everything, the solver included.
-    SymBasicGeomObj(const SymBasicGeomObj& other) = default;
+    // Copies everything, the solver included; a value still to be built is built first,
+    // so that the copy holds it (a plain copy could not build it).
+    SymBasicGeomObj(const SymBasicGeomObj& other);
     // Assignment is assign_value: everything but the solver.
     SymBasicGeomObj& operator=(const SymBasicGeomObj& other) {
         assign_value(other);
@@ -66,12 +67,32 @@ class SymBasicGeomObj : public SymGeomObj {
     }
     virtual ~SymBasicGeomObj() = default;
 
+    // A value still to be built keeps the value type it will have (see
+    // set_value_pending), so that asking the type does not build it.
     int32_t value_type() const noexcept { return valueType_; }
-    int32_t representation() const noexcept { return representation_; }
-    const SymScalar& first() const noexcept { return first_; }
-    const SymScalar& second() const noexcept { return second_; }
-    const SymScalar& third() const noexcept { return third_; }
-    const SymScalar& fourth() const noexcept { return fourth_; }
+    // Every other read of the value builds a pending value first.
+    int32_t representation() const {
+        complete_value();
+        return representation_;
+    }
+    const SymScalar& first() const {
+        complete_value();
+        return first_;
+    }
+    const SymScalar& second() const {
+        complete_value();
+        return second_;
+    }
+    const SymScalar& third() const {
+        complete_value();
+        return third_;
+    }
+    const SymScalar& fourth() const {
+        complete_value();
+        return fourth_;
+    }
+    // Whether the value waits to be built on its first read.
+    bool value_pending() const noexcept { return valuePending_; }
 
     // The first two scalars as a vector: polar (length first, angle second) for
     // representation 2, unit for 1, Cartesian otherwise.
@@ -102,8 +123,11 @@ class SymBasicGeomObj : public SymGeomObj {
     void set_radius(const SymScalar& size, int32_t representation);
     // A point's exact parameter on the curve it lies on (the fourth scalar, next to the
     // numeric curve parameter r3 of its value record).
-    void set_curve_parameter(const SymScalar& t) { fourth_ = t; }
-    const SymScalar& curve_parameter() const noexcept { return fourth_; }
+    void set_curve_parameter(const SymScalar& t) {
+        complete_value();
+        fourth_ = t;
+    }
+    const SymScalar& curve_parameter() const { return fourth(); }
     // The cached number of scalar 0 (first) to 3 (fourth), and the node's own value when
     // it is a variable (SymScalar::SetValue): a drag moves the free variables with the
     // drawn value.
@@ -139,13 +163,35 @@ class SymBasicGeomObj : public SymGeomObj {
     void transform_value_into(SymBasicGeomObj& target, const SymTransform& transform, bool inverse,
                               int32_t orientation) const;
 
+  protected:
+    // The value is built by build_pending_value when it is first read or changed in
+    // part; a setter that writes the whole value (set_line, assign_value) drops the
+    // pending build instead. An object read from a file is placed with numbers only, and
+    // most of its exact values are never read: building each at once would be most of
+    // the cost of making the object. The value type must already be the one the build
+    // gives.
+    void set_value_pending() noexcept { valuePending_ = true; }
+    // Writes the whole value with set_line (or another setter); called at most once per
+    // set_value_pending.
+    virtual void build_pending_value() {}
+    // Frees what build_pending_value would have used, once the whole value was written
+    // without it.
+    virtual void drop_pending_value() {}
+
   private:
+    void complete_value() const {
+        if (valuePending_) const_cast<SymBasicGeomObj*>(this)->build_value_now();
+    }
+    void build_value_now();
+    void drop_value_build();
+
     int32_t valueType_;
     SymScalar first_{0};
     SymScalar second_{0};
     SymScalar third_{0};
     SymScalar fourth_{0};
     int32_t representation_ = 0;
+    bool valuePending_ = false;
 };
 
 }  // namespace qb

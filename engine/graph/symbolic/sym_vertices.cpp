@@ -1,5 +1,7 @@
 #include "engine/graph/symbolic/sym_vertices.h"
 
+#include <utility>
+
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/node_tag.h"
@@ -25,6 +27,13 @@ SymPoint exact_position(gobject* object) {
     if (SymBasicGeomObj* part = SymBasicGeomObjOf(object)) return part->to_point();
     const s_point p = object ? object->as_point() : s_point();
     return SymPoint(SymScalar(p.x), SymScalar(p.y));
+}
+
+// The two coordinates of exact_position, without making the point.
+std::pair<SymScalar, SymScalar> exact_coordinates(gobject* object) {
+    if (SymBasicGeomObj* part = SymBasicGeomObjOf(object)) return {part->first(), part->second()};
+    const s_point p = object ? object->as_point() : s_point();
+    return {SymScalar(p.x), SymScalar(p.y)};
 }
 
 // The exact value of another object's symbolic part into this one (nothing when it has
@@ -195,8 +204,25 @@ void SymGLine::set_numeric_line(const s_line& line) {
 SymGSegment::SymGSegment(SymGeometricSolver* solver, gobject* first, gobject* second)
     : gsegment(first, second), SymGBasicLine(solver, kSymValueLine) {
     if (!solver) throw std::logic_error("symbolic segment without a solver");
-    set_line(ends_met() ? exact_met_ends_line(exact_position(first))
-                        : solver->LineThroughPoints(exact_position(first), exact_position(second)));
+    const bool met = ends_met();
+    const auto [firstX, firstY] = exact_coordinates(first);
+    if (met) {
+        pendingEnds_.emplace(PendingEnds{firstX, firstY, SymScalar(nullptr), SymScalar(nullptr), true});
+    } else {
+        const auto [secondX, secondY] = exact_coordinates(second);
+        pendingEnds_.emplace(PendingEnds{firstX, firstY, secondX, secondY, false});
+    }
+    set_value_pending();
+}
+
+void SymGSegment::build_pending_value() {
+    if (!pendingEnds_) return;
+    const PendingEnds& ends = *pendingEnds_;
+    const SymPoint first(ends.firstX, ends.firstY);
+    set_line(ends.met ? exact_met_ends_line(first)
+                      : solver()->LineThroughPoints(first, SymPoint(ends.secondX, ends.secondY)));
+    // The positions are no longer needed; their nodes are freed with them.
+    pendingEnds_.reset();
 }
 
 SymLine SymGSegment::exact_met_ends_line(const SymPoint& through) {

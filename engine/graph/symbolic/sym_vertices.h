@@ -10,6 +10,7 @@
 // (lines, segments, vectors) adds nothing.
 
 #include <memory>
+#include <optional>
 
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"
@@ -116,7 +117,9 @@ class SymGLine : public gline, public SymGBasicLine {
 class SymGSegment : public gsegment, public SymGBasicLine {
   public:
     // The exact value is the line through the two endpoints' exact positions (while the ends
-    // have met, exact_met_ends_line through the first).
+    // have met, exact_met_ends_line through the first), as the positions are now. The line
+    // itself is built when it is first read: a segment's step writes its own line before
+    // anyone reads it, and a figure read from a file is placed with numbers only.
     SymGSegment(SymGeometricSolver* solver, gobject* first, gobject* second);
 
     // The exact form of gsegment::met_ends_line through the point: the numeric line's normal
@@ -139,6 +142,21 @@ class SymGSegment : public gsegment, public SymGBasicLine {
   protected:
     // The vector's constructor: value type 7 with the four scalars at 0.
     SymGSegment(SymGeometricSolver* solver, gobject* first, gobject* second, bool asVector);
+    // The line through the ends' positions kept by the constructor.
+    void build_pending_value() override;
+    void drop_pending_value() override { pendingEnds_.reset(); }
+
+  private:
+    // The endpoints' exact coordinates when the segment was made (the nodes shared), and
+    // whether the ends had met then: what the line is built from.
+    struct PendingEnds {
+        SymScalar firstX;
+        SymScalar firstY;
+        SymScalar secondX;
+        SymScalar secondY;
+        bool met;
+    };
+    std::optional<PendingEnds> pendingEnds_;
 };
 
 class SymGVector : public SymGSegment {

@@ -129,7 +129,15 @@ TEST_F(DrawContextTest, DrawingOffStillRecordsAndChangesState) {
     dc_.Clear();
     dc_.EndRecording();
     EXPECT_EQ(Log(), "");
+    // The pen is the context's at once and reaches the device when drawing comes back on:
+    // a pass that draws nothing builds no device pens.
+    EXPECT_EQ(dc_.GetPen().GetWidth(), 3);
+    EXPECT_NE(target_.GetPen(), wxPen(*wxBLUE, 3));
+    dc_.SetBrush(*wxRED_BRUSH);
+    EXPECT_EQ(dc_.GetBrush().GetColour(), *wxRED);
+    dc_.SetDrawingEnabled(true);
     EXPECT_EQ(target_.GetPen().GetWidth(), 3);
+    EXPECT_EQ(target_.GetBrush().GetColour(), *wxRED);
     const auto shapes = Recorded();
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(shapes[0]->GetBounds(), wxRect(-3, -3, 17, 17));  // grown by the pen width 3

@@ -159,7 +159,7 @@ bool ktArcDistanceImage::DrawCircleArcMark(dvDC& dc, const ktDistance& item,
     const s_point eDevice = view.WorldToDevice(eMark);
     const s_point cDevice = view.WorldToDevice(c);
 
-    const wxBrush headBrush = dc.GetDC()->GetBrush();
+    const wxBrush headBrush = dc.GetBrush();
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     if (within) {
         if (!DrawArcAroundBox(dc, view, region, mark, sMark, eMark, c, a0, a1, ap)) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -125,6 +126,101 @@ TEST_F(SymVerticesTest, SegmentIsTheExactLineThroughItsEnds) {
 
     const HBGObject twin = s->new_segment(b, a);
     EXPECT_NE(dynamic_cast<SymGSegment*>(twin.get()), nullptr);
+}
+
+// The three scalars and the representation of a line's exact value, as text.
+std::vector<std::wstring> LineTexts(const SymBasicGeomObj& value) {
+    return {value.first().ToText(), value.second().ToText(), value.third().ToText(),
+            std::to_wstring(value.representation())};
+}
+
+std::vector<std::wstring> LineTexts(SymGeometricSolver& solver, const SymLine& line) {
+    SymBasicGeomObj value(&solver, kSymValueLine);
+    value.set_line(line);
+    return LineTexts(value);
+}
+
+// A segment builds its exact line when it is first read, not when it is made; whatever
+// reads it first gets the line through the ends as they were when the segment was made,
+// as a segment that built it at once would hold.
+TEST_F(SymVerticesTest, ASegmentBuildsItsLineWhenFirstReadFromItsEndsAsMade) {
+    struct Case {
+        const char* reader;
+        // Reads or changes the segment; returns the value whose line is compared.
+        std::function<const SymBasicGeomObj&(SymGSegment&, std::vector<std::unique_ptr<SymBasicGeomObj>>&)> read;
+    };
+    const Case cases[] = {
+        {"first", [](SymGSegment& s, auto&) -> const SymBasicGeomObj& { (void)s.first(); return s; }},
+        {"second", [](SymGSegment& s, auto&) -> const SymBasicGeomObj& { (void)s.second(); return s; }},
+        {"third", [](SymGSegment& s, auto&) -> const SymBasicGeomObj& { (void)s.third(); return s; }},
+        {"fourth", [](SymGSegment& s, auto&) -> const SymBasicGeomObj& { (void)s.fourth(); return s; }},
+        {"representation",
+         [](SymGSegment& s, auto&) -> const SymBasicGeomObj& { (void)s.representation(); return s; }},
+        {"to_line", [](SymGSegment& s, auto&) -> const SymBasicGeomObj& { (void)s.to_line(); return s; }},
+        {"vector_value",
+         [](SymGSegment& s, auto&) -> const SymBasicGeomObj& { (void)s.vector_value(); return s; }},
+        {"a cached number set",
+         [](SymGSegment& s, auto&) -> const SymBasicGeomObj& {
+             s.set_cached_value(2, HBReal(0.5));
+             return s;
+         }},
+        {"a copy",
+         [](SymGSegment& s, auto& kept) -> const SymBasicGeomObj& {
+             kept.push_back(std::make_unique<SymBasicGeomObj>(static_cast<const SymBasicGeomObj&>(s)));
+             return *kept.back();
+         }},
+        {"assigned to another value",
+         [this](SymGSegment& s, auto& kept) -> const SymBasicGeomObj& {
+             kept.push_back(std::make_unique<SymBasicGeomObj>(&solver, kSymValuePoint));
+             kept.back()->assign_value(s);
+             return *kept.back();
+         }},
+        {"copied into another segment",
+         [this](SymGSegment& s, auto&) -> const SymBasicGeomObj& {
+             SymGSegment* other = keep(new SymGSegment(&solver, FreePoint(5, 5), FreePoint(6, 7)));
+             other->copy_value_from(s);
+             return *other;
+         }},
+    };
+    for (const bool met : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.reader) + (met ? ", ends met" : ", ends apart"));
+            SymGPoint* a = FreePoint(1, 2);
+            SymGPoint* b = met ? FreePoint(1, 2) : FreePoint(4, 6);
+            const SymPoint madeA = a->to_point();
+            const SymPoint madeB = b->to_point();
+            SymGSegment* s = keep(new SymGSegment(&solver, a, b));
+            ASSERT_EQ(s->ends_met(), met);
+            EXPECT_TRUE(s->value_pending());
+            EXPECT_EQ(s->value_type(), kSymValueLine);
+            // The ends move on before anything reads the line.
+            a->set_point(At(-3, 8));
+            b->set_point(At(9, -1));
+            std::vector<std::unique_ptr<SymBasicGeomObj>> kept;
+            const SymBasicGeomObj& read = c.read(*s, kept);
+            EXPECT_FALSE(s->value_pending());
+            const SymLine expected = met ? SymGSegment::exact_met_ends_line(madeA)
+                                         : solver.LineThroughPoints(madeA, madeB);
+            EXPECT_EQ(LineTexts(read), LineTexts(solver, expected));
+            EXPECT_EQ(LineTexts(*s), LineTexts(solver, expected));
+        }
+    }
+}
+
+// A line written whole (the segment's own step, an assignment) replaces the one waiting
+// to be built, which then is never built.
+TEST_F(SymVerticesTest, ASegmentsLineWrittenWholeReplacesTheOneWaitingToBeBuilt) {
+    const SymLine written(Num(0), Num(2), Num(-7), false);
+    SymGSegment* stepped = keep(new SymGSegment(&solver, FreePoint(0, 0), FreePoint(3, 4)));
+    stepped->set_line(written);
+    EXPECT_FALSE(stepped->value_pending());
+    EXPECT_EQ(LineTexts(*stepped), LineTexts(solver, written));
+
+    SymGLine* line = keep(new SymGLine(&solver, written));
+    SymGSegment* assigned = keep(new SymGSegment(&solver, FreePoint(0, 0), FreePoint(3, 4)));
+    assigned->assign_value(*line);
+    EXPECT_FALSE(assigned->value_pending());
+    EXPECT_EQ(LineTexts(*assigned), LineTexts(solver, written));
 }
 
 TEST_F(SymVerticesTest, VectorWaitsForItsStepAndStaysAVector) {

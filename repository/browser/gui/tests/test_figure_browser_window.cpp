@@ -21,6 +21,7 @@
 #include <wx/textctrl.h>
 
 #include "doc/codec/base64.h"
+#include "doc/model/doc.h"
 #include "repository/browser/figure_browser_dialog.h"
 #include "repository/browser/figure_browser_panels.h"
 #include "repository/tests/gallery_fixture.h"
@@ -323,6 +324,64 @@ TEST_F(FigureBrowserTest, TheCollectionShowsTheFiguresOfTheOnlineServiceAndSaysW
     EXPECT_FALSE(browser.ShowCategory(PanelNamed(browser, wxS("Polygons"))->GetEntry().localId, 12));
     EXPECT_FALSE(Browser::IsRemoteConnectionAvailable());
     Browser::SetRemoteConnectionAvailable(true);
+}
+
+// A gallery whose pages the online service fills too (the browser merges what both
+// deliver): importing a figure that only the service has leaves its online id in the
+// document the figure goes to and keeps the figure in the user's gallery; a figure of the
+// gallery leaves the document's id as it was.
+TEST_F(FigureBrowserTest, AnImportedOnlineFigureLeavesItsIdInTheDocumentAndStaysInTheGallery) {
+    const std::string kite(Base64::EncodeText(wxS("<figure name=\"Kite\"/>")).utf8_str());
+    test_http::LoopbackHttpServer server([&](const test_http::LoopbackRequest& request) {
+        test_http::LoopbackReply reply;
+        if (request.target.find("mode=categoryList") != std::string::npos)
+            reply.body = "<categories/>";
+        else if (request.target.find("mode=figureList&categoryId=0") != std::string::npos)
+            reply.body = "<figures><figure id=\"301\"><name>Kite</name><fullPath>/</fullPath></figure></figures>";
+        else if (request.target.find("mode=figureData&figureId=301") != std::string::npos)
+            reply.body = "<figureDetail><name>Kite</name><header>Four sides</header><fullPath>/Kites/</fullPath>"
+                         "<figureData>" + kite + "</figureData><hashCode>00aa11bb22cc33dd44ee55ff66778899</hashCode>"
+                         "</figureDetail>";
+        else
+            reply.body = "<figures/>";
+        return reply;
+    });
+    wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxString::FromUTF8(server.Address()));
+
+    struct Case {
+        std::vector<const char*> road;  // the categories opened, then the figure
+        std::string data;               // what the import hands over
+        int documentId;                 // the document's online figure id afterwards
+    };
+    const Case cases[] = {
+        {{"Kite"}, "<figure name=\"Kite\"/>", 301},
+        {{"Circles", "Unit Circle"}, "<figure name=\"Unit Circle\"/>", 55},
+    };
+    for (const Case& c : cases) {
+        ktDoc document;
+        document.SetRepositoryNumber(ktDoc::kRemoteFigureNumber, 55);  // an earlier import's
+        Browser browser(false, false, wxString::FromUTF8(path));
+        browser.GetRemoteRepository().usePellory = true;
+        browser.SetTargetDocument(&document);
+        ASSERT_FALSE(browser.IsCollectionMode());
+        ASSERT_TRUE(browser.ShowCategory(0, 0));
+        Idle(browser);
+        for (std::size_t i = 0; i + 1 < c.road.size(); ++i) OpenCategory(browser, wxString::FromUTF8(c.road[i]));
+        browser.SelectPanel(PanelNamed(browser, wxString::FromUTF8(c.road.back())));
+        browser.OnSelectButton();
+        Idle(browser);
+        ASSERT_EQ(SelectLabel(browser), wxS("Import")) << c.road.back();
+        ASSERT_TRUE(browser.ImportSelectedFigure()) << c.road.back();
+        const std::vector<unsigned char>& data = browser.GetImportedFigureData();
+        EXPECT_EQ(std::string(data.begin(), data.end()), c.data);
+        EXPECT_EQ(document.GetRepositoryNumber(ktDoc::kRemoteFigureNumber), c.documentId) << c.road.back();
+        EXPECT_EQ(document.GetRepositoryNumber(ktDoc::kGalleryCategoryNumber), 0) << "the category stays";
+        EXPECT_FALSE(document.IsCollectionImport()) << "only the collection's import opens a document";
+    }
+    // The online figure is in the user's gallery now, once, in the category it names.
+    EXPECT_EQ(Column("SELECT C.name FROM figures F JOIN categories C ON C.id = F.categoryId WHERE F.name = 'Kite'"),
+              std::vector<std::string>{"Kites"});
+    EXPECT_TRUE(runner->shown.empty());
 }
 
 }  // namespace

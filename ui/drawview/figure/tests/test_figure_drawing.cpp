@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "doc/items/attached_item.h"
@@ -145,6 +146,66 @@ TEST_F(FigureDrawingTest, StoringAnItemTwiceKeepsItsFirstShapes) {
     EXPECT_EQ(cache.Size(), 1u);
     cache.Remove(a);
     EXPECT_FALSE(cache.GetShapes(a, kept));
+}
+
+// One recorded layer holding a square of side 5 at (x, y).
+dvShapeSet SquareAt(int x, int y) {
+    dvShapeSet shapes;
+    shapes.StartRecording(0);
+    shapes.AddSolidRect(wxRect(x, y, 5, 5));
+    shapes.StopRecording();
+    return shapes;
+}
+
+TEST_F(FigureDrawingTest, AnItemMadeWhereAGoneItemLayIsNotGivenItsShapes) {
+    // Both items are built in the same storage, so the second has the first's address.
+    alignas(ktPoint) unsigned char storage[sizeof(ktPoint)];
+    const auto destroyOnly = [](ktPoint* point) { point->~ktPoint(); };
+    ktDrawView::ItemShapeCache cache;
+    std::shared_ptr<ktPoint> first(new (storage) ktPoint(HBGObject()), destroyOnly);
+    const ktItemWeakRef gone = first;
+    cache.Store(gone, SquareAt(0, 0));
+    first.reset();
+    const std::shared_ptr<ktPoint> second(new (storage) ktPoint(HBGObject()), destroyOnly);
+    const ktItemWeakRef fresh = second;
+    ASSERT_EQ(static_cast<const void*>(second.get()), static_cast<const void*>(storage));
+    dvShapeSet found;
+    EXPECT_FALSE(cache.GetShapes(fresh, found));
+    EXPECT_EQ(cache.FindShapes(fresh), nullptr);
+    EXPECT_FALSE(cache.ShowsNothingIn(fresh, wxRect(100, 100, 10, 10)));
+    cache.Store(fresh, SquareAt(40, 40));
+    ASSERT_TRUE(cache.GetShapes(fresh, found));
+    EXPECT_EQ(found.GetBounds(), wxRect(40, 40, 5, 5));
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_TRUE(cache.ShowsNothingIn(fresh, wxRect(0, 0, 10, 10)));
+    EXPECT_FALSE(cache.ShowsNothingIn(fresh, wxRect(38, 38, 10, 10)));
+}
+
+TEST_F(FigureDrawingTest, AnItemRemovedAndStoredAgainHasItsNewShapesListedOnceInDrawingOrder) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(1, 0);
+    ktDrawView::ItemShapeCache cache;
+    cache.Store(a, SquareAt(0, 0));
+    cache.Store(b, SquareAt(10, 0));
+    // As a label is placed again: its old shapes go and its new ones come.
+    cache.Remove(a);
+    EXPECT_EQ(cache.Size(), 1u);
+    cache.Store(a, SquareAt(20, 0));
+    EXPECT_EQ(cache.Size(), 2u);
+    dvShapeSet found;
+    ASSERT_TRUE(cache.GetShapes(a, found));
+    EXPECT_EQ(found.GetBounds(), wxRect(20, 0, 5, 5));
+    const auto meeting = cache.LayersMeetingRect(wxRect(0, 0, 30, 5));
+    ASSERT_EQ(meeting.size(), 2u);
+    EXPECT_TRUE(SameItem(meeting[0].first, b));
+    EXPECT_TRUE(SameItem(meeting[1].first, a));
+    EXPECT_TRUE(cache.LayersMeetingRect(wxRect(0, 0, 5, 5)).empty());
+    int visited = 0;
+    cache.ForEach([&visited](const ktItemWeakRef&, const dvShapeSet&) { ++visited; });
+    EXPECT_EQ(visited, 2);
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_FALSE(cache.GetShapes(b, found));
 }
 
 TEST_F(FigureDrawingTest, AHiddenItemIsFadedToFortyPercentOfItsOpacityInTheHideAndShowMode) {
