@@ -6,6 +6,7 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/regular_ngons.h"
 
 namespace qb {
 
@@ -14,14 +15,27 @@ HeldValueKeeper::HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& 
         if (object->type_code() == gtype::kPoint) read_.emplace(object, object->as_point());
 }
 
+namespace {
+
+// The object as a basic vertex with a value of its own, or null: an object that had none
+// holds numbers no one placed.
+gbasic_geomobj* WithValue(gobject* object) {
+    gbasic_geomobj* basic = AsBasicGeomObj(object);
+    if (basic == nullptr || !object->has_flag(gflag::kDefined) || !object->has_flag2(gflag2::kExists)) return nullptr;
+    return basic;
+}
+
+}  // namespace
+
 void HeldValueKeeper::before_step(construction& step) {
     haveBefore_ = false;
+    haveCorners_ = false;
     // A free object's step keeps its value by itself.
     if (dynamic_cast<null_construction*>(&step) != nullptr) return;
     const HBGObject output = step.output_object();
-    const gbasic_geomobj* basic = AsBasicGeomObj(output.get());
-    // Only a value the object has: an object that had none holds numbers no one placed.
-    if (basic == nullptr || !output->has_flag(gflag::kDefined) || !output->has_flag2(gflag2::kExists)) return;
+    if (output && output->type_code() == gtype::kNgon) return KeepCorners(*output);
+    const gbasic_geomobj* basic = WithValue(output.get());
+    if (basic == nullptr) return;
     current_ = basic->current_value();
     previous_ = basic->previous_value();
     haveBefore_ = true;
@@ -31,6 +45,7 @@ void HeldValueKeeper::after_step(construction& step) {
     const HBGObject output = step.output_object();
     if (!output) return;
     placed_.insert(output.get());
+    if (haveCorners_) return KeepCornersIfTheyHold(*output, step);
     if (!haveBefore_) return;
     haveBefore_ = false;
     gbasic_geomobj* basic = AsBasicGeomObj(output.get());
@@ -76,6 +91,37 @@ bool HeldValueKeeper::HoldsTurnedRound(gbasic_geomobj& basic) const {
     return holds;
 }
 
+void HeldValueKeeper::KeepCorners(const gobject& ngon) {
+    const auto& polygon = static_cast<const gngon&>(ngon);
+    gobject* points[2] = {polygon.centre(), polygon.first_vertex()};
+    for (int i = 0; i < 2; ++i) {
+        const gbasic_geomobj* basic = WithValue(points[i]);
+        if (basic == nullptr) return;
+        corners_[i] = {points[i], basic->current_value(), basic->previous_value()};
+    }
+    haveCorners_ = true;
+}
+
+void HeldValueKeeper::KeepCornersIfTheyHold(gobject& ngon, const construction& step) {
+    haveCorners_ = false;
+    if (!step.solution_found() || !step.has_solution()) return;
+    // Both had a value before the step (KeepCorners), so both are basic vertices.
+    gbasic_geomobj* basics[2] = {AsBasicGeomObj(corners_[0].point), AsBasicGeomObj(corners_[1].point)};
+    Corner computed[2];
+    for (int i = 0; i < 2; ++i) {
+        computed[i] = {corners_[i].point, basics[i]->current_value(), basics[i]->previous_value()};
+        basics[i]->put_back_values(corners_[i].current, corners_[i].previous);
+    }
+    if (MeetsItsConstraints(ngon)) {
+        for (const Corner& corner : corners_) cornersPlaced_.insert(corner.point);
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        basics[i]->put_back_values(computed[i].current, computed[i].previous);
+        moved_.insert(computed[i].point);
+    }
+}
+
 bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
     const int32_t type = object.type_code();
     if (type != gtype::kSegment && type != gtype::kVector) return false;
@@ -90,7 +136,8 @@ bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& o
     if ((type != gtype::kLine && type != gtype::kCircle) || step.output_freedom() != 0) return false;
     for (edge* e : LiveIncidentEdges(object)) {
         const gobject* other = e->other_end(&object);
-        if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) && MovedSinceRead(other)) {
+        if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) &&
+            (MovedSinceRead(other) || cornersPlaced_.contains(other))) {
             return true;
         }
     }

@@ -52,12 +52,18 @@ class HeldValueKeeper : public step_observer {
     // its step computed, in this run, instead of the value read.
     bool EndMovedFromUnder(const gobject& object) const;
     // The object is an infinite line or a circle its step sets entirely, tied to a point
-    // (placed in this run) that stands elsewhere than it was read.
+    // (placed in this run) that stands elsewhere than it was read or that a polygon placed.
     bool SetByMovedPoint(const construction& step, const gobject& object) const;
     // The point stands elsewhere than it did when the run began: its own step moved it, or
     // the step of another object did (a regular polygon placed by two corners places its
     // centre, whose own step is then free).
     bool MovedSinceRead(const gobject* point) const;
+
+    // A regular polygon's step places its centre and vertex 0 itself (their own steps are
+    // then free or follow the polygon): the two positions they had before it are kept
+    // like an object's value, when the polygon through them meets its constraints.
+    void KeepCorners(const gobject& ngon);
+    void KeepCornersIfTheyHold(gobject& ngon, const construction& step);
 
     HBReal tolerance_;
     // The objects whose steps have run, in this run.
@@ -70,6 +76,18 @@ class HeldValueKeeper : public step_observer {
     bool haveBefore_ = false;
     geom_value current_;
     geom_value previous_;
+    // A regular polygon's centre and vertex 0 before its step, when both had a value.
+    struct Corner {
+        gobject* point = nullptr;
+        geom_value current;
+        geom_value previous;
+    };
+    bool haveCorners_ = false;
+    Corner corners_[2];
+    // The corners a polygon's step placed and that kept their numbers: an infinite line or
+    // a circle that such a corner sets is drawn through it again rather than kept on the
+    // rounded numbers the file gave it, as when the corner is solved anew.
+    ObjectAddressSet<gobject> cornersPlaced_;
 };
 
 }  // namespace qb

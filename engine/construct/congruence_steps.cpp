@@ -119,16 +119,20 @@ void SymConstructCongruenceEndpoint::evaluate() {
     if (!output()->has_flag(gflag::kDefined)) return;
     // The exact length of the segment being copied, as the provider measures two points.
     const SymScalar d = (ExactCongruentPointOf(b()) - ExactCongruentPointOf(a())).Length();
-    SetEndpointValue(*auxiliary(), d);
+    // The locus's numbers stay the numeric step's, taken from the inputs' numbers: those
+    // are what the endpoint's own step and every check of the figure read. The two agree
+    // to the last places after an edit, but not in a figure just read, whose numbers stand
+    // as read while its exact values are derived anew from the free objects: the file's
+    // rounding, carried through the figure, sets them apart by up to about 1e-8. A locus
+    // taken from the exact values would then move an endpoint that the numbers read place
+    // correctly, and the file saved next would reopen with other last digits.
+    SetEndpointExactValue(*auxiliary(), d);
     // The segment being built (C to the endpoint the auxiliary distance locates) has the
     // exact length d: the provider keeps it as a helper distance for later steps.
     if (gobject* end = static_cast<edge*>(auxiliary())->other_end(output()); end && end != c()) {
         provider().AddAuxiliaryDistance(c(), end, d);
     }
-    const SymPoint centre = ExactCongruentPointOf(c());
-    if (SymBasicGeomObj* part = output()->symbolic_part()) part->set_point(centre);
-    const s_point at = centre.ToNumericPoint();
-    if (at.x.IsFinite() && at.y.IsFinite()) basic_output().store_point(at);
+    if (SymBasicGeomObj* part = output()->symbolic_part()) part->set_point(ExactCongruentPointOf(c()));
     output()->set_flag(gflag::kSymbolicValueKnown, true);
 }
 

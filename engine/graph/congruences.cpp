@@ -258,10 +258,12 @@ congruence_step gcongruence3::planned_step() const {
 }
 
 void SetEndpointValue(gobject& object, const SymScalar& value) {
-    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(&object)) {
-        quantity->set_symbolic_value(value);
-    }
+    SetEndpointExactValue(object, value);
     object.set_value(value.Value());
+}
+
+void SetEndpointExactValue(gobject& object, const SymScalar& value) {
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(&object)) quantity->set_symbolic_value(value);
 }
 
 // --- Symbolic forms -------------------------------------------------------------------------

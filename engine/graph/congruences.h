@@ -194,6 +194,8 @@ class SymGCongruence3 : public gcongruence3 {
 // The value a congruence step gives the auxiliary distance of the endpoint it locates: the
 // exact value (for a symbolic distance) and the number, which the distance is told of.
 void SetEndpointValue(gobject& object, const SymScalar& value);
+// The exact value alone, for a step whose numeric part has given the number already.
+void SetEndpointExactValue(gobject& object, const SymScalar& value);
 
 // The common endpoint of two segments, or null.
 gobject* CommonEndpoint(const gsegment& a, const gsegment& b);

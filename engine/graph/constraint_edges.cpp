@@ -7,6 +7,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/measure_tolerance.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/numeric/curve_intersections.h"
 
 namespace qb {
@@ -23,6 +24,14 @@ HBReal TangencyResidual(const gobject& a, const gobject& b) {
     if (IsCircleLike(ka) && IsStraightKind(kb)) return LineCircleGap(b.as_line(), a.as_circle());
     if (IsStraightKind(ka) && IsCircleLike(kb)) return LineCircleGap(a.as_line(), b.as_circle());
     return HBReal(0.0);
+}
+
+// The n-gon at an edge's first end, with the centre and vertex 0 that place it.
+const gngon* PlacedNgon(const edge& e) {
+    const auto* ngon = dynamic_cast<const gngon*>(e.first());
+    if (ngon == nullptr || e.second() == nullptr || ngon->centre() == nullptr || ngon->first_vertex() == nullptr)
+        return nullptr;
+    return ngon;
 }
 
 }  // namespace
@@ -148,6 +157,15 @@ gngon_point::gngon_point(gobject* ngon, gobject* point, int32_t index)
 }
 int32_t gngon_point::type_code() const { return gtype::kNgonPoint; }
 int32_t gngon_point::ce_type() const { return gcategory::kNgonPoint; }
+
+bool gngon_point::checks_hold() const { return PlacedNgon(*this) != nullptr; }
+
+bool gngon_point::holds(HBReal tolerance) const {
+    const gngon* ngon = PlacedNgon(*this);
+    if (ngon == nullptr) return edge::holds(tolerance);
+    return WithinTolerance(CheckedDistance(second()->as_point(), ngon->vertex_position(index_)), tolerance);
+}
+
 void gngon_point::mark_tentative() {}
 
 HBGObject gngon_point::new_instance(gobject* firstCopy, gobject* secondCopy) const {
@@ -160,6 +178,17 @@ gngon_side::gngon_side(gobject* ngon, gobject* segment, int32_t firstIndex, int3
 }
 int32_t gngon_side::type_code() const { return gtype::kNgonSide; }
 int32_t gngon_side::ce_type() const { return gcategory::kNgonSide; }
+
+bool gngon_side::checks_hold() const { return PlacedNgon(*this) != nullptr; }
+
+bool gngon_side::holds(HBReal tolerance) const {
+    const gngon* ngon = PlacedNgon(*this);
+    if (ngon == nullptr) return edge::holds(tolerance);
+    const s_line line = second()->as_line();
+    return WithinTolerance(SignedDistance(ngon->vertex_position(firstIndex_), line), tolerance) &&
+           WithinTolerance(SignedDistance(ngon->vertex_position(secondIndex_), line), tolerance);
+}
+
 void gngon_side::mark_tentative() {}
 
 HBGObject gngon_side::new_instance(gobject* firstCopy, gobject* secondCopy) const {

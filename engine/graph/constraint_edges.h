@@ -90,6 +90,9 @@ class gngon_center : public edge {
     gngon_center(gobject* ngon, gobject* point);
     int32_t type_code() const override;
     int32_t ce_type() const override;
+    // The n-gon's centre is this point's position itself: nothing to measure.
+    bool holds(HBReal) const override { return true; }
+    bool checks_hold() const override { return true; }
     void mark_tentative() override;
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 };
@@ -100,6 +103,10 @@ class gngon_point : public edge {
     int32_t vertex_index() const noexcept { return index_; }
     int32_t type_code() const override;
     int32_t ce_type() const override;
+    // Measured between a point and an n-gon: the point stands at its vertex of the n-gon
+    // as the n-gon's centre and vertex 0 stand.
+    bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override;
     void mark_tentative() override;
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 
@@ -114,6 +121,10 @@ class gngon_side : public edge {
     int32_t second_index() const noexcept { return secondIndex_; }
     int32_t type_code() const override;
     int32_t ce_type() const override;
+    // Measured between an n-gon and a segment: the segment's line runs through both its
+    // vertices of the n-gon.
+    bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override;
     void mark_tentative() override;
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 

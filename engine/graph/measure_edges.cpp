@@ -12,6 +12,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_tolerance.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/numeric/curve_intersections.h"
 
 namespace qb {
@@ -337,6 +338,13 @@ bool FloorToInt32(HBReal x, int32_t& out) {
 }
 
 void gcount::set_value(HBReal value) { FloorToInt32(value, count_); }
+
+bool gcount::checks_hold() const { return dynamic_cast<const gngon*>(first()) != nullptr; }
+
+bool gcount::holds(HBReal tolerance) const {
+    const auto* ngon = dynamic_cast<const gngon*>(first());
+    return ngon == nullptr ? edge::holds(tolerance) : ngon->sides() == count_;
+}
 
 HBReal gcount::result_value() const { return HBReal(count_); }
 HBReal gcount::edge_result_value() const { return HBReal(count_); }

@@ -224,6 +224,9 @@ class gcount : public edge {
     void set_value(HBReal value) override;
     HBReal result_value() const override;
     HBReal edge_result_value() const override;
+    // Measured on a regular polygon only: the polygon has this many sides.
+    bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override;
 
   private:
     int32_t count_;

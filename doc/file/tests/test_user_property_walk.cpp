@@ -186,6 +186,18 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Whether line i holds the value of a slope measure: its element starts a few lines up,
+// above its parents and the value's own element.
+bool IsSlopeValueLine(const std::vector<std::string>& lines, std::size_t i) {
+    if (lines[i].find("<![CDATA[") == std::string::npos) return false;
+    for (std::size_t j = i; j-- > 0 && i - j <= 8;) {
+        if (lines[j].find("<parent ") != std::string::npos || lines[j].find("<symscalar ") != std::string::npos) continue;
+        return lines[j].find("<direction_measure ") != std::string::npos &&
+               lines[j].find(" direction_type=\"slope\"") != std::string::npos;
+    }
+    return false;
+}
+
 // The first line where two document texts differ, as "saved" and "reopened" lines; empty
 // when they are the same. Numbers may differ in the last places: the reopened figure is
 // solved again from the file's ten decimals (and a value the solve made whole, a radius of
@@ -209,8 +221,14 @@ std::string FirstDifference(const std::string& saved, const std::string& reopene
             x.push_back(std::stod(it->str()));
         for (auto it = std::sregex_iterator(b[i].begin(), b[i].end(), number); it != std::sregex_iterator(); ++it)
             y.push_back(std::stod(it->str()));
-        for (std::size_t k = 0; k < x.size(); ++k)
+        // A slope is the tangent of its line's direction: a steep line's slope moves by its
+        // square times the turn the file's ten decimals give the line (a slope of 5,000 on a
+        // segment 5 long, by 1e-7 of itself), so a slope is compared by its direction.
+        const bool slope = IsSlopeValueLine(a, i);
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (slope && std::abs(std::atan(x[k]) - std::atan(y[k])) <= 1e-8) continue;
             if (std::abs(x[k] - y[k]) > 1e-8 * std::max(1.0, std::abs(x[k]))) return report(i);
+        }
     }
     return {};
 }

@@ -544,6 +544,74 @@ TEST_F(FigureReadBack, AVariableReadsBackAsTheSameNumberFromEveryPlaceItIsWritte
     EXPECT_EQ(again.GetVariables().FindVariable(name.GetText()).GetValue().Value().GetValue(), std::numbers::pi);
 }
 
+// A segment CM copies the length of CH, whose end C is where two nearly parallel sides
+// cross. Read back, C keeps its numbers (they meet both incidences), while its exact value
+// is derived anew from the sides' rounded ends and lies along them by far more than the
+// rounding. The copied length and its centre were taken from the exact values: M, which
+// the file had correctly at |CH| from C, no longer met them and was solved again, so the
+// next save wrote M and everything measured on it with other last digits.
+TEST_F(FigureReadBack, AnEndpointACongruencePlacesStandsAsReadWhereItsCentreIsIllConditioned) {
+    const double cx = 0.2 + 1.0 / 7.0;
+    const double cy = 0.35 + 1.0 / 9.0;
+    const double rise1 = 1.234e-4 + 1.0 / 7.0e6;
+    const double rise2 = -0.987e-4 + 1.0 / 9.0e6;
+    const ktItemWeakRef p1 = Point(cx - 7.9 - 1.0 / 11.0, cy - (7.9 + 1.0 / 11.0) * rise1);
+    const ktItemWeakRef p2 = Point(cx + 8.3 + 1.0 / 13.0, cy + (8.3 + 1.0 / 13.0) * rise1);
+    const ktItemWeakRef p3 = Point(cx - 8.1 - 1.0 / 17.0, cy - (8.1 + 1.0 / 17.0) * rise2);
+    const ktItemWeakRef p4 = Point(cx + 7.7 + 1.0 / 19.0, cy + (7.7 + 1.0 / 19.0) * rise2);
+    const ktItemWeakRef first = document.AddLineSegment(p1, p2);
+    const ktItemWeakRef second = document.AddLineSegment(p3, p4);
+    const ktItemWeakRef c = Point(cx + 0.01, cy + 0.02);
+    document.AddIncidence(c, first);
+    document.AddIncidence(c, second);
+    // H along the sides, M across them on a segment of its own.
+    const ktItemWeakRef h = Point(cx + 4.123 + 1.0 / 23.0, cy + 0.0004567);
+    const ktItemWeakRef m = Point(cx + 0.01, cy + 4.1);
+    const ktItemWeakRef ch = document.AddLineSegment(c, h);
+    const ktItemWeakRef cm = document.AddLineSegment(c, m);
+    const ktItemWeakRef track = document.AddLineSegment(Point(cx - 3.3, cy + 4.5 + 1.0 / 29.0),
+                                                        Point(cx + 3.7, cy + 4.4 + 1.0 / 31.0));
+    document.AddIncidence(m, track);
+    document.AddCongruenceConstraint(cm, ch, true);
+    ASSERT_FALSE(document.TakeFailureReport());
+    ASSERT_NEAR(DistanceOf(L"E", L"G"), DistanceOf(L"E", L"F"), 1e-9);
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+}
+
+// A regular pentagon turned by its vertex 1, held on a segment: the polygon's step places
+// vertex 0 itself, and every vertex followed from it. Read back, the step wrote vertex 0
+// anew over the number read, and the vertices were solved again without being asked
+// whether they stood (the engine did not measure a vertex against its polygon): the
+// figure reopened a little turned, its measures with other last digits, and each open and
+// save turned it again.
+TEST_F(FigureReadBack, ARegularPolygonPlacedByAVertexOnASegmentStandsAsRead) {
+    const double ox = 0.3 + 1.0 / 7.0;
+    const double oy = -0.2 + 1.0 / 9.0;
+    const ktItemWeakRef centre = Point(ox, oy);
+    const ktItemWeakRef first = Point(ox + 3.1 + 1.0 / 11.0, oy + 0.7 + 1.0 / 13.0);
+    ASSERT_TRUE(document.AddNGon(centre, first, SymScalar(5), {}).lock());
+    // Vertex 1 is vertex 0 turned by a fifth of a turn clockwise about the centre.
+    const double turn = -2.0 * std::numbers::pi / 5.0;
+    const double dx = 3.1 + 1.0 / 11.0;
+    const double dy = 0.7 + 1.0 / 13.0;
+    const double vx = ox + dx * std::cos(turn) - dy * std::sin(turn);
+    const double vy = oy + dx * std::sin(turn) + dy * std::cos(turn);
+    ktItemWeakRef second;
+    for (const auto& point : AllOf<ktPoint>(document)) {
+        const s_point at = point->GetEngineObject()->as_point();
+        if (std::hypot(at.x.GetValue() - vx, at.y.GetValue() - vy) < 1e-9) second = point;
+    }
+    ASSERT_TRUE(second.lock());
+    const ktItemWeakRef q1 = Point(vx - 2.3, vy - 2.3 * 0.37 + 1e-3);
+    const ktItemWeakRef q2 = Point(vx + 2.9 + 1.0 / 17.0, vy + (2.9 + 1.0 / 17.0) * 0.37);
+    document.AddIncidence(second, document.AddLineSegment(q1, q2));
+    ASSERT_TRUE(document.AddDistanceMeasure(first, q1, 0, nullptr, nullptr, false).lock());
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+}
+
 // Removing a regular n-gon under an area measure: the removal's undo snapshot was written
 // while the measure still named the n-gon, whose centre and vertex the engine had let go,
 // and reading its vertices crashed. Undo brings the measure back with its area.
