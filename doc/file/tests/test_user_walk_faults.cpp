@@ -593,8 +593,9 @@ TEST_F(FigureReadBack, AnEndpointACongruencePlacesStandsAsReadWhereItsCentreIsIl
 // whether they stood (the engine did not measure a vertex against its polygon): the
 // figure reopened a little turned, its measures with other last digits, and each open and
 // save turned it again.
-// Disabled: the polygon now stands as read, but after the open a save writes the distance
-// measure without its symbolic value (marked not valid), so the third text differs from the
+// Disabled: the polygon now stands as read and the first opening takes the distance
+// measure's stored value, but opening the reopened copy's save (same text, same process)
+// leaves the measure unevaluated, written as not valid, so the third text differs from the
 // first. The cause is not found yet; the waits in the check make the failure certain.
 TEST_F(FigureReadBack, DISABLED_ARegularPolygonPlacedByAVertexOnASegmentStandsAsRead) {
     const double ox = 0.3 + 1.0 / 7.0;
