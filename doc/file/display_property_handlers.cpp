@@ -26,9 +26,10 @@ void WithBool(XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
     if (HasAttribute(attributes, name)) set(ktXMLHandler::ReadBool(AttributeText(attributes, name)));
 }
 
+// A colour that is no hexadecimal number is black, and goes to the load report.
 template <typename Setter>
-void WithColour(XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
-    if (HasAttribute(attributes, name)) set(ktXMLHandler::ReadColour(AttributeText(attributes, name)));
+void WithColour(const Handler& handler, XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
+    if (HasAttribute(attributes, name)) set(handler.ReadColourNoted(AttributeText(attributes, name)));
 }
 
 // The six font attributes after `prefix`, as ReadFont reads them; a number that is no
@@ -100,12 +101,12 @@ void DXH_DisplayPropertyGroup::StartElement(const XmlChString&, XmlAttributeMap&
 }
 
 void DXH_FillProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
-    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetFillColor(c); });
+    WithColour(*this, attributes, L"color", [&](const ktColour& c) { block.SetFillColor(c); });
     WithInteger(*this, attributes, L"style", [&](int v) { block.SetFillStyle(v); });
 }
 
 void DXH_LineProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
-    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetLineColor(c); });
+    WithColour(*this, attributes, L"color", [&](const ktColour& c) { block.SetLineColor(c); });
     // Older files packed the width into the style's upper bits.
     WithInteger(*this, attributes, L"style", [&](int v) {
         const int packedWidth = v >> 12;
@@ -126,12 +127,12 @@ void DXH_ArrowProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& att
 }
 
 void DXH_PointProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
-    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetPointColor(c); });
+    WithColour(*this, attributes, L"color", [&](const ktColour& c) { block.SetPointColor(c); });
     WithInteger(*this, attributes, L"size", [&](int v) { block.SetPointSize(v); });
 }
 
 void DXH_TextProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
-    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetTextColor(c); });
+    WithColour(*this, attributes, L"color", [&](const ktColour& c) { block.SetTextColor(c); });
     if (HasPrefixedFont(attributes, wxString())) block.SetTextFont(ReadPrefixedFont(*this, attributes, wxString()));
 }
 
@@ -180,13 +181,13 @@ void DXH_AxisProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attr
 
 void DXH_PlotProperties::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     properties_ = ktDisplayProperties().GetPlotProperties(kPlotDisplayKind);
-    WithColour(attributes, L"axes_color", [&](const ktColour& c) { properties_.SetAxesColour(c); });
-    WithColour(attributes, L"axes_font_color", [&](const ktColour& c) { properties_.SetAxesTextColour(c); });
+    WithColour(*this, attributes, L"axes_color", [&](const ktColour& c) { properties_.SetAxesColour(c); });
+    WithColour(*this, attributes, L"axes_font_color", [&](const ktColour& c) { properties_.SetAxesTextColour(c); });
     properties_.SetAxesFont(ReadPrefixedFont(*this, attributes, wxString()));
     WithInteger(*this, attributes, L"axes_style", [&](int v) { properties_.SetAxesStyle(v); });
     WithInteger(*this, attributes, L"axes_width", [&](int v) { properties_.SetAxesWidth(v); });
     properties_.SetTitle(AttributeText(attributes, L"title"));
-    WithColour(attributes, L"title_color", [&](const ktColour& c) { properties_.SetTitleColour(c); });
+    WithColour(*this, attributes, L"title_color", [&](const ktColour& c) { properties_.SetTitleColour(c); });
     properties_.SetTitleFont(HasPrefixedFont(attributes, wxS("title_font_"))
                                  ? ReadPrefixedFont(*this, attributes, wxS("title_font_"))
                                  : ktFontDescription());
@@ -199,10 +200,21 @@ void DXH_PlotProperties::EndElement(const XmlChString&, wxString) {
         if (parser.ChildValueCount(key) != 3) continue;
         int width = 0;
         int style = 0;
-        // A text that is no integer keeps the layer's value.
-        if (!ReadInteger(parser.GetChildValue(key, 1), width)) width = properties_.GetLayerWidth(layer);
-        if (!ReadInteger(parser.GetChildValue(key, 2), style)) style = properties_.GetLayerStyle(layer);
-        properties_.SetLayer(layer, ReadColour(parser.GetChildValue(key, 0)), width, style);
+        // A text that is no integer keeps the layer's value; one the element carried goes
+        // to the load report (a missing one is no fault of the file).
+        const wxString widthText = parser.GetChildValue(key, 1);
+        const wxString styleText = parser.GetChildValue(key, 2);
+        const wxString colourText = parser.GetChildValue(key, 0);
+        if (!ReadInteger(widthText, width)) {
+            width = properties_.GetLayerWidth(layer);
+            if (!widthText.empty()) NoteValueNotANumber();
+        }
+        if (!ReadInteger(styleText, style)) {
+            style = properties_.GetLayerStyle(layer);
+            if (!styleText.empty()) NoteValueNotANumber();
+        }
+        properties_.SetLayer(layer, colourText.empty() ? ReadColour(colourText) : ReadColourNoted(colourText), width,
+                             style);
     }
     const ktItemPtr item = parser.GetCurrentItem().lock();
     if (!item) return;
@@ -222,11 +234,11 @@ void DXH_PlotLayerProperties::StartElement(const XmlChString&, XmlAttributeMap& 
 
 void DXH_TableProperties::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     ktTableProperties table = ktDisplayProperties().GetTableProperties(kTableDisplayKind);
-    WithColour(attributes, L"title_color", [&](const ktColour& c) { table.SetTitleColour(c); });
+    WithColour(*this, attributes, L"title_color", [&](const ktColour& c) { table.SetTitleColour(c); });
     table.SetTitle(AttributeText(attributes, L"title"));
     table.SetTitleFont(HasPrefixedFont(attributes, wxS("title_font_")) ? ReadPrefixedFont(*this, attributes, wxS("title_font_"))
                                                                         : ktFontDescription());
-    WithColour(attributes, L"table_font_color", [&](const ktColour& c) { table.SetFontColour(c); });
+    WithColour(*this, attributes, L"table_font_color", [&](const ktColour& c) { table.SetFontColour(c); });
     table.SetFont(ReadPrefixedFont(*this, attributes, wxString()));
     WithInteger(*this, attributes, L"horz_alignment", [&](int v) { table.SetHorizontalAlignment(v); });
     WithInteger(*this, attributes, L"vert_alignment", [&](int v) { table.SetVerticalAlignment(v); });
@@ -243,7 +255,7 @@ void DXH_TableProperties::StartElement(const XmlChString&, XmlAttributeMap& attr
 // --- Settings and result options -----------------------------------------------------------
 
 void DXH_Settings::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
-    ReadInteger(AttributeText(attributes, L"index"), index_);
+    ReadGivenInteger(attributes, L"index", index_);
     // No current item: the display-property children fill only the pending block, and
     // registering starts that block with an empty mask.
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);

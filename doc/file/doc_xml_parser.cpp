@@ -93,6 +93,15 @@ bool ktDocXmlParser::ktDocXmlHandler::ReadGivenInteger(XmlAttributeMap& attribut
     return false;
 }
 
+ktColour ktDocXmlParser::ktDocXmlHandler::ReadColourNoted(const wxString& text) const {
+    if (!IsColourText(text)) NoteValueNotANumber();
+    return ReadColour(text);
+}
+
+void ktDocXmlParser::ktDocXmlHandler::NoteValueNotANumber() const {
+    if (parser_ != nullptr) parser_->NoteValueNotANumber();
+}
+
 int ktDocXmlParser::ktDocXmlHandler::ReadIntegerOr(XmlAttributeMap& attributes, std::wstring_view name,
                                                    int fallback) const {
     int value = fallback;

@@ -92,6 +92,11 @@ class ktDocXmlParser : public ktXMLParser {
         // integer; false when it is missing, or (reported) when it is no such number.
         bool ReadGivenInteger(XmlAttributeMap& attributes, std::wstring_view name, int& value) const;
         int ReadIntegerOr(XmlAttributeMap& attributes, std::wstring_view name, int fallback) const;
+        // A colour text (hexadecimal red, green and blue); one that is no such number reads
+        // as black and goes to the load report.
+        ktColour ReadColourNoted(const wxString& text) const;
+        // A value the element carries that is no number, given its default by the caller.
+        void NoteValueNotANumber() const;
 
         // --- Pending state applied to an item once it exists ------------------------------
         // Each does nothing for an empty reference or an item of another kind.

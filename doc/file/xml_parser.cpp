@@ -257,6 +257,11 @@ bool ktXMLHandler::ReadBool(const wxString& text) {
     return text == wxS("1") || text == wxS("true") || text == wxS("t");
 }
 
+bool ktXMLHandler::IsColourText(const wxString& text) {
+    std::uint32_t v = 0;
+    return ParseWholeHex(text, v);
+}
+
 ktColour ktXMLHandler::ReadColour(const wxString& text) {
     std::uint32_t v = 0;
     if (!ParseWholeHex(text, v)) v = 0;

@@ -93,6 +93,8 @@ class ktXMLHandler {
     // bits 16 to 23, green 8 to 15, blue 0 to 7, opaque; black when the text is not
     // wholly such a number.
     static ktColour ReadColour(const wxString& text);
+    // True when ReadColour reads the text as written (not the black of a bad text).
+    static bool IsColourText(const wxString& text);
     // Each coordinate a whole decimal real (exponent allowed); 0 when empty or invalid.
     static s_point ReadPoint(const wxString& x, const wxString& y);
     static s_point ReadPoint(const std::wstring& x, const std::wstring& y);

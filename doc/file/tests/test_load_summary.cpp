@@ -212,6 +212,23 @@ TEST_F(LoadSummaryTest, EachNumberThatIsNoNumberIsNotedWithTheValueUsed) {
          1.0},
         {"point size not a number", R"re((<point [^>]*>))re", R"($1<point_properties size="big"/>)", kOther,
          PointSize, defaultPointSize},
+        {"point colour not a number", R"re((<point [^>]*>))re", R"($1<point_properties color="red"/>)", kOther,
+         [](const ktDoc& d) {
+             const auto point = FirstOf<ktPoint>(d);
+             return point ? double(point->GetDisplayProperties().GetPointColor(point->GetDisplayKind()).ToRgbInteger())
+                          : -999.0;
+         },
+         0.0},
+        {"plot layer width not a number", R"re((<plot [^>]*>))re",
+         R"($1<plot_properties><plot_layer_properties id="0" layer_color="0" layer_style="0" layer_width="thick"/></plot_properties>)",
+         kOther,
+         [](const ktDoc& d) {
+             const auto plot = FirstOf<ktPlotBox>(d);
+             const ktPlotProperties defaults = ktDisplayProperties().GetPlotProperties(plot->GetDisplayKind());
+             return double(plot->GetDisplayProperties().GetPlotProperties(plot->GetDisplayKind()).GetLayerWidth(0) -
+                           defaults.GetLayerWidth(0));
+         },
+         0.0},
     };
     const std::string text = NumberFigureText();
     for (const NumberCase& c : cases) {
