@@ -454,8 +454,8 @@ class FigureReadBack : public UserWalkFaults {
             results_test_support::WaitForEnd(measure->GetEvaluation());
         Settle();
     }
-    // Saves the figure under the file name given in the folder given (the text names the
-    // file, so two saves of one figure compare only under one name).
+    // Saves the figure as "first.qb" in the subfolder given: the text names the file, so
+    // the saves of one figure compare only under one file name.
     void Save(ktDoc& figure, const std::filesystem::path& subfolder) {
         std::filesystem::create_directories(folder_.Path() / subfolder);
         ASSERT_TRUE(figure.OnSaveDocument(wxString((folder_.Path() / subfolder / "first.qb").wstring())));
@@ -648,19 +648,19 @@ TEST_F(FigureReadBack, ARegularPolygonPlacedByAVertexOnASegmentStandsAsRead) {
 // travels with the text, and opening that evaluates nothing and writes the same text. So
 // the first save is the one text that differs, and a figure checked for writing its text
 // again must have every value evaluated before that save.
-enum class Measured { kDistance, kRadius, kCoordinates };
+enum class MeasuredKind { kDistance, kRadius, kCoordinates };
 
-class ASymbolicValueSavedBeforeItsEvaluation : public FigureReadBack, public ::testing::WithParamInterface<Measured> {
+class ASymbolicValueSavedBeforeItsEvaluation : public FigureReadBack, public ::testing::WithParamInterface<MeasuredKind> {
   protected:
-    ktItemWeakRef AddMeasure(Measured what) {
+    ktItemWeakRef AddMeasure(MeasuredKind what) {
         const ktItemWeakRef a = Point(1, 2);
         const ktItemWeakRef b = Point(4, 6);
         const int symbolic = ktItemSymbolicResult::kSymbolicMode;
         switch (what) {
-            case Measured::kDistance: return document.AddDistanceMeasure(a, b, symbolic, nullptr, nullptr, false);
-            case Measured::kRadius:
+            case MeasuredKind::kDistance: return document.AddDistanceMeasure(a, b, symbolic, nullptr, nullptr, false);
+            case MeasuredKind::kRadius:
                 return document.AddCircleRadiusMeasure(document.AddCircle(a, b), symbolic, nullptr, nullptr, false);
-            case Measured::kCoordinates: return document.AddCoordinateMeasure(b, symbolic, nullptr, nullptr, false);
+            case MeasuredKind::kCoordinates: return document.AddCoordinateMeasure(b, symbolic, nullptr, nullptr, false);
         }
         return {};
     }
@@ -700,7 +700,7 @@ TEST_P(ASymbolicValueSavedBeforeItsEvaluation, IsEvaluatedOnOpeningAndTravelsWit
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfValue, ASymbolicValueSavedBeforeItsEvaluation,
-                         ::testing::Values(Measured::kDistance, Measured::kRadius, Measured::kCoordinates));
+                         ::testing::Values(MeasuredKind::kDistance, MeasuredKind::kRadius, MeasuredKind::kCoordinates));
 
 // Removing a regular n-gon under an area measure: the removal's undo snapshot was written
 // while the measure still named the n-gon, whose centre and vertex the engine had let go,
