@@ -31,10 +31,11 @@ namespace qb {
 
 namespace {
 
-// Unbounded curves count this far beyond the bounded part of the figure, as a share of
-// its width and height on either side ...
+// Unbounded curves count this far beyond the bounded part of the figure on every side, as
+// a share of its larger side: a share and not pixels, so that the window keeps its size on
+// paper at every zoom ...
 constexpr double kCurveWindowShare = 0.5;
-// ... and at least this many pixels, so that a figure of one point still has room.
+// ... except around a figure of one point, which has no size to take a share of.
 constexpr int kCurveWindowPixels = 50;
 
 // Lends a shape cache to the view for one recording and takes it back afterwards, also
@@ -127,9 +128,9 @@ wxRect ktDrawView::ExtentVisitor::PixelsSpanning(const s_point& a, const s_point
 wxRect ktDrawView::ExtentVisitor::MakeCurveWindow() const {
     if (clipToWindow_) return windowRect_;
     if (!extent_.IsEmpty()) {
-        const int dx = std::max(static_cast<int>(extent_.width * kCurveWindowShare), kCurveWindowPixels);
-        const int dy = std::max(static_cast<int>(extent_.height * kCurveWindowShare), kCurveWindowPixels);
-        return wxRect(extent_).Inflate(dx, dy);
+        const int side = std::max(extent_.width, extent_.height);
+        const int room = side > 1 ? static_cast<int>(side * kCurveWindowShare) : kCurveWindowPixels;
+        return wxRect(extent_).Inflate(room, room);
     }
     wxRect page;
     wxRect printable;
@@ -153,7 +154,12 @@ dvDC* ktDrawView::ExtentVisitor::RecordingContext() {
     // Nothing is culled at the view's edge; polygons and unbounded curves are still cut to
     // the view rectangle, which is the curve window here.
     context_->SetCulling(false);
+    // The context clips to its view rectangle with a margin of its own: the rectangle is
+    // made smaller by that margin, so that curves are cut at the window itself.
     context_->SetViewRect(curveWindow_);
+    const int margin = (context_->GetPaddedViewRect().width - curveWindow_.width) / 2;
+    if (curveWindow_.width > 2 * margin + 1 && curveWindow_.height > 2 * margin + 1)
+        context_->SetViewRect(wxRect(curveWindow_).Deflate(margin, margin));
     scratchShapes_ = std::make_unique<ItemShapeCache>();
     recorder_ = std::make_unique<DrawVisitor>(view_, context_.get(), true, false);
     return context_.get();

@@ -191,6 +191,51 @@ TEST_F(FigureExtentTest, ACircleLargerThanTheCanvasIsMeasuredWhole) {
     }
 }
 
+// An ellipse counts by the box around it, its foci and its point inside.
+TEST_F(FigureExtentTest, AnEllipseCountsByTheBoxAroundIt) {
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    // Foci (-3, 0) and (3, 0) through (0, 4): semi-axes 5 and 4.
+    ASSERT_TRUE(document.AddEllipse(BarePoint(-3, 0), BarePoint(3, 0), BarePoint(0, 4)).lock());
+    document.SolveAndRefresh(true);
+    view->ZoomOut();
+    ExpectNear(view->GetFigurePageExtent(), PageBox(-5, -4, 5, 4), 2 * Millimetres(1), "ellipse");
+    Picture("ellipse");
+}
+
+// Curves without an end count near the rest of the figure: fitting the figure a second
+// time changes nothing.
+TEST_F(FigureExtentTest, CurvesWithoutAnEndCountNearTheFigureSoFittingTwiceChangesNothing) {
+    const ktItemWeakRef left = BarePoint(-1, 0);
+    const ktItemWeakRef right = BarePoint(1, 0);
+    ASSERT_TRUE(document.AddHyperbola(left, right, BarePoint(0.5, 0)).lock());
+    ASSERT_TRUE(document.AddParabola(BarePoint(0, 1), BarePoint(0, 0.5)).lock());
+    ktDoc::FunctionDefinition graph;
+    const SymScalar x(L"x", HBReal(0.0));
+    graph.variable = x;
+    graph.first = x * x / SymScalar(4.0) - SymScalar(2.0);
+    ASSERT_TRUE(document.AddFunction(graph).lock());
+    document.SolveAndRefresh(true);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+
+    view->ZoomToFit();
+    view->RepaintNow();
+    const double zoom = view->GetZoom();
+    const s_vector pan = Transform().GetPan();
+    Picture("fitted-once");
+    view->ZoomToFit();
+    view->RepaintNow();
+    EXPECT_NEAR(view->GetZoom() / zoom, 1.0, 0.02);
+    EXPECT_NEAR(Transform().GetPan().x.GetValue(), pan.x.GetValue(), Millimetres(3));
+    EXPECT_NEAR(Transform().GetPan().y.GetValue(), pan.y.GetValue(), Millimetres(3));
+    // The foci and the parabola's points are in view.
+    for (const double fx : {-1.0, 1.0}) {
+        EXPECT_TRUE(wxRect(Canvas()).Contains(Transform().WorldToDevicePoint(s_point(HBReal(fx), HBReal(0.0)))));
+    }
+    Picture("fitted-twice");
+}
+
 // The scroll bars reach a circle lying far beyond the page: scrolled to the end, the
 // canvas shows the circle's far edge.
 TEST_F(FigureExtentTest, ScrolledToTheEndTheCanvasShowsTheFarEdgeOfACircleBeyondThePage) {
