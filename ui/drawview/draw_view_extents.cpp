@@ -168,6 +168,9 @@ dvDC* ktDrawView::ExtentVisitor::RecordingContext() {
 void ktDrawView::ExtentVisitor::AddDrawnShapes(const ktItemWeakRef& self) {
     const ktItemPtr item = self.lock();
     if (!item || !view_ || !lookup_ || !item->IsShown(*lookup_, false)) return;
+    // While a file is read the items are incomplete: they are not drawn, for the screen or
+    // for the measure.
+    if (document_->IsOpeningFile()) return;
     RecordingContext();
     scratchShapes_->Clear();
     {
@@ -217,7 +220,7 @@ void ktDrawView::ExtentVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef&
 }
 
 void ktDrawView::ExtentVisitor::VisitFunction(ktFunction& item, const ktItemWeakRef& /*self*/) {
-    if (pass_ != kDrawnPass || !Counts(item) || !transform_) return;
+    if (pass_ != kDrawnPass || !Counts(item) || !transform_ || document_->IsOpeningFile()) return;
     if (!item.IsCacheValid() && !ktLineCacheItemImage::RefreshCache(item, *transform_)) return;
     ktLineCacheList pieces;
     item.GetCache(pieces);
