@@ -38,6 +38,11 @@ constexpr double kCurveWindowShare = 0.5;
 // ... except around a figure of one point, which has no size to take a share of.
 constexpr int kCurveWindowPixels = 50;
 
+// Device pixels beyond this far out are taken as this far out: rectangles of them can be
+// joined and grown without leaving the int range.
+constexpr int kFarthestPixel = 1 << 28;
+const wxRect kFarthestRect(-kFarthestPixel, -kFarthestPixel, 2 * kFarthestPixel, 2 * kFarthestPixel);
+
 // Lends a shape cache to the view for one recording and takes it back afterwards, also
 // when the drawing throws.
 template <typename Cache>
@@ -94,7 +99,7 @@ bool ktDrawView::ExtentVisitor::NextPass() {
 }
 
 void ktDrawView::ExtentVisitor::AddDeviceRect(const wxRect& rect) {
-    wxRect r = rect;
+    wxRect r = rect.Intersects(kFarthestRect) ? rect.Intersect(kFarthestRect) : wxRect(0, 0, 0, 0);
     if (clipToWindow_) {
         r = r.Intersects(windowRect_) ? r.Intersect(windowRect_) : wxRect(0, 0, 0, 0);
     }
@@ -116,7 +121,10 @@ bool ktDrawView::ExtentVisitor::Counts(const ktItem& item) const {
 }
 
 wxPoint ktDrawView::ExtentVisitor::DevicePixel(const s_point& device) {
-    return wxPoint(ViewTransform::RoundToInt(device.x), ViewTransform::RoundToInt(device.y));
+    const auto pixel = [](const HBReal& v) {
+        return std::clamp(ViewTransform::RoundToInt(v), -kFarthestPixel, kFarthestPixel - 1);
+    };
+    return wxPoint(pixel(device.x), pixel(device.y));
 }
 
 wxRect ktDrawView::ExtentVisitor::PixelsSpanning(const s_point& a, const s_point& b) {

@@ -292,5 +292,23 @@ TEST_F(FigureExtentTest, HiddenItemsCountNowhereAndASelectionCountsAlone) {
     EXPECT_GT(view->GetFigurePageExtent().m_width, 0);
 }
 
+// A point far beyond any pixel the device can address: the extent stays a rectangle of
+// finite size and zooming to fit leaves a usable view.
+TEST_F(FigureExtentTest, APointBeyondThePixelRangeIsMeasuredWithoutOverflow) {
+    BarePoint(0, 0);
+    BarePoint(1e15, -1e15);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const wxRect2DDouble extent = view->GetFigurePageExtent();
+    EXPECT_TRUE(std::isfinite(extent.m_width) && std::isfinite(extent.m_height));
+    EXPECT_GT(extent.m_width, 0);
+    EXPECT_GT(extent.m_height, 0);
+    view->ZoomToFit();
+    view->UpdateScrollbars();
+    EXPECT_TRUE(std::isfinite(view->GetZoom()));
+    EXPECT_GT(view->GetZoom(), 0);
+    EXPECT_GE(canvas->GetScrollRange(wxHORIZONTAL), 0);
+}
+
 }  // namespace test_figure_extent
 }  // namespace qb
