@@ -2,6 +2,8 @@
 // with a cone or a vertical cylinder, and the circle at given distances from three
 // circles, whose conditions differ pairwise by planes.
 
+#include <cmath>
+
 #include "engine/algebra/quadratic_solver.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/geometry/sym_geometric_solver.h"
@@ -30,6 +32,23 @@ int CandidatesAlongLine(SymbolicVariableProvider& provider, SymAlgebraicSolver& 
     q1 = p + t1 * u;
     q2 = p + t2 * u;
     return count;
+}
+
+// Whether the line P + t U lies on the quadric as far as numbers tell: the coefficients of
+// A t^2 + B t + C = 0, taken along U scaled to unit max-norm, all vanish. The numeric circle
+// step decides so with the same scaling and takes the representative t = 0 (P itself, the
+// point of the line nearest the origin); the exact roots would otherwise come from the
+// rounding noise of the three coefficients (C / B of two noises) and miss the drawn circle,
+// so the figure would fail to solve wherever its numbers made the noise fall otherwise
+// (a figure read back from a file, whose numbers are the saved ones rounded).
+bool LiesOnQuadric(const SymVector3D& u, const SymScalar& a, const SymScalar& b,
+                   const SymScalar& c) {
+    const double m = std::fmax(std::fabs(u.X().Value().GetValue()),
+                               std::fmax(std::fabs(u.Y().Value().GetValue()), std::fabs(u.Z().Value().GetValue())));
+    if (!(m > 0.0) || !std::isfinite(m)) return false;
+    // As the numeric quadratic: leading coefficients within 1e-12, the constant within 1e-8.
+    return std::fabs(a.Value().GetValue()) / (m * m) <= 1e-12 && std::fabs(b.Value().GetValue()) / m <= 1e-12 &&
+           IsNearlyZero(c.Value());
 }
 
 }  // namespace
@@ -70,6 +89,14 @@ int SymGeometricSolver::IntersectLineWithCone(const SymVector3D& n1, const SymSc
     const SymScalar a = phi(Dot(v, v) - uz * uz);
     const SymScalar b = phi(Dot(w, v) * SymScalar(2) - (uz * wz) * SymScalar(2));
     const SymScalar c = phi((Dot(w, w) - wz * wz) - q * q);
+    // A line along the cone (every circle of the line touches the given one, as a circle
+    // centred on a line through the point of contact does): one candidate, where the
+    // numeric step puts it.
+    if (LiesOnQuadric(u, a, b, c)) {
+        q1 = point;
+        q2 = point;
+        return 1;
+    }
     return CandidatesAlongLine(*variables_, Algebra(), point, u, a, b, c, q1, q2, doubleContact);
 }
 

@@ -624,6 +624,64 @@ TEST_F(FigureReadBack, DISABLED_ARegularPolygonPlacedByAVertexOnASegmentStandsAs
     ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
 }
 
+// A circle centred on a segment through a point of another circle, itself through that
+// point, touches the other circle there wherever its centre lies on the segment's line: in
+// centre-radius space the line its conditions leave lies on the cone of the contact. The
+// numeric step takes a representative circle of that line, but the exact step solved the
+// quadratic along it from three coefficients that were nothing but rounding noise and
+// found a circle far from the drawn one or none at all: the tangency was refused, and a
+// figure read back with it (its numbers the saved ones rounded) failed to solve and stood
+// as read, its other lines no longer meeting their constraints. The exact step now takes
+// the circle the numeric one takes (the circle of that line nearest the origin of the
+// space, so the centre may move along the line); the tangency holds, and the figure reads
+// back the same.
+struct TouchingCircles {
+    const char* name;
+    double bx, by;  // the other circle's centre
+    double cx, cy;  // the point both circles pass through
+    double along;   // where the centre lies along B -> C
+};
+
+void PrintTo(const TouchingCircles& figure, std::ostream* out) { *out << figure.name; }
+
+class CircleTouchingAlongTheCentresLine : public FigureReadBack, public ::testing::WithParamInterface<TouchingCircles> {};
+
+TEST_P(CircleTouchingAlongTheCentresLine, TakesTheTangencyAndReadsBackSolved) {
+    const TouchingCircles& figure = GetParam();
+    const ktItemWeakRef b = Point(figure.bx, figure.by);
+    const ktItemWeakRef c = Point(figure.cx, figure.cy);
+    const ktItemWeakRef bc = document.AddLineSegment(b, c);
+    const double dx = figure.bx + figure.along * (figure.cx - figure.bx);
+    const double dy = figure.by + figure.along * (figure.cy - figure.by);
+    const ktItemWeakRef d = Point(dx, dy);
+    ASSERT_TRUE(document.AddIncidence(d, bc).lock());
+    const ktItemWeakRef outer = document.AddCircle(b, c);
+    const ktItemWeakRef inner = document.AddCircle(d, c);
+    ASSERT_TRUE(document.AddTangency(outer, inner, ktItemWeakRef()).lock());
+    EXPECT_FALSE(document.TakeFailureReport());
+    // Wherever the centre stands on the segment's line, the circle through C touches the
+    // other one at C from inside.
+    const s_point centre = ktItemLock<ktPoint>(d)->GetPositionOrOrigin();
+    const s_point at(HBReal(figure.cx), HBReal(figure.cy));
+    const s_point other(HBReal(figure.bx), HBReal(figure.by));
+    EXPECT_NEAR(Cross(centre - other, at - other).GetValue(), 0.0, 1e-9);
+    EXPECT_NEAR((centre - other).Length().GetValue() + (at - centre).Length().GetValue(),
+                (at - other).Length().GetValue(), 1e-9);
+
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+    again.Recompute(false);
+    EXPECT_FALSE(again.GetEngine()->PlanHasFailedStep());
+    again.StopAllEvaluations();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContactPoints, CircleTouchingAlongTheCentresLine,
+    ::testing::Values(TouchingCircles{"InsideAsTheEditingWalkMetIt", -2.7, 4.4, -14.9789247108, 17.3624883446, 0.3585},
+                      TouchingCircles{"InsideNearTheFarSide", 0.0, 0.0, 3.0, 1.0, 0.8},
+                      TouchingCircles{"InsideNearTheOtherCentre", 1.25, -0.5, -2.0, 2.75, 0.15}),
+    [](const ::testing::TestParamInfo<TouchingCircles>& info) { return std::string(info.param.name); });
+
 // Removing a regular n-gon under an area measure: the removal's undo snapshot was written
 // while the measure still named the n-gon, whose centre and vertex the engine had let go,
 // and reading its vertices crashed. Undo brings the measure back with its area.
