@@ -4,6 +4,7 @@
 // when the fixture is made, and removed with everything in it when the fixture goes, so
 // that no test sees another's files (or a file left by an earlier run of the same test).
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -43,6 +44,8 @@ private:
         std::string name = prefix + std::to_string(::getpid());
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         if (perTest && test != nullptr) name += std::string("_") + test->name();
+        // A parameterised test's name ends in "/" and its case number: one folder, not two.
+        std::replace(name.begin(), name.end(), '/', '_');
         return name;
     }
 

@@ -450,29 +450,47 @@ class FigureReadBack : public UserWalkFaults {
     static std::string Text(const ktDoc& figure) {
         return edited_document::Comparable(document_text::SnapshotText(figure));
     }
-    // Saves the figure, opens it, saves that in a second folder and opens it again (one
-    // file name in two folders: the text names the file). Each opened figure must write
-    // the text the first save had; the second opening is handed back for more checks.
-    void ExpectTwoReopeningsWriteTheSavedText(ktDoc& again) {
-        // The first save must hold every symbolic value: one still being evaluated would be
-        // missing from it and present in the saves after it.
-        for (const auto& measure : AllOf<ktItemSymbolicResult>(document))
+    // Waits for every symbolic evaluation of the figure and hands their results over.
+    static void WaitForTheValues(ktDoc& figure) {
+        for (const auto& measure : AllOf<ktItemSymbolicResult>(figure))
             results_test_support::WaitForEnd(measure->GetEvaluation());
         Settle();
-        ASSERT_TRUE(document.OnSaveDocument(folder_.PathOf("first.qb")));
+    }
+    // Saves the figure as "first.qb" in the subfolder given: the text names the file, so
+    // the saves of one figure compare only under one file name.
+    void Save(ktDoc& figure, const std::filesystem::path& subfolder) {
+        std::filesystem::create_directories(folder_.Path() / subfolder);
+        ASSERT_TRUE(figure.OnSaveDocument(wxString((folder_.Path() / subfolder / "first.qb").wstring())));
+    }
+    static void Open(ktDoc& figure, const std::filesystem::path& file) {
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    }
+    std::filesystem::path SavedIn(const std::filesystem::path& subfolder) const {
+        return folder_.Path() / subfolder / "first.qb";
+    }
+    // Saves the figure, opens it, saves that in a second folder and opens it again. Each
+    // opened figure must write the text the first save had; the second opening is handed
+    // back for more checks.
+    void ExpectTwoReopeningsWriteTheSavedText(ktDoc& again) {
+        // The first save must hold every symbolic value: one still being evaluated, or one
+        // never started, is missing from it and present in the saves after it (opening a
+        // file evaluates what it lacks). The window's measure tools start the evaluation of
+        // what they add; the document's add actions leave that to them.
+        WaitForTheValues(document);
+        for (const auto& measure : AllOf<ktItemSymbolicResult>(document)) {
+            ktResult result;
+            measure->GetCurrentResult(result);
+            ASSERT_EQ(result.state, ktResult::kStateComplete) << "a symbolic value of the figure was never evaluated";
+        }
+        ASSERT_NO_FATAL_FAILURE(Save(document, "one"));
         const std::string saved = Text(document);
         ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(folder_.PathOf("first.qb")));
+        ASSERT_NO_FATAL_FAILURE(Open(reopened, SavedIn("one")));
+        WaitForTheValues(reopened);
         EXPECT_EQ(Text(reopened), saved);
-        std::filesystem::create_directories(folder_ / "second");
-        const wxString second((folder_ / "second" / "first.qb").wstring());
-        for (const auto& measure : AllOf<ktItemSymbolicResult>(reopened))
-            results_test_support::WaitForEnd(measure->GetEvaluation());
-        Settle();
-        ASSERT_TRUE(reopened.OnSaveDocument(second));
-        again.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(again.OnOpenDocument(second));
+        ASSERT_NO_FATAL_FAILURE(Save(reopened, "two"));
+        ASSERT_NO_FATAL_FAILURE(Open(again, SavedIn("two")));
         EXPECT_EQ(Text(again), saved);
     }
 
@@ -595,11 +613,7 @@ TEST_F(FigureReadBack, AnEndpointACongruencePlacesStandsAsReadWhereItsCentreIsIl
 // whether they stood (the engine did not measure a vertex against its polygon): the
 // figure reopened a little turned, its measures with other last digits, and each open and
 // save turned it again.
-// Disabled: the polygon now stands as read and the first opening takes the distance
-// measure's stored value, but opening the reopened copy's save (same text, same process)
-// leaves the measure unevaluated, written as not valid, so the third text differs from the
-// first. The cause is not found yet; the waits in the check make the failure certain.
-TEST_F(FigureReadBack, DISABLED_ARegularPolygonPlacedByAVertexOnASegmentStandsAsRead) {
+TEST_F(FigureReadBack, ARegularPolygonPlacedByAVertexOnASegmentStandsAsRead) {
     const double ox = 0.3 + 1.0 / 7.0;
     const double oy = -0.2 + 1.0 / 9.0;
     const ktItemWeakRef centre = Point(ox, oy);
@@ -620,7 +634,11 @@ TEST_F(FigureReadBack, DISABLED_ARegularPolygonPlacedByAVertexOnASegmentStandsAs
     const ktItemWeakRef q1 = Point(vx - 2.3, vy - 2.3 * 0.37 + 1e-3);
     const ktItemWeakRef q2 = Point(vx + 2.9 + 1.0 / 17.0, vy + (2.9 + 1.0 / 17.0) * 0.37);
     document.AddIncidence(second, document.AddLineSegment(q1, q2));
-    ASSERT_TRUE(document.AddDistanceMeasure(first, q1, 0, nullptr, nullptr, false).lock());
+    // Measured symbolically, its evaluation started as the window's distance tool starts it.
+    const ktItemWeakRef distance =
+        document.AddDistanceMeasure(first, q1, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
+    ASSERT_TRUE(distance.lock());
+    document.UpdateSymbolicResult(distance, false);
     ASSERT_FALSE(document.TakeFailureReport());
     ktDoc again;
     ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
@@ -697,6 +715,66 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchingCircles{"AlongBCNearB", 1.25, -0.5, -2.0, 2.75, -2.0, 2.75, 0.15},
                       TouchingCircles{"OffBC", 0.0, 0.0, 3.0, 1.0, 1.0, -2.0, 0.5}),
     [](const ::testing::TestParamInfo<TouchingCircles>& info) { return std::string(info.param.name); });
+
+// A symbolic measure waits for its first evaluation after the document's add action (the
+// window's measure tools start it at once). Saved before that, the file holds no value
+// for it and says so; opening the file evaluates it; from the next save on, the value
+// travels with the text, and opening that evaluates nothing and writes the same text. So
+// the first save is the one text that differs, and a figure checked for writing its text
+// again must have every value evaluated before that save.
+enum class MeasuredKind { kDistance, kRadius, kCoordinates };
+
+class ASymbolicValueSavedBeforeItsEvaluation : public FigureReadBack, public ::testing::WithParamInterface<MeasuredKind> {
+  protected:
+    ktItemWeakRef AddMeasure(MeasuredKind what) {
+        const ktItemWeakRef a = Point(1, 2);
+        const ktItemWeakRef b = Point(4, 6);
+        const int symbolic = ktItemSymbolicResult::kSymbolicMode;
+        switch (what) {
+            case MeasuredKind::kDistance: return document.AddDistanceMeasure(a, b, symbolic, nullptr, nullptr, false);
+            case MeasuredKind::kRadius:
+                return document.AddCircleRadiusMeasure(document.AddCircle(a, b), symbolic, nullptr, nullptr, false);
+            case MeasuredKind::kCoordinates: return document.AddCoordinateMeasure(b, symbolic, nullptr, nullptr, false);
+        }
+        return {};
+    }
+    // The figure's one measure and its present result.
+    static ktResult ResultOfTheMeasure(ktDoc& figure) {
+        const auto measures = AllOf<ktItemSymbolicResult>(figure);
+        ktResult result;
+        EXPECT_EQ(measures.size(), 1U);
+        if (!measures.empty()) measures.front()->GetCurrentResult(result);
+        return result;
+    }
+};
+
+TEST_P(ASymbolicValueSavedBeforeItsEvaluation, IsEvaluatedOnOpeningAndTravelsWithTheTextFromTheNextSaveOn) {
+    ASSERT_TRUE(AddMeasure(GetParam()).lock());
+    WaitForTheValues(document);
+    ASSERT_NE(ResultOfTheMeasure(document).state, ktResult::kStateComplete);
+    ASSERT_NO_FATAL_FAILURE(Save(document, "one"));
+    EXPECT_NE(Text(document).find(R"( value_is_valid="0")"), std::string::npos);
+
+    ktDoc opened;
+    ASSERT_NO_FATAL_FAILURE(Open(opened, SavedIn("one")));
+    WaitForTheValues(opened);
+    const ktResult evaluated = ResultOfTheMeasure(opened);
+    EXPECT_EQ(evaluated.state, ktResult::kStateComplete);
+    EXPECT_GE(evaluated.index, 0) << "opening evaluates a value the file lacks";
+    ASSERT_NO_FATAL_FAILURE(Save(opened, "two"));
+    const std::string saved = Text(opened);
+    EXPECT_NE(saved.find(R"( value_is_valid="1")"), std::string::npos);
+
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(Open(again, SavedIn("two")));
+    const ktResult read = ResultOfTheMeasure(again);
+    EXPECT_EQ(read.state, ktResult::kStateComplete);
+    EXPECT_EQ(read.index, -1) << "a value read with the text is not evaluated again";
+    EXPECT_EQ(Text(again), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfValue, ASymbolicValueSavedBeforeItsEvaluation,
+                         ::testing::Values(MeasuredKind::kDistance, MeasuredKind::kRadius, MeasuredKind::kCoordinates));
 
 // Removing a regular n-gon under an area measure: the removal's undo snapshot was written
 // while the measure still named the n-gon, whose centre and vertex the engine had let go,
