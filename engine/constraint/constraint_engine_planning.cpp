@@ -20,6 +20,7 @@
 #include "engine/constraint/incident_edges.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/constraint/variable_engine.h"
+#include "engine/construct/locus_routines.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
@@ -871,6 +872,7 @@ void constraint_engine::CompleteExactValues() {
         }
     } guard{solving_, keepHeldValues_, keepHeldValues_};
     keepHeldValues_ = exactValuesKeepHeld_;
+    const ReadBackLoci readBack(keepHeldValues_);
     try {
         // As a fresh plan of the same steps would run (see Solve).
         RefreshAllResultsNext();
@@ -998,6 +1000,7 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) try {
         bool& flag;
         ~Guard() { flag = false; }
     } guard{solving_};
+    const ReadBackLoci readBack(keepHeldValues_);
     Recompute(false);
     UpdateCountedObjects();
     const std::vector<TangentCircleRadius> tangentCircles = TangentCirclesWithRadius();

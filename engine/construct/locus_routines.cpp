@@ -10,12 +10,34 @@ namespace {
 // The fallback of LineThroughPoints for coincident points: the line x = 0.
 const s_line kVerticalFallback(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
 
+// Less than a file's ten decimals can move a point or a line where the figure is measured.
+constexpr double kReadBackMiss = 1e-9;
+
+thread_local bool readingBack = false;
+
+bool NearlyOnCircle(const s_point& x, const s_point& centre, HBReal radius) {
+    return HBReal::Abs(Distance(x, centre) - HBReal::Abs(radius)) < HBReal(kReadBackMiss);
+}
+
+bool NearlyOnLine(const s_point& x, const s_line& line) {
+    const HBReal length = line.n.Length();
+    return length > HBReal(0.0) &&
+           HBReal::Abs(SignedDistance(x, line) / length) < HBReal(kReadBackMiss);
+}
+
 }  // namespace
+
+ReadBackLoci::ReadBackLoci(bool reading) noexcept : was_(readingBack) { readingBack = reading; }
+
+ReadBackLoci::~ReadBackLoci() { readingBack = was_; }
+
+bool ReadBackLoci::Active() noexcept { return readingBack; }
 
 s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, const s_point& p2,
                                         HBReal d1, const s_point& p1, int& status) {
     int st = 0;
     const s_point x = IntersectCircles(p1, d1, p2, d2, sign, &st, c);
+    if (st != 0 && readingBack && NearlyOnCircle(x, p1, d1) && NearlyOnCircle(x, p2, d2)) st = 0;
     status = st == 0 ? 0 : 1;
     return x;
 }
@@ -24,6 +46,8 @@ s_point CentreFromPointAndLineConditions(int sign, HBReal dL, const s_line& line
                                          const s_point& p, int& status) {
     int st = 0;
     const s_point x = PointAtDistancesFromPointAndLine(p, dP, line, dL, sign, &st);
+    if (st != 0 && readingBack && NearlyOnCircle(x, p, dP) && NearlyOnLine(x, OffsetLine(line, dL)))
+        st = 0;
     status = st == 0 ? 0 : 1;
     return x;
 }
@@ -32,6 +56,10 @@ s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& l
                                     const s_line& line1, int& status) {
     int st = 0;
     const s_point x = PointAtDistancesFromTwoLines(line1, d1, line2, d2, &st, c);
+    if (st != 0 && readingBack && NearlyOnLine(x, OffsetLine(line1, d1)) &&
+        NearlyOnLine(x, OffsetLine(line2, d2))) {
+        st = 0;
+    }
     status = st == 0 ? 0 : 1;
     return x;
 }

@@ -29,6 +29,27 @@ s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, c
 s_point CentreFromPointAndLineConditions(int sign, HBReal dL, const s_line& line, HBReal dP,
                                          const s_point& p, int& status);
 
+// While a figure just read (from a file or an undo step) is solved, loci that miss each
+// other by less than the file's rounding explains meet: its numbers are the saved ones
+// rounded to ten decimals, and the kernel routines test contact and coincidence far more
+// strictly (a tangent read with its equation, two sides along one line each drawn through
+// its own rounded ends, a circle and a distance that were one). They would answer "no
+// common point" where the figure saved was solved, and the figure read would stand
+// unsolved. Where a routine's point lies on both loci within that miss, it is the point
+// (the foot, the contact, the point of the circle the figure has). Other solves keep the
+// kernel's own tests. One per thread; scopes nest.
+class ReadBackLoci {
+  public:
+    explicit ReadBackLoci(bool reading) noexcept;
+    ~ReadBackLoci();
+    ReadBackLoci(const ReadBackLoci&) = delete;
+    ReadBackLoci& operator=(const ReadBackLoci&) = delete;
+    static bool Active() noexcept;
+
+  private:
+    bool was_;
+};
+
 // The point whose value is d1 on line1 and d2 on line2 (PointAtDistancesFromTwoLines (line1,
 // d1, line2, d2), fallback c for parallel lines).
 s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& line2, HBReal d1,

@@ -2,6 +2,8 @@
 // with a cone or a vertical cylinder, and the circle at given distances from three
 // circles, whose conditions differ pairwise by planes.
 
+#include <cmath>
+
 #include "engine/algebra/quadratic_solver.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/geometry/sym_geometric_solver.h"
@@ -14,7 +16,41 @@ namespace qb {
 
 namespace {
 
+// What the numeric circle steps find along the same line: they solve the quadratic with
+// the line's direction scaled to unit max-norm and take a nearly vanishing discriminant for
+// a double root and nearly vanishing coefficients for a line that lies on the quadric.
+enum class NumericRoots { kAsSolved, kDoubleRoot, kEveryPoint };
+
+NumericRoots NumericRootsAlong(const SymVector3D& u, const SymScalar& a, const SymScalar& b,
+                               const SymScalar& c) {
+    const double m = std::fmax(
+        std::fabs(u.X().Value().GetValue()),
+        std::fmax(std::fabs(u.Y().Value().GetValue()), std::fabs(u.Z().Value().GetValue())));
+    if (!(m > 0.0) || !std::isfinite(m)) return NumericRoots::kAsSolved;
+    const double scaledA = a.Value().GetValue() / (m * m);
+    const double scaledB = b.Value().GetValue() / m;
+    const double scaledC = c.Value().GetValue();
+    // The tolerances of the numeric quadratic (SolveQuadratic in solve_quadratic.h).
+    constexpr double tiny = 1e-12;
+    if (std::fabs(scaledA) > tiny) {
+        const double discriminant = scaledB * scaledB - 4.0 * scaledA * scaledC;
+        return std::fabs(discriminant) < tiny * std::fabs(scaledB) ? NumericRoots::kDoubleRoot
+                                                                   : NumericRoots::kAsSolved;
+    }
+    if (std::fabs(scaledB) > tiny) return NumericRoots::kAsSolved;
+    return IsNearlyZero(HBReal(scaledC)) ? NumericRoots::kEveryPoint : NumericRoots::kAsSolved;
+}
+
 // The candidates P + t U of the common line for the roots t of A t^2 + B t + C = 0.
+//
+// Where the numeric step finds one circle, so does this: the drawn circle is that one, and
+// the exact roots of a quadratic whose discriminant or coefficients are nothing but rounding
+// noise would be imaginary or come from the noise (C / B of two noises), miss the drawn
+// circle and leave the figure unsolved wherever its numbers made the noise fall otherwise
+// (a figure read back from a file, whose numbers are the saved ones rounded). A circle
+// touching another where a given point lies on it is such a double root; a circle centred
+// on a line through the point of contact touches for every centre on it, the line lying on
+// the cone, and the numeric step takes t = 0 (P, the line's point nearest the origin).
 int CandidatesAlongLine(SymbolicVariableProvider& provider, SymAlgebraicSolver& algebra,
                         const SymVector3D& p, const SymVector3D& u, const SymScalar& a,
                         const SymScalar& b, const SymScalar& c, SymVector3D& q1, SymVector3D& q2,
@@ -23,6 +59,20 @@ int CandidatesAlongLine(SymbolicVariableProvider& provider, SymAlgebraicSolver& 
     // vertical line beside or on a cylinder) meets it nowhere or everywhere; neither
     // gives a candidate circle.
     if (a.IsZero() && b.IsZero()) return 0;
+    switch (NumericRootsAlong(u, a, b, c)) {
+        case NumericRoots::kEveryPoint:
+            q1 = p;
+            q2 = p;
+            return 1;
+        case NumericRoots::kDoubleRoot: {
+            const SymScalar t = provider.MakeIntermediatePhi((-b) / (SymScalar(2) * a), 0);
+            q1 = p + t * u;
+            q2 = q1;
+            return 1;
+        }
+        case NumericRoots::kAsSolved:
+            break;
+    }
     SymScalar t1(0), t2(0);
     const int count = algebra.SolveQuadratic(a, b, c, t1, t2, doubleContact);
     t1 = provider.MakeIntermediatePhi(t1, 0);

@@ -10,7 +10,9 @@
 #include <iomanip>
 #include <numbers>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/edited_document_support.h"
@@ -642,6 +644,78 @@ TEST_F(FigureReadBack, ARegularPolygonPlacedByAVertexOnASegmentStandsAsRead) {
     ktDoc again;
     ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
 }
+
+// A circle through a point C of another circle, centred on a segment from the other
+// circle's centre B, made to touch that circle. Centred on BC, it touches at C wherever its
+// centre lies: in centre-radius space the line its conditions leave lies on the cone of the
+// contact. Centred on a segment BE in another direction, it touches only as the other
+// circle itself: a double root. The numeric step finds one circle either way (the double
+// root, or the representative circle of the line, nearest the origin of that space, so the
+// centre may move along BC), but the exact step solved the quadratic from a discriminant
+// or coefficients that were nothing but rounding noise: imaginary roots, or a circle far
+// from the drawn one. The tangency was refused, or a figure read back with it (its numbers
+// the saved ones rounded) failed to solve and stood as read, its other lines no longer
+// meeting their constraints. The exact step now takes the circle the numeric one takes.
+// (B, C and E are held, so that the centre is what moves.)
+struct TouchingCircles {
+    const char* name;
+    double bx, by;  // the other circle's centre
+    double cx, cy;  // the point both circles pass through
+    double ex, ey;  // the end of the centre's segment from B (C itself when the same)
+    double along;   // where the centre starts along B -> E
+};
+
+void PrintTo(const TouchingCircles& figure, std::ostream* out) { *out << figure.name; }
+
+class CirclesMadeToTouchAtAPointOfOne : public FigureReadBack,
+                                        public ::testing::WithParamInterface<TouchingCircles> {};
+
+TEST_P(CirclesMadeToTouchAtAPointOfOne, TakeTheTangencyAndReadBackSolved) {
+    const TouchingCircles& figure = GetParam();
+    const bool alongBC = figure.ex == figure.cx && figure.ey == figure.cy;
+    const ktItemWeakRef b = Point(figure.bx, figure.by);
+    const ktItemWeakRef c = Point(figure.cx, figure.cy);
+    const ktItemWeakRef e = alongBC ? c : Point(figure.ex, figure.ey);
+    // B, C and E held where they are: only the centre may move.
+    std::vector<std::tuple<ktItemWeakRef, double, double>> held = {{b, figure.bx, figure.by},
+                                                                   {c, figure.cx, figure.cy}};
+    if (!alongBC) held.emplace_back(e, figure.ex, figure.ey);
+    for (const auto& [point, x, y] : held) {
+        std::wostringstream at;
+        at << std::setprecision(12) << L"(" << x << L", " << y << L")";
+        ASSERT_TRUE(document.AddCoordinateConstraint(point, Value(at.str().c_str())).lock());
+    }
+    const ktItemWeakRef be = document.AddLineSegment(b, e);
+    const ktItemWeakRef d = Point(figure.bx + figure.along * (figure.ex - figure.bx),
+                                  figure.by + figure.along * (figure.ey - figure.by));
+    ASSERT_TRUE(document.AddIncidence(d, be).lock());
+    const ktItemWeakRef outer = document.AddCircle(b, c);
+    const ktItemWeakRef inner = document.AddCircle(d, c);
+    ASSERT_TRUE(document.AddTangency(outer, inner, ktItemWeakRef()).lock());
+    EXPECT_FALSE(document.TakeFailureReport());
+    // The centre stands on B's line through C, and the circle through C touches the other
+    // one at C from inside (off BC, only as the other circle itself).
+    const s_point centre = ktItemLock<ktPoint>(d)->GetPositionOrOrigin();
+    const s_point at(HBReal(figure.cx), HBReal(figure.cy));
+    const s_point other(HBReal(figure.bx), HBReal(figure.by));
+    EXPECT_NEAR(Cross(centre - other, at - other).GetValue(), 0.0, 1e-9);
+    EXPECT_NEAR((centre - other).Length().GetValue() + (at - centre).Length().GetValue(),
+                (at - other).Length().GetValue(), 1e-9);
+    if (!alongBC) EXPECT_LT((centre - other).Length().GetValue(), 1e-9);
+
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+    again.Recompute(false);
+    EXPECT_FALSE(again.GetEngine()->PlanHasFailedStep());
+    again.StopAllEvaluations();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CentreLines, CirclesMadeToTouchAtAPointOfOne,
+    ::testing::Values(TouchingCircles{"AlongBCNearC", 0.0, 0.0, 3.0, 1.0, 3.0, 1.0, 0.8},
+                      TouchingCircles{"AlongBCNearB", 1.25, -0.5, -2.0, 2.75, -2.0, 2.75, 0.15},
+                      TouchingCircles{"OffBC", 0.0, 0.0, 3.0, 1.0, 1.0, -2.0, 0.5}),
+    [](const ::testing::TestParamInfo<TouchingCircles>& info) { return std::string(info.param.name); });
 
 // A symbolic measure waits for its first evaluation after the document's add action (the
 // window's measure tools start it at once). Saved before that, the file holds no value

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -66,6 +67,64 @@ TEST(LocusRoutines, BranchSignsSelectTheSideTheirTestsMeasure) {
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(x.x.GetValue(), 2.0, 1e-12);
     EXPECT_NEAR(x.y.GetValue(), 1.0, 1e-12);
+}
+
+// Loci that miss each other by a file's rounding, as a figure read back holds them: two
+// concentric circles whose radii differ in their eleventh decimal, a line that misses a
+// circle it was made to touch, two lines along one line each through its own rounded ends.
+// While a figure just read is solved they meet where the figure has the point; any other
+// solve keeps the kernel's strict answer, and loci visibly apart never meet.
+TEST(LocusRoutines, LociAFilesRoundingKeepsApartMeetOnlyWhileAFigureIsReadBack) {
+    const s_line xAxis(V(0, 1), HBReal(0));
+    // A line turned by 1e-10 from the x axis, 3e-10 off it at (3, 0) and 6e-10 at the origin.
+    const double turn = 1e-10;
+    const s_line turned(V(-std::sin(turn), std::cos(turn)), HBReal(3e-10 + 3.0 * std::sin(turn)));
+    struct Case {
+        const char* name;
+        bool meet;    // apart by less than a file's rounding
+        double x, y;  // the point where they then meet
+        std::function<s_point(int&)> place;
+    };
+    const std::vector<Case> cases = {
+        {"concentric circles", true, 4, 3,
+         [](int& status) {
+             return CircleFromTwoDistanceConditions(P(4, 3), 1, HBReal(5.0 + 3e-11), P(0, 0),
+                                                    HBReal(5), P(0, 0), status);
+         }},
+        {"a line missing a circle", true, 0, 0,
+         [&](int& status) {
+             return CentreFromPointAndLineConditions(1, HBReal(0), xAxis, HBReal(2),
+                                                     P(0, 2.0 + 2e-10), status);
+         }},
+        {"two lines along one", true, 3, 0,
+         [&](int& status) {
+             return CentreFromTwoLineConditions(P(3, 0.1), HBReal(0), turned, HBReal(0), xAxis,
+                                                status);
+         }},
+        {"a line visibly missing a circle", false, 0, 0,
+         [&](int& status) {
+             return CentreFromPointAndLineConditions(1, HBReal(0), xAxis, HBReal(2),
+                                                     P(0, 2.0 + 1e-6), status);
+         }},
+        {"parallel lines visibly apart", false, 0, 0,
+         [&](int& status) {
+             return CentreFromTwoLineConditions(P(3, 0.1), HBReal(0), s_line(V(0, 1), HBReal(1e-6)),
+                                                HBReal(0), xAxis, status);
+         }},
+    };
+    for (const Case& loci : cases) {
+        SCOPED_TRACE(loci.name);
+        int status = -7;
+        loci.place(status);
+        EXPECT_NE(status, 0) << "outside a reading";
+        const ReadBackLoci reading(true);
+        const s_point x = loci.place(status);
+        EXPECT_EQ(status == 0, loci.meet) << "while reading";
+        if (!loci.meet) continue;
+        EXPECT_NEAR(x.x.GetValue(), loci.x, 1e-9);
+        EXPECT_NEAR(x.y.GetValue(), loci.y, 1e-9);
+    }
+    EXPECT_FALSE(ReadBackLoci::Active());
 }
 
 TEST(SharedRoutines, SignedTargetDistancesAndSides) {
