@@ -8,7 +8,7 @@
 #include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/expr/printers/system_printers.h"
 #include "engine/expr/stack_depth.h"
-#include "engine/expr/text_limit.h"
+#include "engine/expr/text_buffer.h"
 
 namespace qb {
 
@@ -24,10 +24,7 @@ const wchar_t* CallClose(PrintTarget target) {
 
 // The call form in a text of its own.
 std::wstring CallText(const UnaryRValue& node, PrintTarget target, int32_t option) {
-    std::wstring text;
-    node.WriteSystemCall(text, target, option);
-    CheckTextLength(text);
-    return text;
+    return WriteNewText([&](std::wstring& out) { node.WriteSystemCall(out, target, option); });
 }
 
 }  // namespace
