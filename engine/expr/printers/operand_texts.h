@@ -8,6 +8,7 @@
 // different values are printed each (a printer may show the cached value).
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,24 +42,45 @@ void WriteOperandTexts(std::wstring& out, std::span<const SymScalar> operands,
         size_t start;  // its text in out
         size_t length;
     };
+    // Most lists are short: they look back over their own operands instead of keeping
+    // a table, whose entries would cost an allocation each at every node of the tree.
+    constexpr size_t kShortList = 8;
+    const bool shortList = operands.size() <= kShortList;
+    std::array<Written, kShortList> shortTexts{};
     std::unordered_map<const RValue*, Written> written;
+    const auto firstHandle = [&](size_t i) -> const Written* {
+        const RValue* node = operands[i].NodePtr();
+        if (shortList) {
+            for (size_t j = 0; j < i; ++j) {
+                if (operands[j].NodePtr() == node) return &shortTexts[j];
+            }
+            return nullptr;
+        }
+        const auto found = written.find(node);
+        return found == written.end() ? nullptr : &found->second;
+    };
     for (size_t i = 0; i < operands.size(); ++i) {
         if (i > 0) out.append(separator);
         const SymScalar& op = operands[i];
-        const auto found = written.find(op.NodePtr());
-        if (found != written.end() && SameCachedValue(operands[found->second.index], op)) {
+        const Written* first = firstHandle(i);
+        if (first != nullptr && SameCachedValue(operands[first->index], op)) {
             // Refused before it is copied; room first, grown as appending grows it: the
             // copy reads from the text it extends.
-            const size_t needed = out.size() + found->second.length;
+            const size_t needed = out.size() + first->length;
             CheckTextRoom(needed);
             if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
-            out.append(out, found->second.start, found->second.length);
+            out.append(out, first->start, first->length);
             continue;
         }
         const size_t start = out.size();
         write(out, op);
         CheckTextLength(out);
-        written.try_emplace(op.NodePtr(), Written{i, start, out.size() - start});
+        const Written entry{i, start, out.size() - start};
+        if (shortList) {
+            shortTexts[i] = entry;
+        } else {
+            written.try_emplace(op.NodePtr(), entry);
+        }
     }
 }
 
