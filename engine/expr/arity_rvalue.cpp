@@ -230,39 +230,4 @@ std::wstring UnaryRValue::DeriveName() const { return OwnName(); }
 std::wstring UnaryRValue::MaximaName() const { return OwnName(); }
 std::wstring UnaryRValue::NSpireName() const { return OwnName(); }
 
-std::wstring UnaryRValue::ToMathematica(int32_t option) const {
-    CheckStackDepth();
-    return MathematicaName() + L"[" + Argument()->ToMathematica(option) + L"]";
-}
-
-std::wstring UnaryRValue::ToJava() const {
-    CheckStackDepth();
-    return JavaName() + Parenthesize(Argument()->ToJava());
-}
-
-std::wstring UnaryRValue::ToMaple(int32_t option) const {
-    CheckStackDepth();
-    return MapleName() + Parenthesize(Argument()->ToMaple(option));
-}
-
-std::wstring UnaryRValue::ToMupad(int32_t option) const {
-    CheckStackDepth();
-    return MupadName() + Parenthesize(Argument()->ToMupad(option));
-}
-
-std::wstring UnaryRValue::ToDerive(int32_t option) const {
-    CheckStackDepth();
-    return DeriveName() + Parenthesize(Argument()->ToDerive(option));
-}
-
-std::wstring UnaryRValue::ToMaxima(int32_t option) const {
-    CheckStackDepth();
-    return MaximaName() + Parenthesize(Argument()->ToMaxima(option));
-}
-
-std::wstring UnaryRValue::ToNSpire(int32_t option) const {
-    CheckStackDepth();
-    return NSpireName() + Parenthesize(Argument()->ToNSpire(option));
-}
-
 }  // namespace qb

@@ -120,6 +120,7 @@ public:
     virtual std::wstring NSpireName() const;       // OwnName
 
     // The one-operand rule: name "[" a "]" in Mathematica, name "(" a ")" elsewhere.
+    // Each is the text WriteSystemCall writes.
     std::wstring ToMathematica(int32_t option) const override;
     std::wstring ToJava() const override;
     std::wstring ToMaple(int32_t option) const override;
@@ -127,9 +128,15 @@ public:
     std::wstring ToDerive(int32_t option) const override;
     std::wstring ToMaxima(int32_t option) const override;
     std::wstring ToNSpire(int32_t option) const override;
+    // The one-operand rule for the target appended to out, the argument written in
+    // place after the name.
+    void WriteSystemCall(std::wstring& out, PrintTarget target, int32_t option) const;
 
 protected:
     explicit UnaryRValue(NodeTag tag) noexcept : FixedArityRValue(tag) {}
+
+    // The target's name of the function (MathematicaName ... NSpireName) appended to out.
+    void WriteSystemName(std::wstring& out, PrintTarget target) const;
     UnaryRValue(NodeTag tag, const SymScalar& x) noexcept : FixedArityRValue(tag, {x}) {}
 
 private:

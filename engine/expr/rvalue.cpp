@@ -162,10 +162,7 @@ std::wstring RValue::ToMaxima(int32_t) const {
 }
 std::wstring RValue::ToNSpire(int32_t) const { return ToText(15); }
 std::wstring RValue::ToMathMLContent(int32_t digits) const {
-    std::wstring text;
-    WriteMathMLContent(text, digits);
-    CheckTextLength(text);
-    return text;
+    return WriteNewText([&](std::wstring& out) { WriteMathMLContent(out, digits); });
 }
 
 void RValue::WriteMathMLContent(std::wstring&, int32_t) const {}

@@ -31,6 +31,7 @@
 #include "engine/expr/expr_fwd.h"
 #include "engine/expr/streams/hb_sequenceable_object.h"
 #include "engine/expr/stack_depth.h"
+#include "engine/expr/text_buffer.h"
 #include "engine/expr/text_limit.h"
 #include "engine/numeric/hbreal.h"
 
@@ -136,13 +137,10 @@ public:
     // Appends ToText(digits) to out. The kinds whose text holds their operands' texts
     // write it in place, operands included, so that a whole tree's text is written
     // once into one buffer instead of copied into a new text at every level above.
-    // Such a kind's ToText is WrittenText.
+    // Such a kind's ToText is WrittenText (written in a TextBuffer).
     virtual void WriteText(std::wstring& out, int32_t digits) const;
     std::wstring WrittenText(int32_t digits) const {
-        std::wstring text;
-        WriteText(text, digits);
-        CheckTextLength(text);
-        return text;
+        return WriteNewText([&](std::wstring& out) { WriteText(out, digits); });
     }
     // Other systems; option's low byte is the indexed-names flag.
     virtual std::wstring ToMathematica(int32_t option) const;  // default ToText(15)

@@ -40,10 +40,15 @@ class TextLimitScope {
     std::size_t previous_;
 };
 
-// Throws AlgebraException("expression too large to print") when the text is longer
-// than the calling thread's limit.
-inline void CheckTextLength(const std::wstring& text) {
-    if (text.size() > detail::tTextLimit) detail::ThrowTextTooLong();
+// Throws AlgebraException("expression too large to print") when a text of the given
+// length would be longer than the calling thread's limit. A writer about to append a
+// long piece asks first, so that a refused text is not grown (and its buffer moved)
+// past the limit.
+inline void CheckTextRoom(std::size_t length) {
+    if (length > detail::tTextLimit) detail::ThrowTextTooLong();
 }
+
+// The same for a text written so far.
+inline void CheckTextLength(const std::wstring& text) { CheckTextRoom(text.size()); }
 
 }  // namespace qb

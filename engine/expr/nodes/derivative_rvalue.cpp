@@ -10,8 +10,12 @@ HBReal DerivativeRValue::EvaluateFunction(const HBReal&, const HBReal&) const {
     return HBReal(0.0);
 }
 
-std::wstring DerivativeRValue::ToText(int32_t digits) const {
-    return L"diff(" + Expression().ToText(digits) + L"," + Variable().ToText(digits) + L")";
+void DerivativeRValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += L"diff(";
+    Expression().WriteText(out, digits);
+    out += L',';
+    Variable().WriteText(out, digits);
+    out += L')';
 }
 
 }  // namespace qb

@@ -27,9 +27,10 @@ class DerivativeRValue final : public BinaryRValue {
     // 0.
     HBReal EvaluateFunction(const HBReal& expression, const HBReal& variable) const override;
     // "diff(" e "," v ")".
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override { return L"diff"; }
 
     // --- Algebra (engine/algebra/request_node_algebra.cpp) ---------------------------

@@ -30,6 +30,9 @@ class FunctionRValue : public UnaryRValue {
     // writes it in WriteText.
     std::wstring ToText(int32_t digits) const final { return WrittenText(digits); }
     void WriteText(std::wstring& out, int32_t digits) const override;
+    // Other systems: the one-operand rule of UnaryRValue, written in place
+    // (system_printers_functions.cpp).
+    void WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const override;
     // The content MathML element: the own name.
     std::wstring MathMLName() const override;
     // Integer 0 when the node is known not to depend on the variable (dependency

@@ -38,7 +38,7 @@ class IfZeroRValue final : public TernaryRValue {
     // alone, like the layout.
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     std::wstring MathMLName() const override;  // "IfZero", unused by the writer
 };

@@ -26,9 +26,10 @@ class ListRValue final : public NaryRValue {
     std::wstring MathMLName() const override;    // "list"
     SymScalar IdentityElement() const override;  // integer 0
     // Engine text (nary_printers.cpp): the operands in braces joined by ",", {x,y}.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
 };
 
 }  // namespace qb

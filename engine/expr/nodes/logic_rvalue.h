@@ -33,7 +33,7 @@ class LogicalAndRValue final : public BinaryRValue {
     // Printers (operator_printers.cpp): (a) and (b); the and element.
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "and"
     // Both operands differentiated (a condition over the derivatives).
     SymScalar Derivative(const SymScalar& variable) const override;
@@ -58,7 +58,7 @@ class LogicalOrRValue final : public BinaryRValue {
     // Printers (operator_printers.cpp): (a) or (b); the or element.
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "or"
     SymScalar Derivative(const SymScalar& variable) const override;
     // True when either is true; false when both are false; else undecided.
@@ -82,7 +82,7 @@ class LogicalNotRValue final : public UnaryRValue {
     // element.
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "not"
     SymScalar Derivative(const SymScalar& variable) const override;
     // The operand's truth value with true and false swapped; undecided stays.

@@ -30,7 +30,8 @@ class PiecewiseRValue final : public NaryRValue {
     // Printers (nary_printers.cpp). Engine text: piecewise(p1,p2,...), each piece by its
     // own text. Content MathML: the piecewise element, a piece element (value,
     // condition) per pair and an otherwise element for a piece that is not a pair.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // When piece is a (value, condition) pair: true, and the two handles.

@@ -40,7 +40,7 @@ class EqualRValue final : public BinaryRValue {
     // Printers (operator_printers.cpp): a=b; the eq element.
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "eq"
     // Both sides differentiated.
     SymScalar Derivative(const SymScalar& variable) const override;
@@ -96,7 +96,7 @@ class InequalityRValue final : public BinaryRValue {
     // has no element and writes nothing.
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     std::wstring MathMLName() const override;
     // Both sides differentiated, same relation.

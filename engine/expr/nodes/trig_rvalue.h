@@ -49,7 +49,7 @@ class TrigRValue : public FunctionRValue {
 
     // Other systems take radians: a degree-mode argument a is written as the target's
     // ((a)*pi/180) (system_printers_functions.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
 
     // The one-operand body with the degrees flag in the header field.
     void WriteBody(HBWriteFile& stream) const override;

@@ -139,12 +139,12 @@ void ProductRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const 
     AppendCloseTag(out, L"apply");
 }
 
-std::wstring ListRValue::ToText(int32_t digits) const {
-    return JoinOperandTexts(L"{", L",", L"}", digits);
+void ListRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteJoinedOperandTexts(out, L"{", L",", L"}", digits);
 }
 
-std::wstring PiecewiseRValue::ToText(int32_t digits) const {
-    return JoinOperandTexts(L"piecewise(", L",", L")", digits);
+void PiecewiseRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteJoinedOperandTexts(out, L"piecewise(", L",", L")", digits);
 }
 
 void PiecewiseRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The texts of an operand list for a printer, each operand printed once however often
+// An operand list's texts written by a printer, each operand printed once however often
 // the list holds it. Building a + a + ... (each step adding the sum to itself) gives
 // one list with thousands of handles on one node; printing that node anew for each
 // handle multiplies the printer's work on the node by the number of handles, while
@@ -8,11 +8,11 @@
 // different values are printed each (a printer may show the cached value).
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/text_limit.h"
@@ -29,28 +29,11 @@ inline bool SameCachedValue(const SymScalar& a, const SymScalar& b) {
     return u == v || (u != u && v != v);
 }
 
-template <class Print>
-std::vector<std::wstring> OperandTexts(std::span<const SymScalar> operands, Print print) {
-    std::vector<std::wstring> texts;
-    texts.reserve(operands.size());
-    std::unordered_map<const RValue*, size_t> printed;  // node -> index of its first text
-    for (size_t i = 0; i < operands.size(); ++i) {
-        const SymScalar& op = operands[i];
-        const auto found = printed.find(op.NodePtr());
-        if (found != printed.end() && SameCachedValue(operands[found->second], op)) {
-            texts.push_back(texts[found->second]);
-            continue;
-        }
-        texts.push_back(print(op));
-        printed.try_emplace(op.NodePtr(), i);
-    }
-    return texts;
-}
-
 // Writes the operands' texts onto the end of out with the separator between them,
 // each operand written once however often the list holds it: a repeated handle copies
-// the text its node's first handle wrote (under the same condition as above). The text
-// is held to the printers' limit (text_limit.h) after every operand.
+// the text its node's first handle wrote, when the two cache the same value. The text
+// is held to the printers' limit (text_limit.h) after every operand, and a copy that
+// would pass it is refused before it is made.
 template <class Write>
 void WriteOperandTexts(std::wstring& out, std::span<const SymScalar> operands,
                        std::wstring_view separator, Write write) {
@@ -59,24 +42,45 @@ void WriteOperandTexts(std::wstring& out, std::span<const SymScalar> operands,
         size_t start;  // its text in out
         size_t length;
     };
+    // Most lists are short: they look back over their own operands instead of keeping
+    // a table, whose entries would cost an allocation each at every node of the tree.
+    constexpr size_t kShortList = 8;
+    const bool shortList = operands.size() <= kShortList;
+    std::array<Written, kShortList> shortTexts{};
     std::unordered_map<const RValue*, Written> written;
+    const auto firstHandle = [&](size_t i) -> const Written* {
+        const RValue* node = operands[i].NodePtr();
+        if (shortList) {
+            for (size_t j = 0; j < i; ++j) {
+                if (operands[j].NodePtr() == node) return &shortTexts[j];
+            }
+            return nullptr;
+        }
+        const auto found = written.find(node);
+        return found == written.end() ? nullptr : &found->second;
+    };
     for (size_t i = 0; i < operands.size(); ++i) {
         if (i > 0) out.append(separator);
         const SymScalar& op = operands[i];
-        const auto found = written.find(op.NodePtr());
-        if (found != written.end() && SameCachedValue(operands[found->second.index], op)) {
-            // Room first, grown as appending grows it: the copy reads from the text it
-            // extends.
-            const size_t needed = out.size() + found->second.length;
+        const Written* first = firstHandle(i);
+        if (first != nullptr && SameCachedValue(operands[first->index], op)) {
+            // Refused before it is copied; room first, grown as appending grows it: the
+            // copy reads from the text it extends.
+            const size_t needed = out.size() + first->length;
+            CheckTextRoom(needed);
             if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
-            out.append(out, found->second.start, found->second.length);
-            CheckTextLength(out);
+            out.append(out, first->start, first->length);
             continue;
         }
         const size_t start = out.size();
         write(out, op);
         CheckTextLength(out);
-        written.try_emplace(op.NodePtr(), Written{i, start, out.size() - start});
+        const Written entry{i, start, out.size() - start};
+        if (shortList) {
+            shortTexts[i] = entry;
+        } else {
+            written.try_emplace(op.NodePtr(), entry);
+        }
     }
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/expr/expr_fwd.h"
-#include "engine/expr/text_limit.h"
+#include "engine/expr/text_buffer.h"
 
 namespace qb {
 
@@ -50,10 +50,8 @@ std::wstring InfinityWordFor(const RValue& node, PrintTarget target);
     void WriteSystemText(std::wstring& out, ::qb::PrintTarget target, int32_t option)        \
         const override;                                                                      \
     std::wstring SystemText(::qb::PrintTarget target, int32_t option) const {                \
-        std::wstring text;                                                                   \
-        WriteSystemText(text, target, option);                                               \
-        ::qb::CheckTextLength(text);                                                         \
-        return text;                                                                         \
+        return ::qb::WriteNewText(                                                           \
+            [&](std::wstring& out) { WriteSystemText(out, target, option); });               \
     }                                                                                        \
     QB_SYSTEM_PRINTER_OVERRIDES
 

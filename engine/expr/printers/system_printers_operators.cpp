@@ -6,8 +6,6 @@
 // infix syntax rather than the engine text, which would print pi as U+03C0 and, in
 // Java, x^y as an exclusive or.
 
-#include <vector>
-
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/nodes/binary_operators.h"
 #include "engine/expr/nodes/derivative_rvalue.h"
@@ -33,20 +31,8 @@ bool UsesCurlyLists(PrintTarget target) {
            target == PrintTarget::kNSpire;
 }
 
-// open, each operand's text for the target with separator between neighbours, close.
-std::wstring JoinFor(const NaryRValue::OperandList& operands, PrintTarget target, int32_t option,
-                     const wchar_t* open, const wchar_t* separator, const wchar_t* close) {
-    const std::vector<std::wstring> texts = OperandTexts(
-        operands, [&](const SymScalar& op) { return PrintFor(op, target, option); });
-    std::wstring text = open;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) text += separator;
-        text += texts[i];
-    }
-    return text + close;
-}
-
-// The same appended to out.
+// open, each operand's text for the target with separator between neighbours, close,
+// appended to out.
 void WriteJoinFor(std::wstring& out, const NaryRValue::OperandList& operands, PrintTarget target,
                   int32_t option, const wchar_t* open, const wchar_t* separator,
                   const wchar_t* close) {
@@ -57,11 +43,7 @@ void WriteJoinFor(std::wstring& out, const NaryRValue::OperandList& operands, Pr
     out += close;
 }
 
-std::wstring Wrapped(const SymScalar& operand, PrintTarget target, int32_t option) {
-    return RValue::Parenthesize(PrintFor(operand, target, option));
-}
-
-// The same appended to out.
+// The operand's text for the target in brackets, appended to out.
 void WriteWrapped(std::wstring& out, const SymScalar& operand, PrintTarget target,
                   int32_t option) {
     out += L'(';
@@ -87,25 +69,15 @@ void WriteWrappedInfix(std::wstring& out, const BinaryRValue& node, PrintTarget 
     out += L')';
 }
 
-// The default printer of RValue (engine text, or infinity words), bypassing the kind.
-std::wstring DefaultText(const RValue& node, PrintTarget target, int32_t option) {
-    switch (target) {
-        case PrintTarget::kMathematica:
-            return node.RValue::ToMathematica(option);
-        case PrintTarget::kJava:
-            return node.RValue::ToJava();
-        case PrintTarget::kMaple:
-            return node.RValue::ToMaple(option);
-        case PrintTarget::kMupad:
-            return node.RValue::ToMupad(option);
-        case PrintTarget::kDerive:
-            return node.RValue::ToDerive(option);
-        case PrintTarget::kMaxima:
-            return node.RValue::ToMaxima(option);
-        case PrintTarget::kNSpire:
-            return node.RValue::ToNSpire(option);
+// What the default printers of RValue write (the engine text, or the infinity words of
+// the targets that have them), bypassing the kind's own printer, appended to out.
+void WriteDefaultText(std::wstring& out, const RValue& node, PrintTarget target) {
+    const std::wstring word = InfinityWordFor(node, target);
+    if (word.empty()) {
+        node.WriteText(out, 15);
+    } else {
+        out += word;
     }
-    return node.ToText(15);
 }
 
 }  // namespace
@@ -120,9 +92,12 @@ void ProductRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32
     WriteJoinFor(out, Operands(), target, option, L"(", L"*", L")");
 }
 
-std::wstring ListRValue::SystemText(PrintTarget target, int32_t option) const {
-    return UsesCurlyLists(target) ? JoinFor(Operands(), target, option, L"{", L",", L"}")
-                                  : JoinFor(Operands(), target, option, L"[", L",", L"]");
+void ListRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
+    if (UsesCurlyLists(target)) {
+        WriteJoinFor(out, Operands(), target, option, L"{", L",", L"}");
+    } else {
+        WriteJoinFor(out, Operands(), target, option, L"[", L",", L"]");
+    }
 }
 
 // --- Arithmetic operators ------------------------------------------------------------------
@@ -185,46 +160,69 @@ void UMinusRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_
 
 // --- Relations and logic ---------------------------------------------------------------
 
-std::wstring EqualRValue::SystemText(PrintTarget target, int32_t option) const {
+void EqualRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
     const bool doubled = target == PrintTarget::kMathematica || target == PrintTarget::kJava;
-    return PrintFor(Left(), target, option) + (doubled ? L"==" : L"=") +
-           PrintFor(Right(), target, option);
+    WriteFor(out, Left(), target, option);
+    out += doubled ? L"==" : L"=";
+    WriteFor(out, Right(), target, option);
 }
 
-std::wstring InequalityRValue::SystemText(PrintTarget target, int32_t option) const {
-    return PrintFor(Left(), target, option) + RelationText(RelationCode()) +
-           PrintFor(Right(), target, option);
+void InequalityRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                       int32_t option) const {
+    WriteFor(out, Left(), target, option);
+    out += RelationText(RelationCode());
+    WriteFor(out, Right(), target, option);
 }
 
-std::wstring LogicalAndRValue::SystemText(PrintTarget target, int32_t option) const {
-    return Wrapped(Left(), target, option) + (target == PrintTarget::kJava ? L" && " : L" and ") +
-           Wrapped(Right(), target, option);
+void LogicalAndRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                       int32_t option) const {
+    WriteWrapped(out, Left(), target, option);
+    out += target == PrintTarget::kJava ? L" && " : L" and ";
+    WriteWrapped(out, Right(), target, option);
 }
 
-std::wstring LogicalOrRValue::SystemText(PrintTarget target, int32_t option) const {
-    return Wrapped(Left(), target, option) + (target == PrintTarget::kJava ? L" || " : L" or ") +
-           Wrapped(Right(), target, option);
+void LogicalOrRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                      int32_t option) const {
+    WriteWrapped(out, Left(), target, option);
+    out += target == PrintTarget::kJava ? L" || " : L" or ";
+    WriteWrapped(out, Right(), target, option);
 }
 
-std::wstring LogicalNotRValue::SystemText(PrintTarget target, int32_t option) const {
-    return (target == PrintTarget::kJava ? L"!" : L"not ") + Wrapped(Argument(), target, option);
+void LogicalNotRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                       int32_t option) const {
+    out += target == PrintTarget::kJava ? L"!" : L"not ";
+    WriteWrapped(out, Argument(), target, option);
 }
 
 // --- Calculus and the conditional ----------------------------------------------------------
 
-std::wstring DerivativeRValue::SystemText(PrintTarget target, int32_t option) const {
-    if (target != PrintTarget::kNSpire) return DefaultText(*this, target, option);
-    return L"d(" + PrintFor(Expression(), target, option) + L"," +
-           PrintFor(Variable(), target, option) + L")";
+void DerivativeRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                       int32_t option) const {
+    if (target != PrintTarget::kNSpire) {
+        WriteDefaultText(out, *this, target);
+        return;
+    }
+    out += L"d(";
+    WriteFor(out, Expression(), target, option);
+    out += L',';
+    WriteFor(out, Variable(), target, option);
+    out += L')';
 }
 
-std::wstring IfZeroRValue::SystemText(PrintTarget target, int32_t option) const {
-    if (target != PrintTarget::kJava) return DefaultText(*this, target, option);
+void IfZeroRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
+    if (target != PrintTarget::kJava) {
+        WriteDefaultText(out, *this, target);
+        return;
+    }
     // Bracketed as a whole: the conditional operator binds loosest, and an operator in
     // front of it would otherwise take the test's magnitude as its operand.
-    return L"(Math.abs(" + PrintFor(Test(), target, option) + L")<1.0e-7 ? " +
-           PrintFor(Operand(1), target, option) + L" : " + PrintFor(Otherwise(), target, option) +
-           L")";
+    out += L"(Math.abs(";
+    WriteFor(out, Test(), target, option);
+    out += L")<1.0e-7 ? ";
+    WriteFor(out, Operand(1), target, option);
+    out += L" : ";
+    WriteFor(out, Otherwise(), target, option);
+    out += L')';
 }
 
 }  // namespace qb

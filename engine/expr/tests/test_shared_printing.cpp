@@ -12,6 +12,8 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/hb_name.h"
+#include "engine/expr/nodes/derivative_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/text_limit.h"
@@ -39,8 +41,10 @@ struct Case {
 };
 
 // Steps that use the step below twice, through every kind that writes its operands in
-// place: a list holding one node twice, two operands over one node, unary functions,
-// the binary operators and the quotient form of a product.
+// place: a list holding one node twice, two operands over one node, unary functions
+// (in degrees too), the binary operators, the quotient form of a product, relations
+// and derivatives; and through a kind that prints its operands' texts by value (the
+// two-argument arc tangent) inside one written in place.
 const Case kCases[] = {
     {"sum of one node twice", [](const SymScalar& s) { return Node(NodeTag::Sum, s, s); }},
     {"arc tangent plus its argument",
@@ -56,6 +60,16 @@ const Case kCases[] = {
      }},
     {"binary sum and negation",
      [](const SymScalar& s) { return Node(NodeTag::BinarySum, -s, Sqrt(s)); }},
+    {"list of one node twice", [](const SymScalar& s) { return Node(NodeTag::List, s, s); }},
+    {"equation with a sine in degrees",
+     [](const SymScalar& s) { return SymScalar(new EqualRValue(s, Sin(s, true))); }},
+    {"inequality over a derivative",
+     [](const SymScalar& s) {
+         return SymScalar(
+             new InequalityRValue(SymScalar(new DerivativeRValue(s, X())), Cos(s, false), 1));
+     }},
+    {"two-argument arc tangent in a sum",
+     [](const SymScalar& s) { return Node(NodeTag::Sum, ATan2(s, X()), s); }},
 };
 
 // Every printer's text of the expression.
