@@ -55,13 +55,40 @@ std::vector<std::shared_ptr<ktDistanceMeasure>> MeasuresOf(ktDoc& document) {
     return measures;
 }
 
-bool AllMeasuresComplete(ktDoc& document) {
+// A measure whose result did not come from the file: evaluated again, or still running.
+bool EvaluatedAgain(ktDistanceMeasure& measure) {
+    ktResult result;
+    measure.GetResult(result, 0);
+    return measure.IsPending() || measure.GetEvaluation().IsInProgress() || result.index != -1 ||
+           result.state != ktResult::kStateComplete;
+}
+
+int CountEvaluatedAgain(ktDoc& document) {
+    int count = 0;
+    for (const auto& measure : MeasuresOf(document)) count += EvaluatedAgain(*measure) ? 1 : 0;
+    return count;
+}
+
+// Waits as the read-back tests do before they save: every measure's evaluation ended,
+// no worker left running, and the results delivered. A worker keeps running for a while
+// after it published its value; the text is written only once all of them are gone.
+void SettleEvaluations(ktDoc& document) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    const auto waitUntil = [&](const auto& done) {
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("results never completed");
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    for (const auto& measure : MeasuresOf(document))
+        waitUntil([&] { return measure->GetEvaluation().GetResult().state != ktResult::kStatePending; });
+    waitUntil([] { return GetRunningEvaluationCount() == 0; });
+    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
     for (const auto& measure : MeasuresOf(document)) {
         ktResult result;
         measure->GetResult(result, 0);
-        if (result.state != ktResult::kStateComplete) return false;
+        if (result.state != ktResult::kStateComplete) throw std::runtime_error("a measure ended without its value");
     }
-    return true;
 }
 
 // Points on a spiral, and measures between pairs of them, evaluated to the end.
@@ -89,12 +116,7 @@ std::vector<unsigned char> MakeOpenFigureText(bool withMeasures) {
         step.SetDiscard(false);
     }
     document.UpdateSymbolicResults(true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!AllMeasuresComplete(document)) {
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
-        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("results never completed");
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    SettleEvaluations(document);
     std::vector<unsigned char> text;
     ktDocFileIO io;
     if (!io.WriteSnapshot(document, text)) throw std::runtime_error("the figure was not written");
@@ -107,14 +129,6 @@ const std::vector<unsigned char>& OpenFigureText(bool withMeasures) {
     return withMeasures ? measured : bare;
 }
 
-// A measure whose result did not come from the file: evaluated again, or still running.
-bool EvaluatedAgain(ktDistanceMeasure& measure) {
-    ktResult result;
-    measure.GetResult(result, 0);
-    return measure.IsPending() || measure.GetEvaluation().IsInProgress() || result.index != -1 ||
-           result.state != ktResult::kStateComplete;
-}
-
 void OpenFigure(benchmark::State& state, bool withMeasures) {
     InitialiseOpenToolkitOnce();
     const std::vector<unsigned char>& text = OpenFigureText(withMeasures);
@@ -125,6 +139,9 @@ void OpenFigure(benchmark::State& state, bool withMeasures) {
         ktDoc::CommandScope step(&source, wxS("Load File"));
         if (!io.LoadSnapshot(source, text.data(), text.size())) state.SkipWithError("not read");
     }
+    // The file must hold every measure's value as valid, or an open rightly evaluates it
+    // and the counter below would blame the open for the text.
+    if (withMeasures && CountEvaluatedAgain(source) != 0) state.SkipWithError("a stored value is not valid");
     const wxString path = wxFileName::CreateTempFileName(wxS("qb_bench_measures_")) + wxS(".qb");
     if (!source.OnSaveDocument(path)) state.SkipWithError("not saved");
     wxString error;
@@ -140,8 +157,7 @@ void OpenFigure(benchmark::State& state, bool withMeasures) {
         if (!document->OnOpenDocument(path)) state.SkipWithError("not opened");
         fastest.Stop();
         state.PauseTiming();
-        evaluatedAgain = 0;
-        for (const auto& measure : MeasuresOf(*document)) evaluatedAgain += EvaluatedAgain(*measure) ? 1 : 0;
+        evaluatedAgain = CountEvaluatedAgain(*document);
         document.reset();
         state.ResumeTiming();
     }

@@ -121,7 +121,13 @@ ktResult ktBackgroundEvaluate::GetResult() {
     if (thread_) {
         try {
             result = thread_->OutputSlot().Take();
-            if (result.state == ktResult::kStateComplete) Stop();
+            if (result.state == ktResult::kStateComplete) {
+                // The run is over with this value: keep it before the worker goes. A
+                // worker slow to end after publishing (starved under load) is given up
+                // by the stop, and a given-up worker leaves nothing to read back.
+                stored_ = std::make_shared<ktResult>(result);
+                Stop();
+            }
         } catch (const std::exception&) {
             Stop();
             result = ktResult();

@@ -238,6 +238,45 @@ TEST_F(BackgroundEvaluateTest, WorkerThatIgnoresItsStopIsGivenUpAfterTheTimeout)
     EXPECT_NE(deliveries[0].state, ktResult::kStateComplete);
 }
 
+// Holds the worker inside the delivery of its complete result: the value is published,
+// but the worker has not ended, as when a starved worker is slow to finish.
+class HoldingHandler : public ktBackgroundEvaluate::Handler {
+public:
+    void OnResult(int /*index*/, int state, ktValueHandOver /*handOver*/) override {
+        if (state != ktResult::kStateComplete) return;
+        delivering.Open();
+        release.Wait();
+    }
+
+    Gate delivering;
+    Gate release;
+};
+
+TEST_F(BackgroundEvaluateTest, CompleteResultStaysWhenItsWorkerIsGivenUpWhileEnding) {
+    auto handler = std::make_shared<HoldingHandler>();
+    ktBackgroundEvaluate::SetStopTimeout(std::chrono::milliseconds(200));
+    {
+        ktBackgroundEvaluate evaluation;
+        evaluation.SetHandler(handler);
+        evaluation.Start(ktValuePtr(std::wstring(kSymbolicText)), DefaultSimplifyOptions());
+        ASSERT_TRUE(handler->delivering.WaitFor(std::chrono::seconds(30)));
+
+        // Taking the complete result stops the worker, which does not end in time.
+        const ktResult first = evaluation.GetResult();
+        ASSERT_EQ(first.state, ktResult::kStateComplete);
+        EXPECT_FALSE(evaluation.HasWorker());
+
+        // Every later reading (a repaint, a save) still has that value.
+        const ktResult again = evaluation.GetResult();
+        EXPECT_EQ(again.state, ktResult::kStateComplete);
+        EXPECT_EQ(again.index, first.index);
+        EXPECT_EQ(ResultText(again), TextAfterPasses(kSymbolicText, 5));
+        EXPECT_FALSE(evaluation.IsInProgress());
+    }
+    handler->release.Open();
+    ASSERT_TRUE(WaitForNoRunningEvaluations());
+}
+
 TEST_F(BackgroundEvaluateTest, ThreadThatCannotStartEndsEmptyNotPending) {
     auto handler = std::make_shared<RecordingHandler>();
     ktBackgroundEvaluate::FailThreadStartsForTesting(true);
