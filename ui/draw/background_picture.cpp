@@ -4,6 +4,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/region.h>
 
 #include <cstring>
 
@@ -54,6 +55,10 @@ bool SameLayer(const ktBackgroundLayer* layer, const ktBackgroundLayer* other, c
     if (layer == nullptr || other == nullptr) return layer == other;
     return layer->IsMovedCopyOf(*other, offset, area, redraw);
 }
+
+// A clear picture is laid over the device where its plan moved while what must be drawn
+// directly beside it stays below this share of the device; past it the picture is moved.
+constexpr double kMostShareLaidMoved = 0.05;
 
 // A rectangle that holds every device the layers are drawn on.
 const wxRect kEverywhere(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
@@ -149,6 +154,7 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
     // device context, drawing off, another raster operation) draws the plan directly.
     const bool copies = gc != nullptr && dc.IsDrawingEnabled() && device->GetLogicalFunction() == wxCOPY;
     const wxSize size = device->GetSize();
+    if (copies && ground_ == RasterPicture::Ground::kClear && LayMoved(dc, *gc, plan, size)) return;
     if (!copies || !MakePicture(dc, plan, size, gc->GetRenderer())) {
         if (ground_ == RasterPicture::Ground::kWhite) ClearWhite(*device);
         plan.DrawOn(dc);
@@ -264,6 +270,42 @@ bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, con
     if (!DrawParts(*picture, dc, plan, parts)) return false;
     TakeSpare(plan);
     ++moves_;
+    return true;
+}
+
+bool ktBackgroundPicture::LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBackgroundPlan& plan,
+                                   const wxSize& size) {
+    if (!picture_ || picture_->GetSize() != size || shown_.IsNull() || shownFor_ != gc.GetRenderer()) return false;
+    if (plan == plan_) return false;
+    const wxPoint offset = plan.GetWorldOrigin() - plan_.GetWorldOrigin();
+    const wxRect area(size);
+    std::vector<wxRect> redraw;
+    if (!plan.IsMovedCopyOf(plan_, offset, area, &redraw)) return false;
+    const wxRect kept = Moved(area, offset).Intersect(area);
+    std::vector<wxRect> parts = AreaOutside(area, kept);
+    for (const wxRect& place : redraw)
+        if (const wxRect part = wxRect(place).Intersect(area); !part.IsEmpty()) parts.push_back(part);
+    wxRegion drawn;
+    double drawnArea = 0.0;
+    for (const wxRect& part : parts) {
+        drawn.Union(part);
+        drawnArea += static_cast<double>(part.width) * part.height;
+    }
+    if (drawnArea > kMostShareLaidMoved * area.width * area.height) return false;
+    wxRegion laid(kept);
+    if (!drawn.IsEmpty()) laid.Subtract(drawn);
+    if (!laid.IsEmpty()) {
+        dc.PushClippingRegion(laid);
+        gc.DrawBitmap(shown_, offset.x, offset.y, size.x, size.y);
+        dc.PopClippingRegion();
+    }
+    if (!drawn.IsEmpty()) {
+        dc.PushClippingRegion(drawn);
+        plan.DrawOn(dc);
+        dc.PopClippingRegion();
+    }
+    dc.GetDC()->CalcBoundingBox(0, 0);
+    dc.GetDC()->CalcBoundingBox(size.x, size.y);
     return true;
 }
 

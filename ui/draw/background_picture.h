@@ -139,6 +139,11 @@ private:
     void TakeSpare(const ktBackgroundPlan& plan);
     void Forget();
     void CopyPicture(dvDC& dc, wxGraphicsContext& gc);
+    // A clear picture laid over the device where the plan's moved copy of it would lie,
+    // the picture kept as it is: only the strips it does not cover and the places the
+    // plan asks to redraw are drawn, directly. False (nothing drawn) when the plan is not
+    // the picture's moved, or so much would be drawn that moving the picture is cheaper.
+    bool LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBackgroundPlan& plan, const wxSize& size);
 
     RasterPicture::Ground ground_;
     ktBackgroundPlan plan_;
