@@ -6,14 +6,15 @@
 //
 // BM_BackgroundRepaint: the canvas is asked to repaint with nothing in the view changed;
 // the grid (and the axes with their ticks, where nothing drawn before them comes near
-// them) come from the kept background picture. BM_BackgroundPanRepaint: the view is panned by one pixel before each repaint,
-// as while scrolling or dragging the view, so the background picture is made again every
-// time (moved by the pixel, with the strip that came into view drawn anew).
+// them) come from the kept background picture. BM_BackgroundPanRepaint: the view is
+// panned by one pixel before each repaint, as while scrolling or dragging the view, so
+// the background picture is made again every time (moved by the pixel, with the strip
+// that came into view drawn anew).
 //
 // Arguments: background (0 grid and axes hidden; 1 shown, the axes added after the figure
-// and so drawn above it, which keeps them out of the kept picture wherever the figure
-// comes near them; 2 shown, the axes added first and so drawn beneath the figure), zoom
-// (1 or 100).
+// and so drawn above it: the figure meets them all along, so they are kept in a clear
+// picture of their own laid over the figure; 2 shown, the axes added first and so drawn
+// beneath the figure, kept in the background picture), zoom (1 or 100).
 // Needs a display: xvfb-run -a bench/bench_background_repaint
 
 #include <benchmark/benchmark.h>
@@ -93,6 +94,7 @@ public:
     std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
     unsigned BackgroundRenders() const { return view_.GetCanvas()->GetBackgroundPicture().GetRenderCount(); }
     unsigned KeptAxesPaints() const { return view_.GetCanvas()->GetBackgroundPicture().GetLayerPaintCount(); }
+    unsigned AxesLaidOver() const { return view_.GetCanvas()->GetBackgroundPicture().GetOverPaintCount(); }
     std::size_t Ticks() const {
         std::size_t drawn = 0;
         for (const auto& [axis, record] : view_.GetTickRecords()) drawn += record.majorDev >= 5 ? 1 : 0;
@@ -121,10 +123,11 @@ BackgroundFigure& Figure(int background, int zoom) {
 }
 
 void Report(benchmark::State& state, BackgroundFigure& figure, int unpainted, unsigned rendersBefore,
-            unsigned keptAxesBefore) {
+            unsigned keptAxesBefore, unsigned laidOverBefore) {
     if (unpainted > 0) state.SkipWithError("the canvas did not paint");
     state.counters["background_renders"] = static_cast<double>(figure.BackgroundRenders() - rendersBefore);
     state.counters["kept_axes_paints"] = static_cast<double>(figure.KeptAxesPaints() - keptAxesBefore);
+    state.counters["axes_laid_over"] = static_cast<double>(figure.AxesLaidOver() - laidOverBefore);
     state.counters["drawn"] = static_cast<double>(figure.Drawn());
     state.counters["tick_axes"] = static_cast<double>(figure.Ticks());
 }
@@ -134,9 +137,10 @@ void BM_BackgroundRepaint(benchmark::State& state) {
     int unpainted = 0;
     const unsigned rendersBefore = figure.BackgroundRenders();
     const unsigned keptAxesBefore = figure.KeptAxesPaints();
+    const unsigned laidOverBefore = figure.AxesLaidOver();
     for (auto _ : state)
         if (!figure.Paint()) ++unpainted;
-    Report(state, figure, unpainted, rendersBefore, keptAxesBefore);
+    Report(state, figure, unpainted, rendersBefore, keptAxesBefore, laidOverBefore);
 }
 BENCHMARK(BM_BackgroundRepaint)->ArgsProduct({{1, 2, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
 
@@ -145,11 +149,12 @@ void BM_BackgroundPanRepaint(benchmark::State& state) {
     int unpainted = 0;
     const unsigned rendersBefore = figure.BackgroundRenders();
     const unsigned keptAxesBefore = figure.KeptAxesPaints();
+    const unsigned laidOverBefore = figure.AxesLaidOver();
     for (auto _ : state) {
         figure.Nudge();
         if (!figure.Paint()) ++unpainted;
     }
-    Report(state, figure, unpainted, rendersBefore, keptAxesBefore);
+    Report(state, figure, unpainted, rendersBefore, keptAxesBefore, laidOverBefore);
 }
 BENCHMARK(BM_BackgroundPanRepaint)->ArgsProduct({{1, 2, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
 

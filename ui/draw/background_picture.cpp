@@ -4,6 +4,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/region.h>
 
 #include <cstring>
 
@@ -54,6 +55,10 @@ bool SameLayer(const ktBackgroundLayer* layer, const ktBackgroundLayer* other, c
     if (layer == nullptr || other == nullptr) return layer == other;
     return layer->IsMovedCopyOf(*other, offset, area, redraw);
 }
+
+// A clear picture is laid over the device where its plan moved while what must be drawn
+// directly beside it stays below this share of the device; past it the picture is moved.
+constexpr double kMostShareLaidMoved = 0.05;
 
 // A rectangle that holds every device the layers are drawn on.
 const wxRect kEverywhere(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
@@ -129,7 +134,7 @@ bool ktBackgroundPlan::IsMovedCopyOf(const ktBackgroundPlan& other, const wxPoin
     return reaching.empty() || SameTile(tile_, other.tile_);
 }
 
-ktBackgroundPicture::ktBackgroundPicture() = default;
+ktBackgroundPicture::ktBackgroundPicture(RasterPicture::Ground ground) : ground_(ground) {}
 ktBackgroundPicture::~ktBackgroundPicture() = default;
 
 void ktBackgroundPicture::Forget() {
@@ -149,12 +154,18 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
     // device context, drawing off, another raster operation) draws the plan directly.
     const bool copies = gc != nullptr && dc.IsDrawingEnabled() && device->GetLogicalFunction() == wxCOPY;
     const wxSize size = device->GetSize();
+    if (copies && ground_ == RasterPicture::Ground::kClear && LayMoved(dc, *gc, plan, size)) return;
     if (!copies || !MakePicture(dc, plan, size, gc->GetRenderer())) {
-        ClearWhite(*device);
+        if (ground_ == RasterPicture::Ground::kWhite) ClearWhite(*device);
         plan.DrawOn(dc);
         return;
     }
     CopyPicture(dc, *gc);
+}
+
+void ktBackgroundPicture::PaintOver(dvDC& dc, const ktBackgroundPlan& plan) {
+    if (!over_) over_ = std::make_unique<ktBackgroundPicture>(RasterPicture::Ground::kClear);
+    over_->Paint(dc, plan);
 }
 
 bool ktBackgroundPicture::MakePicture(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size,
@@ -178,7 +189,7 @@ bool ktBackgroundPicture::MakePicture(const dvDC& dc, const ktBackgroundPlan& pl
 }
 
 RasterPicture* ktBackgroundPicture::Spare(const wxSize& size) {
-    if (!spare_ || spare_->GetSize() != size) spare_ = std::make_unique<RasterPicture>(size);
+    if (!spare_ || spare_->GetSize() != size) spare_ = std::make_unique<RasterPicture>(size, ground_);
     return spare_->IsOk() ? spare_.get() : nullptr;
 }
 
@@ -190,8 +201,9 @@ void ktBackgroundPicture::TakeSpare(const ktBackgroundPlan& plan) {
     ++renders_;
 }
 
-bool ktBackgroundPicture::DrawPart(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
-                                   const wxRect& part) {
+bool ktBackgroundPicture::DrawParts(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
+                                    const std::vector<wxRect>& parts) {
+    if (parts.empty()) return true;
     wxGraphicsContext* gc = picture.CreateContext();
     if (gc == nullptr) return false;
     // Set up as the screen's context: a context of our own shifts no line by half a pixel
@@ -201,30 +213,46 @@ bool ktBackgroundPicture::DrawPart(RasterPicture& picture, const dvDC& dc, const
         gc->SetAntialiasMode(screen->GetAntialiasMode());
         gc->SetInterpolationQuality(screen->GetInterpolationQuality());
     }
-    // Drawn the way the paint draws: a graphics context over the picture, white under the
-    // plan. Outside the part nothing is touched; within it the pixels are those of the
-    // whole drawing.
+    // Drawn the way the paint draws: a graphics context over the picture, the ground under
+    // the plan. Outside the parts nothing is touched; within them the pixels are those of
+    // the whole drawing.
     wxGCDC graphics(gc);
     dvDC target(&graphics);
     // Kept as a clip of the drawing context, so that a layer that clips and unclips its
-    // own drawing stays within the part.
-    target.PushClippingRegion(part);
+    // own drawing stays within the parts. The plan is drawn once for all of them: drawing
+    // the axes costs the same whatever the clip leaves of them.
+    wxRect around = parts.front();
+    if (parts.size() == 1) {
+        target.PushClippingRegion(around);
+    } else {
+        wxRegion region;
+        for (const wxRect& part : parts) {
+            region.Union(part);
+            around.Union(part);
+        }
+        target.PushClippingRegion(region);
+    }
     gc->SetPen(*wxTRANSPARENT_PEN);
     gc->SetBrush(*wxWHITE_BRUSH);
-    gc->DrawRectangle(part.x, part.y, part.width, part.height);
+    // A clear picture is cleared, white or not: the layer blends with what lies beneath
+    // it on the device only when the picture is laid over it.
+    const bool clear = picture.GetGround() == RasterPicture::Ground::kClear;
+    if (clear) gc->SetCompositionMode(wxCOMPOSITION_CLEAR);
+    for (const wxRect& part : parts) gc->DrawRectangle(part.x, part.y, part.width, part.height);
+    if (clear) gc->SetCompositionMode(wxCOMPOSITION_OVER);
     target.SetViewRect(dc.GetViewRect());
     // The layer draws as on the screen: texts from the same kept pictures, measured alike.
     target.SetValueBufferSet(dc.GetValueBufferSet());
     target.SetCharWidthMemo(dc.GetCharWidthMemo());
-    // Tiles that miss the part would leave no pixel in it: they are not drawn at all.
-    plan.Within(part).DrawOn(target);
+    // Tiles that miss the parts would leave no pixel in them: they are not drawn at all.
+    plan.Within(around).DrawOn(target);
     return true;
 }
 
 bool ktBackgroundPicture::Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size) {
     if (size.x <= 0 || size.y <= 0) return false;
     RasterPicture* picture = Spare(size);
-    if (picture == nullptr || !DrawPart(*picture, dc, plan, wxRect(size))) return false;
+    if (picture == nullptr || !DrawParts(*picture, dc, plan, {wxRect(size)})) return false;
     TakeSpare(plan);
     return true;
 }
@@ -239,25 +267,62 @@ bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, con
     // A part drawn again draws its pixels whole (white first): parts may overlap.
     for (const wxRect& place : redraw)
         if (const wxRect part = wxRect(place).Intersect(area); !part.IsEmpty()) parts.push_back(part);
-    for (const wxRect& part : parts)
-        if (!DrawPart(*picture, dc, plan, part)) return false;
+    if (!DrawParts(*picture, dc, plan, parts)) return false;
     TakeSpare(plan);
     ++moves_;
     return true;
 }
 
+bool ktBackgroundPicture::LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBackgroundPlan& plan,
+                                   const wxSize& size) {
+    if (!picture_ || picture_->GetSize() != size || shown_.IsNull() || shownFor_ != gc.GetRenderer()) return false;
+    if (plan == plan_) return false;
+    const wxPoint offset = plan.GetWorldOrigin() - plan_.GetWorldOrigin();
+    const wxRect area(size);
+    std::vector<wxRect> redraw;
+    if (!plan.IsMovedCopyOf(plan_, offset, area, &redraw)) return false;
+    const wxRect kept = Moved(area, offset).Intersect(area);
+    std::vector<wxRect> parts = AreaOutside(area, kept);
+    for (const wxRect& place : redraw)
+        if (const wxRect part = wxRect(place).Intersect(area); !part.IsEmpty()) parts.push_back(part);
+    wxRegion drawn;
+    double drawnArea = 0.0;
+    for (const wxRect& part : parts) {
+        drawn.Union(part);
+        drawnArea += static_cast<double>(part.width) * part.height;
+    }
+    if (drawnArea > kMostShareLaidMoved * area.width * area.height) return false;
+    wxRegion laid(kept);
+    if (!drawn.IsEmpty()) laid.Subtract(drawn);
+    if (!laid.IsEmpty()) {
+        dc.PushClippingRegion(laid);
+        gc.DrawBitmap(shown_, offset.x, offset.y, size.x, size.y);
+        dc.PopClippingRegion();
+    }
+    if (!drawn.IsEmpty()) {
+        dc.PushClippingRegion(drawn);
+        plan.DrawOn(dc);
+        dc.PopClippingRegion();
+    }
+    dc.GetDC()->CalcBoundingBox(0, 0);
+    dc.GetDC()->CalcBoundingBox(size.x, size.y);
+    return true;
+}
+
 void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
-    // The picture is opaque: drawn over the device or copied onto it, the pixels are the
-    // same, and the copy skips blending every pixel of the canvas.
+    // A white picture is opaque: drawn over the device or copied onto it, the pixels are
+    // the same, and the copy skips blending every pixel of the canvas. A clear one is
+    // blended over what the device shows.
+    const bool opaque = ground_ == RasterPicture::Ground::kWhite;
     const wxCompositionMode before = gc.GetCompositionMode();
-    const bool copies = gc.SetCompositionMode(wxCOMPOSITION_SOURCE);
+    const bool copies = gc.SetCompositionMode(opaque ? wxCOMPOSITION_SOURCE : wxCOMPOSITION_OVER);
     const wxSize size = picture_->GetSize();
     gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
     if (copies) gc.SetCompositionMode(before);
     // Filed as every bitmap drawn on the context is.
     dc.GetDC()->CalcBoundingBox(0, 0);
     dc.GetDC()->CalcBoundingBox(size.x, size.y);
-    dc.GetShapeSet().AddSolidRect(wxRect(wxPoint(0, 0), size));
+    if (opaque) dc.GetShapeSet().AddSolidRect(wxRect(wxPoint(0, 0), size));
     // The context is left as drawing the plan leaves it.
     if (plan_.HasBoundary()) dc.SetPen(wxNullPen);
 }

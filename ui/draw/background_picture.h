@@ -17,10 +17,11 @@
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
+#include "ui/draw/raster_picture.h"
+
 namespace qb {
 
 class dvDC;
-class RasterPicture;
 
 // A layer that the owner of a plan draws over the tiles and lines (the view's axes), with
 // what decides its pixels, so that a kept picture can tell when it would come out the same.
@@ -95,19 +96,28 @@ public:
     // Covers the whole of the context's device with white and the plan over it, copied
     // from the kept picture; the picture is drawn again when the plan or the device's size
     // changed. A picture that cannot be made leaves it to clearing and drawing directly.
+    // A clear picture (the one PaintOver keeps) is laid over the device instead, and
+    // without a picture the plan is drawn over it directly.
     void Paint(dvDC& dc, const ktBackgroundPlan& plan);
+    // Lays the plan (a layer drawn over items already on the device) over the device from
+    // a second, clear picture kept the same way: where the layer leaves the picture clear
+    // the device shows through, where it blends the blend is the one drawing it gives.
+    void PaintOver(dvDC& dc, const ktBackgroundPlan& plan);
     // How many paints covered their device so far: a paint that never reached the
     // background has drawn nothing, and its device still needs clearing.
     unsigned GetPaintCount() const { return paints_; }
-    // Of those, the ones whose plan had a layer over the grid (the axes).
-    unsigned GetLayerPaintCount() const { return layerPaints_; }
-    // The pictures made so far (a plan or size that changed), drawn whole or moved.
-    unsigned GetRenderCount() const { return renders_; }
+    // The paints whose plan had a layer (the axes), over the grid or laid over the items.
+    unsigned GetLayerPaintCount() const { return layerPaints_ + (over_ ? over_->layerPaints_ : 0); }
+    // Of those, the ones laid over the items.
+    unsigned GetOverPaintCount() const { return over_ ? over_->layerPaints_ : 0; }
+    // The pictures made so far (a plan or size that changed), drawn whole or moved, the
+    // clear one's included.
+    unsigned GetRenderCount() const { return renders_ + (over_ ? over_->renders_ : 0); }
     // Of those, the ones made by moving the picture before and drawing only the strips
     // that came into view.
-    unsigned GetMoveCount() const { return moves_; }
+    unsigned GetMoveCount() const { return moves_ + (over_ ? over_->moves_ : 0); }
 
-    ktBackgroundPicture();
+    explicit ktBackgroundPicture(RasterPicture::Ground ground = RasterPicture::Ground::kWhite);
     ~ktBackgroundPicture();
     ktBackgroundPicture(const ktBackgroundPicture&) = delete;
     ktBackgroundPicture& operator=(const ktBackgroundPicture&) = delete;
@@ -119,16 +129,23 @@ private:
                      wxGraphicsRenderer* renderer);
     bool Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size);
     bool Move(const dvDC& dc, const ktBackgroundPlan& plan, const wxPoint& offset, const std::vector<wxRect>& redraw);
-    // White and the plan over the part of the spare picture, with the context's view.
-    static bool DrawPart(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
-                         const wxRect& part);
+    // The ground (white or clear) and the plan over the parts of the spare picture, with
+    // the context's view: the plan is drawn once, clipped to all of them.
+    static bool DrawParts(RasterPicture& picture, const dvDC& dc, const ktBackgroundPlan& plan,
+                          const std::vector<wxRect>& parts);
     // The spare picture, made at the size unless it has it already.
     RasterPicture* Spare(const wxSize& size);
     // The spare picture becomes the current one, for the plan.
     void TakeSpare(const ktBackgroundPlan& plan);
     void Forget();
     void CopyPicture(dvDC& dc, wxGraphicsContext& gc);
+    // A clear picture laid over the device where the plan's moved copy of it would lie,
+    // the picture kept as it is: only the strips it does not cover and the places the
+    // plan asks to redraw are drawn, directly. False (nothing drawn) when the plan is not
+    // the picture's moved, or so much would be drawn that moving the picture is cheaper.
+    bool LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBackgroundPlan& plan, const wxSize& size);
 
+    RasterPicture::Ground ground_;
     ktBackgroundPlan plan_;
     // The picture shown, and the one the next is made in (kept: a picture of the canvas is
     // megabytes to ask the system for at every pan).
@@ -141,6 +158,8 @@ private:
     unsigned layerPaints_ = 0;
     unsigned renders_ = 0;
     unsigned moves_ = 0;
+    // The clear picture PaintOver keeps, made at its first use.
+    std::unique_ptr<ktBackgroundPicture> over_;
 };
 
 }  // namespace qb

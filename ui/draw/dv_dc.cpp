@@ -100,7 +100,26 @@ int dvDC::EndRecording() {
 
 void dvDC::PushClippingRegion(const wxRect& r) {
     dc_->SetClippingRegion(r);
-    clipStack_.push_back(r);
+    clipStack_.push_back({r, wxRegion()});
+}
+
+void dvDC::PushClippingRegion(const wxRegion& region) {
+    // An empty region would clip nothing away on the device: it is kept as an empty
+    // rectangle, which clips everything.
+    if (region.IsEmpty()) {
+        PushClippingRegion(wxRect(0, 0, 0, 0));
+        return;
+    }
+    dc_->SetDeviceClippingRegion(region);
+    clipStack_.push_back({region.GetBox(), region});
+}
+
+bool dvDC::IsClippedAway(const wxRect& r) const {
+    for (const Clip& clip : clipStack_) {
+        if (!clip.rect.Intersects(r)) return true;
+        if (!clip.region.IsEmpty() && clip.region.Contains(r) == wxOutRegion) return true;
+    }
+    return false;
 }
 
 void dvDC::PushClippingRegion(int x, int y, int width, int height) {
@@ -124,7 +143,10 @@ void RemoveClippingRegion(wxDC& dc) {
 
 void dvDC::ReapplyClipStack() {
     RemoveClippingRegion(*dc_);
-    for (const wxRect& r : clipStack_) dc_->SetClippingRegion(r);
+    for (const Clip& clip : clipStack_) {
+        if (clip.region.IsEmpty()) dc_->SetClippingRegion(clip.rect);
+        else dc_->SetDeviceClippingRegion(clip.region);
+    }
 }
 
 int dvDC::PenWidth() const {

@@ -13,6 +13,7 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/object.h>
+#include <wx/region.h>
 
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_point.h"
@@ -104,7 +105,12 @@ public:
 
     void PushClippingRegion(const wxRect& r);
     void PushClippingRegion(int x, int y, int width, int height);
+    // A clip of several rectangles in device pixels: drawing shows within any of them.
+    void PushClippingRegion(const wxRegion& region);
     void PopClippingRegion();
+    // Whether the clips leave nothing of the rectangle: what would be drawn only there
+    // need not be drawn at all.
+    bool IsClippedAway(const wxRect& r) const;
 
     // --- Forwarded state operations ---
     virtual void DrawLabel(const wxString& text, const wxBitmap& bitmap, const wxRect& rect,
@@ -265,7 +271,12 @@ private:
     dvShapeSet shapes_;
     std::shared_ptr<wxDC> ownedDC_;
     wxDC* dc_ = nullptr;
-    std::vector<wxRect> clipStack_;
+    // A pushed clip: the rectangle, or the region when it has any.
+    struct Clip {
+        wxRect rect;
+        wxRegion region;
+    };
+    std::vector<Clip> clipStack_;
     wxRect viewRect_{0, 0, 0, 0};
     bool culling_ = true;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;

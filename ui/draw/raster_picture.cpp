@@ -43,16 +43,23 @@ struct RasterPicture::Surface {
     }
 };
 
-RasterPicture::RasterPicture(const wxSize& size) : size_(size), surface_(std::make_unique<Surface>()) {
+RasterPicture::RasterPicture(const wxSize& size, Ground ground)
+    : size_(size), ground_(ground), surface_(std::make_unique<Surface>()) {
     if (size.x <= 0 || size.y <= 0) return;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, size.x);
+    const cairo_format_t format = ground == Ground::kClear ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    const int stride = cairo_format_stride_for_width(format, size.x);
     if (stride <= 0) return;
     surface_->pixels = AllocatePictureMemory(static_cast<size_t>(stride) * static_cast<size_t>(size.y));
     if (surface_->pixels == nullptr) return;
     surface_->surface =
-        cairo_image_surface_create_for_data(surface_->pixels, CAIRO_FORMAT_RGB24, size.x, size.y, stride);
+        cairo_image_surface_create_for_data(surface_->pixels, format, size.x, size.y, stride);
     if (cairo_surface_status(surface_->surface) != CAIRO_STATUS_SUCCESS) return;
     surface_->context = cairo_create(surface_->surface);
+    if (ground == Ground::kClear) {
+        std::memset(surface_->pixels, 0, static_cast<size_t>(stride) * static_cast<size_t>(size.y));
+        cairo_surface_mark_dirty(surface_->surface);
+        return;
+    }
     cairo_set_source_rgb(surface_->context, 1.0, 1.0, 1.0);
     cairo_paint(surface_->context);
 }
@@ -80,7 +87,7 @@ bool RasterPicture::CopyMoved(const RasterPicture& source, const wxPoint& offset
     if (!IsOk() || !source.IsOk()) return false;
     cairo_t* context = surface_->context;
     cairo_save(context);
-    // A plain copy of the pixels: the pictures are opaque, nothing to blend.
+    // A plain copy of the pixels, transparency and all: nothing to blend.
     cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(context, source.surface_->surface, offset.x, offset.y);
     cairo_rectangle(context, offset.x, offset.y, source.size_.x, source.size_.y);
@@ -103,12 +110,14 @@ wxImage RasterPicture::ToImage() const {
     for (int y = 0; y < size_.y; ++y) {
         const unsigned char* row = rows + static_cast<ptrdiff_t>(y) * stride;
         for (int x = 0; x < size_.x; ++x) {
-            // Each pixel is a 32-bit word xRGB in the machine's byte order.
+            // Each pixel is a 32-bit word xRGB (or premultiplied ARGB) in the machine's
+            // byte order.
             uint32_t pixel = 0;
             std::memcpy(&pixel, row + 4 * x, sizeof pixel);
-            *out++ = static_cast<unsigned char>(pixel >> 16);
-            *out++ = static_cast<unsigned char>(pixel >> 8);
-            *out++ = static_cast<unsigned char>(pixel);
+            const unsigned white = ground_ == Ground::kClear ? 255u - (pixel >> 24) : 0u;
+            *out++ = static_cast<unsigned char>(((pixel >> 16) & 0xffu) + white);
+            *out++ = static_cast<unsigned char>(((pixel >> 8) & 0xffu) + white);
+            *out++ = static_cast<unsigned char>((pixel & 0xffu) + white);
         }
     }
     return image;

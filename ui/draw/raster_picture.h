@@ -19,7 +19,10 @@ namespace qb {
 
 class RasterPicture {
 public:
-    explicit RasterPicture(const wxSize& size);
+    // What the picture shows before anything is drawn: white, opaque, or nothing at all (a
+    // picture with transparency, to be laid over another).
+    enum class Ground { kWhite, kClear };
+    explicit RasterPicture(const wxSize& size, Ground ground = Ground::kWhite);
     ~RasterPicture();
     RasterPicture(const RasterPicture&) = delete;
     RasterPicture& operator=(const RasterPicture&) = delete;
@@ -27,9 +30,10 @@ public:
     // False when the memory for the picture could not be had.
     bool IsOk() const;
     wxSize GetSize() const { return size_; }
+    Ground GetGround() const { return ground_; }
     // A graphics context drawing on the picture, for a wxGCDC to own; null when not IsOk.
     wxGraphicsContext* CreateContext();
-    // The picture as drawn so far, without transparency.
+    // The picture as drawn so far, without transparency (a clear picture over white).
     wxImage ToImage() const;
     // The picture for a graphics context to draw, sharing its pixels (what is drawn on the
     // picture later shows in it too); null unless the renderer is the drawing library's.
@@ -41,6 +45,7 @@ public:
 private:
     struct Surface;
     wxSize size_;
+    Ground ground_;
     std::unique_ptr<Surface> surface_;
 };
 

@@ -439,8 +439,12 @@ public:
     void MendUnderKeptAxes(dvDC& dc, const ktBackgroundPlan& plan) const;
     const std::vector<wxRect>& GetPlacesMendedUnderKeptAxes() const { return keptAxes_.mend; }
     // Whether the draw pass on the context leaves the axis to the kept background (but
-    // for the places mended).
+    // for the places mended), or to a kept picture of the axes laid over the items
+    // drawn before them.
     bool IsAxisInBackground(const dvDC* dc, const ktItemWeakRef& axis) const;
+    // The draw pass's turn of an axis left to the kept pictures: the axes drawn in the
+    // mended places, or at the first axis the kept picture of them laid over the items.
+    void DrawKeptAxisInPlace(dvDC& dc, const ktItemWeakRef& axis);
     // After the draw pass: every later drawing draws the axes itself.
     void ForgetKeptAxes() { keptAxes_ = KeptAxesPaint(); }
     // What decides how the axis looks at the current zoom, besides where it lies.
@@ -1241,6 +1245,11 @@ private:
         std::vector<ktItemWeakRef> axes;
         // Rectangles that do not overlap.
         std::vector<wxRect> mend;
+        // The axes kept in a picture of their own, laid over the items before them at
+        // the first axis's turn, with where the world origin was for it.
+        std::shared_ptr<const ktBackgroundLayer> over;
+        wxPoint overOrigin;
+        bool overLaid = false;
         // Set while the axes are drawn into the picture itself.
         bool drawingLayer = false;
     };

@@ -148,8 +148,24 @@ wxPoint TickDevicePoint(const ViewTransform& transform, bool horizontal, double 
     return transform.WorldToDevicePoint(world);
 }
 
+// How far a tick's or a number's pixels may reach beyond its line or box: anti-aliased
+// edges and glyphs that lean out of their box.
+constexpr int kTickEdgeRoom = 2;
+
+// Whether the context's clips leave nothing of the rectangle grown by the room: a kept
+// picture drawn again in a few strips asks for every tick along the axes, and most of
+// them lie elsewhere. Drawing off (the pass that records shapes) skips nothing.
+bool ClippedAway(const dvDC& dc, const wxRect& r, int room) {
+    return dc.IsDrawingEnabled() && dc.IsClippedAway(wxRect(r).Inflate(room, room));
+}
+
 // A tick of half length len across the axis at the device point.
 void DrawTickMark(dvDC& dc, const ktDrawView::TickRecord& t, bool horizontal, const wxPoint& p, int len) {
+    const wxPoint centre = horizontal ? wxPoint(p.x, t.originY) : wxPoint(t.originX, p.y);
+    const wxSize half = horizontal ? wxSize(0, len) : wxSize(len, 0);
+    // The pen's caps may reach half its width beyond the ends.
+    const wxRect line(centre - half, centre + half);
+    if (ClippedAway(dc, line, dc.GetPen().GetWidth() + kTickEdgeRoom)) return;
     if (horizontal) {
         dc.DrawLine(p.x, t.originY - len, p.x, t.originY + len);
     } else {
@@ -249,6 +265,7 @@ void PlaceTickLabel(dvDC& dc, const wxString& text, const TickLabelRoom& room, i
         default:
             break;
     }
+    if (ClippedAway(dc, wxRect(x, y, w, h), kTickEdgeRoom)) return;
     label.DrawAt(s_point(HBReal(x), HBReal(y)));
 }
 

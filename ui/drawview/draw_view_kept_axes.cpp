@@ -4,9 +4,10 @@
 // after the grid and the page boundary gives the same pixels as drawing them in their
 // place among the items wherever nothing drawn before them in the drawing order comes
 // near them, so they go into the picture with the grid and are copied with it. Where
-// such an item does come near (a few small places, or the axes are drawn in their place
-// instead), the background without the axes is put back and the axes are drawn there in
-// their place among the items.
+// such an item does come near in a few small places, the background without the axes is
+// put back there and the axes are drawn there in their place among the items. Where
+// items before them meet them more widely, the axes are kept in a clear picture of their
+// own instead, laid over the items at their turn in the drawing order.
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,12 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/region.h>
 
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
+#include "ui/draw/background_picture.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/figure_visitors.h"
@@ -199,6 +202,9 @@ std::shared_ptr<const ktBackgroundLayer> ktDrawView::PlanKeptAxes(dvDC& dc) {
     // The items that come before an axis in the drawing order.
     std::vector<Beneath> beneath;
     std::vector<Beneath> seen;
+    // Whether no drawn item comes between two axes: the picture of them all can then be
+    // laid over the items at the first one's turn.
+    bool together = true;
     for (const ktItemPtr& item : doc->GetItemSet()->DrawOrder().Items()) {
         // The record pass of this paint filed what every drawn item draws.
         const dvShapeSet* shapes = shapeCache_->FindShapes(item);
@@ -211,6 +217,7 @@ std::shared_ptr<const ktBackgroundLayer> ktDrawView::PlanKeptAxes(dvDC& dc) {
         }
         // A marked axis has its highlight drawn beneath it at every paint.
         if (marked) return nullptr;
+        if (!axes.empty() && !seen.empty()) together = false;
         axes.push_back({item, GetAxisDrawingStyle(*axis), *shapes});
         beneath.insert(beneath.end(), seen.begin(), seen.end());
         seen.clear();
@@ -219,17 +226,50 @@ std::shared_ptr<const ktBackgroundLayer> ktDrawView::PlanKeptAxes(dvDC& dc) {
 
     const wxRect view = dc.GetViewRect();
     std::optional<std::vector<wxRect>> mend = PiecesWorthMending(PlacesToMend(axes, beneath, view), view);
-    if (!mend) return nullptr;
+    if (!mend && !together) return nullptr;
     keptAxes_.screen = &dc;
-    keptAxes_.mend = std::move(*mend);
     for (const ktKeptAxesLayer::Axis& axis : axes) keptAxes_.axes.push_back(axis.item);
-    return std::make_shared<ktKeptAxesLayer>(std::move(axes), t->GetZoom().GetValue(),
-                                             [this, items = keptAxes_.axes](dvDC& target) { DrawKeptAxes(target, items); });
+    auto layer = std::make_shared<ktKeptAxesLayer>(
+        std::move(axes), t->GetZoom().GetValue(),
+        [this, items = keptAxes_.axes](dvDC& target) { DrawKeptAxes(target, items); });
+    if (mend) {
+        keptAxes_.mend = std::move(*mend);
+        return layer;
+    }
+    keptAxes_.over = std::move(layer);
+    keptAxes_.overOrigin = t->WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0)));
+    return nullptr;
 }
 
 void ktDrawView::MendUnderKeptAxes(dvDC& dc, const ktBackgroundPlan& plan) const {
     if (&dc != keptAxes_.screen) return;
     for (const wxRect& place : keptAxes_.mend) plan.DrawUnderLayer(dc, place);
+}
+
+void ktDrawView::DrawKeptAxisInPlace(dvDC& dc, const ktItemWeakRef& axis) {
+    if (keptAxes_.over) {
+        if (keptAxes_.overLaid) return;
+        keptAxes_.overLaid = true;
+        ktBackgroundPlan plan;
+        plan.SetLayer(keptAxes_.over);
+        plan.SetWorldOrigin(keptAxes_.overOrigin);
+        if (ktBackgroundPicture* picture = dc.GetBackgroundPicture()) picture->PaintOver(dc, plan);
+        else plan.DrawOn(dc);
+        return;
+    }
+    const ktItemPtr item = axis.lock();
+    if (!item || keptAxes_.mend.empty()) return;
+    // Drawn once, clipped to all the places: the axes cost the same whatever the clip
+    // leaves of them.
+    wxRegion places;
+    for (const wxRect& place : keptAxes_.mend) places.Union(place);
+    dc.PushClippingRegion(places);
+    {
+        const LayerDrawing drawing(keptAxes_.drawingLayer);
+        DrawVisitor painter(this, &dc, false, false);
+        item->Accept(painter, axis);
+    }
+    dc.PopClippingRegion();
 }
 
 bool ktDrawView::IsAxisInBackground(const dvDC* dc, const ktItemWeakRef& axis) const {

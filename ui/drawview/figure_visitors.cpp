@@ -98,13 +98,10 @@ ktDrawView::DrawVisitor::DrawVisitor(ktDrawView* view, dvDC* dc, bool record, bo
 void ktDrawView::DrawVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) {
     // Drawn with the kept background already, except where items before it in the drawing
     // order were drawn over it: there the background shows without the axes, and the axis
-    // is drawn in its place.
+    // is drawn in its place. Or kept in a picture of the axes alone, laid over the items
+    // drawn before.
     if (!record_ && view_ && view_->IsAxisInBackground(dc_, self)) {
-        for (const wxRect& place : view_->GetPlacesMendedUnderKeptAxes()) {
-            dc_->PushClippingRegion(place);
-            VisitWithImage(self);
-            dc_->PopClippingRegion();
-        }
+        view_->DrawKeptAxisInPlace(*dc_, self);
         return;
     }
     // An axis whose own block shows neither the axes nor the grid stays away even in the

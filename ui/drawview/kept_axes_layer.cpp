@@ -24,12 +24,31 @@ void ktKeptAxesLayer::DrawOn(dvDC& dc) const {
 
 namespace {
 
-// Around a segment's end: what its cap and anti-aliased edges may reach.
-wxRect AroundEnd(const wxPoint& end, int reach) { return wxRect(end.x - reach, end.y - reach, 2 * reach + 1, 2 * reach + 1); }
+// Where two ends of a line of the pen's width, the one end moved along the line to the
+// other, may leave different pixels: between them, and beyond them (away from the rest of
+// the line, towards outward) as far as the cap and its anti-aliased edge reach. Across the
+// line, as far as half the pen and the edge.
+wxRect BetweenEnds(const wxPoint& end, const wxPoint& other, const wxPoint& outward, int width) {
+    const int half = width / 2 + 2;
+    constexpr int kEdge = 2;
+    const auto reach = [&](int a, int b, int out) {
+        const int low = std::min(a, b) - (out < 0 ? half : kEdge);
+        const int high = std::max(a, b) + (out > 0 ? half : kEdge);
+        return std::make_pair(low, high);
+    };
+    if (outward.y == 0) {
+        const auto [left, right] = reach(end.x, other.x, outward.x);
+        return wxRect(wxPoint(left, end.y - half), wxPoint(right, end.y + half));
+    }
+    const auto [top, bottom] = reach(end.y, other.y, outward.y);
+    return wxRect(wxPoint(end.x - half, top), wxPoint(end.x + half, bottom));
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
 
 // Whether two segments along the x or y direction, one moved by the offset, lie on the
-// same line with the same pen: their pixels are then the same but around their ends,
-// which are added to redraw.
+// same line with the same pen, running the same way: their pixels are then the same but
+// around their ends, which are added to redraw.
 bool SameStraightLine(const dvShapeSet::Segment& mine, const dvShapeSet::Segment& theirs, const wxPoint& offset,
                       std::vector<wxRect>& redraw) {
     const wxPoint a = mine.GetStart();
@@ -40,8 +59,11 @@ bool SameStraightLine(const dvShapeSet::Segment& mine, const dvShapeSet::Segment
     const bool alongX = a.y == b.y && c.y == d.y && a.y == c.y;
     const bool alongY = a.x == b.x && c.x == d.x && a.x == c.x;
     if (!alongX && !alongY) return false;
-    const int reach = mine.GetWidth() + 2;
-    for (const wxPoint& end : {a, b, c, d}) redraw.push_back(AroundEnd(end, reach));
+    // From the start towards the end, one unit along the line.
+    const wxPoint way(Sign(b.x - a.x), Sign(b.y - a.y));
+    if (way == wxPoint(0, 0) || way != wxPoint(Sign(d.x - c.x), Sign(d.y - c.y))) return false;
+    redraw.push_back(BetweenEnds(a, c, wxPoint(-way.x, -way.y), mine.GetWidth()));
+    redraw.push_back(BetweenEnds(b, d, way, mine.GetWidth()));
     return true;
 }
 

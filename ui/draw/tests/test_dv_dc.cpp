@@ -173,6 +173,34 @@ TEST_F(DrawContextTest, PoppingAClipRestoresTheEarlierOnes) {
               "destroy-clip\n");
 }
 
+// What is clipped away may be skipped: a rectangle is, when a pushed clip (a rectangle, or
+// every rectangle of a region) leaves nothing of it; popping gives it back.
+TEST_F(DrawContextTest, ARectangleIsClippedAwayOnlyWhenEveryClipMissesIt) {
+    EXPECT_FALSE(dc_.IsClippedAway(wxRect(500, 500, 5, 5))) << "no clip";
+    wxRegion strips(wxRect(0, 0, 10, 100));
+    strips.Union(wxRect(90, 0, 10, 100));
+    dc_.PushClippingRegion(strips);
+    struct Case {
+        wxRect rect;
+        bool away;
+    };
+    const Case cases[] = {
+        {{2, 2, 3, 3}, false},      // within the left strip
+        {{95, 50, 20, 20}, false},  // reaching into the right strip
+        {{8, 40, 90, 2}, false},    // across both
+        {{20, 20, 60, 60}, true},   // between the strips, within the region's box
+        {{200, 0, 5, 5}, true},     // outside the box
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dc_.IsClippedAway(c.rect), c.away) << c.rect.x << "," << c.rect.y;
+    dc_.PushClippingRegion(wxRect(0, 0, 5, 5));
+    EXPECT_TRUE(dc_.IsClippedAway(wxRect(6, 6, 3, 3))) << "the inner clip misses it";
+    dc_.PopClippingRegion();
+    EXPECT_FALSE(dc_.IsClippedAway(wxRect(6, 6, 3, 3)));
+    dc_.PopClippingRegion();
+    EXPECT_FALSE(dc_.IsClippedAway(wxRect(20, 20, 60, 60)));
+}
+
 TEST_F(DrawContextTest, CircularArcsAndTheirStraightFallback) {
     // 45 and 45.01 degrees up from 3 o'clock: a straight segment.
     const s_point centre = P(0, 0);

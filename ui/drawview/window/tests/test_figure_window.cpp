@@ -731,5 +731,62 @@ TEST_F(FigureWindowTest, KeptAxesLookTheSameWhenMarkedRestyledOrAboveTheFigure) 
     }
 }
 
+// Axes added after a figure that crosses them all along: mending a few places would not
+// do, so the axes are kept in a clear picture of their own and laid over the figure at
+// their turn. At every zoom, and after pans that move both kept pictures, the paint shows
+// the pixels of drawing the figure directly; the picture of the axes is made again only
+// when the view changed.
+TEST_F(FigureWindowTest, AxesKeptOverAFigureThatCrossesThemLookTheSame) {
+    // A zigzag across the x axis, its segments measured, and one segment along each axis.
+    ktItemWeakRef previous = Point(-5.5, -1.5);
+    for (int i = 1; i <= 11; ++i) {
+        const ktItemWeakRef next = Point(-5.5 + i, i % 2 == 1 ? 1.5 : -1.5);
+        document.AddLineSegment(previous, next);
+        document.AddDistanceMeasure(previous, next, 1, nullptr, nullptr, false);
+        previous = next;
+    }
+    document.AddLineSegment(Point(-3, 0), Point(3, 0));
+    document.AddLineSegment(Point(0, -2.5), Point(0, 2.5));
+    document.AddAxes();
+    view->GetAxesProperties().SetVisible(true);
+    view->GetGridProperties().SetVisible(true);
+    view->SyncAxisItems();
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    ViewTransform& t = *canvas->GetTransform();
+    const ktBackgroundPicture& kept = canvas->GetBackgroundPicture();
+    const wxSize pans[] = {{1, 0}, {0, -1}, {-9, 4}, {70, -50}};
+    double zoom = 1.0;
+    for (const double wanted : {1.0, 3.0, 12.0, 100.0}) {
+        t.ZoomBy(wanted / zoom);
+        zoom = wanted;
+        const std::string at = "zoom-" + std::to_string(static_cast<int>(zoom));
+        const unsigned laid = kept.GetOverPaintCount();
+        view->RepaintNow();
+        EXPECT_EQ(kept.GetOverPaintCount(), laid + 1) << at << ": the axes are laid over the figure";
+        const wxImage screen = canvas->GetPaintBuffer().ConvertToImage();
+        SaveForReview(screen, "axes-over-the-figure-" + at);
+        const PictureDifference difference = Compare(screen, DrawnDirectly(*canvas));
+        EXPECT_EQ(difference.largest, 0) << at << " at " << difference.at.x << "," << difference.at.y;
+        const unsigned made = kept.GetRenderCount();
+        view->RepaintNow();
+        EXPECT_EQ(kept.GetRenderCount(), made) << at << ": an unchanged view draws no new picture";
+        for (const wxSize& pan : pans) {
+            t.Pan(t.DeviceToPageVector(pan));
+            const unsigned moves = kept.GetMoveCount();
+            view->RepaintNow();
+            EXPECT_GT(kept.GetMoveCount(), moves) << at << ": a pan moves the kept pictures";
+            const PictureDifference panned =
+                Compare(canvas->GetPaintBuffer().ConvertToImage(), DrawnDirectly(*canvas));
+            EXPECT_EQ(panned.largest, 0) << at << " after a pan by " << pan.x << "," << pan.y << " at "
+                                         << panned.at.x << "," << panned.at.y;
+        }
+        // Back to the origin in the middle for the next zoom.
+        wxSize back;
+        for (const wxSize& pan : pans) back -= pan;
+        t.Pan(t.DeviceToPageVector(back));
+    }
+}
+
 }  // namespace test_figure_window
 }  // namespace qb
