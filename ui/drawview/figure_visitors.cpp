@@ -148,19 +148,47 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
     const bool shown = item->IsShown(*lookup_, false);
     if (!shown && (!hideShow_ || item->IsIncidence())) return;
     if (!dc_) return;
+    if (RecordsNow(reference)) {
+        // Drawn and recorded at once, which spares the item a drawing with the output off;
+        // the shapes a highlight is drawn from are needed before the item is drawn.
+        if (!NeedsShapesFirst(*item, *image)) {
+            DrawImage(reference, *item, image, shown, true);
+            return;
+        }
+        view_->RecordItem(dc_, reference);
+    }
     if (!record_ && LiesOffView(reference)) return;
     // The highlight lies beneath the item.
     if (!record_ && !selectedOnly_) view_->DrawItemHighlights(dc_, reference, image);
+    DrawImage(reference, *item, image, shown, record_);
+}
 
-    const ShapeRecorder recorder(dc_, view_, reference, record_, 0);
+void ktDrawView::DrawVisitor::DrawImage(const ktItemWeakRef& reference, ktItem& item, ktItemImage* image,
+                                        bool shown, bool record) {
+    const ShapeRecorder recorder(dc_, view_, reference, record, 0);
     std::unique_ptr<DisplayPropertiesRestorer> faded;
     if (!shown) {
         faded = std::make_unique<DisplayPropertiesRestorer>(
-            *item, MakeFadedProperties(item->GetDisplayProperties(), item->GetDisplayKind()));
+            item, MakeFadedProperties(item.GetDisplayProperties(), item.GetDisplayKind()));
     }
     // What the image leaves to the view (the axis ticks) comes back to this view.
     const ktDrawingViewScope drawing(view_);
     image->DrawWithLookup(dc_, transform_, reference, lookup_.get());
+}
+
+bool ktDrawView::DrawVisitor::RecordsNow(const ktItemWeakRef& reference) const {
+    return recordsUnrecorded_ && !record_ && view_->GetShapeCache().FindShapes(reference) == nullptr;
+}
+
+bool ktDrawView::DrawVisitor::NeedsShapesFirst(const ktItem& item, const ktItemImage& image) const {
+    const bool highlighted =
+        item.IsSelected() || item.GetHighlightKind() != -1 || image.HighlightsPartsOfUnmarkedItems();
+    if (highlighted && !selectedOnly_) return true;
+    // Such a value is placed by its first drawing and then kept at the distance it went
+    // to (one without a behaviour stays as it is): drawn first on its own, as before.
+    const auto* attached = dynamic_cast<const ktAttachedItem*>(&item);
+    return attached != nullptr && attached->GetAttachMode() == ktAttachedItem::kConstantClearance &&
+           attached->GetBehavior() != nullptr;
 }
 
 bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const {
