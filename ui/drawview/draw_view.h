@@ -253,7 +253,8 @@ public:
     // is recorded here.
     void DrawItems(dvDC& dc);
     // The record pass of the screen's paint: the cache is emptied, and the items up to the
-    // last axis in drawing order (what the kept axes are planned from) are recorded.
+    // last axis in drawing order (what the kept axes are planned from) are recorded; all
+    // items when the figure reached beyond the view at the last paint.
     void RecordItemsBeforeAxes(dvDC& dc);
     // Records one item again, with the dc's drawing switched off; nothing without a dc or
     // item.

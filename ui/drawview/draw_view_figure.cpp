@@ -93,6 +93,14 @@ void ktDrawView::RecordItems(dvDC& dc) {
 }
 
 void ktDrawView::RecordItemsBeforeAxes(dvDC& dc) {
+    // An item recorded while it is drawn is drawn even when it lies off the view, where
+    // the draw pass would have passed it by: on a figure that reached beyond the view at
+    // the last paint, every item is recorded first.
+    const wxRect lastDrawn = shapeCache_->GetUnionRect();
+    if (!lastDrawn.IsEmpty() && !dc.GetViewRect().Contains(lastDrawn)) {
+        RecordItems(dc);
+        return;
+    }
     shapeCache_->Clear();
     ktDoc* doc = GetDoc();
     if (!doc || doc->GetItemSet() == nullptr) return;

@@ -117,8 +117,17 @@ void ktDrawView::DrawVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRe
 }
 
 void ktDrawView::DrawVisitor::VisitAttachedValue(const ktItemWeakRef& self) {
+    // A value placed with constant clearance is placed by its first drawing and then kept
+    // at the distance it went to: recorded on its own first, it is drawn where it stays.
+    if (RecordsNow(self) && IsPlacedByItsDrawing(self)) view_->RecordItem(dc_, self);
     VisitWithImage(self);
     ResetAttachmentMode(self);
+}
+
+bool ktDrawView::DrawVisitor::IsPlacedByItsDrawing(const ktItemWeakRef& reference) {
+    const ktItemLock<ktAttachedItem> item(reference);
+    // One without a behaviour stays in its mode.
+    return item && item->GetAttachMode() == ktAttachedItem::kConstantClearance && item->GetBehavior() != nullptr;
 }
 
 void ktDrawView::DrawVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&, const ktItemWeakRef& self) {
@@ -181,14 +190,8 @@ bool ktDrawView::DrawVisitor::RecordsNow(const ktItemWeakRef& reference) const {
 }
 
 bool ktDrawView::DrawVisitor::NeedsShapesFirst(const ktItem& item, const ktItemImage& image) const {
-    const bool highlighted =
-        item.IsSelected() || item.GetHighlightKind() != -1 || image.HighlightsPartsOfUnmarkedItems();
-    if (highlighted && !selectedOnly_) return true;
-    // Such a value is placed by its first drawing and then kept at the distance it went
-    // to (one without a behaviour stays as it is): drawn first on its own, as before.
-    const auto* attached = dynamic_cast<const ktAttachedItem*>(&item);
-    return attached != nullptr && attached->GetAttachMode() == ktAttachedItem::kConstantClearance &&
-           attached->GetBehavior() != nullptr;
+    if (selectedOnly_) return false;
+    return item.IsSelected() || item.GetHighlightKind() != -1 || image.HighlightsPartsOfUnmarkedItems();
 }
 
 bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const {

@@ -98,9 +98,10 @@ private:
     bool LiesOffView(const ktItemWeakRef& reference) const;
     // Whether this draw pass records the item (it has no shapes filed yet).
     bool RecordsNow(const ktItemWeakRef& reference) const;
-    // Whether the item's shapes must be known before it is drawn: a highlight goes beneath
-    // it, or its first drawing places it (a value placed with constant clearance).
+    // Whether the item's shapes must be known before it is drawn: a highlight goes beneath it.
     bool NeedsShapesFirst(const ktItem& item, const ktItemImage& image) const;
+    // Whether the value is placed by its drawing, then kept where it went.
+    static bool IsPlacedByItsDrawing(const ktItemWeakRef& reference);
     // The image drawn, recorded into the shape cache when record is true.
     void DrawImage(const ktItemWeakRef& reference, ktItem& item, ktItemImage* image, bool shown, bool record);
 

@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, FigureDrawnInOnePassTest,
                          ::testing::Values(OnePassFigure::kPlain, OnePassFigure::kMarked, OnePassFigure::kWithAxesFirst,
                                            OnePassFigure::kWithAxesBetween));
 
-TEST_F(FigureDrawingTest, TheRecordPassBeforeTheBackgroundFilesTheItemsUpToTheLastAxisOnly) {
+TEST_F(FigureDrawingTest, TheRecordPassBeforeTheBackgroundFilesTheItemsUpToTheLastAxisWhileTheFigureFitsTheView) {
     const ktItemWeakRef a = Point(0, 0);
     document.AddAxes();
     const ktItemWeakRef b = Point(3, 0);
@@ -353,6 +353,15 @@ TEST_F(FigureDrawingTest, TheRecordPassBeforeTheBackgroundFilesTheItemsUpToTheLa
     EXPECT_TRUE(IsRecorded(vertical));
     view.DrawItems(dc);
     EXPECT_TRUE(IsRecorded(b));
+
+    // Once the figure reaches beyond the view, the items off it are passed by unrecorded
+    // no more: every item is recorded before the background.
+    const ktItemWeakRef far = Point(1000, 0);
+    view.RecordItemsBeforeAxes(dc);
+    view.DrawItems(dc);
+    view.RecordItemsBeforeAxes(dc);
+    EXPECT_TRUE(IsRecorded(b));
+    EXPECT_TRUE(IsRecorded(far));
 }
 
 }  // namespace test_figure_drawing
