@@ -254,8 +254,10 @@ public:
     void DrawItems(dvDC& dc);
     // The record pass of the screen's paint: the cache is emptied, and the items up to the
     // last axis in drawing order (what the kept axes are planned from) are recorded; all
-    // items when the figure reached beyond the view at the last paint.
+    // items when many lay off the view at the last paint.
     void RecordItemsBeforeAxes(dvDC& dc);
+    // The room, in pixels, the widest highlight takes around an item's shapes.
+    static constexpr int kHighlightRoom = 64;
     // Records one item again, with the dc's drawing switched off; nothing without a dc or
     // item.
     void RecordItem(dvDC* dc, const ktItemWeakRef& item);

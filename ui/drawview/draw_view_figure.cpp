@@ -94,10 +94,11 @@ void ktDrawView::RecordItems(dvDC& dc) {
 
 void ktDrawView::RecordItemsBeforeAxes(dvDC& dc) {
     // An item recorded while it is drawn is drawn even when it lies off the view, where
-    // the draw pass would have passed it by: on a figure that reached beyond the view at
-    // the last paint, every item is recorded first.
-    const wxRect lastDrawn = shapeCache_->GetUnionRect();
-    if (!lastDrawn.IsEmpty() && !dc.GetViewRect().Contains(lastDrawn)) {
+    // the draw pass would have passed it by: when more than a tenth of the items lay off
+    // the view at the last paint, every item is recorded first.
+    const wxRect around = dc.GetViewRect().Inflate(kHighlightRoom, kHighlightRoom);
+    const std::size_t offView = shapeCache_->CountShowingNothingIn(around);
+    if (offView * 10 > shapeCache_->Size()) {
         RecordItems(dc);
         return;
     }

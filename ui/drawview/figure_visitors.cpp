@@ -199,9 +199,8 @@ bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const 
     // drawing goes through recorded shapes; what the view clips away records nothing).
     // One with no shape in the view, with room for the widest highlight around it, would
     // draw nothing that shows: on a large figure most items are off the canvas.
-    constexpr int kHighlightRoom = 64;
-    return view_->GetShapeCache().ShowsNothingIn(reference,
-                                                 dc_->GetViewRect().Inflate(kHighlightRoom, kHighlightRoom));
+    return view_->GetShapeCache().ShowsNothingIn(reference, dc_->GetViewRect().Inflate(ktDrawView::kHighlightRoom,
+                                                                                       ktDrawView::kHighlightRoom));
 }
 
 int ktDrawView::DrawVisitor::CombineTransparency(int alpha, int percent) {
