@@ -127,7 +127,8 @@ void ktDrawView::DrawVisitor::VisitAttachedValue(const ktItemWeakRef& self) {
 bool ktDrawView::DrawVisitor::IsPlacedByItsDrawing(const ktItemWeakRef& reference) {
     const ktItemLock<ktAttachedItem> item(reference);
     // One without a behaviour stays in its mode.
-    return item && item->GetAttachMode() == ktAttachedItem::kConstantClearance && item->GetBehavior() != nullptr;
+    return item && item->GetAttachMode() == ktAttachedItem::kConstantClearance &&
+           item->GetBehavior() != nullptr;
 }
 
 void ktDrawView::DrawVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&, const ktItemWeakRef& self) {
@@ -172,8 +173,8 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
     DrawImage(reference, *item, image, shown, record_);
 }
 
-void ktDrawView::DrawVisitor::DrawImage(const ktItemWeakRef& reference, ktItem& item, ktItemImage* image,
-                                        bool shown, bool record) {
+void ktDrawView::DrawVisitor::DrawImage(const ktItemWeakRef& reference, ktItem& item,
+                                        ktItemImage* image, bool shown, bool record) {
     const ShapeRecorder recorder(dc_, view_, reference, record, 0);
     std::unique_ptr<DisplayPropertiesRestorer> faded;
     if (!shown) {
@@ -186,12 +187,14 @@ void ktDrawView::DrawVisitor::DrawImage(const ktItemWeakRef& reference, ktItem& 
 }
 
 bool ktDrawView::DrawVisitor::RecordsNow(const ktItemWeakRef& reference) const {
-    return recordsUnrecorded_ && !record_ && view_->GetShapeCache().FindShapes(reference) == nullptr;
+    return recordsUnrecorded_ && !record_ &&
+           view_->GetShapeCache().FindShapes(reference) == nullptr;
 }
 
 bool ktDrawView::DrawVisitor::NeedsShapesFirst(const ktItem& item, const ktItemImage& image) const {
     if (selectedOnly_) return false;
-    return item.IsSelected() || item.GetHighlightKind() != -1 || image.HighlightsPartsOfUnmarkedItems();
+    return item.IsSelected() || item.GetHighlightKind() != -1 ||
+           image.HighlightsPartsOfUnmarkedItems();
 }
 
 bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const {
@@ -199,8 +202,9 @@ bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const 
     // drawing goes through recorded shapes; what the view clips away records nothing).
     // One with no shape in the view, with room for the widest highlight around it, would
     // draw nothing that shows: on a large figure most items are off the canvas.
-    return view_->GetShapeCache().ShowsNothingIn(reference, dc_->GetViewRect().Inflate(ktDrawView::kHighlightRoom,
-                                                                                       ktDrawView::kHighlightRoom));
+    return view_->GetShapeCache().ShowsNothingIn(
+        reference,
+        dc_->GetViewRect().Inflate(ktDrawView::kHighlightRoom, ktDrawView::kHighlightRoom));
 }
 
 int ktDrawView::DrawVisitor::CombineTransparency(int alpha, int percent) {

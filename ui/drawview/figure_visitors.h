@@ -103,7 +103,8 @@ private:
     // Whether the value is placed by its drawing, then kept where it went.
     static bool IsPlacedByItsDrawing(const ktItemWeakRef& reference);
     // The image drawn, recorded into the shape cache when record is true.
-    void DrawImage(const ktItemWeakRef& reference, ktItem& item, ktItemImage* image, bool shown, bool record);
+    void DrawImage(const ktItemWeakRef& reference, ktItem& item, ktItemImage* image, bool shown,
+                   bool record);
 
     bool record_;
     dvDC* dc_;

@@ -276,7 +276,8 @@ TEST_F(FigureDrawingTest, RedrawingOneItemRecordsItAgainAndDrawsItOnTop) {
 // to the last one recorded before the background).
 enum class OnePassFigure { kPlain, kMarked, kWithAxesFirst, kWithAxesBetween };
 
-class FigureDrawnInOnePassTest : public FigureDrawingTest, public ::testing::WithParamInterface<OnePassFigure> {
+class FigureDrawnInOnePassTest : public FigureDrawingTest,
+                                 public ::testing::WithParamInterface<OnePassFigure> {
 protected:
     void Build(OnePassFigure figure) {
         if (figure == OnePassFigure::kWithAxesFirst) document.AddAxes();
@@ -304,8 +305,9 @@ protected:
             std::string layers;
             for (const int layer : shapes.GetLayers()) {
                 const wxRect bounds = shapes.GetLayerBounds(layer);
-                layers += std::to_string(layer) + ":" + std::to_string(bounds.x) + "," + std::to_string(bounds.y) +
-                          "," + std::to_string(bounds.width) + "," + std::to_string(bounds.height) + " ";
+                layers += std::to_string(layer) + ":" + std::to_string(bounds.x) + "," +
+                          std::to_string(bounds.y) + "," + std::to_string(bounds.width) + "," +
+                          std::to_string(bounds.height) + " ";
             }
             filed.emplace_back(item.lock().get(), layers);
         });
@@ -336,10 +338,12 @@ TEST_P(FigureDrawnInOnePassTest, DrawsAndFilesWhatTheRecordPassAndTheDrawPassDo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, FigureDrawnInOnePassTest,
-                         ::testing::Values(OnePassFigure::kPlain, OnePassFigure::kMarked, OnePassFigure::kWithAxesFirst,
+                         ::testing::Values(OnePassFigure::kPlain, OnePassFigure::kMarked,
+                                           OnePassFigure::kWithAxesFirst,
                                            OnePassFigure::kWithAxesBetween));
 
-TEST_F(FigureDrawingTest, TheRecordPassBeforeTheBackgroundFilesTheItemsUpToTheLastAxisWhileTheFigureFitsTheView) {
+TEST_F(FigureDrawingTest,
+       TheRecordPassBeforeTheBackgroundFilesTheItemsUpToTheLastAxisWhileTheFigureFitsTheView) {
     const ktItemWeakRef a = Point(0, 0);
     document.AddAxes();
     const ktItemWeakRef b = Point(3, 0);
