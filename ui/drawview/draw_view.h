@@ -250,8 +250,18 @@ public:
     // leaves its shapes in it, with the dc's drawing switched off.
     void RecordItems(dvDC& dc);
     // The draw pass: every item that is drawn, in drawing order, each with its highlight
-    // beneath it (from the shapes of the record pass).
+    // beneath it (from the shapes of the record pass). An item the record pass left out
+    // is recorded here.
     void DrawItems(dvDC& dc);
+    // The record pass of the screen's paint: the cache is emptied, and the items up to the
+    // last axis in drawing order (what the kept axes are planned from) are recorded; all
+    // items when many lay off the view at the last paint.
+    void RecordItemsBeforeAxes(dvDC& dc);
+    // The room, in pixels, the widest highlight takes around an item's shapes.
+    static constexpr int kHighlightRoom = 64;
+    // Records one item again, with the dc's drawing switched off; nothing without a dc or
+    // item.
+    void RecordItem(dvDC* dc, const ktItemWeakRef& item);
     // Records and draws one item again on top of what the dc holds (a mode's feedback
     // puts the items it refers to back above it); nothing without a dc or item.
     void RedrawItem(dvDC* dc, const ktItemWeakRef& item);

@@ -1,12 +1,17 @@
-// ktDrawView: drawing the figure. Every paint draws the whole figure again in two passes
-// over the items in drawing order: a record pass with the device output switched off,
-// which leaves every drawn item's shapes in the item shape cache, and a draw pass, which
-// draws each item's highlight from those shapes just beneath the item. Picking,
-// highlights and selection by rectangle then describe exactly what is on the screen.
+// ktDrawView: drawing the figure. Every paint draws the whole figure again, and every
+// drawn item leaves its shapes in the item shape cache. Picking, highlights and selection
+// by rectangle then describe exactly what is on the screen. The draw pass goes over the
+// items in drawing order and draws each item's highlight from its shapes just beneath the
+// item: an item with a highlight is recorded first with the device output switched off,
+// any other is recorded while it is drawn. The kept axes are planned from what the items
+// before them draw: those items are recorded in a pass of their own before the background.
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "doc/items/attached_item.h"
+#include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
@@ -63,7 +68,7 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     }
     KeepFirstPlacementCentred();
     PublishFunctionContext();
-    if (canvas_) RecordItems(dc);
+    if (canvas_) RecordItemsBeforeAxes(dc);
     // Behind the items: the grid and the page boundary (program-wide pens).
     const ktDisplayProperties props;
     {
@@ -87,24 +92,58 @@ void ktDrawView::RecordItems(dvDC& dc) {
     doc->VisitItems(recorder, true);
 }
 
+void ktDrawView::RecordItemsBeforeAxes(dvDC& dc) {
+    // An item recorded while it is drawn is drawn even when it lies off the view, where
+    // the draw pass would have passed it by: when more than a tenth of the items lay off
+    // the view at the last paint, every item is recorded first.
+    const wxRect around = dc.GetViewRect().Inflate(kHighlightRoom, kHighlightRoom);
+    const std::size_t offView = shapeCache_->CountShowingNothingIn(around);
+    if (offView * 10 > shapeCache_->Size()) {
+        RecordItems(dc);
+        return;
+    }
+    shapeCache_->Clear();
+    ktDoc* doc = GetDoc();
+    if (!doc || doc->GetItemSet() == nullptr) return;
+    const auto& order = doc->GetItemSet()->DrawOrder().Items();
+    const auto lastAxis = std::find_if(order.rbegin(), order.rend(), [](const ktItemPtr& item) {
+        return dynamic_cast<const ktLineAxis*>(item.get()) != nullptr;
+    });
+    if (lastAxis == order.rend()) return;
+    // A copy, as the draw order's own walk makes, in case a drawing changes the order.
+    const std::vector<ktItemPtr> items(order.begin(), lastAxis.base());
+    const DrawingSwitchedOff off(dc);
+    DrawVisitor recorder(this, &dc, true, GetModeId() == kHideShowModeId);
+    recorder.SetSelectedOnly(drawSelectedOnly_);
+    for (const ktItemPtr& item : items) {
+        // An item whose parent is gone is left to the draw pass's walk, which drops it.
+        if (!item->HasMissingParent()) item->Accept(recorder, item);
+    }
+}
+
 void ktDrawView::DrawItems(dvDC& dc) {
     ktDoc* doc = GetDoc();
     if (!doc) return;
     DrawVisitor painter(this, &dc, false, GetModeId() == kHideShowModeId);
     painter.SetSelectedOnly(drawSelectedOnly_);
+    painter.SetRecordsUnrecorded(true);
     doc->VisitItems(painter, true);
+}
+
+void ktDrawView::RecordItem(dvDC* dc, const ktItemWeakRef& reference) {
+    const ktItemPtr item = reference.lock();
+    if (!dc || !item) return;
+    shapeCache_->Remove(reference);
+    const DrawingSwitchedOff off(*dc);
+    DrawVisitor recorder(this, dc, true, GetModeId() == kHideShowModeId);
+    item->Accept(recorder, reference);
 }
 
 void ktDrawView::RedrawItem(dvDC* dc, const ktItemWeakRef& reference) {
     const ktItemPtr item = reference.lock();
     if (!dc || !item) return;
     const bool hideShow = GetModeId() == kHideShowModeId;
-    shapeCache_->Remove(reference);
-    {
-        const DrawingSwitchedOff off(*dc);
-        DrawVisitor recorder(this, dc, true, hideShow);
-        item->Accept(recorder, reference);
-    }
+    RecordItem(dc, reference);
     HighlightVisitor highlighter(this, dc, HighlightVisitor::kEveryItem);
     item->Accept(highlighter, reference);
     DrawVisitor painter(this, dc, false, hideShow);

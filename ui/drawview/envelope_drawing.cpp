@@ -112,6 +112,7 @@ void ktDrawView::DrawVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRe
     if (!view_ || !lookup_ || !transform_ || !dc_) return;
     if (selectedOnly_ && !item.IsSelected()) return;
     if (!item.IsShown(*lookup_, false) && !hideShow_) return;
+    if (RecordsNow(self)) view_->RecordItem(dc_, self);
     if (view_->DrawBufferedEnvelope(*dc_, item, self, record_, hideShow_)) return;
     // Drawn directly, the highlight comes first here as for any item.
     if (!record_) {

@@ -114,8 +114,18 @@ void ktDrawView::DrawVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRe
 }
 
 void ktDrawView::DrawVisitor::VisitAttachedValue(const ktItemWeakRef& self) {
+    // A value placed with constant clearance is placed by its first drawing and then kept
+    // at the distance it went to: recorded on its own first, it is drawn where it stays.
+    if (RecordsNow(self) && IsPlacedByItsDrawing(self)) view_->RecordItem(dc_, self);
     VisitWithImage(self);
     ResetAttachmentMode(self);
+}
+
+bool ktDrawView::DrawVisitor::IsPlacedByItsDrawing(const ktItemWeakRef& reference) {
+    const ktItemLock<ktAttachedItem> item(reference);
+    // One without a behaviour stays in its mode.
+    return item && item->GetAttachMode() == ktAttachedItem::kConstantClearance &&
+           item->GetBehavior() != nullptr;
 }
 
 void ktDrawView::DrawVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&, const ktItemWeakRef& self) {
@@ -145,19 +155,43 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
     const bool shown = item->IsShown(*lookup_, false);
     if (!shown && (!hideShow_ || item->IsIncidence())) return;
     if (!dc_) return;
+    if (RecordsNow(reference)) {
+        // Drawn and recorded at once, which spares the item a drawing with the output off;
+        // the shapes a highlight is drawn from are needed before the item is drawn.
+        if (!NeedsShapesFirst(*item, *image)) {
+            DrawImage(reference, *item, image, shown, true);
+            return;
+        }
+        view_->RecordItem(dc_, reference);
+    }
     if (!record_ && LiesOffView(reference)) return;
     // The highlight lies beneath the item.
     if (!record_ && !selectedOnly_) view_->DrawItemHighlights(dc_, reference, image);
+    DrawImage(reference, *item, image, shown, record_);
+}
 
-    const ShapeRecorder recorder(dc_, view_, reference, record_, 0);
+void ktDrawView::DrawVisitor::DrawImage(const ktItemWeakRef& reference, ktItem& item,
+                                        ktItemImage* image, bool shown, bool record) {
+    const ShapeRecorder recorder(dc_, view_, reference, record, 0);
     std::unique_ptr<DisplayPropertiesRestorer> faded;
     if (!shown) {
         faded = std::make_unique<DisplayPropertiesRestorer>(
-            *item, MakeFadedProperties(item->GetDisplayProperties(), item->GetDisplayKind()));
+            item, MakeFadedProperties(item.GetDisplayProperties(), item.GetDisplayKind()));
     }
     // What the image leaves to the view (the axis ticks) comes back to this view.
     const ktDrawingViewScope drawing(view_);
     image->DrawWithLookup(dc_, transform_, reference, lookup_.get());
+}
+
+bool ktDrawView::DrawVisitor::RecordsNow(const ktItemWeakRef& reference) const {
+    return recordsUnrecorded_ && !record_ &&
+           view_->GetShapeCache().FindShapes(reference) == nullptr;
+}
+
+bool ktDrawView::DrawVisitor::NeedsShapesFirst(const ktItem& item, const ktItemImage& image) const {
+    if (selectedOnly_) return false;
+    return item.IsSelected() || item.GetHighlightKind() != -1 ||
+           image.HighlightsPartsOfUnmarkedItems();
 }
 
 bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const {
@@ -165,9 +199,9 @@ bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const 
     // drawing goes through recorded shapes; what the view clips away records nothing).
     // One with no shape in the view, with room for the widest highlight around it, would
     // draw nothing that shows: on a large figure most items are off the canvas.
-    constexpr int kHighlightRoom = 64;
-    return view_->GetShapeCache().ShowsNothingIn(reference,
-                                                 dc_->GetViewRect().Inflate(kHighlightRoom, kHighlightRoom));
+    return view_->GetShapeCache().ShowsNothingIn(
+        reference,
+        dc_->GetViewRect().Inflate(ktDrawView::kHighlightRoom, ktDrawView::kHighlightRoom));
 }
 
 int ktDrawView::DrawVisitor::CombineTransparency(int alpha, int percent) {

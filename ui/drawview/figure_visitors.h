@@ -80,6 +80,9 @@ public:
 
     // Only selected items (a copy of the selection); no highlights then.
     void SetSelectedOnly(bool selectedOnly) { selectedOnly_ = selectedOnly; }
+    // For a draw pass whose record pass left items out: each such item is recorded as it
+    // is drawn, or first on its own when a highlight goes beneath it.
+    void SetRecordsUnrecorded(bool recordsUnrecorded) { recordsUnrecorded_ = recordsUnrecorded; }
 
     // The display block a hidden item is drawn with in the hide and show mode: every
     // colour and the transparency combined with 60 percent transparency.
@@ -93,6 +96,15 @@ private:
     void VisitAttachedValue(const ktItemWeakRef& self);
     // Whether the item, as the record pass of this paint filed it, draws nothing in view.
     bool LiesOffView(const ktItemWeakRef& reference) const;
+    // Whether this draw pass records the item (it has no shapes filed yet).
+    bool RecordsNow(const ktItemWeakRef& reference) const;
+    // Whether the item's shapes must be known before it is drawn: a highlight goes beneath it.
+    bool NeedsShapesFirst(const ktItem& item, const ktItemImage& image) const;
+    // Whether the value is placed by its drawing, then kept where it went.
+    static bool IsPlacedByItsDrawing(const ktItemWeakRef& reference);
+    // The image drawn, recorded into the shape cache when record is true.
+    void DrawImage(const ktItemWeakRef& reference, ktItem& item, ktItemImage* image, bool shown,
+                   bool record);
 
     bool record_;
     dvDC* dc_;
@@ -100,6 +112,7 @@ private:
     std::shared_ptr<ktDoc::ItemLookup> lookup_;
     bool hideShow_;
     bool selectedOnly_ = false;
+    bool recordsUnrecorded_ = false;
 };
 
 // Draws the highlights of items from the shapes they recorded, layer by layer, with the

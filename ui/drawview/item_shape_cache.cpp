@@ -93,6 +93,13 @@ bool ktDrawView::ItemShapeCache::ShowsNothingIn(const ktItemWeakRef& item, const
     return entry->bounds.IsEmpty() || !entry->bounds.Intersects(rect);
 }
 
+std::size_t ktDrawView::ItemShapeCache::CountShowingNothingIn(const wxRect& rect) const {
+    std::size_t nothing = 0;
+    for (const Entry& entry : entries_)
+        if (entry.live && (entry.bounds.IsEmpty() || !entry.bounds.Intersects(rect))) ++nothing;
+    return nothing;
+}
+
 std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::LayersMeetingRect(
     const wxRect& rect) const {
     std::vector<ItemLayer> layers;

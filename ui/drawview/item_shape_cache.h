@@ -51,6 +51,8 @@ public:
     // Whether the item has an entry and none of its shapes meets the rectangle (it may
     // have recorded none): drawn again the same way, it would leave nothing there.
     bool ShowsNothingIn(const ktItemWeakRef& item, const wxRect& rect) const;
+    // How many items show nothing in the rectangle (ShowsNothingIn).
+    std::size_t CountShowingNothingIn(const wxRect& rect) const;
     // Every recorded layer with a shape that meets the rectangle, in the order the items
     // were stored.
     std::vector<ItemLayer> LayersMeetingRect(const wxRect& rect) const;

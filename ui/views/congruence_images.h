@@ -60,6 +60,7 @@ public:
                         const ktItem::ItemLookup* lookup) const override;
     // Member k's layer is highlighted as selected when its member flag is set.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const override;
+    bool HighlightsPartsOfUnmarkedItems() const override { return true; }
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
 };
@@ -99,6 +100,7 @@ public:
     void DrawWithLookup(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                         const ktItem::ItemLookup* lookup) const override;
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const override;
+    bool HighlightsPartsOfUnmarkedItems() const override { return true; }
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
 };

@@ -77,6 +77,11 @@ public:
     // defaults (not the item's own properties), the colour with the kind's transparency.
     virtual bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                                    wxColour* colour) const;
+    // Whether a part can be highlighted while the item itself is neither selected nor
+    // highlighted (a part selected on its own): the draw view then records the item's
+    // shapes before drawing it, to put the highlight beneath. False by default; an image
+    // whose GetHighlightStyle looks at part selections says true.
+    virtual bool HighlightsPartsOfUnmarkedItems() const { return false; }
     // Draws the shapes recorded for one part highlighted, in GetHighlightStyle's colour and
     // thickened by its width on each side; the draw view calls it just before the item's
     // own drawing, so the highlight lies beneath. By default each shape is drawn over in

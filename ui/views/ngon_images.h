@@ -38,6 +38,7 @@ public:
     // The Selection kind for a selected part, else the item's highlight kind.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                            wxColour* colour) const override;
+    bool HighlightsPartsOfUnmarkedItems() const override { return true; }
     // A per-part target holding a symbolic request with the count's text.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;

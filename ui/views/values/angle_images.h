@@ -47,6 +47,7 @@ public:
     // Part 1 counts as selected with the arc, part 2 with the value.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                            wxColour* colour) const override;
+    bool HighlightsPartsOfUnmarkedItems() const override { return true; }
 
     // The display flags of the value.
     virtual int GetLabelFlags() const = 0;

@@ -37,6 +37,7 @@ public:
     // Part 1 counts as selected with the mark, part 2 with the value.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                            wxColour* colour) const override;
+    bool HighlightsPartsOfUnmarkedItems() const override { return true; }
 
     // Draws the value in layer 2 at the label position and gives the attachment the mark's
     // radius and the label's size; the value's device box (empty when nothing was drawn).

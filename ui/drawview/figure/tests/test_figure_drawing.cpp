@@ -3,6 +3,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "doc/items/attached_item.h"
 #include "doc/items/display/display_kinds.h"
@@ -265,6 +267,105 @@ TEST_F(FigureDrawingTest, RedrawingOneItemRecordsItAgainAndDrawsItOnTop) {
     EXPECT_FALSE(device.GetLog().empty());
     // Nothing without a dc.
     view.RedrawItem(nullptr, a);
+}
+
+// --- Drawing and recording in one pass -------------------------------------------------------
+
+// The figures the screen's paint draws in one pass: marked items (recorded first, their
+// highlight beneath them), a value placed at its first drawing, and axes (the items up
+// to the last one recorded before the background).
+enum class OnePassFigure { kPlain, kMarked, kWithAxesFirst, kWithAxesBetween };
+
+class FigureDrawnInOnePassTest : public FigureDrawingTest,
+                                 public ::testing::WithParamInterface<OnePassFigure> {
+protected:
+    void Build(OnePassFigure figure) {
+        if (figure == OnePassFigure::kWithAxesFirst) document.AddAxes();
+        const ktItemWeakRef a = Point(0, 0);
+        const ktItemWeakRef b = Point(3, 0);
+        const ktItemWeakRef c = Point(1, 2);
+        const ktItemWeakRef ab = Segment(a, b);
+        const ktItemWeakRef bc = Segment(b, c);
+        if (figure == OnePassFigure::kWithAxesBetween) document.AddAxes();
+        document.AddCircle(a, c);
+        document.AddDistanceMeasure(a, b, 1, nullptr, nullptr, false);
+        Polygon({a, b, c});
+        const ktItemWeakRef hidden = Segment(a, c);
+        ASSERT_TRUE(document.SetItemHidden(hidden, true));
+        if (figure == OnePassFigure::kMarked) {
+            a.lock()->SetSelected(true);
+            bc.lock()->SetHighlightKind(kFoundHighlightDisplayKind);
+            document.FindLabelForPoint(b).lock()->SetSelected(true);
+        }
+    }
+    // Every filed item in filing order, with its layers and bounds.
+    std::vector<std::pair<const ktItem*, std::string>> Filed() const {
+        std::vector<std::pair<const ktItem*, std::string>> filed;
+        view.GetShapeCache().ForEach([&filed](const ktItemWeakRef& item, const dvShapeSet& shapes) {
+            std::string layers;
+            for (const int layer : shapes.GetLayers()) {
+                const wxRect bounds = shapes.GetLayerBounds(layer);
+                layers += std::to_string(layer) + ":" + std::to_string(bounds.x) + "," +
+                          std::to_string(bounds.y) + "," + std::to_string(bounds.width) + "," +
+                          std::to_string(bounds.height) + " ";
+            }
+            filed.emplace_back(item.lock().get(), layers);
+        });
+        return filed;
+    }
+};
+
+TEST_P(FigureDrawnInOnePassTest, DrawsAndFilesWhatTheRecordPassAndTheDrawPassDo) {
+    Build(GetParam());
+    // A screen's device starts with a pen and a brush (the recording one with none).
+    device.SetPen(*wxBLACK_PEN);
+    device.SetBrush(*wxWHITE_BRUSH);
+    // Twice: the first paint also places the measure's value.
+    for (int paint = 0; paint < 2; ++paint) {
+        device.ClearLog();
+        view.RecordItemsBeforeAxes(dc);
+        view.DrawItems(dc);
+        const std::vector<std::string> drawnInOnePass = device.GetLog();
+        const auto filedInOnePass = Filed();
+
+        view.RecordItems(dc);
+        device.ClearLog();
+        view.DrawItems(dc);
+        EXPECT_EQ(drawnInOnePass, device.GetLog()) << "paint " << paint;
+        EXPECT_EQ(filedInOnePass, Filed()) << "paint " << paint;
+        EXPECT_GE(filedInOnePass.size(), 10u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, FigureDrawnInOnePassTest,
+                         ::testing::Values(OnePassFigure::kPlain, OnePassFigure::kMarked,
+                                           OnePassFigure::kWithAxesFirst,
+                                           OnePassFigure::kWithAxesBetween));
+
+TEST_F(FigureDrawingTest,
+       TheRecordPassBeforeTheBackgroundFilesTheItemsUpToTheLastAxisWhileTheFigureFitsTheView) {
+    const ktItemWeakRef a = Point(0, 0);
+    document.AddAxes();
+    const ktItemWeakRef b = Point(3, 0);
+    view.RecordItemsBeforeAxes(dc);
+    EXPECT_TRUE(IsRecorded(a));
+    EXPECT_FALSE(IsRecorded(b));
+    ktItemWeakRef horizontal;
+    ktItemWeakRef vertical;
+    document.GetAxes(horizontal, vertical);
+    EXPECT_TRUE(IsRecorded(horizontal));
+    EXPECT_TRUE(IsRecorded(vertical));
+    view.DrawItems(dc);
+    EXPECT_TRUE(IsRecorded(b));
+
+    // Once the figure reaches beyond the view, the items off it are passed by unrecorded
+    // no more: every item is recorded before the background.
+    const ktItemWeakRef far = Point(1000, 0);
+    view.RecordItemsBeforeAxes(dc);
+    view.DrawItems(dc);
+    view.RecordItemsBeforeAxes(dc);
+    EXPECT_TRUE(IsRecorded(b));
+    EXPECT_TRUE(IsRecorded(far));
 }
 
 }  // namespace test_figure_drawing
