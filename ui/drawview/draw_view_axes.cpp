@@ -159,13 +159,20 @@ bool ClippedAway(const dvDC& dc, const wxRect& r, int room) {
     return dc.IsDrawingEnabled() && dc.IsClippedAway(wxRect(r).Inflate(room, room));
 }
 
+// How far the current pen reaches beyond a line's ends; a context that has no pen yet
+// (a measuring pass) reaches one pixel.
+int PenReach(const dvDC& dc) {
+    const wxPen& pen = dc.GetPen();
+    return pen.IsOk() ? pen.GetWidth() : 1;
+}
+
 // A tick of half length len across the axis at the device point.
 void DrawTickMark(dvDC& dc, const ktDrawView::TickRecord& t, bool horizontal, const wxPoint& p, int len) {
     const wxPoint centre = horizontal ? wxPoint(p.x, t.originY) : wxPoint(t.originX, p.y);
     const wxSize half = horizontal ? wxSize(0, len) : wxSize(len, 0);
     // The pen's caps may reach half its width beyond the ends.
     const wxRect line(centre - half, centre + half);
-    if (ClippedAway(dc, line, dc.GetPen().GetWidth() + kTickEdgeRoom)) return;
+    if (ClippedAway(dc, line, PenReach(dc) + kTickEdgeRoom)) return;
     if (horizontal) {
         dc.DrawLine(p.x, t.originY - len, p.x, t.originY + len);
     } else {
