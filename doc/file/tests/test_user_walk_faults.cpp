@@ -1964,5 +1964,44 @@ TEST_F(ReadBackToTheLetter, APointFarOutOnAShortSidesLineStaysWhereTheFileHasIt)
     }
 }
 
+// A line held at right angles to a hexagon's first radius, through its centre, and read
+// with numbers a little off that right angle: which of the two ways round the right angle
+// is taken depends on the last decimal read, and a right angle turned as -pi/2 or as
+// 3pi/2 gave directions a few roundings apart, so the line's measured direction changed in
+// its last places from the first reopening to the second.
+TEST_F(UserWalkFaults, ALineAtRightAnglesReadBackWritesTheSameDirectionEveryTime) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="walk.qb">
+        <point name="A" id="1" index="41" x="7.0883141017" y="-5.0489457597" draw_index="2"/>
+        <point name="C" id="2" index="40" x="6.9341058576" y="-3.0548996676" draw_index="4"/>
+        <point name="G" id="3" index="25" x="8.7381045517" y="-3.9183744568" draw_index="23"/>
+        <point name="H" id="4" index="21" x="8.8923127958" y="-5.9124205489" draw_index="24"/>
+        <point name="I" id="5" index="16" x="7.2425223458" y="-7.0429918518" draw_index="25"/>
+        <point name="J" id="6" index="11" x="5.4385236516" y="-6.1795170626" draw_index="26"/>
+        <point name="K" id="7" index="7" x="5.2843154076" y="-4.1854709705" draw_index="27"/>
+        <line_segment id="8" index="39" pt1="2" pt2="1" draw_index="0"/>
+        <line_infinite id="9" draw_index="6" index="36" a="-0.0771041220" b="0.9970230461" c="5.5804535165"/>
+        <ngon id="17" index="28" center_pt="1" radius_pt="2" symbol_index="3" max_index="5" max_vertex="5" last_seg_exists="1" draw_index="1">
+            <symscalar name="sides" evaluate="1"><![CDATA[<math><semantics><mrow><mn>6</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>6</cn></annotation-xml></semantics></math>]]></symscalar>
+            <ngon_item id="2" type="point"/>
+            <ngon_item id="3" type="point"/>
+            <ngon_item id="4" type="point"/>
+            <ngon_item id="5" type="point"/>
+            <ngon_item id="6" type="point"/>
+            <ngon_item id="7" type="point"/>
+        </ngon>
+        <incidence id="18" draw_index="7" index="35" point="1" curve="9"/>
+        <perpendicular id="19" draw_index="8" index="34" line1="8" line2="9"/>
+        <direction_measure id="31" name="m" x="0.43" y="-5.56" draw_index="36" direction_type="angle" type="1">
+            <parent id="9"/>
+        </direction_measure>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_right_angle_"};
+    EXPECT_EQ(round_trip::OpenSaveOpenSaveDifference(std::vector<unsigned char>(text.begin(), text.end()), folder.Path()),
+              "");
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
