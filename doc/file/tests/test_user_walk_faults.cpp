@@ -1724,6 +1724,62 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
     }
 }
 
+// A segment CF held at right angles to a vector CA, whose ends are then made to meet: its
+// line, through the point where they met, kept the way the right angle's quadrant turned it
+// while its ends were apart, and read back (or undone and redone) the quadrant was taken
+// again with the ends met, and the segment came back turned round: an angle measured
+// against it was 0 in the figure and pi in its file. It faces the way of the line of met
+// ends in both.
+TEST_F(MetEnds, ASegmentHeldAtRightAnglesWhoseEndsMetComesBackTheSameWay) {
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_right_angle_"};
+    for (const double side : {1.0, -1.0}) {
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "F on side " << side << ", quadrant " << first << second);
+                ktDoc figure;
+                figure.SetDocIO(std::make_shared<ktDocFileIO>());
+                const auto point = [&](double x, double y) {
+                    return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+                };
+                const ktItemWeakRef a = point(3, 2);
+                const ktItemWeakRef c = point(1, 1);
+                const ktItemWeakRef f = point(1 - side, 1 + 2 * side);
+                const ktItemWeakRef d = point(-1, 4);
+                const ktItemWeakRef ca = figure.AddVector(c, a);
+                const ktItemWeakRef cf = figure.AddLineSegment(c, f);
+                const ktItemWeakRef da = figure.AddVector(d, a);
+                ASSERT_TRUE(figure.AddPerpendicularConstraint(ca, cf).lock());
+                ASSERT_TRUE(figure.AddDistanceConstraint(c, f, Value(L"0")).lock());
+                ASSERT_FALSE(figure.TakeFailureReport());
+                ASSERT_TRUE(figure.AddAngleMeasure(dvAngleQuadrant(first, second), da, cf,
+                                                   ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                                .lock());
+                figure.Recompute(false);
+                const auto points = AllOf<ktPoint>(figure);
+                ASSERT_EQ(points.size(), 4U);
+                ASSERT_LT((points[1]->GetPositionOrOrigin() - points[2]->GetPositionOrOrigin()).Length().GetValue(),
+                          1e-12);
+                const wxString path((folder / "met.qb").wstring());
+                ASSERT_TRUE(figure.OnSaveDocument(path));
+                const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+                ktDoc reopened;
+                reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+                ASSERT_TRUE(reopened.OnOpenDocument(path));
+                EXPECT_TRUE(edited_document::SameDocumentText(
+                    text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+                reopened.StopAllEvaluations();
+
+                ASSERT_TRUE(figure.Undo());
+                ASSERT_TRUE(figure.Redo());
+                figure.Recompute(false);
+                EXPECT_TRUE(edited_document::SameDocumentText(
+                    text, edited_document::Comparable(document_text::SnapshotText(figure))));
+                figure.StopAllEvaluations();
+            }
+        }
+    }
+}
+
 // A segment from a regular triangle's centre to a corner, with another corner then put on
 // it: the triangle shrinks to its centre, and the segment's ends meet there. Nothing but
 // that point holds the segment's line, and it kept the way the segment ran before its ends
