@@ -79,17 +79,6 @@ void TakeQuadrantOfOutput(gobject& angleEdge, const gobject& output, const s_lin
         angle.set_orientation_bits(static_cast<uint8_t>(angle.orientation() ^ kAngleSupplement));
 }
 
-// A segment or vector whose ends have met, built at an angle through its point, faces the
-// way the line of met ends faces, as along a direction: the way it ran before its ends met
-// is none a file or an undo step brings back, and the angle's quadrant (taken when its ends
-// were apart, or read back with them met) would otherwise turn it round in one and not the
-// other. Turned round through the point it is the same line; the angle turns with it.
-void FaceTheWayOfMetEnds(gobject& angleEdge, const gobject& output, const s_line& built) {
-    if (!IsSegmentWithMetEnds(output) || MetEndsOrientation(built.n) > 0) return;
-    auto& angle = static_cast<gangle&>(angleEdge);
-    angle.set_orientation_bits(static_cast<uint8_t>(angle.orientation() ^ kAngleSupplement));
-}
-
 // The orientation sign of a line along a direction edge: the way of the output's normal
 // against the normal of the edge's vector, so that the line built along the signed vector
 // keeps the normal it has. (Measured against the output's own direction the sign would
@@ -223,9 +212,6 @@ void construct_l_a_d::evaluate() {
     if (is_incidence_edge(*distance_)) {
         TakeQuadrantOfOutput(*angle_, *output(),
                              LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
-        theta = OrientedAngle(AsEdge(angle_), orientation_);
-        FaceTheWayOfMetEnds(*angle_, *output(),
-                            LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
         theta = OrientedAngle(AsEdge(angle_), orientation_);
     }
     store_line(
