@@ -26,6 +26,7 @@
 #include "doc/items/values/distance.h"
 #include "doc/items/values/direction.h"
 #include "doc/items/line_items.h"
+#include "doc/items/parallel.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
 #include "doc/items/vector.h"
@@ -2063,5 +2064,50 @@ TEST_F(UserWalkFaults, ALineAtRightAnglesReadBackWritesTheSameDirectionEveryTime
               "");
 }
 
+// Two parallel sets held at right angles to each other (CI at right angles to BC, HC along
+// CI, HJ along BC), then CI or HC tied parallel to HJ or BC: the engine refused the tie
+// between the two sets, yet they were merged into one item of four lines that the figure
+// did not keep, with no failure reported, and read back the file's set of four came back
+// as the two sets it was made of. The tie is refused and both sets stay as they were; a
+// third line joins a set as before.
+TEST_F(ReadBackToTheLetter, ParallelSetsHeldAtRightAnglesAreNotMergedIntoOne) {
+    const ktItemWeakRef b = Point(3.37, 7.60);
+    const ktItemWeakRef c = Point(4.30, 8.78);
+    const ktItemWeakRef i = Point(1.95, 10.64);
+    const ktItemWeakRef h = Point(3.13, 9.71);
+    const ktItemWeakRef j = Point(2.20, 8.53);
+    const ktItemWeakRef bc = document.AddLineSegment(b, c);
+    const ktItemWeakRef ci = document.AddLineSegment(c, i);
+    const ktItemWeakRef hc = document.AddLineSegment(h, c);
+    const ktItemWeakRef hj = document.AddLineSegment(h, j);
+    ASSERT_TRUE(document.AddPerpendicularConstraint(ci, bc).lock());
+    ASSERT_TRUE(document.AddParallelConstraint(hc, ci, false).lock());
+    ASSERT_TRUE(document.AddParallelConstraint(bc, hj, false).lock());
+    ASSERT_FALSE(document.TakeFailureReport());
+    const std::string before = edited_document::Comparable(document_text::SnapshotText(document));
+
+    for (const auto& [first, second] : {std::pair{ci, hj}, std::pair{hc, bc}}) {
+        EXPECT_TRUE(document.AddParallelConstraint(first, second, true).expired());
+        EXPECT_FALSE(document.TakeFailureReport());
+        EXPECT_EQ(AllOf<ktParallelConstraint>(document).size(), 2U);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            before, edited_document::Comparable(document_text::SnapshotText(document))));
+    }
+    // A line at neither set's angle joins one, and the figure turns it along the set.
+    const ktItemWeakRef k = Point(6.1, 5.2);
+    const ktItemWeakRef ck = document.AddLineSegment(c, k);
+    const ktItemWeakRef joined = document.AddParallelConstraint(ck, bc, true);
+    ASSERT_FALSE(document.TakeFailureReport());
+    ASSERT_TRUE(joined.lock());
+    EXPECT_EQ(AllOf<ktParallelConstraint>(document).size(), 2U);
+    const auto direction = [](const ktItemWeakRef& segment) {
+        const auto line = ktItemLock<ktLineSegment>(segment);
+        const s_point p = line->GetStartPointObject()->as_point();
+        const s_point q = line->GetEndPointObject()->as_point();
+        return std::atan2((q.y - p.y).GetValue(), (q.x - p.x).GetValue());
+    };
+    EXPECT_NEAR(std::remainder(direction(ck) - direction(bc), std::numbers::pi), 0.0, 1e-9);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameTextAfterReadingBack(document));
+}
 }  // namespace test_user_walk_faults
 }  // namespace qb
