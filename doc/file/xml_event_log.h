@@ -5,10 +5,16 @@
 // a parse before anything of it enters the document; that parse keeps its events here,
 // and the reader that builds the document takes them again instead of parsing the same
 // text a second time. Names and texts are kept as the XML library handed them over
-// (UTF-16 units), each followed by a zero unit.
+// (UTF-16 units), each followed by a zero unit, one after another in one block of
+// storage: recording an event allocates nothing once the block has room.
+//
+// Element and attribute names are few and repeat with every element, so each distinct
+// name is kept once and numbered: the reader resolves what a name stands for (its
+// handler, its wide text) once per name instead of once per element.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qb {
@@ -20,16 +26,29 @@ class ktXmlEventLog {
     struct Event {
         Kind kind = Kind::kStart;
         // The element's name (start, end) or the character data.
-        std::size_t text = 0;
-        std::size_t length = 0;
+        std::uint32_t text = 0;
+        std::uint32_t length = 0;
+        // A start's or an end's name number (NameCount).
+        std::uint32_t name = 0;
         // A start's attributes: their first entry and their count.
-        std::size_t firstAttribute = 0;
-        std::size_t attributeCount = 0;
+        std::uint32_t firstAttribute = 0;
+        std::uint32_t attributeCount = 0;
     };
     struct Attribute {
-        std::size_t name = 0;
-        std::size_t value = 0;
+        // The name's number and its units, and the value's units.
+        std::uint32_t name = 0;
+        std::uint32_t nameText = 0;
+        std::uint32_t nameLength = 0;
+        std::uint32_t value = 0;
+        std::uint32_t valueLength = 0;
     };
+
+    ktXmlEventLog() = default;
+    ktXmlEventLog(const ktXmlEventLog&) = delete;
+    ktXmlEventLog& operator=(const ktXmlEventLog&) = delete;
+    ktXmlEventLog(ktXmlEventLog&&) noexcept = default;
+    ktXmlEventLog& operator=(ktXmlEventLog&&) noexcept = default;
+    ~ktXmlEventLog() = default;
 
     void Clear();
     // Room for about that many units of names and texts, and room for the events and
@@ -48,14 +67,31 @@ class ktXmlEventLog {
     const std::vector<Event>& Events() const noexcept { return events_; }
     const Attribute& AttributeAt(std::size_t i) const { return attributes_[i]; }
     // The zero-terminated units at an offset of an event or attribute.
-    const char16_t* UnitsAt(std::size_t offset) const noexcept { return units_.data() + offset; }
+    const char16_t* UnitsAt(std::size_t offset) const noexcept { return units_.get() + offset; }
+    // How many distinct element and attribute names the log holds; every name number is
+    // below it.
+    std::size_t NameCount() const noexcept { return nameTexts_.size(); }
 
   private:
-    std::size_t Keep(const char16_t* units, std::size_t length);
+    // The units' offset, kept with a zero unit after them.
+    std::uint32_t Keep(const char16_t* units, std::size_t length);
+    // The number of the name, kept at its first meeting; its offset in text.
+    std::uint32_t KeepName(const char16_t* units, std::size_t length, std::uint32_t& text);
+    void Grow(std::size_t needed);
+    // The slot of the name in the name table: its own, or the empty one it would take.
+    std::size_t NameSlot(const char16_t* units, std::size_t length, std::size_t hash) const;
+    void GrowNameTable();
 
-    std::vector<char16_t> units_;
+    std::unique_ptr<char16_t[]> units_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::vector<Event> events_;
     std::vector<Attribute> attributes_;
+    // Each distinct name's offset and length, in the order first met.
+    std::vector<std::uint32_t> nameTexts_;
+    std::vector<std::uint32_t> nameLengths_;
+    // Open addressing over the name numbers (kNoName: empty), at most half full.
+    std::vector<std::uint32_t> nameTable_;
 };
 
 }  // namespace qb

@@ -83,29 +83,43 @@ wxString TextOf(const XMLCh* text) {
 
 // --- Whole-text numbers -------------------------------------------------------------------
 
-// The text as narrow characters for std::from_chars; false when it holds a character
-// no number can contain.
-bool NarrowNumberText(const wxString& text, std::string& narrow) {
-    narrow.clear();
-    narrow.reserve(text.length());
-    for (const wxUniChar c : text) {
-        const auto value = c.GetValue();
-        if (value >= 0x80) return false;
-        narrow.push_back(static_cast<char>(value));
-    }
-    return true;
-}
+// A number's text as narrow characters for std::from_chars: kept on the stack when it
+// is as short as numbers are (a file's every coordinate is read through it), in a string
+// of its own beyond that.
+class NarrowNumber {
+  public:
+    NarrowNumber() = default;
+    NarrowNumber(const NarrowNumber&) = delete;
+    NarrowNumber& operator=(const NarrowNumber&) = delete;
 
-// The same for the wide text of an attribute, read without a toolkit string between.
-bool NarrowNumberText(const std::wstring& text, std::string& narrow) {
-    narrow.clear();
-    narrow.reserve(text.size());
-    for (const wchar_t c : text) {
-        if (static_cast<std::uint32_t>(c) >= 0x80) return false;
-        narrow.push_back(static_cast<char>(c));
+    // False when the text holds a character no number can contain.
+    template <class Text>
+    bool Assign(const Text& text) {
+        const std::size_t length = text.length();
+        char* out = inline_;
+        if (length > sizeof(inline_)) {
+            long_.resize(length);
+            out = long_.data();
+        }
+        std::size_t i = 0;
+        for (const auto c : text) {
+            const auto value = static_cast<std::uint32_t>(CharacterValue(c));
+            if (value >= 0x80) return false;
+            out[i++] = static_cast<char>(value);
+        }
+        view_ = std::string_view(out, i);
+        return true;
     }
-    return true;
-}
+    std::string_view View() const noexcept { return view_; }
+
+  private:
+    static std::uint32_t CharacterValue(wchar_t c) { return static_cast<std::uint32_t>(c); }
+    static std::uint32_t CharacterValue(const wxUniChar& c) { return static_cast<std::uint32_t>(c.GetValue()); }
+
+    char inline_[64];
+    std::string long_;
+    std::string_view view_;
+};
 
 // The white space strtol and strtod skip in the "C" locale.
 std::string_view SkipLeadingSpace(std::string_view text) {
@@ -120,9 +134,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 template <class Text>
 bool ParseWholeInteger(const Text& text, std::int64_t low, std::int64_t high,
                        bool allowMinus, std::int64_t& value) {
-    std::string narrow;
-    if (!NarrowNumberText(text, narrow)) return false;
-    std::string_view rest = SkipLeadingSpace(narrow);
+    NarrowNumber narrow;
+    if (!narrow.Assign(text)) return false;
+    std::string_view rest = SkipLeadingSpace(narrow.View());
     bool negative = false;
     if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
         negative = rest[0] == '-';
@@ -158,9 +172,9 @@ bool ParseInt32(const Text& text, int& value) {
 // else: decimal only (no hexadecimal, infinity or NaN) and finite.
 template <class Text>
 bool ParseWholeReal(const Text& text, double& value) {
-    std::string narrow;
-    if (!NarrowNumberText(text, narrow)) return false;
-    std::string_view rest = SkipLeadingSpace(narrow);
+    NarrowNumber narrow;
+    if (!narrow.Assign(text)) return false;
+    std::string_view rest = SkipLeadingSpace(narrow.View());
     if (!rest.empty() && rest[0] == '+') {
         rest.remove_prefix(1);
         if (!rest.empty() && rest[0] == '-') return false;
@@ -191,9 +205,9 @@ bool ParseWholeReal(const Text& text, double& value) {
 
 // [white space] ["0x" | "0X"] hexadecimal digits, nothing else, within 32 bits.
 bool ParseWholeHex(const wxString& text, std::uint32_t& value) {
-    std::string narrow;
-    if (!NarrowNumberText(text, narrow)) return false;
-    std::string_view rest = SkipLeadingSpace(narrow);
+    NarrowNumber narrow;
+    if (!narrow.Assign(text)) return false;
+    std::string_view rest = SkipLeadingSpace(narrow.View());
     if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
         rest.remove_prefix(2);
     }
@@ -372,6 +386,7 @@ void ktXMLParser::RegisterHandler(const wxString& elementName,
     std::u16string units = UnitsOfText(elementName);
     XmlChString name(units.data(), units.size());
     elements_[std::move(units)] = Registration{std::move(handler), std::move(name)};
+    ++registrationChanges_;
 }
 
 bool ktXMLParser::ParseMemory(const void* bytes, std::size_t byteCount) {
@@ -461,50 +476,57 @@ bool ktXMLParser::Run(const xc::InputSource& source) {
     return Guarded([&] { parse(source); });
 }
 
-namespace {
-// The attributes of a start the log kept, as the start handler reads them.
-class LoggedAttributes {
-  public:
-    LoggedAttributes(const ktXmlEventLog& log, const ktXmlEventLog::Event& event) : log_(log), event_(event) {}
-    std::size_t Count() const { return event_.attributeCount; }
-    const XMLCh* Name(std::size_t i) const { return log_.UnitsAt(log_.AttributeAt(event_.firstAttribute + i).name); }
-    const XMLCh* Value(std::size_t i) const { return log_.UnitsAt(log_.AttributeAt(event_.firstAttribute + i).value); }
-
-  private:
-    const ktXmlEventLog& log_;
-    const ktXmlEventLog::Event& event_;
-};
-
-// The attributes the library hands over.
-class LibraryAttributes {
-  public:
-    explicit LibraryAttributes(xc::AttributeList& list) : list_(list) {}
-    std::size_t Count() const { return list_.getLength(); }
-    const XMLCh* Name(std::size_t i) const { return list_.getName(i); }
-    const XMLCh* Value(std::size_t i) const { return list_.getValue(i); }
-
-  private:
-    xc::AttributeList& list_;
-};
-}  // namespace
-
 bool ktXMLParser::Replay(const ktXmlEventLog& log) {
     ResetParseState();
     if (log.IsEmpty()) {
         OnFatalError("There is no text to read.");
         return false;
     }
+    // What each distinct name of the log stands for, found at its first use: the handler
+    // of an element name, the wide text of an attribute name. A handler registered
+    // meanwhile (by a handler) makes every name be looked up again.
+    struct NameUse {
+        bool resolved = false;
+        const Registration* registration = nullptr;
+        std::wstring wide;
+    };
+    std::vector<NameUse> names(log.NameCount());
+    std::uint64_t registrations = registrationChanges_;
+    const auto registrationOf = [&](const ktXmlEventLog::Event& event) {
+        if (registrations != registrationChanges_) {
+            for (NameUse& use : names) use.resolved = false;
+            registrations = registrationChanges_;
+        }
+        NameUse& use = names[event.name];
+        if (!use.resolved) {
+            use.registration = FindHandler(log.UnitsAt(event.text), event.length);
+            use.resolved = true;
+        }
+        return use.registration;
+    };
     return Guarded([&] {
         for (const ktXmlEventLog::Event& event : log.Events()) {
             switch (event.kind) {
-                case ktXmlEventLog::Kind::kStart:
-                    StartElementWith(log.UnitsAt(event.text), LoggedAttributes(log, event));
+                case ktXmlEventLog::Kind::kStart: {
+                    EnterElement(log.UnitsAt(event.text), event.length);
+                    const Registration* registration = registrationOf(event);
+                    if (registration == nullptr) break;
+                    StartHandler(*registration, [&](XmlAttributeMap& map) {
+                        for (std::uint32_t i = 0; i < event.attributeCount; ++i) {
+                            const ktXmlEventLog::Attribute& attribute = log.AttributeAt(event.firstAttribute + i);
+                            std::wstring& name = names[attribute.name].wide;
+                            if (name.empty())
+                                AssignWideOfUnits(log.UnitsAt(attribute.nameText), attribute.nameLength, name);
+                            AssignWideOfUnits(log.UnitsAt(attribute.value), attribute.valueLength, map.Give(name));
+                        }
+                    });
                     break;
+                }
                 case ktXmlEventLog::Kind::kCharacters:
                     OnCharacters(log.UnitsAt(event.text), event.length);
                     break;
                 case ktXmlEventLog::Kind::kEnd:
-                    OnEndElement(log.UnitsAt(event.text));
+                    EndElementWith(registrationOf(event));
                     break;
             }
         }
@@ -522,28 +544,42 @@ void ktXMLParser::ResetParseState() {
     running_ = 0;
 }
 
-const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name) const {
+const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name, std::size_t length) const {
     if (elements_.empty() || name == nullptr) return nullptr;
-    const auto found = elements_.find(std::u16string_view(name, UnitCount(name)));
+    const auto found = elements_.find(std::u16string_view(name, length));
     return found == elements_.end() || !found->second.handler ? nullptr : &found->second;
 }
 
 void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attributes) {
-    const LibraryAttributes library(attributes);
+    const std::size_t nameLength = UnitCount(name);
+    const std::size_t count = attributes.getLength();
     if (recorder_ != nullptr) {
-        recorder_->AddStart(name, UnitCount(name));
-        for (std::size_t i = 0; i < library.Count(); ++i) {
-            const XMLCh* attributeName = library.Name(i);
-            const XMLCh* value = library.Value(i);
+        recorder_->AddStart(name, nameLength);
+        for (std::size_t i = 0; i < count; ++i) {
+            const XMLCh* attributeName = attributes.getName(i);
+            const XMLCh* value = attributes.getValue(i);
             recorder_->AddAttribute(attributeName, UnitCount(attributeName), value,
                                     value != nullptr ? UnitCount(value) : 0);
         }
     }
-    StartElementWith(name, library);
+    EnterElement(name, nameLength);
+    const Registration* registration = FindHandler(name, nameLength);
+    if (registration == nullptr) return;
+    StartHandler(*registration, [&](XmlAttributeMap& map) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const XMLCh* attributeName = attributes.getName(i);
+            const XMLCh* value = attributes.getValue(i);
+            AssignWideOfUnits(attributeName, UnitCount(attributeName), attributeName_);
+            std::wstring& entry = map.Give(attributeName_);
+            if (value != nullptr)
+                AssignWideOfUnits(value, UnitCount(value), entry);
+            else
+                entry.clear();
+        }
+    });
 }
 
-template <class Attributes>
-void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attributes) {
+void ktXMLParser::EnterElement(const XMLCh* name, std::size_t length) {
     // The root element has no saved text, so the stack holds one entry per ancestor.
     if (savedTexts_.size() + 1 > static_cast<std::size_t>(kMaxDocumentDepth)) {
         OnFatalError(wxString::Format("The elements are nested too deeply (more than %d levels).",
@@ -551,40 +587,35 @@ void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attribut
         refused_ = true;
         throw ParseStop();
     }
-    if (savedTexts_.empty() && rootName_.empty()) rootName_ = XmlChString(name, UnitCount(name));
+    if (savedTexts_.empty() && rootName_.empty()) rootName_ = XmlChString(name, length);
     savedTexts_.push_back(std::move(text_));
     text_.clear();
-    const Registration* registration = FindHandler(name);
-    if (registration == nullptr) return;
-    ktXMLHandler* handler = registration->handler.get();
+}
+
+template <class Fill>
+void ktXMLParser::StartHandler(const Registration& registration, const Fill& fill) {
+    ktXMLHandler* handler = registration.handler.get();
     // One map for every element: its entries keep their storage from element to element.
     XmlAttributeMap& map = attributes_;
     map.Clear();
-    for (std::size_t i = 0; i < attributes.Count(); ++i) {
-        const XMLCh* attributeName = attributes.Name(i);
-        const XMLCh* value = attributes.Value(i);
-        AssignWideOfUnits(attributeName, UnitCount(attributeName), attributeName_);
-        std::wstring& entry = map.Give(attributeName_);
-        if (value != nullptr)
-            AssignWideOfUnits(value, UnitCount(value), entry);
-        else
-            entry.clear();
-    }
+    fill(map);
     if (running_ == elementSerials_.size()) elementSerials_.emplace_back();
     RunningEntry& running = elementSerials_[running_++];
     running.serial = ++nextSerial_;
     running.depth = savedTexts_.size();
     running.id.assign(map[L"id"]);
     handler->BeginElement();
-    handler->StartElement(registration->name, map);
+    handler->StartElement(registration.name, map);
 }
 
 void ktXMLParser::OnCharacters(const XMLCh* characters, std::size_t length) {
     text_.append(characters, length);
 }
 
-void ktXMLParser::OnEndElement(const XMLCh* name) {
-    if (const Registration* registration = FindHandler(name)) {
+void ktXMLParser::OnEndElement(const XMLCh* name) { EndElementWith(FindHandler(name, UnitCount(name))); }
+
+void ktXMLParser::EndElementWith(const Registration* registration) {
+    if (registration != nullptr) {
         // The handler is held while it runs, in case it registers another for its name.
         const std::shared_ptr<ktXMLHandler> handler = registration->handler;
         handler->EndElement(registration->name, TextOfUnits(text_.data(), text_.size()));

@@ -178,8 +178,9 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     bool Guarded(const Body& body);
     void ResetParseState();
     void OnStartElement(const XMLCh* name, xercesc_3_2::AttributeList& attributes);
-    template <class Attributes>
-    void StartElementWith(const XMLCh* name, const Attributes& attributes);
+    // What every start does, handled or not: the depth check, the root's name, a fresh
+    // text for the element.
+    void EnterElement(const XMLCh* name, std::size_t length);
     void OnCharacters(const XMLCh* characters, std::size_t length);
     void OnEndElement(const XMLCh* name);
     void OnFatalError(const wxString& message);
@@ -189,7 +190,12 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
         XmlChString name;
     };
     // The registration of the name; null when the name has none or no handler.
-    const Registration* FindHandler(const XMLCh* name) const;
+    const Registration* FindHandler(const XMLCh* name, std::size_t length) const;
+    // The handler's start, with the attribute map filled by fill(map).
+    template <class Fill>
+    void StartHandler(const Registration& registration, const Fill& fill);
+    // An element's end, with its registration (null: none).
+    void EndElementWith(const Registration* registration);
 
     std::unique_ptr<SAXHandler> saxHandler_;
     // Looked up by the library's own name text, without a copy per element.
@@ -200,6 +206,9 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
         }
     };
     std::unordered_map<std::u16string, Registration, UnitsHash, std::equal_to<>> elements_;
+    // Counts the registrations, so that a replay that keeps each name's handler sees one
+    // made while it runs.
+    std::uint64_t registrationChanges_ = 0;
     // The character data of the innermost open element, and one saved text per open
     // ancestor. Kept in UTF-16 units, so a surrogate pair that the library hands over
     // in two pieces is joined again.

@@ -182,9 +182,48 @@ ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
             i = j;
         }
         const std::uint32_t c = Decoder::At(bytes, i);
+        if (StepInTag(c)) continue;
         if (Step(c, Decoder::Counts(c)) != ktXmlLimit::kNone) return breach_;
     }
     return ktXmlLimit::kNone;
+}
+
+bool ktXmlSizeGuard::StepInTag(std::uint32_t c) {
+    // What a start tag is mostly made of, between its name and its end: the spaces and
+    // signs between a name and its value, the quotes around the value and the first
+    // character of the next name. Each changes the state as Step does; none of them is
+    // inside a comment, CDATA section or instruction, so the characters Step keeps for
+    // those ends need not be kept.
+    switch (state_) {
+        case State::kName:
+        case State::kAttributeName:
+            if (!IsSpace(c) && c != '=') return false;
+            state_ = State::kTag;
+            return true;
+        case State::kTag:
+            if (IsSpace(c) || c == '=') return true;
+            if (c == '"' || c == '\'') {
+                if (attributes_ + 1 > ktXmlLimits::kAttributesPerElement) return false;
+                ++attributes_;
+                ++counts_.attributes;
+                quote_ = c;
+                run_ = 0;
+                state_ = State::kValue;
+                return true;
+            }
+            if (c == '>' || c == '/') return false;
+            slashBeforeClose_ = false;
+            run_ = 1;
+            state_ = State::kAttributeName;
+            return true;
+        case State::kValue:
+            if (c != quote_) return false;
+            slashBeforeClose_ = false;
+            state_ = State::kTag;
+            return true;
+        default:
+            return false;
+    }
 }
 
 ktXmlLimit ktXmlSizeGuard::StartTagEnded(bool selfClosing) {

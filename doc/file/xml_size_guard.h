@@ -95,6 +95,9 @@ class ktXmlSizeGuard {
     // continuation bytes are not counted as characters).
     ktXmlLimit Step(std::uint32_t c, bool counts);
     ktXmlLimit StartTagEnded(bool selfClosing);
+    // The commonest characters of a start tag, taken without Step; false (nothing
+    // changed) for any other, which Step then takes.
+    bool StepInTag(std::uint32_t c);
     // The units of one form (Decoder: ByteUnits, Utf16LEUnits, Utf16BEUnits), whole.
     template <class Decoder>
     ktXmlLimit Scan(const unsigned char* bytes, std::size_t count);

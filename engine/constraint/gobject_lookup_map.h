@@ -1,10 +1,15 @@
 #pragma once
 
 // gobjectLookupMap: the objects of a document engine by their name text. The first
-// object entered under a text keeps it.
+// object entered under a text keeps it. A hashed table: a file read names thousands of
+// points one after another, each looked up and entered, and nothing walks the names in
+// order.
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/graph/hb_gobject.h"
 
@@ -28,7 +33,13 @@ class gobjectLookupMap {
     void Clear() { entries_.clear(); }
 
   private:
-    std::map<std::wstring, HBGObject> entries_;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view text) const noexcept {
+            return std::hash<std::wstring_view>{}(text);
+        }
+    };
+    std::unordered_map<std::wstring, HBGObject, TextHash, std::equal_to<>> entries_;
 };
 
 }  // namespace qb

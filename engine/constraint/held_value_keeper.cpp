@@ -1,5 +1,8 @@
 #include "engine/constraint/held_value_keeper.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/constraint/incident_edges.h"
 #include "engine/construct/construction.h"
 #include "engine/graph/gbasic_geomobj.h"
@@ -7,6 +10,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/regular_ngons.h"
+#include "engine/graph/relation_vertices.h"
 
 namespace qb {
 
@@ -155,11 +159,29 @@ bool HeldValueKeeper::MovedSinceRead(const gobject* point) const {
 bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {
     for (edge* e : LiveIncidentEdges(object)) {
         const gobject* other = e->other_end(&object);
+        // A relation vertex has no step of its own, so it is never placed: it is measured
+        // once its three objects are.
+        if (const auto* relation = dynamic_cast<const grelation*>(other)) {
+            if (!RelationHolds(*relation)) return false;
+            continue;
+        }
         // Measured when the object at its other end is placed.
         if (other != nullptr && other != &object && !placed_.contains(other)) continue;
         if (!e->checks_hold() || !e->holds(tolerance_)) return false;
     }
     return true;
+}
+
+bool HeldValueKeeper::RelationHolds(const grelation& relation) const {
+    const gobject* objects[3] = {relation.first_object(), relation.second_object(), relation.derived_object()};
+    for (const gobject* object : objects)
+        if (object != nullptr && !placed_.contains(object)) return true;
+    if (relation.checks_hold()) return relation.holds(tolerance_);
+    // A relation that cannot measure itself still rests on its objects: one that took the
+    // value its step computed leaves the value read of the others unfounded.
+    return std::none_of(std::begin(objects), std::end(objects), [this](const gobject* object) {
+        return object != nullptr && MovedSinceRead(object);
+    });
 }
 
 }  // namespace qb

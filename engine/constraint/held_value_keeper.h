@@ -32,6 +32,7 @@ namespace qb {
 
 class gbasic_geomobj;
 class gobject;
+class grelation;
 
 class HeldValueKeeper : public step_observer {
   public:
@@ -45,6 +46,9 @@ class HeldValueKeeper : public step_observer {
     // Every constraint between the object and an object placed earlier in this run (or
     // on the object alone) is measured and holds.
     bool MeetsItsConstraints(const gobject& object) const;
+    // The relation (a midpoint, a bisector) holds between its objects, once all three are
+    // placed in this run.
+    bool RelationHolds(const grelation& relation) const;
     // The object is a vector whose line read, turned round, meets its constraints; it is
     // left holding the line as read.
     bool HoldsTurnedRound(gbasic_geomobj& basic) const;

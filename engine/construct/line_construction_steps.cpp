@@ -79,6 +79,17 @@ void TakeQuadrantOfOutput(gobject& angleEdge, const gobject& output, const s_lin
         angle.set_orientation_bits(static_cast<uint8_t>(angle.orientation() ^ kAngleSupplement));
 }
 
+// A segment or vector whose ends have met, built at an angle through a point, faces the way
+// of the line of met ends whatever way it ran before they met: a file or an undo step keeps
+// only its ends, and the figure read back builds it so. The same line turned round is the
+// line at the other quadrant, so the angle takes that quadrant where the built line faces
+// the other way.
+void TakeQuadrantOfMetEnds(gobject& angleEdge, const gobject& output, const s_line& built) {
+    if (!IsSegmentWithMetEnds(output) || MetEndsOrientation(built.n) > 0) return;
+    auto& angle = static_cast<gangle&>(angleEdge);
+    angle.set_orientation_bits(static_cast<uint8_t>(angle.orientation() ^ kAngleSupplement));
+}
+
 // The orientation sign of a line along a direction edge: the way of the output's normal
 // against the normal of the edge's vector, so that the line built along the signed vector
 // keeps the normal it has. (Measured against the output's own direction the sign would
@@ -210,8 +221,9 @@ void construct_l_a_d::evaluate() {
     // Only through the point is the line at the other quadrant this line turned round; at a
     // distance from it, it lies on the point's other side.
     if (is_incidence_edge(*distance_)) {
-        TakeQuadrantOfOutput(*angle_, *output(),
-                             LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
+        const s_line built = LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d);
+        TakeQuadrantOfOutput(*angle_, *output(), built);
+        TakeQuadrantOfMetEnds(*angle_, *output(), built);
         theta = OrientedAngle(AsEdge(angle_), orientation_);
     }
     store_line(
@@ -238,7 +250,9 @@ void construct_l_a::evaluate() {
         return mark_undefined();
     }
     const s_line reference = referenceLine_->as_line();
-    TakeQuadrantOfOutput(*angle_, *output(), LineAtAngleThroughPoint(reference, -theta, s_point()));
+    const s_line built = LineAtAngleThroughPoint(reference, -theta, s_point());
+    TakeQuadrantOfOutput(*angle_, *output(), built);
+    TakeQuadrantOfMetEnds(*angle_, *output(), built);
     theta = OrientedAngle(AsEdge(angle_), orientation_);
     s_point pivot;
     // A line read back at its angle but for the rounding of its stored normal keeps its

@@ -127,6 +127,15 @@ gobject* gcongruence4::endpoint(int32_t i) const {
     return i % 2 == 0 ? s->first_endpoint() : s->second_endpoint();
 }
 
+gobject* gcongruence4::partner_of_auxiliary(int32_t i) const {
+    // The auxiliary distance is tied to the endpoint it was made for, not to a place in the
+    // segment: a segment swaps its ends when a step turns its line round, and endpoint(i ^ 1)
+    // is then the tied endpoint itself. The copied length would be laid off from the very
+    // point it is to place, and the congruence left unmet with nobody told.
+    const gsegment* segment = i < 2 ? first_segment() : second_segment();
+    return OtherEnd(*segment, auxiliary(i)->other_end(this));
+}
+
 HBGObject gcongruence4::make_distance(gobject* point) {
     return HBGObject(new gdistance(point, this, HBReal(0.0)));
 }
@@ -146,8 +155,7 @@ void gcongruence::stand_for(gobject* point) {
 void gcongruence4::congruence_hook(edge& e) {
     for (int32_t i = 0; i < 4; ++i) {
         if (auxiliary(i) == &e) {
-            // The partner endpoint on the same segment: 0 <-> 1, 2 <-> 3.
-            stand_for(endpoint(i ^ 1));
+            stand_for(partner_of_auxiliary(i));
             return;
         }
     }
@@ -186,7 +194,7 @@ congruence_step gcongruence4::planned_step() const {
     const int32_t other = i < 2 ? 2 : 0;
     step.inputs[0] = endpoint(other);
     step.inputs[1] = endpoint(other + 1);
-    step.inputs[2] = endpoint(i ^ 1);
+    step.inputs[2] = partner_of_auxiliary(i);
     step.inputs[3] = auxiliary(i);
     return step;
 }

@@ -109,6 +109,8 @@ class gcongruence4 : public gcongruence {
     // The i-th endpoint in auxiliary order: first segment's first, second; second
     // segment's first, second.
     gobject* endpoint(int32_t i) const;
+    // The other endpoint of the segment whose endpoint auxiliary distance i is tied to.
+    gobject* partner_of_auxiliary(int32_t i) const;
 
   protected:
     // The auxiliary distance edge of one endpoint.

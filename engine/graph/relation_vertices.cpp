@@ -10,6 +10,7 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_tolerance.h"
 #include "engine/numeric/line_constructions.h"
 
 namespace qb {
@@ -145,6 +146,15 @@ gobject* gmidpoint::line_with(const gobject* p, const gobject* q) const {
     if (p != derived_object() && q != derived_object()) return nullptr;
     if (!first_object() || !second_object()) return nullptr;
     return StraightObjectThrough(*first_object(), *second_object());
+}
+
+bool gmidpoint::holds(HBReal tolerance) const {
+    const gobject* ends[3] = {first_object(), second_object(), derived_object()};
+    for (const gobject* end : ends)
+        if (end == nullptr || end->value_kind() != gtype::kPoint) return false;
+    const HBReal t = share_of_second();
+    const s_point placed = ends[0]->as_point() * (HBReal(1.0) - t) + ends[1]->as_point() * t;
+    return WithinTolerance(CheckedDistance(ends[2]->as_point(), placed), tolerance);
 }
 
 gproportionalpoint::gproportionalpoint(gobject* first, gobject* second, gobject* point,

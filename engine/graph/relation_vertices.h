@@ -83,9 +83,14 @@ class gmidpoint : public grelation {
     // When p or q is the midpoint, the straight object through the two endpoints (null
     // when there is none yet); else null.
     gobject* line_with(const gobject* p, const gobject* q) const;
+    // The derived point stands within the tolerance of where the two points place it.
+    bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
 
   protected:
     HBGObject make_copy(gobject* first, gobject* second, gobject* derived) const override;
+    // How far along from the first point to the second the derived point lies.
+    virtual HBReal share_of_second() const { return HBReal(0.5); }
 };
 
 class gproportionalpoint : public gmidpoint {
@@ -98,6 +103,7 @@ class gproportionalpoint : public gmidpoint {
 
   protected:
     HBGObject make_copy(gobject* first, gobject* second, gobject* derived) const override;
+    HBReal share_of_second() const override { return ratio_; }
 
   private:
     HBReal ratio_;

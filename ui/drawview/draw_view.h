@@ -177,6 +177,7 @@ public:
     class GetItemImageVisitor;
     class PickItemTargetVisitor;
     class PickClosestItemsTargetVisitor;
+    class ExtentVisitor;
     class Printout;
     // Hit targets in the order the picking found them.
     using TargetList = std::list<std::shared_ptr<ktItemTarget>>;
@@ -404,10 +405,13 @@ public:
     // What the function graphs read while they are drawn: the visible and the page's
     // world x range, from the canvas window's size.
     void PublishFunctionContext();
-    // The page-space rectangle (x, y, width, height in millimetres) of what the items drew
-    // at the last paint and of the positions of the shown items; all zero when there is
-    // nothing.
-    wxRect2DDouble GetFigurePageExtent() const;
+    // Where the figure lies (draw_view_extents.cpp), measured from the items under the
+    // current transform, whatever the canvas showed last: the device rectangle of what lies
+    // inside the canvas; the world and the page-space rectangle (x, y, width, height) of
+    // the whole figure, all zero when there is nothing.
+    wxRect GetVisibleFigureExtent();
+    wxRect2DDouble GetFigureWorldExtent();
+    wxRect2DDouble GetFigurePageExtent();
     // The grid behind the items, from one rendered cell copied to every cell position;
     // nothing unless the view's grid block shows the Major Grid kind and the cells are at
     // least 10 pixels wide. props gives the pens (kinds 9 and 10).
@@ -976,7 +980,7 @@ public:
     bool WriteSvg(const wxString& path);
     // The region exported without a marquee: the visible figure with a tenth to spare, or
     // the whole client area.
-    wxRect GetExportRect() const;
+    wxRect GetExportRect();
     bool ExportEpsToFile(const wxString& path) { return WriteEps(path, GetExportRect()); }
     bool ExportEmfToFile(const wxString& path) { return WriteEmf(path, GetExportRect()); }
     // The page region from its top-left point at the scale into a picture of the size.
@@ -1010,7 +1014,7 @@ public:
     // shows "Export Error" naming the file. True when the page was written.
     bool WriteHtmlPage(const ktHtmlSettings& settings, const wxRect& region);
     // The world rectangle of what the figure shows, grown by a tenth about its centre.
-    ktAppletBounds GetAppletBounds() const;
+    ktAppletBounds GetAppletBounds();
     // Why a page or applet command is disabled; empty when it is not one of them or is enabled.
     wxString GetPageExportDisabledReason(int commandId) const;
 
@@ -1131,8 +1135,8 @@ public:
     // The selected items scaled about the world origin and moved so that they fill
     // 90 percent of the canvas in the tighter direction and sit in its centre.
     void FitSelectionIntoCanvas();
-    // The device rectangle of what the selected items draw now and of their positions;
-    // empty when there is nothing.
+    // The device rectangle of the selected items, measured as the figure is; empty when
+    // there is nothing.
     wxRect GetSelectionDeviceExtent();
     // Puts the label of the point (at the world position) on the side facing away from
     // the canvas centre: outward by three quarters of the text's diagonal, the text box

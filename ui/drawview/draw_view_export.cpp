@@ -302,19 +302,11 @@ bool ktDrawView::WriteImageOfSize(const wxString& path, int width, int height, i
 
 // --- Vector files ------------------------------------------------------------------------------
 
-wxRect ktDrawView::GetExportRect() const {
+wxRect ktDrawView::GetExportRect() {
     const ktCanvas* canvas = canvas_.get();
-    const ViewTransform* t = GetCanvasTransform();
-    if (canvas == nullptr || t == nullptr) return {};
+    if (canvas == nullptr || GetCanvasTransform() == nullptr) return {};
     const wxSize client = canvas->GetClientSize();
-    const wxRect whole(0, 0, client.x, client.y);
-    const wxRect2DDouble figure = GetFigurePageExtent();
-    wxRect extent;
-    if (figure.m_width > 0 || figure.m_height > 0) {
-        extent = t->PageToDeviceRect(figure.m_x, figure.m_y, figure.m_width, figure.m_height);
-        extent = extent.Intersect(whole);
-    }
-    return export_rules::ExportRectOfExtent(whole, extent);
+    return export_rules::ExportRectOfExtent(wxRect(0, 0, client.x, client.y), GetVisibleFigureExtent());
 }
 
 bool ktDrawView::WriteSvg(const wxString& path) {

@@ -155,25 +155,6 @@ void ktDrawView::FitSelectionIntoCanvas() {
     doc->DragSelection(origin, s_point(world.x, world.y), origin, s_point(page.x, page.y));
 }
 
-wxRect ktDrawView::GetSelectionDeviceExtent() {
-    ktDoc* doc = GetDoc();
-    const ViewTransform* transform = GetTransform();
-    if (!doc || !transform) return wxRect();
-    // The items as they are drawn now: the shapes of the last paint give the extent. What
-    // lies off the canvas is drawn cut to it, so the positions of the items count too.
-    RepaintNow();
-    wxRect extent;
-    const auto add = [&extent](const wxRect& r) { extent = extent.IsEmpty() ? r : extent.Union(r); };
-    for (const ktItemWeakRef& item : doc->GetSelectedItems()) {
-        if (const dvShapeSet* shapes = shapeCache_->FindShapes(item); shapes && !shapes->GetBounds().IsEmpty())
-            add(shapes->GetBounds());
-        s_point position;
-        const ktItemPtr locked = item.lock();
-        if (locked && locked->GetPosition(position)) add(wxRect(transform->WorldToDevicePoint(position), wxSize(1, 1)));
-    }
-    return extent;
-}
-
 void ktDrawView::PlacePointLabel(const ktItemWeakRef& point, const s_point& position) {
     ktDoc* doc = GetDoc();
     const ViewTransform* transform = GetTransform();

@@ -155,28 +155,6 @@ void ktDrawView::OnCanvasResized() {
     UpdateScrollbars();
 }
 
-wxRect2DDouble ktDrawView::GetFigurePageExtent() const {
-    const ViewTransform* t = GetTransform();
-    ktDoc* doc = GetDoc();
-    if (!t || !doc) return wxRect2DDouble(0, 0, 0, 0);
-    // What the items drew at the last paint, and where the shown items with a position
-    // lie: items off the canvas drew nothing, yet the scroll bars must reach them.
-    wxRect drawn = shapeCache_->GetUnionRect();
-    const auto lookup = doc->CreateItemLookup();
-    if (lookup && doc->GetItemSet() != nullptr) {
-        for (const ktItemPtr& item : doc->GetItemSet()->DrawOrder().Items()) {
-            s_point position;
-            if (!item->GetPosition(position) || !item->IsShown(*lookup, false)) continue;
-            const wxRect at(t->WorldToDevicePoint(position), wxSize(1, 1));
-            drawn = drawn.IsEmpty() ? at : drawn.Union(at);
-        }
-    }
-    if (drawn.IsEmpty()) return wxRect2DDouble(0, 0, 0, 0);
-    const s_point a = t->DeviceToPage(drawn.GetTopLeft());
-    const s_point b = t->DeviceToPage(drawn.GetBottomRight());
-    return wxRect2DDouble(a.x.GetValue(), a.y.GetValue(), (b.x - a.x).GetValue(), (b.y - a.y).GetValue());
-}
-
 void ktDrawView::UpdateScrollbars() {
     ktCanvas* canvas = canvas_.get();
     ViewTransform* t = GetTransform();

@@ -70,19 +70,12 @@ wxString ktDrawView::GetPageExportDisabledReason(int commandId) const {
     return wxString();
 }
 
-ktAppletBounds ktDrawView::GetAppletBounds() const {
-    const ViewTransform* t = GetTransform();
-    const wxRect2DDouble extent = GetFigurePageExtent();
-    if (t == nullptr) return {};
-    const s_point first = t->PageToWorld(s_point(HBReal(extent.m_x), HBReal(extent.m_y)));
-    const s_point last =
-        t->PageToWorld(s_point(HBReal(extent.m_x + extent.m_width), HBReal(extent.m_y + extent.m_height)));
-    const double left = std::min(first.x.GetValue(), last.x.GetValue());
-    const double bottom = std::min(first.y.GetValue(), last.y.GetValue());
-    const double width = std::fabs(last.x.GetValue() - first.x.GetValue());
-    const double height = std::fabs(last.y.GetValue() - first.y.GetValue());
-    return {left - width * (kAppletMargin - 1.0) / 2.0, bottom - height * (kAppletMargin - 1.0) / 2.0,
-            width * kAppletMargin, height * kAppletMargin};
+ktAppletBounds ktDrawView::GetAppletBounds() {
+    const wxRect2DDouble extent = GetFigureWorldExtent();
+    // World y grows upward: the rectangle's y is its bottom edge.
+    return {extent.m_x - extent.m_width * (kAppletMargin - 1.0) / 2.0,
+            extent.m_y - extent.m_height * (kAppletMargin - 1.0) / 2.0, extent.m_width * kAppletMargin,
+            extent.m_height * kAppletMargin};
 }
 
 void ktDrawView::OnExportHTML(wxCommandEvent& /*event*/) {

@@ -466,6 +466,65 @@ TEST_F(ViewZoomRoadTest, TheMoveOrPanButtonIsPressedWhileItsModeRunsAndSaysWhatI
     view.SetKeyStateReader(nullptr);
 }
 
+// A circle far larger than the canvas, of which the canvas shows only a part: zoom to fit,
+// scale to fit and scale to the page, chosen from the menus, frame the whole circle, and
+// the scroll bars reach over all of it while the view is zoomed into it.
+TEST_F(ViewZoomRoadTest, AFigureReachingFarBeyondTheCanvasIsFramedWholeFromTheMenus) {
+    View()->RepaintNow();
+    const wxSize canvas = Canvas();
+    const s_point centre = Transform().DeviceToWorld(CanvasCentre());
+    const double radius = 3 * Transform().DeviceToWorldVector(canvas).x.GetValue();
+    {
+        ktDoc::CommandScope step(&Document(), wxS("Add Circle"));
+        const double diagonal = radius / std::sqrt(2.0);
+        const ktItemWeakRef middle = Document().AddPoint(centre, HBReal(0.0));
+        const ktItemWeakRef rim =
+            Document().AddPoint(s_point(centre.x + HBReal(diagonal), centre.y + HBReal(diagonal)), HBReal(0.0));
+        ASSERT_TRUE(Document().AddCircle(middle, rim).lock());
+        step.SetDiscard(false);
+    }
+    Document().SolveAndRefresh(true);
+    Picture("a-circle-far-beyond-the-canvas");
+    // The circle's square on the canvas and on the page.
+    const auto square = [&] {
+        const wxPoint a = Transform().WorldToDevicePoint(s_point(centre.x - HBReal(radius), centre.y + HBReal(radius)));
+        const wxPoint b = Transform().WorldToDevicePoint(s_point(centre.x + HBReal(radius), centre.y - HBReal(radius)));
+        return wxRect(a, b);
+    };
+    const auto framedWhole = [&](const char* step) {
+        const wxRect onCanvas = square();
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(onCanvas)) << step;
+        EXPECT_NEAR(FillShare(onCanvas), 1 / 1.1, 0.03) << step;
+    };
+
+    Choose("VIEW_ZOOM_FIT");
+    framedWhole("zoom to fit");
+    Picture("zoomed-to-fit-a-circle-beyond-the-canvas");
+
+    // Zoomed into it, the scroll bars still reach from one side of the circle to the other.
+    for (int i = 0; i < 3; ++i) Choose("VIEW_ZOOM_IN");
+    const s_vector across = Transform().DeviceToPageVector(square().GetSize());
+    EXPECT_GE(View()->GetCanvas()->GetScrollRange(wxHORIZONTAL), static_cast<int>(across.x.GetValue()));
+    EXPECT_GE(View()->GetCanvas()->GetScrollRange(wxVERTICAL), static_cast<int>(across.y.GetValue()));
+    Picture("zoomed-into-the-circle");
+
+    Choose("GEOMETRY_SCALE_FIT");
+    framedWhole("scale to fit");
+    Picture("scaled-to-fit-a-circle-beyond-the-canvas");
+
+    // To the page: the circle fills the printable area in its tighter direction, centred.
+    for (int i = 0; i < 3; ++i) Choose("VIEW_ZOOM_IN");
+    Choose("GEOMETRY_SCALE_PAGE");
+    const s_point a = Transform().WorldToPage(s_point(centre.x - HBReal(radius), centre.y + HBReal(radius)));
+    const s_point b = Transform().WorldToPage(s_point(centre.x + HBReal(radius), centre.y - HBReal(radius)));
+    const ktPageRect printable = Document().GetPageSetupData().GetPrintableRect();
+    EXPECT_NEAR((a.x + b.x).GetValue() / 2, printable.x + printable.width / 2.0, 2.0);
+    EXPECT_NEAR((a.y + b.y).GetValue() / 2, printable.y + printable.height / 2.0, 2.0);
+    EXPECT_NEAR((b.x - a.x).GetValue(), std::min(printable.width, printable.height), 3.0);
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(Page()));
+    Picture("scaled-a-circle-beyond-the-canvas-to-the-page");
+}
+
 // The button's tip names the mode a click would start with the keys held now, after the
 // tool bar's own idle update, as its menu entry does; the other tools keep their tips.
 TEST_F(ViewZoomRoadTest, TheMoveOrPanTipFollowsTheControlKey) {

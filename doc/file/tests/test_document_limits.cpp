@@ -111,6 +111,11 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
     const auto nested = [](std::size_t depth) {
         return Repeat("<a>", depth) + "<!-- <b><c><d> -->" + Repeat("</a>", depth);
     };
+    // Start tags with attributes spaced every way, values holding what ends a tag
+    // elsewhere, and a slash between attributes: each still opens one level.
+    const auto nestedWithAttributes = [](std::size_t depth) {
+        return Repeat("<a x = 'v/>' / y=\"=\"\t\n z\t=\t''\n>", depth) + "<b c='1'/>" + Repeat("</a >", depth);
+    };
     // The markers "CDATA[" and the closing "]]" are read as the section's text too.
     const std::vector<Case> cases = {
         {"attribute", pointNamed, L::kAttributeChars, ktXmlLimit::kAttributeLength},
@@ -123,6 +128,7 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
         {"elements", elements, L::kElements, ktXmlLimit::kElementCount, false},
         {"items", items, L::kItems, ktXmlLimit::kItemCount},
         {"depth", nested, L::kDepth, ktXmlLimit::kDepth},
+        {"depth of tags with attributes", nestedWithAttributes, L::kDepth, ktXmlLimit::kDepth},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,6 +178,8 @@ void ExpectCountsInEveryFormAndCut(const std::string& text, std::size_t openings
 TEST(DocumentLimits, TheCheckCountsTheMarkupItMeets) {
     ExpectCountsInEveryFormAndCut(
         "<?xml version=\"1.0\"?><kt a='1' b=\"<\"><!-- <x a='1'> --><p x='2'/>t</kt>", 5, 3);
+    // Spaces and signs between attributes, quotes of the other kind inside values.
+    ExpectCountsInEveryFormAndCut("<kt a = \"'<\"\tb='\">'\n/ c=''><p x\n=\n'2' /></kt >", 3, 4);
 }
 
 // A CDATA section is literal text up to its first "]]>": markup, a lone "]>" and a "]]"

@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 
+#include "doc/file/doc_file_io.h"
 #include "doc/file/tests/edited_document_support.h"
 #include "doc/file/tests/round_trip_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
@@ -2111,3 +2112,93 @@ TEST_F(ReadBackToTheLetter, ParallelSetsHeldAtRightAnglesAreNotMergedIntoOne) {
 }
 }  // namespace test_user_walk_faults
 }  // namespace qb
+
+
+namespace qb::test_user_walk_faults {
+
+// A figure opened from its file keeps the numbers read where they meet their constraints.
+// A point held at the middle of two others (and a line held as their perpendicular
+// bisector) is placed through a relation of the three, which has no step of its own and so
+// was never measured: after the figure was opened, a slider that moved one end left the
+// middle point, and the segments and lines resting on it, where the file had them.
+class ReadBackRelations : public UserWalkFaults {
+  protected:
+    struct Xy {
+        double x = 0;
+        double y = 0;
+    };
+    // A and B free, |AB| = s, and C held at their middle with a segment to D (or a line
+    // held as the perpendicular bisector of A and B), saved and opened again in `opened`.
+    void BuildSaveAndOpen(bool bisector, ktDoc& opened) {
+        const ktItemWeakRef a = Point(-1.3, 0.2);
+        const ktItemWeakRef b = Point(2.1, 1.7);
+        document.AddLineSegment(a, b);
+        document.AddDistanceConstraint(a, b, Value(L"s"));
+        if (bisector) {
+            document.AddPerpendicularBisector(a, b);
+        } else {
+            const ktItemWeakRef middle = Point(0.4, 0.9);
+            document.AddMidpointConstraint(a, b, middle);
+            document.AddLineSegment(middle, Point(0.4, -3.1));
+        }
+        ASSERT_FALSE(document.TakeFailureReport());
+        ASSERT_TRUE(document.OnSaveDocument(folder_.PathOf("relation.qb")));
+        opened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(opened.OnOpenDocument(folder_.PathOf("relation.qb")));
+    }
+    static void SetVariable(ktDoc& figure, const wchar_t* name, double value) {
+        ktVariableContainer& variables = figure.GetVariables();
+        variables.Refresh();
+        variables.FindVariable(name).SetValue(SymScalar(HBReal(value)));
+        variables.ApplyVariable(name);
+        ASSERT_FALSE(figure.HasRefusedVariableValues());
+    }
+    static Xy At(ktDoc& figure, const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(figure))
+            if (point->GetEngineObject().GetNameText() == name) {
+                const s_point p = point->GetEngineObject()->as_point();
+                return {p.x.GetValue(), p.y.GetValue()};
+            }
+        ADD_FAILURE() << "no point " << wxString(name);
+        return {};
+    }
+
+    temporary_folder::TemporaryFolder folder_{"qb_read_back_relations_"};
+};
+
+TEST_F(ReadBackRelations, AMidpointFollowsItsEndsMovedByASliderAfterTheFigureIsOpened) {
+    ktDoc opened;
+    ASSERT_NO_FATAL_FAILURE(BuildSaveAndOpen(false, opened));
+    for (const double length : {5.5, 2.25}) {
+        SCOPED_TRACE(testing::Message() << "s = " << length);
+        ASSERT_NO_FATAL_FAILURE(SetVariable(opened, L"s", length));
+        const Xy a = At(opened, L"A");
+        const Xy b = At(opened, L"B");
+        const Xy middle = At(opened, L"C");
+        EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), length, 1e-9);
+        EXPECT_NEAR(middle.x, (a.x + b.x) / 2, 1e-9);
+        EXPECT_NEAR(middle.y, (a.y + b.y) / 2, 1e-9);
+        EXPECT_LT(LinesMissTheirEnds(opened), 1e-9);
+    }
+}
+
+TEST_F(ReadBackRelations, APerpendicularBisectorFollowsItsPointsMovedByASliderAfterTheFigureIsOpened) {
+    ktDoc opened;
+    ASSERT_NO_FATAL_FAILURE(BuildSaveAndOpen(true, opened));
+    ASSERT_NO_FATAL_FAILURE(SetVariable(opened, L"s", 5.5));
+    const Xy a = At(opened, L"A");
+    const Xy b = At(opened, L"B");
+    ASSERT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 5.5, 1e-9);
+    std::vector<s_line> lines;
+    for (const auto& line : AllOf<ktLine>(opened))
+        if (!std::dynamic_pointer_cast<ktLineSegment>(line)) lines.push_back(line->GetNumericLine());
+    ASSERT_EQ(lines.size(), 1U);
+    const double nx = lines[0].n.x.GetValue();
+    const double ny = lines[0].n.y.GetValue();
+    const double norm = std::hypot(nx, ny);
+    // Through the middle of A and B, across AB.
+    EXPECT_NEAR((nx * (a.x + b.x) / 2 + ny * (a.y + b.y) / 2 + lines[0].c.GetValue()) / norm, 0.0, 1e-9);
+    EXPECT_NEAR((nx * (b.y - a.y) - ny * (b.x - a.x)) / norm, 0.0, 1e-9);
+}
+
+}  // namespace qb::test_user_walk_faults

@@ -136,6 +136,47 @@ TEST_F(XmlParserFrame, ReplayingARecordedParseGivesTheHandlersWhatTheParseGives)
     EXPECT_FALSE(reader.ErrorText().empty());
 }
 
+namespace {
+// Registers a recording handler for another element name when its own element starts,
+// as a reader that learns of a section's elements only inside it would.
+class RegisteringHandler final : public ktXMLHandler {
+  public:
+    RegisteringHandler(ktXMLParser& parser, RecordedEvents& log) : parser_(&parser), log_(&log) {}
+    void StartElement(const XmlChString&, XmlAttributeMap&) override {
+        parser_->RegisterHandler("late", std::make_shared<RecordingHandler>(*log_, std::vector<std::wstring>{L"n"}));
+    }
+
+  private:
+    ktXMLParser* parser_;
+    RecordedEvents* log_;
+};
+
+// The events a parser with a "switch" handler gives for the text, parsed or replayed.
+RecordedEvents LateRegistrationEvents(const std::string& text, bool replayed) {
+    RecordedEvents log;
+    ktXMLParser checked;
+    ktXmlEventLog events;
+    checked.SetRecorder(&events);
+    ktXMLParser reader;
+    ktXMLParser& reading = replayed ? reader : checked;
+    reading.RegisterHandler("switch", std::make_shared<RegisteringHandler>(reading, log));
+    EXPECT_TRUE(ParseUtf8(checked, text)) << Readable(checked.ErrorText());
+    if (replayed) EXPECT_TRUE(reader.Replay(events)) << Readable(reader.ErrorText());
+    return log;
+}
+}  // namespace
+
+// A replay finds each element name's handler once, but a handler registered while it runs
+// (after elements of that name went by unhandled) takes the elements that follow, as in a
+// parse; names and attribute names repeated over many elements are each read as given.
+TEST_F(XmlParserFrame, AHandlerRegisteredDuringAReplayTakesTheElementsAfterIt) {
+    const std::string text = "<r><late n='1'/><late n='2'>a</late><switch/><late n='3'>b</late><late n='4'/></r>";
+    const RecordedEvents parsed = LateRegistrationEvents(text, false);
+    EXPECT_EQ(parsed.events, (std::vector<wxString>{"begin", "start late n=3", "end late [b]", "begin",
+                                                    "start late n=4", "end late []"}));
+    EXPECT_EQ(LateRegistrationEvents(text, true).events, parsed.events);
+}
+
 TEST_F(XmlParserFrame, EmptyAndNonXmlInputFail) {
     Register("x");
     EXPECT_FALSE(parser.ParseMemory(nullptr, 0));

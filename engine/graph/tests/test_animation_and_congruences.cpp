@@ -169,6 +169,25 @@ TEST(Congruences, FourPointCongruenceChoosesTheEndpointStep) {
     EXPECT_EQ(congruence->other_endpoint(f.c), f.d);
 }
 
+// A segment swaps its ends when a step turns its line round. The auxiliary distances stay
+// tied to the endpoints they were made for: the step placing D must lay |AB| off from C,
+// D's partner, not from D itself (which placed D from where it stood and left the segments
+// of unequal length, with no failure).
+TEST(Congruences, TheEndpointStepLaysTheLengthOffFromThePartnerAfterTheSegmentSwapsItsEnds) {
+    TwoSegments f;
+    auto* congruence = f.keep(new gcongruence4(f.ab, f.cd));
+    congruence->link(f.engine);
+    f.cd->swap_endpoints();
+    ASSERT_EQ(f.cd->first_endpoint(), f.d);
+    ASSERT_EQ(congruence->auxiliary(3)->first(), f.d);
+
+    congruence->set_constraint_count(3);
+    congruence->auxiliary(3)->set_flag(gflag::kPlanned, true);
+    EXPECT_EQ(congruence->planned_step().inputs[2], f.c);
+    congruence->congruence_hook(*congruence->auxiliary(3));
+    EXPECT_EQ(congruence->represented_point(), f.c);
+}
+
 TEST(Congruences, IsoscelesPairAndDeletion) {
     TwoSegments f;
     auto* congruence = f.keep(new gcongruence3(f.ab, f.ac, f.a));

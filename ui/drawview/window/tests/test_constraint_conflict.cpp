@@ -31,6 +31,7 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/resolve_conflict_dialog.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/widgets/resource_archive.h"
@@ -166,6 +167,9 @@ protected:
     }
 
     results_test_support::ResultsEnvironment environment;
+    // The view measures the figure (for its scroll bars) through the items' images, which
+    // ask the program's view services, also when it paints nothing.
+    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
     TestViewFrame* frame = nullptr;
     ktDoc document;
     std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();

@@ -105,7 +105,10 @@ TEST_F(GalleryImportTest, HugeAndTinyFiguresAreFittedToNinetyPercentOfTheCanvasA
                                      static_cast<double>(extent.height) / canvas.y);
         EXPECT_GT(fill, 0.8) << size;
         EXPECT_LE(fill, 0.9) << size;
-        EXPECT_NEAR(extent.x + extent.width / 2.0, canvas.x / 2.0, 3.0) << size;
+        // The import centres the items it brought, the labels at their imported places
+        // (beside their points, all on one side) among them; re-placed afterwards, they
+        // leave the points a few pixels off the centre.
+        EXPECT_NEAR(extent.x + extent.width / 2.0, canvas.x / 2.0, 6.0) << size;
         // An unsaved document takes the figure's name.
         EXPECT_EQ(document.GetFilename(), wxS("Triangle.qb"));
         SaveForReview(view->RenderCanvasPicture(wxRect()).ConvertToImage(), size > 1 ? "huge" : "tiny");
