@@ -1730,13 +1730,9 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
 // line, through the point where they met, kept the way the right angle's quadrant turned it
 // while its ends were apart, and read back (or undone and redone) the quadrant was taken
 // again with the ends met, and the segment came back turned round: an angle measured
-// against it was 0 in the figure and pi in its file.
-// Open fault, set aside: the file keeps no quadrant of a right angle, so the reader cannot
-// give back the one the figure had. Turning the met segment the way of the line of met
-// ends in the figure too (the angle's quadrant flipped with it) makes this pass, but the
-// flipped quadrant then turns the segment round once its ends part again, a jump the
-// figure did not ask for.
-TEST_F(MetEnds, DISABLED_ASegmentHeldAtRightAnglesWhoseEndsMetComesBackTheSameWay) {
+// against it was 0 in the figure and pi in its file. It faces the way of the line of met
+// ends in both.
+TEST_F(MetEnds, ASegmentHeldAtRightAnglesWhoseEndsMetComesBackTheSameWay) {
     const temporary_folder::TemporaryFolder folder{"qb_met_ends_right_angle_"};
     for (const double side : {1.0, -1.0}) {
         for (const bool first : {false, true}) {
