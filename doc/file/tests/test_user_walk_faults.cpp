@@ -1198,6 +1198,27 @@ TEST_F(UserWalkFaults, AVerticalLinesSlopeIsPlusInfinityWhicheverWayItRuns) {
 // a direction, which it keeps; a label of its angles comes back where it was saved.
 class MetEnds : public UserWalkFaults {
   protected:
+    // The figure saved under the name given writes its text again opened from the file, and
+    // again after its last step is undone and redone (the text after the save: it names the
+    // file).
+    static void ExpectReopenedAndUndoneToTheSavedText(ktDoc& figure, const std::filesystem::path& file) {
+        const wxString path(file.wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+        reopened.StopAllEvaluations();
+
+        ASSERT_TRUE(figure.Undo());
+        ASSERT_TRUE(figure.Redo());
+        figure.Recompute(false);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        figure.StopAllEvaluations();
+    }
     struct Case {
         const char* name;
         bool vector;           // a vector from A to B rather than a segment
@@ -1704,23 +1725,7 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
                 const auto points = AllOf<ktPoint>(figure);
                 ASSERT_EQ(points.size(), 3U);
                 ASSERT_LT((points[0]->GetPositionOrOrigin() - points[2]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
-                // The text after the save: it names the file.
-                const wxString path((folder / "met.qb").wstring());
-                ASSERT_TRUE(figure.OnSaveDocument(path));
-                const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-                ktDoc reopened;
-                reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-                ASSERT_TRUE(reopened.OnOpenDocument(path));
-                EXPECT_TRUE(edited_document::SameDocumentText(
-                    text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-                reopened.StopAllEvaluations();
-
-                ASSERT_TRUE(figure.Undo());
-                ASSERT_TRUE(figure.Redo());
-                figure.Recompute(false);
-                EXPECT_TRUE(edited_document::SameDocumentText(
-                    text, edited_document::Comparable(document_text::SnapshotText(figure))));
-                figure.StopAllEvaluations();
+                ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
             }
         }
     }
@@ -1761,22 +1766,7 @@ TEST_F(MetEnds, ASegmentHeldAtRightAnglesWhoseEndsMetComesBackTheSameWay) {
                 ASSERT_EQ(points.size(), 4U);
                 ASSERT_LT((points[1]->GetPositionOrOrigin() - points[2]->GetPositionOrOrigin()).Length().GetValue(),
                           1e-12);
-                const wxString path((folder / "met.qb").wstring());
-                ASSERT_TRUE(figure.OnSaveDocument(path));
-                const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-                ktDoc reopened;
-                reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-                ASSERT_TRUE(reopened.OnOpenDocument(path));
-                EXPECT_TRUE(edited_document::SameDocumentText(
-                    text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-                reopened.StopAllEvaluations();
-
-                ASSERT_TRUE(figure.Undo());
-                ASSERT_TRUE(figure.Redo());
-                figure.Recompute(false);
-                EXPECT_TRUE(edited_document::SameDocumentText(
-                    text, edited_document::Comparable(document_text::SnapshotText(figure))));
-                figure.StopAllEvaluations();
+                ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
             }
         }
     }
