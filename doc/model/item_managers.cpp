@@ -122,10 +122,14 @@ bool ktConstraintSetManager::CollectSets(ktDoc& document, ktItemWeakList& sets) 
 }
 
 void ktConstraintSetManager::DeleteChain(ktDoc& document, const ktMultiConstraintBase& set) {
+    DeleteTies(document, set.GetConstraintObjects());
+}
+
+void ktConstraintSetManager::DeleteTies(ktDoc& document, const std::list<HBGObject>& ties) {
     if (!document.HasEngine()) return;
     SetChainDeletionHandler silent;
     constraint_engine* engine = document.GetEngine();
-    for (const HBGObject& constraint : set.GetConstraintObjects()) {
+    for (const HBGObject& constraint : ties) {
         // A tie the engine deleted already (with a member line) is not deleted again. Whether
         // it is still among the engine's objects decides, not whether it has a value: a tie
         // that failed to solve (the conflict the user relaxes) has none and must go too.
@@ -146,13 +150,30 @@ std::list<HBGObject> ktConstraintSetManager::BuildChain(ktDoc& document, const s
     return chain;
 }
 
-void ktConstraintSetManager::AddMember(ktDoc& document, ktMultiConstraintBase& set, const HBGObject& object) {
-    if (!document.HasEngine()) return;
-    std::list<HBGObject> members;
-    set.GetMemberObjects(members, false);
+// A set shows every member tied to the next. Where the engine refuses a link (the two lines
+// are held at another angle already), the set would show a relation the figure does not
+// keep, and read back it would come apart into the sets its ties make: the new chain goes
+// and the sets keep the chains of the members they had.
+bool ktConstraintSetManager::BuildWholeChain(ktDoc& document, const std::list<HBGObject>& members,
+                                             std::list<HBGObject>& chain) {
+    chain = BuildChain(document, members);
+    if (chain.size() + 1 == members.size()) return true;
+    DeleteTies(document, chain);
+    chain.clear();
+    return false;
+}
+
+bool ktConstraintSetManager::AddMember(ktDoc& document, ktMultiConstraintBase& set, const HBGObject& object) {
+    if (!document.HasEngine()) return false;
+    std::list<HBGObject> had;
+    set.GetMemberObjects(had, false);
+    std::list<HBGObject> members = had;
     members.push_back(object);
     DeleteChain(document, set);
-    set.SetConstraintObjects(BuildChain(document, members));
+    std::list<HBGObject> chain;
+    const bool whole = BuildWholeChain(document, members, chain);
+    set.SetConstraintObjects(whole ? chain : BuildChain(document, had));
+    return whole;
 }
 
 bool ktConstraintSetManager::RemoveSelectedMembers(ktDoc& document, ktMultiConstraintBase& set) {
@@ -194,12 +215,20 @@ ktItemWeakRef ktConstraintSetManager::Merge(ktDoc& document, const ktItemWeakRef
     const ktItemLock<ktMultiConstraintBase> a(first);
     const ktItemLock<ktMultiConstraintBase> b(second);
     if (!a || !b || !document.HasEngine()) return {};
-    std::list<HBGObject> members;
-    a->GetMemberObjects(members, false);
-    b->GetMemberObjects(members, true);
+    std::list<HBGObject> firstMembers;
+    std::list<HBGObject> secondMembers;
+    a->GetMemberObjects(firstMembers, false);
+    b->GetMemberObjects(secondMembers, true);
+    std::list<HBGObject> members = firstMembers;
+    members.insert(members.end(), secondMembers.begin(), secondMembers.end());
     DeleteChain(document, *a);
     DeleteChain(document, *b);
-    const std::list<HBGObject> chain = BuildChain(document, members);
+    std::list<HBGObject> chain;
+    if (!BuildWholeChain(document, members, chain)) {
+        a->SetConstraintObjects(BuildChain(document, firstMembers));
+        b->SetConstraintObjects(BuildChain(document, secondMembers));
+        return {};
+    }
     const bool keepFirst = a->GetSetNumber() < b->GetSetNumber();
     ktMultiConstraintBase& survivor = keepFirst ? *a : *b;
     survivor.SetConstraintObjects(chain);
@@ -246,14 +275,8 @@ ktItemWeakRef ktConstraintSetManager::Add(ktDoc& document, const ktItemWeakRef& 
     }
     const ktItemLock<ktMultiConstraintBase> setA(holdsA);
     const ktItemLock<ktMultiConstraintBase> setB(holdsB);
-    if (setA && !setB) {
-        AddMember(document, *setA, b);
-        return holdsA;
-    }
-    if (setB && !setA) {
-        AddMember(document, *setB, a);
-        return holdsB;
-    }
+    if (setA && !setB) return AddMember(document, *setA, b) ? holdsA : ktItemWeakRef();
+    if (setB && !setA) return AddMember(document, *setB, a) ? holdsB : ktItemWeakRef();
     if (setA && setB) {
         if (SameItem(holdsA, holdsB)) return {};
         return Merge(document, holdsA, holdsB, *remover);

@@ -63,10 +63,12 @@ public:
     // hold them, or as a new set. Empty when the two are tied already, an item is gone or
     // the engine refuses the tie.
     ktItemWeakRef Add(ktDoc& document, const ktItemWeakRef& first, const ktItemWeakRef& second, bool renumberFirst);
-    void AddMember(ktDoc& document, ktMultiConstraintBase& set, const HBGObject& object);
+    // False, the set as it was, when the engine refuses to tie the object to the set.
+    bool AddMember(ktDoc& document, ktMultiConstraintBase& set, const HBGObject& object);
     bool RemoveSelectedMembers(ktDoc& document, ktMultiConstraintBase& set);
     void RemoveMembers(ktDoc& document, ktMultiConstraintBase& set, const std::list<HBGObject>& objects);
-    // The set that survives (the smaller number; the second on equal numbers).
+    // The set that survives (the smaller number; the second on equal numbers); empty, both
+    // sets as they were, when the engine refuses to tie them.
     ktItemWeakRef Merge(ktDoc& document, const ktItemWeakRef& first, const ktItemWeakRef& second,
                         ktDocItemRemover& remover);
     // The sets numbered 1, 2, 3 ... in the order of their present numbers.
@@ -89,8 +91,12 @@ protected:
 private:
     // Deletes the set's chain from the engine (silently: the document hears nothing).
     void DeleteChain(ktDoc& document, const ktMultiConstraintBase& set);
+    void DeleteTies(ktDoc& document, const std::list<HBGObject>& ties);
     // The chain that ties the members in order.
     std::list<HBGObject> BuildChain(ktDoc& document, const std::list<HBGObject>& members);
+    // The chain, true, when the engine ties every member to the next; else none (the ties
+    // it made deleted again) and false.
+    bool BuildWholeChain(ktDoc& document, const std::list<HBGObject>& members, std::list<HBGObject>& chain);
 
     // The engine objects of the items removed since the removal began (held, not the
     // items: a removal outside a framed one must not keep its items alive).

@@ -29,6 +29,7 @@
 #include "doc/items/values/distance.h"
 #include "doc/items/values/direction.h"
 #include "doc/items/line_items.h"
+#include "doc/items/parallel.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
 #include "doc/items/vector.h"
@@ -1271,6 +1272,27 @@ TEST_F(UserWalkFaults, AVerticalLinesSlopeIsPlusInfinityWhicheverWayItRuns) {
 // a direction, which it keeps; a label of its angles comes back where it was saved.
 class MetEnds : public UserWalkFaults {
   protected:
+    // The figure saved under the name given writes its text again opened from the file, and
+    // again after its last step is undone and redone (the text after the save: it names the
+    // file).
+    static void ExpectReopenedAndUndoneToTheSavedText(ktDoc& figure, const std::filesystem::path& file) {
+        const wxString path(file.wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+        reopened.StopAllEvaluations();
+
+        ASSERT_TRUE(figure.Undo());
+        ASSERT_TRUE(figure.Redo());
+        figure.Recompute(false);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        figure.StopAllEvaluations();
+    }
     struct Case {
         const char* name;
         bool vector;           // a vector from A to B rather than a segment
@@ -1777,23 +1799,48 @@ TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
                 const auto points = AllOf<ktPoint>(figure);
                 ASSERT_EQ(points.size(), 3U);
                 ASSERT_LT((points[0]->GetPositionOrOrigin() - points[2]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
-                // The text after the save: it names the file.
-                const wxString path((folder / "met.qb").wstring());
-                ASSERT_TRUE(figure.OnSaveDocument(path));
-                const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
-                ktDoc reopened;
-                reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-                ASSERT_TRUE(reopened.OnOpenDocument(path));
-                EXPECT_TRUE(edited_document::SameDocumentText(
-                    text, edited_document::Comparable(document_text::SnapshotText(reopened))));
-                reopened.StopAllEvaluations();
+                ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
+            }
+        }
+    }
+}
 
-                ASSERT_TRUE(figure.Undo());
-                ASSERT_TRUE(figure.Redo());
+// A segment CF held at right angles to a vector CA, whose ends are then made to meet: its
+// line, through the point where they met, kept the way the right angle's quadrant turned it
+// while its ends were apart, and read back (or undone and redone) the quadrant was taken
+// again with the ends met, and the segment came back turned round: an angle measured
+// against it was 0 in the figure and pi in its file. It faces the way of the line of met
+// ends in both.
+TEST_F(MetEnds, ASegmentHeldAtRightAnglesWhoseEndsMetComesBackTheSameWay) {
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_right_angle_"};
+    for (const double side : {1.0, -1.0}) {
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "F on side " << side << ", quadrant " << first << second);
+                ktDoc figure;
+                figure.SetDocIO(std::make_shared<ktDocFileIO>());
+                const auto point = [&](double x, double y) {
+                    return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+                };
+                const ktItemWeakRef a = point(3, 2);
+                const ktItemWeakRef c = point(1, 1);
+                const ktItemWeakRef f = point(1 - side, 1 + 2 * side);
+                const ktItemWeakRef d = point(-1, 4);
+                const ktItemWeakRef ca = figure.AddVector(c, a);
+                const ktItemWeakRef cf = figure.AddLineSegment(c, f);
+                const ktItemWeakRef da = figure.AddVector(d, a);
+                ASSERT_TRUE(figure.AddPerpendicularConstraint(ca, cf).lock());
+                ASSERT_TRUE(figure.AddDistanceConstraint(c, f, Value(L"0")).lock());
+                ASSERT_FALSE(figure.TakeFailureReport());
+                ASSERT_TRUE(figure.AddAngleMeasure(dvAngleQuadrant(first, second), da, cf,
+                                                   ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                                .lock());
                 figure.Recompute(false);
-                EXPECT_TRUE(edited_document::SameDocumentText(
-                    text, edited_document::Comparable(document_text::SnapshotText(figure))));
-                figure.StopAllEvaluations();
+                const auto points = AllOf<ktPoint>(figure);
+                ASSERT_EQ(points.size(), 4U);
+                ASSERT_LT((points[1]->GetPositionOrOrigin() - points[2]->GetPositionOrOrigin()).Length().GetValue(),
+                          1e-12);
+                ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
             }
         }
     }
@@ -2039,6 +2086,90 @@ TEST_F(ReadBackToTheLetter, APointFarOutOnAShortSidesLineStaysWhereTheFileHasIt)
     }
 }
 
+// A line held at right angles to a hexagon's first radius, through its centre, and read
+// with numbers a little off that right angle: which of the two ways round the right angle
+// is taken depends on the last decimal read, and a right angle turned as -pi/2 or as
+// 3pi/2 gave directions a few roundings apart, so the line's measured direction changed in
+// its last places from the first reopening to the second.
+TEST_F(UserWalkFaults, ALineAtRightAnglesReadBackWritesTheSameDirectionEveryTime) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="walk.qb">
+        <point name="A" id="1" index="41" x="7.0883141017" y="-5.0489457597" draw_index="2"/>
+        <point name="C" id="2" index="40" x="6.9341058576" y="-3.0548996676" draw_index="4"/>
+        <point name="G" id="3" index="25" x="8.7381045517" y="-3.9183744568" draw_index="23"/>
+        <point name="H" id="4" index="21" x="8.8923127958" y="-5.9124205489" draw_index="24"/>
+        <point name="I" id="5" index="16" x="7.2425223458" y="-7.0429918518" draw_index="25"/>
+        <point name="J" id="6" index="11" x="5.4385236516" y="-6.1795170626" draw_index="26"/>
+        <point name="K" id="7" index="7" x="5.2843154076" y="-4.1854709705" draw_index="27"/>
+        <line_segment id="8" index="39" pt1="2" pt2="1" draw_index="0"/>
+        <line_infinite id="9" draw_index="6" index="36" a="-0.0771041220" b="0.9970230461" c="5.5804535165"/>
+        <ngon id="17" index="28" center_pt="1" radius_pt="2" symbol_index="3" max_index="5" max_vertex="5" last_seg_exists="1" draw_index="1">
+            <symscalar name="sides" evaluate="1"><![CDATA[<math><semantics><mrow><mn>6</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>6</cn></annotation-xml></semantics></math>]]></symscalar>
+            <ngon_item id="2" type="point"/>
+            <ngon_item id="3" type="point"/>
+            <ngon_item id="4" type="point"/>
+            <ngon_item id="5" type="point"/>
+            <ngon_item id="6" type="point"/>
+            <ngon_item id="7" type="point"/>
+        </ngon>
+        <incidence id="18" draw_index="7" index="35" point="1" curve="9"/>
+        <perpendicular id="19" draw_index="8" index="34" line1="8" line2="9"/>
+        <direction_measure id="31" name="m" x="0.43" y="-5.56" draw_index="36" direction_type="angle" type="1">
+            <parent id="9"/>
+        </direction_measure>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_right_angle_"};
+    EXPECT_EQ(round_trip::OpenSaveOpenSaveDifference(std::vector<unsigned char>(text.begin(), text.end()), folder.Path()),
+              "");
+}
+
+// Two parallel sets held at right angles to each other (CI at right angles to BC, HC along
+// CI, HJ along BC), then CI or HC tied parallel to HJ or BC: the engine refused the tie
+// between the two sets, yet they were merged into one item of four lines that the figure
+// did not keep, with no failure reported, and read back the file's set of four came back
+// as the two sets it was made of. The tie is refused and both sets stay as they were; a
+// third line joins a set as before.
+TEST_F(ReadBackToTheLetter, ParallelSetsHeldAtRightAnglesAreNotMergedIntoOne) {
+    const ktItemWeakRef b = Point(3.37, 7.60);
+    const ktItemWeakRef c = Point(4.30, 8.78);
+    const ktItemWeakRef i = Point(1.95, 10.64);
+    const ktItemWeakRef h = Point(3.13, 9.71);
+    const ktItemWeakRef j = Point(2.20, 8.53);
+    const ktItemWeakRef bc = document.AddLineSegment(b, c);
+    const ktItemWeakRef ci = document.AddLineSegment(c, i);
+    const ktItemWeakRef hc = document.AddLineSegment(h, c);
+    const ktItemWeakRef hj = document.AddLineSegment(h, j);
+    ASSERT_TRUE(document.AddPerpendicularConstraint(ci, bc).lock());
+    ASSERT_TRUE(document.AddParallelConstraint(hc, ci, false).lock());
+    ASSERT_TRUE(document.AddParallelConstraint(bc, hj, false).lock());
+    ASSERT_FALSE(document.TakeFailureReport());
+    const std::string before = edited_document::Comparable(document_text::SnapshotText(document));
+
+    for (const auto& [first, second] : {std::pair{ci, hj}, std::pair{hc, bc}}) {
+        EXPECT_TRUE(document.AddParallelConstraint(first, second, true).expired());
+        EXPECT_FALSE(document.TakeFailureReport());
+        EXPECT_EQ(AllOf<ktParallelConstraint>(document).size(), 2U);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            before, edited_document::Comparable(document_text::SnapshotText(document))));
+    }
+    // A line at neither set's angle joins one, and the figure turns it along the set.
+    const ktItemWeakRef k = Point(6.1, 5.2);
+    const ktItemWeakRef ck = document.AddLineSegment(c, k);
+    const ktItemWeakRef joined = document.AddParallelConstraint(ck, bc, true);
+    ASSERT_FALSE(document.TakeFailureReport());
+    ASSERT_TRUE(joined.lock());
+    EXPECT_EQ(AllOf<ktParallelConstraint>(document).size(), 2U);
+    const auto direction = [](const ktItemWeakRef& segment) {
+        const auto line = ktItemLock<ktLineSegment>(segment);
+        const s_point p = line->GetStartPointObject()->as_point();
+        const s_point q = line->GetEndPointObject()->as_point();
+        return std::atan2((q.y - p.y).GetValue(), (q.x - p.x).GetValue());
+    };
+    EXPECT_NEAR(std::remainder(direction(ck) - direction(bc), std::numbers::pi), 0.0, 1e-9);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameTextAfterReadingBack(document));
+}
 }  // namespace test_user_walk_faults
 }  // namespace qb
 
