@@ -24,15 +24,17 @@ int ktDocXmlParser::ktDocXmlHandler::ReadAttachMode(XmlAttributeMap& attributes)
 
 void ktDocXmlParser::ktDocXmlHandler::ApplyAttachMode(const ktItemWeakRef& item) const {
     if (pendingAttachMode_ == -1) return;
-    const ktItemLock<ktAttachedItem> attached(item);
+    const ktItemPtr locked = item.lock();
     // Only the mode: the element's position is applied after it, in the new mode.
-    if (attached) attached->SetAttachMode(pendingAttachMode_, false);
+    if (ktAttachedItem* attached = locked ? locked->AsAttachedItem() : nullptr)
+        attached->SetAttachMode(pendingAttachMode_, false);
 }
 
 void ktDocXmlParser::ktDocXmlHandler::ApplyPosition(const ktItemWeakRef& item,
                                                     const s_point& position) {
-    const ktItemLock<ktAttachedItem> attached(item);
-    if (attached) attached->PlaceAtReadPosition(position);
+    const ktItemPtr locked = item.lock();
+    if (ktAttachedItem* attached = locked ? locked->AsAttachedItem() : nullptr)
+        attached->PlaceAtReadPosition(position);
 }
 
 void ktDocXmlParser::ktDocXmlHandler::ApplyDisplayProperties(

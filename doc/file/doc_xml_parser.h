@@ -193,7 +193,7 @@ class ktDocXmlParser : public ktXMLParser {
 
     // --- Pending display properties, kind defaults, result options -----------------------
     // What the display-property elements read for the item being built.
-    ktDisplayProperties GetPendingDisplayProperties() const { return pendingDisplayProperties_; }
+    const ktDisplayProperties& GetPendingDisplayProperties() const { return pendingDisplayProperties_; }
     void SetPendingDisplayProperties(const ktDisplayProperties& properties) {
         pendingDisplayProperties_ = properties;
     }

@@ -9,6 +9,9 @@ namespace qb {
 namespace {
 
 constexpr std::size_t kInitialBuckets = 8;
+// The most names a cleared table keeps for the elements that follow: the program's own
+// documents use a few dozen attribute names in all.
+constexpr std::size_t kKeptNames = 256;
 constexpr double kMaxLoad = 0.85;
 static_assert((kInitialBuckets & (kInitialBuckets - 1)) == 0, "the table doubles from a power of two");
 
@@ -30,10 +33,21 @@ std::size_t XmlAttributeMap::BucketOf(std::wstring_view key, std::size_t bucketC
 }
 
 XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, bool& inserted) {
+    return Enter(key, inserted, false);
+}
+
+XmlAttributeMap::Entry& XmlAttributeMap::Enter(std::wstring_view key, bool& inserted, bool keepValue) {
     std::unique_ptr<Entry>& head = buckets_[BucketOf(key, buckets_.size())];
     for (Entry* e = head.get(); e != nullptr; e = e->next.get()) {
         if (e->key.size() == key.size() && std::wstring_view(e->key) == key) {
-            inserted = false;
+            inserted = e->generation != generation_;
+            if (inserted) {
+                // The entry of an earlier element: entered anew for this one.
+                if (!keepValue) e->value.clear();
+                e->given = false;
+                e->generation = generation_;
+                ++count_;
+            }
             return *e;
         }
     }
@@ -47,12 +61,14 @@ XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, boo
         entry = std::make_unique<Entry>();
     }
     entry->key.assign(key);
+    entry->generation = generation_;
     entry->next = std::move(head);
     head = std::move(entry);
     Entry& added = *head;
     ++count_;
+    ++entries_;
     inserted = true;
-    if (static_cast<double>(count_) / static_cast<double>(buckets_.size()) >= kMaxLoad) Grow();
+    if (static_cast<double>(entries_) / static_cast<double>(buckets_.size()) >= kMaxLoad) Grow();
     return added;
 }
 
@@ -63,13 +79,17 @@ std::wstring& XmlAttributeMap::operator[](std::wstring_view key) {
 
 std::wstring& XmlAttributeMap::Give(std::wstring_view key) {
     bool inserted = false;
-    Entry& entry = FindOrInsert(key, inserted);
+    Entry& entry = Enter(key, inserted, true);
     entry.given = true;
     return entry.value;
 }
 
 void XmlAttributeMap::Clear() {
-    if (count_ == 0) return;
+    if (entries_ <= kKeptNames) {
+        if (count_ != 0) ++generation_;
+        count_ = 0;
+        return;
+    }
     for (std::unique_ptr<Entry>& head : buckets_) {
         while (head) {
             std::unique_ptr<Entry> e = std::move(head);
@@ -79,6 +99,7 @@ void XmlAttributeMap::Clear() {
         }
     }
     count_ = 0;
+    entries_ = 0;
 }
 
 // Moves every entry into a table twice the size; entries are relinked, not copied, so

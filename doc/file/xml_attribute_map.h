@@ -5,6 +5,7 @@
 // the element has no such attribute, so a missing attribute reads as the empty text.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ class XmlAttributeMap {
         // an attribute written as "" and a missing one both read as the empty text, but
         // only the first is a value the file gave (and may have to be reported).
         bool given = false;
+        // The element the entry belongs to (the map's generation when it was entered):
+        // an entry of an element before is no attribute of this one.
+        std::uint64_t generation = 0;
         std::unique_ptr<Entry> next;
     };
 
@@ -34,22 +38,32 @@ class XmlAttributeMap {
     Entry& FindOrInsert(std::wstring_view key, bool& inserted);
     // The value text of the named attribute; empty when there is none.
     std::wstring& operator[](std::wstring_view key);
-    // The value text to fill for an attribute the element carries (see Entry::given).
+    // The value text to fill for an attribute the element carries (see Entry::given). The
+    // caller writes the whole value: an entry taken over from an earlier element still
+    // holds that element's text, whose room the new value reuses.
     std::wstring& Give(std::wstring_view key);
-    // Empties the map for the next element. The entries' storage is kept for the
-    // entries entered next: a reader that clears one map per element makes no
-    // allocation for the attributes of the elements that follow.
+    // Empties the map for the next element. The entries stay in the table, with their
+    // names, marked as of an earlier element: the elements of a document are mostly of a
+    // few kinds, so the next element finds the entries of its names where they were and
+    // takes them over without a copy of its names or an allocation. Once the table holds
+    // more names than a document's elements use (a text made to exhaust memory with names
+    // of its own), it is emptied instead, and the entries' storage kept for what follows.
     void Clear();
 
     std::size_t Count() const noexcept { return count_; }
     std::size_t BucketCount() const noexcept { return buckets_.size(); }
 
   private:
+    // FindOrInsert; keepValue leaves an entry taken over from an earlier element its text.
+    Entry& Enter(std::wstring_view key, bool& inserted, bool keepValue);
     std::size_t BucketOf(std::wstring_view key, std::size_t bucketCount) const;
     void Grow();
 
     std::vector<std::unique_ptr<Entry>> buckets_;
+    // The entries of the present element, and all the entries in the table.
     std::size_t count_ = 0;
+    std::size_t entries_ = 0;
+    std::uint64_t generation_ = 1;
     // Entries of cleared elements, chained through next, with their texts' storage.
     std::unique_ptr<Entry> spare_;
 };

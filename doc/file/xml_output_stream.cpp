@@ -230,9 +230,11 @@ void wxXmlOutputStream::WriteCData(const wxString& data) {
     CloseStartTag();
     // "]]>" would end the section early: the section closes after "]]" and a new one
     // begins before ">", which a reader joins back into the same character data.
+    // Wide literals throughout: a narrow one is converted through the C library's
+    // locale at every use, which cost more than the rest of the section's writing.
     wxString safe = XmlSafeText(data);
-    safe.Replace("]]>", "]]]]><![CDATA[>");
-    Write(indent_ + "<![CDATA[" + safe + "]]>\n");
+    safe.Replace(wxS("]]>"), wxS("]]]]><![CDATA[>"));
+    Write(indent_ + wxS("<![CDATA[") + safe + wxS("]]>\n"));
     FlushAtTopLevel();
 }
 
@@ -240,16 +242,16 @@ void wxXmlOutputStream::WriteComment(const wxString& text) {
     CloseStartTag();
     // XML forbids "--" inside a comment and "-" right before its end.
     wxString safe = XmlSafeText(text);
-    while (safe.Replace("--", "- -") > 0) {
+    while (safe.Replace(wxS("--"), wxS("- -")) > 0) {
     }
-    if (safe.EndsWith("-")) safe += ' ';
-    Write(indent_ + "<!--" + safe + "-->\n");
+    if (safe.EndsWith(wxS("-"))) safe += wxS(' ');
+    Write(indent_ + wxS("<!--") + safe + wxS("-->\n"));
     FlushAtTopLevel();
 }
 
 void wxXmlOutputStream::WriteBanner(const wxString& title, const wxString& fill, int count) {
     const wxString fills = count > 0 ? Repeated(fill, static_cast<std::size_t>(count)) : wxString();
-    const wxString middle = fills + " " + title + " " + fills;
+    const wxString middle = fills + wxS(" ") + title + wxS(" ") + fills;
     const wxString rule = Repeated(fill, middle.length());
     WriteComment(rule);
     WriteComment(middle);
@@ -301,18 +303,18 @@ void wxXmlOutputStream::Escape(wxString& text) {
     for (const wxUniChar raw : text) {
         const wxUniChar c = XmlSafeChar(raw);
         if (c == '&') {
-            out += "&amp;";
+            out += wxS("&amp;");
         } else if (c == '<') {
-            out += "&lt;";
+            out += wxS("&lt;");
         } else if (c == '>') {
-            out += "&gt;";
+            out += wxS("&gt;");
         } else if (c == '"') {
-            out += "&quot;";
+            out += wxS("&quot;");
         } else if (c == '\'') {
-            out += "&apos;";
+            out += wxS("&apos;");
         } else if (c == '\r') {
             // A reader turns a literal carriage return into a line feed.
-            out += "&#13;";
+            out += wxS("&#13;");
         } else {
             out += c;
         }

@@ -42,6 +42,9 @@ class ktAttachedItem : public ktItem {
 
     // No parents, no behaviour, constant clearance.
     ktAttachedItem() = default;
+
+    using ktItem::AsAttachedItem;
+    ktAttachedItem* AsAttachedItem() override { return this; }
     // Not copied: a copy would share the behaviour and move with the original.
     ktAttachedItem(const ktAttachedItem&) = delete;
 

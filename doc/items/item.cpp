@@ -157,6 +157,10 @@ void ktItem::GetValueExpression(SymExpression& expression, int /*index*/) const 
 
 bool ktItem::IsEquivalentTo(const ktItemWeakRef& /*other*/) const { return false; }
 
+ktAttachedItem* ktItem::AsAttachedItem() { return nullptr; }
+ktLineCacheItem* ktItem::AsLineCacheItem() { return nullptr; }
+ktEquationMeasure* ktItem::AsEquationMeasure() { return nullptr; }
+
 s_point ktItem::GetPositionOrOrigin() const {
     s_point position;
     GetPosition(position);

@@ -25,7 +25,10 @@
 namespace qb {
 
 class SymExpression;
+class ktAttachedItem;
+class ktEquationMeasure;
 class ktItemVisitor;
+class ktLineCacheItem;
 class ktResult;
 class ktResultOptions;
 
@@ -165,6 +168,16 @@ class ktItem {
     virtual void GetValueExpression(SymExpression& expression, int index) const;
     // The document's search for an item equal to one about to be added asks this.
     virtual bool IsEquivalentTo(const ktItemWeakRef& other) const;
+
+    // This item as an item placed by its parents, as an item with a cache of its curve's
+    // pieces, or as an equation measure; null for an item of any other kind. The document
+    // asks them of every item it reads, indexes and refreshes after each solve, where a
+    // dynamic cast, which fails for most items after searching the classes of the
+    // measures' two bases, cost hundreds of instructions per item.
+    virtual ktAttachedItem* AsAttachedItem();
+    const ktAttachedItem* AsAttachedItem() const { return const_cast<ktItem*>(this)->AsAttachedItem(); }
+    virtual ktLineCacheItem* AsLineCacheItem();
+    virtual ktEquationMeasure* AsEquationMeasure();
 
     // --- Non-virtual state -------------------------------------------------------------------
     // The display kind the item is drawn highlighted with; -1 for none.

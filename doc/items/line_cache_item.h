@@ -37,6 +37,8 @@ class ktLineCacheItem : public ktItem {
     // Empty and out of date.
     ktLineCacheItem() = default;
 
+    ktLineCacheItem* AsLineCacheItem() override { return this; }
+
     // A new numeric graph of the item's curve, or null when it cannot be graphed now.
     virtual std::unique_ptr<Graph> CreateGraph() = 0;
     // The same graph with the variable held at the value; null here.

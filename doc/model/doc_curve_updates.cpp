@@ -72,17 +72,18 @@ void ktDoc::RefreshCurveItems() {
     if (itemSet_ == nullptr) return;
     // Runs after every solve over every item: the kinds are asked from the most general
     // down (a locus is a function, a function an item with a line cache), so that the
-    // points, segments and labels that make up most figures fail two casts, not four.
+    // points, segments and labels that make up most figures answer two virtual calls and
+    // meet no cast.
     static_assert(std::is_base_of_v<ktLineCacheItem, ktFunction> && std::is_base_of_v<ktFunction, ktLocus>);
     static_assert(!std::is_base_of_v<ktLineCacheItem, ktEquationMeasure>);
     for (const ktItemPtr& item : itemSet_->DrawOrder().Items()) {
-        if (auto* cached = dynamic_cast<ktLineCacheItem*>(item.get())) {
+        if (ktLineCacheItem* cached = item->AsLineCacheItem()) {
             cached->InvalidateCache();
             if (auto* function = dynamic_cast<ktFunction*>(cached)) {
                 function->InvalidatePosition();
                 if (auto* locus = dynamic_cast<ktLocus*>(function)) locus->UpdateParametric(engine_.get());
             }
-        } else if (auto* equation = dynamic_cast<ktEquationMeasure*>(item.get())) {
+        } else if (ktEquationMeasure* equation = item->AsEquationMeasure()) {
             equation->UpdateRealEquation(engine_.get());
         }
     }

@@ -134,7 +134,7 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
 void ktDoc::PlaceLabelsAgainAtReadPositions() {
     if (itemSet_ == nullptr) return;
     for (const ktItemPtr& item : itemSet_->DrawOrder().Items())
-        if (auto* attached = dynamic_cast<ktAttachedItem*>(item.get())) attached->PlaceAgainAtReadPosition();
+        if (ktAttachedItem* attached = item->AsAttachedItem()) attached->PlaceAgainAtReadPosition();
 }
 
 void ktDoc::KeepValuesBeforeSolve() {

@@ -10,9 +10,7 @@ namespace qb {
 namespace {
 
 // The item's attached face, when it keeps parents of its own.
-ktAttachedItem* RelationIndexAttachedFace(const std::shared_ptr<ktItem>& item) {
-    return dynamic_cast<ktAttachedItem*>(item.get());
-}
+ktAttachedItem* RelationIndexAttachedFace(const std::shared_ptr<ktItem>& item) { return item->AsAttachedItem(); }
 
 // The object as a segment or vector, or null. Every class of that family answers one of
 // the two type codes, so the code turns away the points and lines that are most of a
@@ -93,7 +91,7 @@ void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktIte
         record.ends = std::less<const gobject*>()(second, first) ? Ends(second, first) : Ends(first, second);
         AddTo(bySegmentEnds_, record.ends, address);
     }
-    if (const auto* attached = dynamic_cast<const ktAttachedItem*>(&item)) {
+    if (const ktAttachedItem* attached = item.AsAttachedItem()) {
         for (const ktItemWeakRef& reference : attached->GetParentVector()) {
             const ktItemPtr parent = reference.lock();
             // A gone parent never comes back: its child is skipped by every visit.

@@ -29,13 +29,23 @@ gbasic_geomobj* WithValue(gobject* object) {
     return basic;
 }
 
+// The object as a relation vertex, or null. Every relation answers the relation
+// category, so the category turns away the points and lines at the other end of nearly
+// every edge without a dynamic cast, which costs over a thousand instructions per edge
+// through the symbolic objects' bases: the check of a figure just read asks it for every
+// edge of the figure.
+const grelation* AsRelation(const gobject* object) {
+    if (object == nullptr || object->ce_type() != gcategory::kRelation) return nullptr;
+    return dynamic_cast<const grelation*>(object);
+}
+
 }  // namespace
 
 void HeldValueKeeper::before_step(construction& step) {
     haveBefore_ = false;
     haveCorners_ = false;
     // A free object's step keeps its value by itself.
-    if (dynamic_cast<null_construction*>(&step) != nullptr) return;
+    if (step.is_free_object_step()) return;
     const HBGObject output = step.output_object();
     if (output && output->type_code() == gtype::kNgon) return KeepCorners(*output);
     const gbasic_geomobj* basic = WithValue(output.get());
@@ -161,7 +171,7 @@ bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {
         const gobject* other = e->other_end(&object);
         // A relation vertex has no step of its own, so it is never placed: it is measured
         // once its three objects are.
-        if (const auto* relation = dynamic_cast<const grelation*>(other)) {
+        if (const grelation* relation = AsRelation(other)) {
             if (!RelationHolds(*relation)) return false;
             continue;
         }

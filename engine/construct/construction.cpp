@@ -33,6 +33,7 @@ void construction::mark_undefined() {
 void construction::evaluate() {}
 void construction::after_evaluate() {}
 bool construction::has_solution() const { return true; }
+bool construction::is_free_object_step() const { return false; }
 void construction::set_output_freedom() {}
 int32_t construction::output_freedom() const { return 0; }
 void construction::prepare() {}
@@ -58,7 +59,7 @@ namespace {
 // vector, line, circle) whose numbers are all usable. NaN or infinite coordinates, as a
 // caller may pass them in, are no place. Other objects keep their own tests.
 bool FreeValueIsUsable(const gobject& object) {
-    const auto* basic = dynamic_cast<const gbasic_geomobj*>(&object);
+    const gbasic_geomobj* basic = object.as_basic_geomobj();
     if (basic == nullptr) return true;
     const geom_value& v = basic->current_value();
     switch (v.kind) {
@@ -99,6 +100,7 @@ void null_construction::prepare() {
 }
 
 HBGObject null_construction::output_object() const { return object_; }
+bool null_construction::is_free_object_step() const { return true; }
 
 // --- SymConstruction --------------------------------------------------------------------
 

@@ -55,6 +55,11 @@ class construction {
     virtual void forget_kept_branch();
     // The output vertex.
     virtual HBGObject output_object() const = 0;
+    // Whether this is the step of a free object (null_construction and its symbolic
+    // kinds). Asked of every step of a run that keeps the values read, where a dynamic
+    // cast through the symbolic steps' two bases cost hundreds of instructions. Base:
+    // false.
+    virtual bool is_free_object_step() const;
 
     bool attention() const noexcept { return attention_; }
     void set_attention(bool attention) noexcept { attention_ = attention; }
@@ -91,6 +96,8 @@ class null_construction : public construction {
     // Marks the object defined and existing.
     void prepare() override;
     HBGObject output_object() const override;
+    // True.
+    bool is_free_object_step() const override;
 
   protected:
     gobject* object() const noexcept { return object_.get(); }

@@ -8,11 +8,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
@@ -99,6 +101,34 @@ TEST_F(LoadSummaryTest, AFileReadAsWrittenGivesNoWarning) {
     ASSERT_TRUE(document_.OnOpenDocument(PathOf("good.qb")));
     EXPECT_TRUE(frame_->warnings.empty()) << frame_->warnings[0];
     EXPECT_TRUE(frame_->errors.empty());
+}
+
+TEST_F(LoadSummaryTest, NoAttributeOfOneElementReachesTheElementsAfterIt) {
+    // One table of attributes serves element after element: a coordinate the first point
+    // carries, or a number it carries that is no number, must neither place nor be noted
+    // for a later point that does not carry it, and an attribute written empty is still
+    // one the element carries.
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt app=\"Quillaby\"><document name=\"points.xml\">"
+        "<point id=\"1\" x=\"7\" y=\"NaN\"/>"
+        "<point id=\"2\"/>"
+        "<point id=\"3\" y=\"5\"/>"
+        "<point id=\"4\" x=\"\"/>"
+        "</document></kt>";
+    document_text::WriteBytes(folder_ / "points.xml", Utf16File(text));
+    ASSERT_TRUE(document_.OnOpenDocument(PathOf("points.xml")));
+    ASSERT_EQ(frame_->warnings.size(), 1u);
+    EXPECT_EQ(frame_->warnings[0], wxS("Parts of \"points.xml\" could not be read as written:\n"
+                                       "2 coordinates were not numbers and were set to 0."));
+    std::vector<std::pair<double, double>> positions;
+    for (const ktItemPtr& item : document_.GetItemSet()->DrawOrder().Items()) {
+        s_point position;
+        if (std::dynamic_pointer_cast<ktPoint>(item) && item->GetPosition(position))
+            positions.emplace_back(position.x.GetValue(), position.y.GetValue());
+    }
+    std::sort(positions.begin(), positions.end());
+    const std::vector<std::pair<double, double>> expected = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 5.0}, {7.0, 0.0}};
+    EXPECT_EQ(positions, expected);
 }
 
 // A figure with one element of each kind whose numbers the cases below damage: a point

@@ -63,5 +63,42 @@ TEST(XmlAttributeMap, GrowsAndKeepsEntries) {
     }
 }
 
+TEST(XmlAttributeMap, TheNextElementOfTheSameNamesReadsNoneOfTheValuesBefore) {
+    // The entries of one element stay in the table for the next, which takes them over:
+    // each reads empty, not given, until the element gives it again.
+    XmlAttributeMap map;
+    map.Give(L"x") = L"1.5";
+    map.Give(L"y") = L"2.5";
+    std::wstring* const x = &map[L"x"];
+    for (int element = 0; element < 3; ++element) {
+        map.Clear();
+        bool inserted = false;
+        XmlAttributeMap::Entry& entry = map.FindOrInsert(L"x", inserted);
+        EXPECT_TRUE(inserted);
+        EXPECT_FALSE(entry.given);
+        EXPECT_EQ(entry.value, L"");
+        EXPECT_EQ(&entry.value, x) << "the entry of the element before is taken over";
+        EXPECT_EQ(map[L"y"], L"");
+        EXPECT_EQ(map.Count(), 2u);
+        map.Give(L"x") = L"3";
+        EXPECT_EQ(map[L"x"], L"3");
+        EXPECT_FALSE(map.FindOrInsert(L"x", inserted).value.empty());
+        EXPECT_FALSE(inserted);
+    }
+}
+
+TEST(XmlAttributeMap, NamesOfEarlierElementsDoNotPileUp) {
+    // A hostile text gives every element attribute names of its own: the table must not
+    // keep all of them from element to element.
+    XmlAttributeMap map;
+    for (int element = 0; element < 20000; ++element) {
+        for (int i = 0; i < 4; ++i) map.Give(L"n" + std::to_wstring(element * 4 + i)) = L"v";
+        EXPECT_EQ(map.Count(), 4u);
+        map.Clear();
+    }
+    EXPECT_LE(map.BucketCount(), 1024u);
+    EXPECT_EQ(map[L"n79999"], L"");
+}
+
 }  // namespace test_xml_attribute_map
 }  // namespace qb

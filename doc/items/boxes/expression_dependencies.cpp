@@ -12,6 +12,7 @@ namespace qb {
 // --- CompileExpressionLookupVisitor ------------------------------------------------------------
 
 void CompileExpressionLookupVisitor::VisitExpression(ktExpression& item, const ktItemWeakRef& /*self*/) {
+    metExpressions_ = true;
     const SymExpression definition = item.GetFirstValueExpression();
     if (definition.IsEmpty()) return;
     const std::vector<std::wstring> variables = ExpressionVariableNames(definition);
@@ -25,6 +26,7 @@ CircularReferencesFinder::CircularReferencesFinder(ktExpressionContext& document
     CompileExpressionLookupVisitor compile;
     document.VisitItems(compile);
     lookup_ = compile.GetLookup();
+    hasExpressions_ = compile.MetExpressions();
 }
 
 void CircularReferencesFinder::VisitExpression(ktExpression& item, const ktItemWeakRef& /*self*/) {
@@ -58,6 +60,9 @@ void CircularReferencesMarker::VisitExpression(ktExpression& item, const ktItemW
 
 void MarkCircularReferences(ktExpressionContext& document) {
     CircularReferencesFinder finder(document);
+    // A figure without expressions (most figures) has nothing to find or mark: two walks
+    // over all its items are spared at every update of the results.
+    if (!finder.HasExpressions()) return;
     document.VisitItems(finder);
     CircularReferencesMarker marker(finder.GetCircular());
     document.VisitItems(marker);

@@ -33,9 +33,12 @@ class CompileExpressionLookupVisitor : public ktItemVisitor {
 
     void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
     const Lookup& GetLookup() const { return lookup_; }
+    // Whether the walk met any expression, with variables or without.
+    bool MetExpressions() const { return metExpressions_; }
 
   private:
     Lookup lookup_;
+    bool metExpressions_ = false;
 };
 
 // Finds the names that lie on a cycle of references or lead to one.
@@ -48,8 +51,11 @@ class CircularReferencesFinder : public ktItemVisitor {
     // variables, free symbols) are clean.
     bool Check(const std::wstring& name);
     const std::set<std::wstring>& GetCircular() const { return circular_; }
+    // Whether the document holds any expression at all.
+    bool HasExpressions() const { return hasExpressions_; }
 
   private:
+    bool hasExpressions_ = false;
     std::set<std::wstring> inProgress_;
     std::set<std::wstring> clean_;
     std::set<std::wstring> circular_;

@@ -89,6 +89,7 @@ class ktEquationMeasure : public ktEquation, public ktItemSymbolicResult {
                       const ktValuePtr& initialValue, int lastStyle);
 
     void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override;
+    ktEquationMeasure* AsEquationMeasure() override { return this; }
     int GetDisplayKind() const override;
     int GetCategory() const override;
     bool IsSelected() const override { return selected_; }
