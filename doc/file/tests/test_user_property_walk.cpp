@@ -20,7 +20,8 @@
 // shrunk to fewer steps that fail the same way within QB_USER_WALK_SHRINK_SECONDS (90), and
 // gives them as a QB_USER_WALK_REPLAY list that runs them alone. QB_USER_WALK_NO_SHRINK=1
 // skips the shrinking; QB_USER_WALK_TRACE=1 prints the items and engine objects after every
-// step and keeps the two texts of a differing round trip beside the test's folder.
+// step and keeps the two texts of a differing round trip, and the saved file, beside the
+// test's folder.
 // QB_USER_WALK_KEEP_GOING=1 walks on past a failing step and reports every step that failed
 // (without shrinking): one run then shows all the faults a seed meets, not only the first.
 // QB_USER_WALK_REOPEN_FROM=N saves and reopens the document after every step from the Nth
@@ -762,6 +763,10 @@ class Walk {
             if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) {
                 document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_saved.xml", saved);
                 document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_reopened.xml", reopened);
+                // The file itself too, to be opened alone and cut down.
+                std::error_code ignored;
+                fs::copy_file(folder_ / "walk.qb", folder_.parent_path() / "qb_user_walk_saved.qb",
+                              fs::copy_options::overwrite_existing, ignored);
             }
         }
         if (Chance(50)) {
