@@ -736,7 +736,20 @@ class Walk {
         std::string saved;
         std::string reopened;
         SaveAndOpen(folder_ / "each" / "walk.qb", difference, saved, reopened)->StopAllEvaluations();
-        return difference.empty() ? std::string() : "the document reopened after this step writes another text: " + difference;
+        if (difference.empty()) return {};
+        KeepForTrace(folder_ / "each" / "walk.qb", saved, reopened);
+        return "the document reopened after this step writes another text: " + difference;
+    }
+
+    // QB_USER_WALK_TRACE: the two texts of a differing round trip, and the saved file
+    // itself (to be opened alone and cut down), beside the test's folder.
+    void KeepForTrace(const fs::path& file, const std::string& saved, const std::string& reopened) const {
+        if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) == 0) return;
+        document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_saved.xml", saved);
+        document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_reopened.xml", reopened);
+        std::error_code ignored;
+        fs::copy_file(file, folder_.parent_path() / "qb_user_walk_saved.qb", fs::copy_options::overwrite_existing,
+                      ignored);
     }
 
     std::string SaveAndReopen() {
@@ -759,15 +772,7 @@ class Walk {
         }
         if (!difference.empty()) {
             reopenFailure_ = "the reopened document writes another text: " + difference;
-            // QB_USER_WALK_TRACE: both texts beside the saved file, to be read in full.
-            if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) {
-                document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_saved.xml", saved);
-                document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_reopened.xml", reopened);
-                // The file itself too, to be opened alone and cut down.
-                std::error_code ignored;
-                fs::copy_file(folder_ / "walk.qb", folder_.parent_path() / "qb_user_walk_saved.qb",
-                              fs::copy_options::overwrite_existing, ignored);
-            }
+            KeepForTrace(folder_ / "walk.qb", saved, reopened);
         }
         if (Chance(50)) {
             document_->StopAllEvaluations();
