@@ -258,6 +258,11 @@ bool construct_c_d_d::falls_on_other_point_of_line(const s_point& place) const {
     return false;
 }
 
+bool construct_c_d_d::stands_where_read(const s_point& place) const {
+    return ReadBackLoci::Active() && output()->value_kind() == gtype::kPoint &&
+           (output()->as_point() - place).MaxNorm() < HBReal(1e-8);
+}
+
 void construct_c_d_d::evaluate() {
     int status = 0;
     s_point centre = compute_centre(status);
@@ -266,8 +271,11 @@ void construct_c_d_d::evaluate() {
     // the branch keeps falls on another point of that line, the segment between the two
     // vanishes and with it the direction that placed the line: a triangle would fold its
     // side onto its vertex although the other place meets every condition. The other
-    // place is taken when it is a distinct one, and the branch follows it.
-    if (falls_on_other_point_of_line(centre)) {
+    // place is taken when it is a distinct one, and the branch follows it. A figure read
+    // back (from a file or an undo step) keeps the place it was saved with, though: there
+    // the point stood on the other one, and the numbers read are kept so by the solve
+    // while the exact value would be the other place's.
+    if (!stands_where_read(centre) && falls_on_other_point_of_line(centre)) {
         branch_ = -branch_;
         int otherStatus = 0;
         const s_point other = compute_centre(otherStatus);

@@ -29,6 +29,17 @@ bool IsLongSum(const SymScalar& x) {
     return sum != nullptr && sum->Operands().size() > kLongestUnnamedCoordinate;
 }
 
+// Where the numeric step draws the point of two circles that touch as far as their numbers
+// tell (it takes a half chord whose square lies within its tolerance of 0 for a contact, and
+// the foot of the common chord for the point), the exact point is that foot too. The exact
+// chord is the root of differences that are nothing but rounding noise there (a figure read
+// back: its numbers are the saved ones rounded to ten decimals, and a point made to coincide
+// with a point of a circle lies on it only to that rounding); the root of a negative value
+// would leave the figure unsolved where its numbers placed the point.
+bool DrawnAtTheFoot(const SymScalar& chordRoot, const SymVector& foot, const s_vector& drawn) {
+    return !chordRoot.Value().IsFinite() && (drawn - foot.ToNumeric()).MaxNorm() < HBReal(kCoincidence);
+}
+
 }  // namespace
 
 SymPoint SymGeometricSolver::PointAtDistancesFromTwoPoints(
@@ -55,10 +66,14 @@ SymPoint SymGeometricSolver::PointAtDistancesFromTwoPoints(
         } else {
             h = Sqrt(SymScalar(2) * rho1 + distance) * Sqrt(SymScalar(2) * rho1 - distance);
         }
-        h = variables_->MakeIntermediateD(h, 0);
-        h = h / (SymScalar(2) * distance);
-        if (sign < 0) h = -h;
-        result = SymPoint(middle + h * w.Perpendicular());
+        if (DrawnAtTheFoot(h, middle, q)) {
+            result = SymPoint(middle);
+        } else {
+            h = variables_->MakeIntermediateD(h, 0);
+            h = h / (SymScalar(2) * distance);
+            if (sign < 0) h = -h;
+            result = SymPoint(middle + h * w.Perpendicular());
+        }
     } else {
         const SymScalar d2 = Squared(distance);
         const SymScalar alpha =
@@ -68,10 +83,15 @@ SymPoint SymGeometricSolver::PointAtDistancesFromTwoPoints(
         const SymScalar s2 = Sqrt((distance - rho1) + rho2);
         const SymScalar s3 = Sqrt((distance + rho1) - rho2);
         const SymScalar s4 = Sqrt((distance + rho1) + rho2);
-        SymScalar beta =
-            variables_->MakeIntermediateD(((s4 * s3) * s2) * s1, 0) / (d2 * SymScalar(2));
-        if (sign < 0) beta = -beta;
-        result = SymPoint((p1 + alpha * w) + beta * w.Perpendicular());
+        const SymScalar chordRoot = ((s4 * s3) * s2) * s1;
+        const SymVector foot = p1 + alpha * w;
+        if (DrawnAtTheFoot(chordRoot, foot, q)) {
+            result = SymPoint(foot);
+        } else {
+            SymScalar beta = variables_->MakeIntermediateD(chordRoot, 0) / (d2 * SymScalar(2));
+            if (sign < 0) beta = -beta;
+            result = SymPoint(foot + beta * w.Perpendicular());
+        }
     }
     // Circles that do not meet leave roots of negative values in the point. Circles
     // about one centre with different radii do not meet either, but exact zeros in w can

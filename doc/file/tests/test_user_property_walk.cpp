@@ -20,7 +20,8 @@
 // shrunk to fewer steps that fail the same way within QB_USER_WALK_SHRINK_SECONDS (90), and
 // gives them as a QB_USER_WALK_REPLAY list that runs them alone. QB_USER_WALK_NO_SHRINK=1
 // skips the shrinking; QB_USER_WALK_TRACE=1 prints the items and engine objects after every
-// step and keeps the two texts of a differing round trip beside the test's folder.
+// step and keeps the two texts of a differing round trip, and the saved file, beside the
+// test's folder.
 // QB_USER_WALK_KEEP_GOING=1 walks on past a failing step and reports every step that failed
 // (without shrinking): one run then shows all the faults a seed meets, not only the first.
 // QB_USER_WALK_REOPEN_FROM=N saves and reopens the document after every step from the Nth
@@ -735,7 +736,20 @@ class Walk {
         std::string saved;
         std::string reopened;
         SaveAndOpen(folder_ / "each" / "walk.qb", difference, saved, reopened)->StopAllEvaluations();
-        return difference.empty() ? std::string() : "the document reopened after this step writes another text: " + difference;
+        if (difference.empty()) return {};
+        KeepForTrace(folder_ / "each" / "walk.qb", saved, reopened);
+        return "the document reopened after this step writes another text: " + difference;
+    }
+
+    // QB_USER_WALK_TRACE: the two texts of a differing round trip, and the saved file
+    // itself (to be opened alone and cut down), beside the test's folder.
+    void KeepForTrace(const fs::path& file, const std::string& saved, const std::string& reopened) const {
+        if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) == 0) return;
+        document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_saved.xml", saved);
+        document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_reopened.xml", reopened);
+        std::error_code ignored;
+        fs::copy_file(file, folder_.parent_path() / "qb_user_walk_saved.qb", fs::copy_options::overwrite_existing,
+                      ignored);
     }
 
     std::string SaveAndReopen() {
@@ -758,11 +772,7 @@ class Walk {
         }
         if (!difference.empty()) {
             reopenFailure_ = "the reopened document writes another text: " + difference;
-            // QB_USER_WALK_TRACE: both texts beside the saved file, to be read in full.
-            if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) {
-                document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_saved.xml", saved);
-                document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_reopened.xml", reopened);
-            }
+            KeepForTrace(folder_ / "walk.qb", saved, reopened);
         }
         if (Chance(50)) {
             document_->StopAllEvaluations();

@@ -2265,3 +2265,79 @@ TEST_F(ReadBackRelations, APerpendicularBisectorFollowsItsPointsMovedByASliderAf
 }
 
 }  // namespace qb::test_user_walk_faults
+
+namespace qb::test_user_walk_faults {
+
+// A figure a walk saved, cut down: DA, whose ends met, held at pi/4 through A with D on the
+// circle about B through A; CG, made congruent to DA, so that its ends met too; and C at
+// the distance c from F. The file places C on G, at c from F to its ten decimals only.
+// Read back, D's step, which steps off a place folding a segment onto its other end, took
+// the circle's other point, 6 away from A: the solve kept the numbers read for D, but its
+// exact value stayed at the other point, and the congruence copied a length of 6 instead
+// of 0. With that length right, C's exact place was still a root of the rounding noise in
+// c - |FG|. Either way the solve failed, the figure stood as read and the met ends lay
+// along the x axis, off the direction held.
+TEST_F(UserWalkFaults, MetEndsACongruenceCopiesReadBackSolvedWhereTheFileHasThem) {
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_met_ends_copied_"};
+    const std::string symscalar = "<symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+                                  "encoding=\"UTF-16\"?><math><semantics>";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"met.xml\" id=\"0\" title=\"met.xml\">\n"
+        "<point name=\"A\" id=\"1\" index=\"43\" x=\"-8.0519362436\" y=\"-12.8746157534\" draw_index=\"6\"/>\n"
+        "<point name=\"B\" id=\"2\" index=\"42\" x=\"-5.9227746289\" y=\"-10.7611657733\" draw_index=\"9\"/>\n"
+        "<point name=\"D\" id=\"3\" index=\"40\" x=\"-8.0519362436\" y=\"-12.8746157534\" draw_index=\"14\"/>\n"
+        "<point name=\"F\" id=\"5\" index=\"34\" x=\"-9.0399007191\" y=\"-10.0419621927\" draw_index=\"19\"/>\n"
+        "<point name=\"G\" id=\"6\" index=\"30\" x=\"-8.3203133587\" y=\"-8.3545017806\" draw_index=\"22\"/>\n"
+        "<point name=\"C\" id=\"7\" index=\"24\" x=\"-8.3203133587\" y=\"-8.3545017806\" draw_index=\"27\"/>\n"
+        "<circle id=\"8\" draw_index=\"0\" index=\"41\" center=\"2\" radius=\"1\"/>\n"
+        "<line_segment id=\"11\" index=\"37\" pt1=\"3\" pt2=\"1\" draw_index=\"2\"/>\n"
+        "<line_segment id=\"15\" index=\"12\" pt1=\"7\" pt2=\"6\" draw_index=\"21\"/>\n"
+        "<distance_constraint id=\"17\" index=\"2\" x=\"-7\" y=\"-11.8\" draw_index=\"11\">"
+        "<parent id=\"1\"/><parent id=\"2\"/>" + symscalar +
+        "<mn>3</mn><annotation-xml encoding='MathML-Content'><cn type = 'integer'>3</cn></annotation-xml>"
+        "</semantics></math>]]></symscalar></distance_constraint>\n"
+        "<incidence id=\"18\" draw_index=\"18\" index=\"35\" point=\"3\" curve=\"8\"/>\n"
+        "<distance_constraint id=\"20\" index=\"1\" x=\"-8.7\" y=\"-9.2\" draw_index=\"30\">"
+        "<parent id=\"5\"/><parent id=\"7\"/>" + symscalar +
+        "<mi>c</mi><annotation-xml encoding='MathML-Content'><ci variable-value = \"1.83448320016676\">c</ci>"
+        "</annotation-xml></semantics></math>]]></symscalar></distance_constraint>\n"
+        "<direction_constraint id=\"22\" index=\"3\" x=\"-8.05\" y=\"-12.87\" draw_index=\"1\" angle_slide=\"0\" "
+        "direction_type=\"angle\"><parent id=\"11\"/>" + symscalar +
+        "<mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>4</mn></mrow></mfrac><annotation-xml "
+        "encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>4</cn>"
+        "</apply></annotation-xml></semantics></math>]]></symscalar></direction_constraint>\n"
+        "<congruence_constraint id=\"24\" draw_index=\"37\" index=\"1\"><child id=\"15\"/><child id=\"11\"/>"
+        "</congruence_constraint>\n"
+        "<variables><variable name=\"c\" value=\"1.834483200166763\" min=\"0.7071067812\" max=\"2.8284271247\" "
+        "locked=\"0\" anim_dur=\"4\" anim_mode=\"once\"/></variables>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "met.xml", text);
+    ktDoc opened;
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(folder.PathOf("met.xml")));
+
+    // DA runs at pi/4 (either way round), as held.
+    const auto segments = AllOf<ktLineSegment>(opened);
+    ASSERT_EQ(segments.size(), 2U);
+    const s_line da = segments[0]->GetNumericLine();
+    EXPECT_NEAR(std::abs(da.n.x.GetValue() + da.n.y.GetValue()), 0.0, 1e-9)
+        << "normal (" << da.n.x.GetValue() << ", " << da.n.y.GetValue() << ")";
+    // Every point where the file has it: D on A, C on G.
+    const std::vector<std::pair<double, double>> written = {{-8.0519362436, -12.8746157534},
+                                                            {-5.9227746289, -10.7611657733},
+                                                            {-8.0519362436, -12.8746157534},
+                                                            {-9.0399007191, -10.0419621927},
+                                                            {-8.3203133587, -8.3545017806},
+                                                            {-8.3203133587, -8.3545017806}};
+    const auto points = AllOf<ktPoint>(opened);
+    ASSERT_EQ(points.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const s_point p = points[i]->GetEngineObject()->as_point();
+        EXPECT_NEAR(p.x.GetValue(), written[i].first, 1e-9) << "point " << i;
+        EXPECT_NEAR(p.y.GetValue(), written[i].second, 1e-9) << "point " << i;
+    }
+    opened.StopAllEvaluations();
+}
+
+}  // namespace qb::test_user_walk_faults

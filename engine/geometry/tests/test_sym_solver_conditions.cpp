@@ -341,6 +341,40 @@ TEST_F(ConditionSolverTest, PointsAtDistances) {
     EXPECT_NEAR(V(anchored.Y()), 5.0, 1e-15);
 }
 
+// Circles that touch only to the rounding of their numbers (a point of a circle, put on a
+// point of the figure read back from its file): the exact chord is the root of a negative
+// noise. Where the numeric step drew the contact, the exact point is that contact; drawn
+// elsewhere, the circles still do not meet.
+TEST_F(ConditionSolverTest, CirclesTouchingOnlyToTheRoundingMeetWhereTheContactIsDrawn) {
+    const SymScalar root = Sqrt(SymScalar(2));
+    const double rootValue = std::sqrt(2.0);
+    const struct {
+        const char* name;
+        SymScalar rho1, rho2;
+        double distance;  // |P1 P2|, P1 at the origin and P2 on the x axis
+        double contact;   // the x of the contact
+    } cases[] = {
+        {"a point just inside a circle", SymScalar(2), SymScalar(0), 2 - 1e-11, 2 - 1e-11},
+        {"a point just outside a circle", SymScalar(2), SymScalar(0), 2 + 1e-11, 2 + 1e-11},
+        {"equal circles just apart", root, root, 2 * rootValue + 1e-11, rootValue + 5e-12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SymPoint p2(SymScalar(HBReal(c.distance)), SymScalar(0));
+        const SymScalar distance{HBReal(c.distance)};
+        int status = -1;
+        const SymPoint drawn = solver.PointAtDistancesFromTwoPoints(
+            Pt(0, 0), c.rho1, p2, c.rho2, distance, 1, status, s_vector(HBReal(c.contact), HBReal(0.0)));
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(V(drawn.X()), c.contact, 1e-10);
+        EXPECT_NEAR(V(drawn.Y()), 0.0, 1e-10);
+        status = -1;
+        solver.PointAtDistancesFromTwoPoints(Pt(0, 0), c.rho1, p2, c.rho2, distance, 1, status,
+                                             s_vector(HBReal(c.contact), HBReal(1.0)));
+        EXPECT_EQ(status, 1);
+    }
+}
+
 TEST_F(ConditionSolverTest, FormsOfTheCircleLinePointAndTheTangencyPlane) {
     const SymPoint a(SymScalar(L"a", HBReal(0.0)), SymScalar(L"b", HBReal(0.0)));
     const SymScalar r(L"r", HBReal(2.0)), d(L"d", HBReal(-1.0));
