@@ -14,6 +14,7 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/line_constructions.h"
+#include "engine/numeric/line_through_points.h"
 
 namespace qb {
 namespace {
@@ -40,8 +41,16 @@ construct_congruence_midpoint::construct_congruence_midpoint(gobject* a, gobject
 bool construct_congruence_midpoint::inputs_known() const { return IsDefined(a_) && IsDefined(b_); }
 
 void construct_congruence_midpoint::evaluate() {
-    basic_output().set_line_value(
-        PerpendicularBisector(a_->as_point(), b_->as_point(), output()->as_line()));
+    const s_point a = a_->as_point();
+    const s_point b = b_->as_point();
+    // Every point is as far from A as from B once the two have met, so the solve's last
+    // bits, not the figure, would set the bisector's direction: a point placed on it and on
+    // another line through the met point then landed some 1e-9 away, a segment to it took
+    // a direction of its own, and its angles stopped matching their constraints. The line
+    // keeps its direction and goes through the point where they met.
+    const s_line bisector = SegmentEndsMet(a, b) ? s_line(output()->as_line().n, a)
+                                                 : PerpendicularBisector(a, b, output()->as_line());
+    basic_output().set_line_value(bisector);
     record_success();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/numeric/transform.h"
 
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <utility>
 
 #include "engine/numeric/line_normalization.h"
@@ -27,6 +30,29 @@ transform::Matrix AffineProduct(const transform::Matrix& a, const transform::Mat
     return r;
 }
 
+// The cosine and sine of a whole number of quarter turns, exactly, when the angle is one to
+// within a few roundings: cos(pi/2) in doubles is 6e-17, not 0, and cos(3pi/2) is -1.8e-16,
+// so a right angle taken as -pi/2 or as 3pi/2 (the same turn, reached by another sign or
+// quadrant) would turn a direction to two slightly different ones. A line held at right
+// angles to another must come out the same to the bit whichever way the turn is written,
+// or a figure solved again (reopened, undone) writes other last places each time.
+bool ExactQuarterTurn(HBReal angle, HBReal& c, HBReal& s) {
+    if (!angle.IsFinite()) return false;
+    const double value = angle.GetValue();
+    constexpr double kQuarter = std::numbers::pi / 2;
+    const double quarters = std::nearbyint(value / kQuarter);
+    // No turn at all is left to the functions: the sine of a tiny angle is that angle.
+    if (quarters == 0 || std::abs(quarters) > 1e6) return false;
+    constexpr double kRoundings = 8 * std::numeric_limits<double>::epsilon();
+    if (std::abs(value - quarters * kQuarter) > kRoundings * std::abs(value)) return false;
+    static const double kCos[] = {1, 0, -1, 0};
+    static const double kSin[] = {0, 1, 0, -1};
+    const auto index = static_cast<std::size_t>(static_cast<long long>(quarters) & 3);
+    c = HBReal(kCos[index]);
+    s = HBReal(kSin[index]);
+    return true;
+}
+
 }  // namespace
 
 transform::transform()
@@ -48,6 +74,9 @@ transform transform::RotationFromCosSin(HBReal c, HBReal s) {
 }
 
 transform transform::Rotation(HBReal angle) {
+    HBReal c;
+    HBReal s;
+    if (ExactQuarterTurn(angle, c, s)) return RotationFromCosSin(c, s);
     return RotationFromCosSin(HBReal::Cos(angle), HBReal::Sin(angle));
 }
 

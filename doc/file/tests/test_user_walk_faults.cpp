@@ -1907,6 +1907,92 @@ TEST_F(MetEnds, ASegmentHeldOnlyWhereItsEndsMetLiesAlongTheXAxis) {
     }
 }
 
+// A triangle EFG shrunk to a point on the line of A, B and C: E on BA, F on AC, |EG| held
+// equal to |GF|, GF and FE at pi/3 to BA. Deleting FE solved the figure again, and G was
+// placed on the bisector of E and F, which had met: its direction came from the last bits
+// of the two, and G landed 3.5e-9 away from F, so GF ran a way of its own, off the angle
+// it is held at. The corners stay where they met.
+TEST_F(MetEnds, ACornerHeldAsFarFromTwoMetCornersStaysWhereTheyMetWhenASideIsDeleted) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="met.qb">
+        <point name="A" id="1" index="53" x="-0.3735462066" y="-8.4253434030" draw_index="5"/>
+        <point name="B" id="2" index="52" x="-4.0564735377" y="-6.3062396510" draw_index="8"/>
+        <point name="C" id="3" index="48" x="0.8522400846" y="-9.1306433167" draw_index="10"/>
+        <point name="E" id="5" index="35" x="4.3192872798" y="-11.1255327237" draw_index="23"/>
+        <point name="F" id="6" index="34" x="4.3192872798" y="-11.1255327237" draw_index="27"/>
+        <point name="G" id="7" index="29" x="4.3192872798" y="-11.1255327237" draw_index="33"/>
+        <line_segment id="12" index="51" pt1="2" pt2="1" draw_index="2"/>
+        <line_segment id="13" index="47" pt1="1" pt2="3" draw_index="3"/>
+        <line_segment id="14" index="44" pt1="3" pt2="2" draw_index="7"/>
+        <line_segment id="16" index="28" pt1="6" pt2="5" draw_index="20"/>
+        <line_segment id="17" index="24" pt1="5" pt2="7" draw_index="21"/>
+        <line_segment id="18" index="21" pt1="7" pt2="6" draw_index="26"/>
+        <distance_constraint id="23" index="0" x="-1.6021167266" y="-7.7184414839" draw_index="14">
+            <parent id="3"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "5.66327868752485">a</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <incidence id="24" draw_index="29" index="33" point="6" curve="13"/>
+        <incidence id="29" draw_index="43" index="10" point="5" curve="12"/>
+        <distance_constraint id="31" index="9" x="2.5857636822" y="-10.1280880202" draw_index="45">
+            <parent id="6"/>
+            <parent id="3"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>4</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>4</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <angle_constraint id="32" index="8" x="4.3193738085" y="-11.1254825961" draw_index="0" quadrant="1" counter_clockwise="0" add_pi="0">
+            <parent id="12"/>
+            <parent id="16"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <angle_constraint id="33" index="1" x="4.3192007511" y="-11.1255828514" draw_index="1" quadrant="1" counter_clockwise="1" add_pi="0">
+            <parent id="18"/>
+            <parent id="12"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <congruence_constraint id="34" draw_index="49" index="1">
+            <child id="17"/>
+            <child id="18"/>
+        </congruence_constraint>
+        <parallel_constraint id="35" draw_index="50" index="1">
+            <child id="14"/>
+            <child id="12"/>
+        </parallel_constraint>
+        <variables>
+            <variable name="a" value="5.6632786875248495" min="3.0450779957" max="12.1803119829" locked="0"/>
+        </variables>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_congruence_"};
+    const std::filesystem::path file = folder / "met.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto named = [&](const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(figure))
+            if (point->GetEngineObject().GetNameText() == name) return point;
+        ADD_FAILURE() << "no point " << wxString(name);
+        return std::shared_ptr<ktPoint>();
+    };
+    const s_point met = named(L"F")->GetPositionOrOrigin();
+    // FE is deleted as the window deletes a selection.
+    figure.DeselectAll();
+    for (const auto& segment : AllOf<ktLineSegment>(figure))
+        if (segment->GetStartPointObject() == named(L"F")->GetEngineObject().get() &&
+            segment->GetEndPointObject() == named(L"E")->GetEngineObject().get())
+            segment->SetSelected(true);
+    figure.MarkSelectionOutOfDate();
+    figure.DeleteSelectedItems();
+    ASSERT_EQ(AllOf<ktLineSegment>(figure).size(), 5U);
+    ASSERT_FALSE(figure.TakeFailureReport());
+    for (const wchar_t* corner : {L"E", L"F", L"G"}) {
+        SCOPED_TRACE(wxString(corner));
+        EXPECT_LT((named(corner)->GetPositionOrOrigin() - met).MaxNorm().GetValue(), 1e-9);
+    }
+    figure.StopAllEvaluations();
+}
+
 // A regular triangle about a centre held by its coordinates, with a circle through a
 // vertex and the centre: the plan states one side as the n-gon's side, and a vertex on that
 // line was taken as placed by the n-gon alone, whichever vertex it was. A vertex put on the
@@ -2091,10 +2177,7 @@ TEST_F(ReadBackToTheLetter, APointFarOutOnAShortSidesLineStaysWhereTheFileHasIt)
 // is taken depends on the last decimal read, and a right angle turned as -pi/2 or as
 // 3pi/2 gave directions a few roundings apart, so the line's measured direction changed in
 // its last places from the first reopening to the second.
-// Set aside: turning whole quarter turns exactly made this case pass but led the long walk
-// of another figure (a segment whose ends met, held at an angle) to an angle 2e-7 off its
-// constraint, so the exact turn was taken out until both stand together.
-TEST_F(UserWalkFaults, DISABLED_ALineAtRightAnglesReadBackWritesTheSameDirectionEveryTime) {
+TEST_F(UserWalkFaults, ALineAtRightAnglesReadBackWritesTheSameDirectionEveryTime) {
     const std::string text = R"xml(<?xml version="1.0"?>
 <kt app="Quillaby" version="2.0.8">
     <document name="walk.qb">

@@ -61,6 +61,35 @@ TEST(Transform, FactoriesMapPointsAndVectors) {
     EXPECT_TRUE(IsFiniteNear(transform::MirrorY().InverseEntry(1, 1), -1));
 }
 
+// A whole number of quarter turns turns a direction exactly, however the turn is written:
+// a line set at right angles to another through -pi/2 or 3pi/2 is the same line to the bit.
+TEST(Transform, QuarterTurnsTurnExactlyWhicheverWayTheyAreWritten) {
+    const s_vector v(0.99702304605402725, 0.077104122050311627);
+    struct Case {
+        double angle;
+        double x;  // the turned vector, exactly
+        double y;
+    };
+    const Case cases[] = {
+        {kPi / 2, -v.y.GetValue(), v.x.GetValue()},      {-3 * kPi / 2, -v.y.GetValue(), v.x.GetValue()},
+        {5 * kPi / 2, -v.y.GetValue(), v.x.GetValue()},  {-kPi / 2, v.y.GetValue(), -v.x.GetValue()},
+        {3 * kPi / 2, v.y.GetValue(), -v.x.GetValue()},  {kPi, -v.x.GetValue(), -v.y.GetValue()},
+        {-kPi, -v.x.GetValue(), -v.y.GetValue()},        {2 * kPi, v.x.GetValue(), v.y.GetValue()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const s_vector turned = transform::ApplyToVector(transform::Rotation(c.angle), v);
+        EXPECT_EQ(turned.x.GetValue(), c.x);
+        EXPECT_EQ(turned.y.GetValue(), c.y);
+    }
+    // Other angles, a tiny one among them, keep their cosine and sine.
+    for (const double angle : {1e-17, kPi / 3, kPi / 2 + 1e-9}) {
+        const s_vector turned = transform::ApplyToVector(transform::Rotation(angle), {1, 0});
+        EXPECT_EQ(turned.x.GetValue(), std::cos(angle));
+        EXPECT_EQ(turned.y.GetValue(), std::sin(angle));
+    }
+}
+
 TEST(Transform, RotationBetweenTurnsTheSecondDirectionOntoTheFirst) {
     const transform r = transform::RotationBetween({0, 1}, {1, 0});
     EXPECT_TRUE(IsVectorNear(transform::ApplyToVector(r, {1, 0}), 0, 1));
