@@ -26,6 +26,14 @@ HBReal TangencyResidual(const gobject& a, const gobject& b) {
     return HBReal(0.0);
 }
 
+// Of a circle and a straight object with a line's value (a line, a segment, a vector), the
+// straight one; null for any other pair.
+const gobject* CentreLine(const gobject& a, const gobject& b) {
+    if (IsCircleLike(a.value_kind()) && b.value_kind() == gtype::kLine) return &b;
+    if (a.value_kind() == gtype::kLine && IsCircleLike(b.value_kind())) return &a;
+    return nullptr;
+}
+
 // The n-gon at an edge's first end, with the centre and vertex 0 that place it.
 const gngon* PlacedNgon(const edge& e) {
     const auto* ngon = dynamic_cast<const gngon*>(e.first());
@@ -76,6 +84,15 @@ bool gincidence::holds(HBReal tolerance) const {
     if (first()->value_kind() == gtype::kPoint && IsCircleLike(second()->value_kind())) {
         const s_circle circle = second()->as_circle();
         return WithinTolerance(CheckedDistance(first()->as_point(), circle.center) - circle.radius,
+                               tolerance);
+    }
+    // Nor between a circle and a line: a circle incident to a line has its centre on it
+    // (the planner puts a centre point's incidence on its circle), so the centre's gap is
+    // measured. Taken as nothing, a circle kept where a moved line no longer runs through
+    // its centre would pass, and its centre with it.
+    if (const gobject* straight = CentreLine(*first(), *second())) {
+        const gobject& round = straight == second() ? *first() : *second();
+        return WithinTolerance(HBReal::Abs(SignedDistance(round.as_circle().center, straight->as_line())),
                                tolerance);
     }
     // The distance a distance edge of value 0 between the two ends would measure.

@@ -2204,6 +2204,9 @@ class ReadBackRelations : public UserWalkFaults {
             document.AddMidpointConstraint(a, b, middle);
             document.AddLineSegment(middle, Point(0.4, -3.1));
         }
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(opened));
+    }
+    void SaveAndOpen(ktDoc& opened) {
         ASSERT_FALSE(document.TakeFailureReport());
         ASSERT_TRUE(document.OnSaveDocument(folder_.PathOf("relation.qb")));
         opened.SetDocIO(std::make_shared<ktDocFileIO>());
@@ -2262,6 +2265,43 @@ TEST_F(ReadBackRelations, APerpendicularBisectorFollowsItsPointsMovedByASliderAf
     // Through the middle of A and B, across AB.
     EXPECT_NEAR((nx * (a.x + b.x) / 2 + ny * (a.y + b.y) / 2 + lines[0].c.GetValue()) / norm, 0.0, 1e-9);
     EXPECT_NEAR((nx * (b.y - a.y) - ny * (b.x - a.x)) / norm, 0.0, 1e-9);
+}
+
+// A circle of radius 4 about D, the end of a segment BD held parallel to CB: the centre
+// lies on the line BD, and the circle is placed with it (through A, its centre on that
+// line). The check that keeps a figure as read measured nothing between a circle and a
+// line, so after the figure was opened, a slider that moved B and turned BD left the
+// circle where the file had it, and D with it, off the line of its own segment.
+TEST_F(ReadBackRelations, ACircleCentredOnALineFollowsTheLineMovedByASliderAfterTheFigureIsOpened) {
+    const ktItemWeakRef a = Point(4.44, -3.43);
+    const ktItemWeakRef b = Point(4.8, -2.5);
+    const ktItemWeakRef c = Point(7.4, -4.0);
+    const ktItemWeakRef d = Point(8.3, -4.55);
+    const ktItemWeakRef cb = document.AddLineSegment(c, b);
+    const ktItemWeakRef bd = document.AddLineSegment(b, d);
+    document.AddParallelConstraint(bd, cb, true);
+    const ktItemWeakRef circle = document.AddCircle(d, Point(8.3, -8.55));
+    document.AddCircleRadiusConstraint(circle, Value(L"4"));
+    document.AddIncidence(a, circle);
+    document.AddDistanceConstraint(a, b, Value(L"s"));
+    document.AddDistanceConstraint(c, a, Value(L"3"));
+    document.AddDistanceConstraint(c, b, Value(L"3"));
+    ktDoc opened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(opened));
+    for (const double length : {1.02, 1.2, 0.9}) {
+        SCOPED_TRACE(testing::Message() << "s = " << length);
+        ASSERT_NO_FATAL_FAILURE(SetVariable(opened, L"s", length));
+        const Xy onCircle = At(opened, L"A");
+        const Xy pointB = At(opened, L"B");
+        const Xy pointC = At(opened, L"C");
+        const Xy centre = At(opened, L"D");
+        EXPECT_NEAR(std::hypot(onCircle.x - pointB.x, onCircle.y - pointB.y), length, 1e-9);
+        EXPECT_NEAR(std::hypot(onCircle.x - centre.x, onCircle.y - centre.y), 4.0, 1e-9);
+        // D on the line CB, as the parallel sides through B put it.
+        const double across = (pointC.x - pointB.x) * (centre.y - pointB.y) - (pointC.y - pointB.y) * (centre.x - pointB.x);
+        EXPECT_NEAR(across / std::hypot(pointC.x - pointB.x, pointC.y - pointB.y), 0.0, 1e-9);
+        EXPECT_LT(LinesMissTheirEnds(opened), 1e-9);
+    }
 }
 
 }  // namespace qb::test_user_walk_faults
