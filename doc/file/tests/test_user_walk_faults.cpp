@@ -2086,6 +2086,43 @@ TEST_F(ReadBackToTheLetter, APointFarOutOnAShortSidesLineStaysWhereTheFileHasIt)
     }
 }
 
+// Two sides AF and AH held congruent put A on the perpendicular bisector of F and H. With
+// F and H close, the bisector drawn through their rounded positions turns by the file's
+// rounding over their distance, and misses A far out on it by that times A's reach: A was
+// counted as off its place and solved again, and moved by more than the file keeps.
+TEST_F(ReadBackToTheLetter, TheCommonEndOfCongruentSidesFarOutOnTheBisectorOfTwoClosePointsStaysWhereTheFileHasIt) {
+    struct Case {
+        const char* name;
+        double ends[4];  // F and H
+        double across[2];  // the signs of F's rounding across FH; H's is the other way
+        double common[2];  // where A starts, before the congruence places it
+        const wchar_t* length;  // |AF|
+    };
+    const Case cases[] = {
+        {"F and H 0.0085 apart, A 2 away", {2.2237687636, 5.1121574978, 2.2162608707, 5.1159681256}, {1, 1},
+         {1.31, 3.33}, L"2"},
+        {"F and H 0.003 apart, A 6 away", {-1.4026318855, 0.7719402218, -1.4000811263, 0.7735190446}, {-1, 1},
+         {2.1, -4.1}, L"6"},
+    };
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        // F and H between two numbers the file can write, rounded apart across FH: the
+        // bisector turns the most.
+        const double dx = figureCase.across[0] * kBetweenDecimals;
+        const double dy = figureCase.across[1] * kBetweenDecimals;
+        const ktItemWeakRef f = at(figureCase.ends[0] + dx, figureCase.ends[1] + dy);
+        const ktItemWeakRef h = at(figureCase.ends[2] - dx, figureCase.ends[3] - dy);
+        const ktItemWeakRef a = at(figureCase.common[0], figureCase.common[1]);
+        const ktItemWeakRef af = figure.AddLineSegment(a, f);
+        const ktItemWeakRef ah = figure.AddLineSegment(a, h);
+        ASSERT_TRUE(figure.AddDistanceConstraint(f, a, Value(figureCase.length)).lock());
+        ASSERT_TRUE(figure.AddCongruenceConstraint(af, ah, true).lock());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSameTextAfterReadingBack(figure));
+    }
+}
+
 // A line held at right angles to a hexagon's first radius, through its centre, and read
 // with numbers a little off that right angle: which of the two ways round the right angle
 // is taken depends on the last decimal read, and a right angle turned as -pi/2 or as
