@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graph/congruences.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
@@ -26,6 +27,14 @@ HBReal TangencyResidual(const gobject& a, const gobject& b) {
     return HBReal(0.0);
 }
 
+// Of a circle and a straight object with a line's value (a line, a segment, a vector), the
+// straight one; null for any other pair.
+const gobject* CentreLine(const gobject& a, const gobject& b) {
+    if (IsCircleLike(a.value_kind()) && b.value_kind() == gtype::kLine) return &b;
+    if (a.value_kind() == gtype::kLine && IsCircleLike(b.value_kind())) return &a;
+    return nullptr;
+}
+
 // The n-gon at an edge's first end, with the centre and vertex 0 that place it.
 const gngon* PlacedNgon(const edge& e) {
     const auto* ngon = dynamic_cast<const gngon*>(e.first());
@@ -42,22 +51,41 @@ bool EndsExist(const edge& e) {
 
 namespace {
 
+// The two points a straight object is drawn from: a side's ends, or the two points whose
+// perpendicular bisector an isosceles congruence holds as the place of its common end.
+bool DrawnFrom(const gobject& straight, const gobject*& a, const gobject*& b) {
+    const int32_t code = straight.type_code();
+    if (code == gtype::kSegment || code == gtype::kVector) {
+        const auto& segment = static_cast<const gsegment&>(straight);
+        a = segment.first_endpoint();
+        b = segment.second_endpoint();
+    } else if (code == gtype::kCongruence3 && straight.value_kind() == gtype::kLine) {
+        const auto& congruence = static_cast<const gcongruence3&>(straight);
+        a = congruence.first_other();
+        b = congruence.second_other();
+    } else {
+        return false;
+    }
+    return a != nullptr && b != nullptr;
+}
+
 // How many times an end's error a side's line is off at the point: one within the side,
 // the ratio of the farther end's distance to the side's length beyond it. A point on the
 // line of a short side, far out along it, misses the line drawn through that side's ends
 // by the ends' error times this ratio (a figure read back from a file has every end
 // rounded to ten decimals): it stands where the figure put it, and solving it again would
-// move it by that much, beyond what the file keeps. Other pairs: one.
+// move it by that much, beyond what the file keeps. The perpendicular bisector of two
+// close points turns the same way with their error, and the common end of two congruent
+// sides far out on it misses it by as much. Other pairs: one.
 HBReal LeverOfSide(const gobject& point, const gobject& side) {
     // Ends closer than this count as met: their side has no line of its own to lever.
     constexpr double kShortestSide = 1e-6;
-    const int32_t code = side.type_code();
-    if (point.value_kind() != gtype::kPoint || (code != gtype::kSegment && code != gtype::kVector))
-        return HBReal(1.0);
-    const auto& segment = static_cast<const gsegment&>(side);
+    const gobject* first = nullptr;
+    const gobject* second = nullptr;
+    if (point.value_kind() != gtype::kPoint || !DrawnFrom(side, first, second)) return HBReal(1.0);
     const s_point p = point.as_point();
-    const s_point a = segment.first_endpoint()->as_point();
-    const s_point b = segment.second_endpoint()->as_point();
+    const s_point a = first->as_point();
+    const s_point b = second->as_point();
     const double length = CheckedDistance(a, b).GetValue();
     const double reach = std::max(CheckedDistance(p, a).GetValue(), CheckedDistance(p, b).GetValue());
     if (!std::isfinite(length) || !std::isfinite(reach) || length < kShortestSide) return HBReal(1.0);
@@ -76,6 +104,15 @@ bool gincidence::holds(HBReal tolerance) const {
     if (first()->value_kind() == gtype::kPoint && IsCircleLike(second()->value_kind())) {
         const s_circle circle = second()->as_circle();
         return WithinTolerance(CheckedDistance(first()->as_point(), circle.center) - circle.radius,
+                               tolerance);
+    }
+    // Nor between a circle and a line: a circle incident to a line has its centre on it
+    // (the planner puts a centre point's incidence on its circle), so the centre's gap is
+    // measured. Taken as nothing, a circle kept where a moved line no longer runs through
+    // its centre would pass, and its centre with it.
+    if (const gobject* straight = CentreLine(*first(), *second())) {
+        const gobject& round = straight == second() ? *first() : *second();
+        return WithinTolerance(HBReal::Abs(SignedDistance(round.as_circle().center, straight->as_line())),
                                tolerance);
     }
     // The distance a distance edge of value 0 between the two ends would measure.

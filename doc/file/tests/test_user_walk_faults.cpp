@@ -2172,6 +2172,43 @@ TEST_F(ReadBackToTheLetter, APointFarOutOnAShortSidesLineStaysWhereTheFileHasIt)
     }
 }
 
+// Two sides AF and AH held congruent put A on the perpendicular bisector of F and H. With
+// F and H close, the bisector drawn through their rounded positions turns by the file's
+// rounding over their distance, and misses A far out on it by that times A's reach: A was
+// counted as off its place and solved again, and moved by more than the file keeps.
+TEST_F(ReadBackToTheLetter, TheCommonEndOfCongruentSidesFarOutOnTheBisectorOfTwoClosePointsStaysWhereTheFileHasIt) {
+    struct Case {
+        const char* name;
+        double ends[4];  // F and H
+        double across[2];  // the signs of F's rounding across FH; H's is the other way
+        double common[2];  // where A starts, before the congruence places it
+        const wchar_t* length;  // |AF|
+    };
+    const Case cases[] = {
+        {"F and H 0.0085 apart, A 2 away", {2.2237687636, 5.1121574978, 2.2162608707, 5.1159681256}, {1, 1},
+         {1.31, 3.33}, L"2"},
+        {"F and H 0.003 apart, A 6 away", {-1.4026318855, 0.7719402218, -1.4000811263, 0.7735190446}, {-1, 1},
+         {2.1, -4.1}, L"6"},
+    };
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        // F and H between two numbers the file can write, rounded apart across FH: the
+        // bisector turns the most.
+        const double dx = figureCase.across[0] * kBetweenDecimals;
+        const double dy = figureCase.across[1] * kBetweenDecimals;
+        const ktItemWeakRef f = at(figureCase.ends[0] + dx, figureCase.ends[1] + dy);
+        const ktItemWeakRef h = at(figureCase.ends[2] - dx, figureCase.ends[3] - dy);
+        const ktItemWeakRef a = at(figureCase.common[0], figureCase.common[1]);
+        const ktItemWeakRef af = figure.AddLineSegment(a, f);
+        const ktItemWeakRef ah = figure.AddLineSegment(a, h);
+        ASSERT_TRUE(figure.AddDistanceConstraint(f, a, Value(figureCase.length)).lock());
+        ASSERT_TRUE(figure.AddCongruenceConstraint(af, ah, true).lock());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSameTextAfterReadingBack(figure));
+    }
+}
+
 // A line held at right angles to a hexagon's first radius, through its centre, and read
 // with numbers a little off that right angle: which of the two ways round the right angle
 // is taken depends on the last decimal read, and a right angle turned as -pi/2 or as
@@ -2287,6 +2324,9 @@ class ReadBackRelations : public UserWalkFaults {
             document.AddMidpointConstraint(a, b, middle);
             document.AddLineSegment(middle, Point(0.4, -3.1));
         }
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(opened));
+    }
+    void SaveAndOpen(ktDoc& opened) {
         ASSERT_FALSE(document.TakeFailureReport());
         ASSERT_TRUE(document.OnSaveDocument(folder_.PathOf("relation.qb")));
         opened.SetDocIO(std::make_shared<ktDocFileIO>());
@@ -2345,6 +2385,43 @@ TEST_F(ReadBackRelations, APerpendicularBisectorFollowsItsPointsMovedByASliderAf
     // Through the middle of A and B, across AB.
     EXPECT_NEAR((nx * (a.x + b.x) / 2 + ny * (a.y + b.y) / 2 + lines[0].c.GetValue()) / norm, 0.0, 1e-9);
     EXPECT_NEAR((nx * (b.y - a.y) - ny * (b.x - a.x)) / norm, 0.0, 1e-9);
+}
+
+// A circle of radius 4 about D, the end of a segment BD held parallel to CB: the centre
+// lies on the line BD, and the circle is placed with it (through A, its centre on that
+// line). The check that keeps a figure as read measured nothing between a circle and a
+// line, so after the figure was opened, a slider that moved B and turned BD left the
+// circle where the file had it, and D with it, off the line of its own segment.
+TEST_F(ReadBackRelations, ACircleCentredOnALineFollowsTheLineMovedByASliderAfterTheFigureIsOpened) {
+    const ktItemWeakRef a = Point(4.44, -3.43);
+    const ktItemWeakRef b = Point(4.8, -2.5);
+    const ktItemWeakRef c = Point(7.4, -4.0);
+    const ktItemWeakRef d = Point(8.3, -4.55);
+    const ktItemWeakRef cb = document.AddLineSegment(c, b);
+    const ktItemWeakRef bd = document.AddLineSegment(b, d);
+    document.AddParallelConstraint(bd, cb, true);
+    const ktItemWeakRef circle = document.AddCircle(d, Point(8.3, -8.55));
+    document.AddCircleRadiusConstraint(circle, Value(L"4"));
+    document.AddIncidence(a, circle);
+    document.AddDistanceConstraint(a, b, Value(L"s"));
+    document.AddDistanceConstraint(c, a, Value(L"3"));
+    document.AddDistanceConstraint(c, b, Value(L"3"));
+    ktDoc opened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(opened));
+    for (const double length : {1.02, 1.2, 0.9}) {
+        SCOPED_TRACE(testing::Message() << "s = " << length);
+        ASSERT_NO_FATAL_FAILURE(SetVariable(opened, L"s", length));
+        const Xy onCircle = At(opened, L"A");
+        const Xy pointB = At(opened, L"B");
+        const Xy pointC = At(opened, L"C");
+        const Xy centre = At(opened, L"D");
+        EXPECT_NEAR(std::hypot(onCircle.x - pointB.x, onCircle.y - pointB.y), length, 1e-9);
+        EXPECT_NEAR(std::hypot(onCircle.x - centre.x, onCircle.y - centre.y), 4.0, 1e-9);
+        // D on the line CB, as the parallel sides through B put it.
+        const double across = (pointC.x - pointB.x) * (centre.y - pointB.y) - (pointC.y - pointB.y) * (centre.x - pointB.x);
+        EXPECT_NEAR(across / std::hypot(pointC.x - pointB.x, pointC.y - pointB.y), 0.0, 1e-9);
+        EXPECT_LT(LinesMissTheirEnds(opened), 1e-9);
+    }
 }
 
 }  // namespace qb::test_user_walk_faults
