@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "bench/chain_figure.h"
+#include "bench/window_figure.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "ui/draw/view_transform.h"
@@ -29,7 +30,6 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/extent_visitor.h"
 #include "ui/drawview/figure_extent_cache.h"
-#include "ui/drawview/window/tests/test_frame.h"
 
 namespace qb {
 namespace {
@@ -38,70 +38,55 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 
 // The chain in a draw view in a shown window, painted once.
-class WindowFigure {
+class PaintedFigure {
 public:
-    WindowFigure() {
-        frame_ = new drawview_window_test::TestViewFrame(wxSize(kWidth + 40, kHeight + 80));
-        frame_->Show();
-        document_.SetFrameServices(services_);
-        services_->view = &view_;
-        if (!view_.OnCreate(&document_, 0)) {
-            std::cerr << "the view could not open\n";
-            std::abort();
-        }
-        last_ = bench::BuildChain(document_, true);
-        document_.SolveAndRefresh(true);
-        for (int i = 0; i < 50 && !view_.GetTransform()->IsResolutionSet(); ++i) {
-            view_.RepaintNow();
+    PaintedFigure() : window_(wxSize(kWidth, kHeight), true) {
+        for (int i = 0; i < 50 && !Transform().IsResolutionSet(); ++i) {
+            View().RepaintNow();
             wxYield();
         }
-        if (!view_.GetTransform()->IsResolutionSet()) {
+        if (!Transform().IsResolutionSet()) {
             std::cerr << "the canvas was never painted\n";
             std::abort();
         }
-        view_.RepaintNow();
+        View().RepaintNow();
     }
 
-    ktDrawView& View() { return view_; }
-    ktDoc& Document() { return document_; }
-    ViewTransform& Transform() { return *view_.GetTransform(); }
-    ktItemWeakRef Last() const { return last_; }
-    unsigned Measures() const { return view_.GetFigureExtentCache().GetMeasureCount(); }
+    ktDrawView& View() { return window_.View(); }
+    ktDoc& Document() { return window_.Document(); }
+    ViewTransform& Transform() { return *View().GetTransform(); }
+    ktItemWeakRef Last() const { return window_.Last(); }
+    unsigned Measures() const { return window_.View().GetFigureExtentCache().GetMeasureCount(); }
 
 private:
-    drawview_window_test::TestViewFrame* frame_ = nullptr;
-    ktDoc document_;
-    std::shared_ptr<drawview_window_test::TestDocumentServices> services_ =
-        std::make_shared<drawview_window_test::TestDocumentServices>();
-    ktDrawView view_;
-    ktItemWeakRef last_;
+    bench::WindowFigure window_;
 };
 
-WindowFigure& Figure() {
+PaintedFigure& Figure() {
     if (!bench::StartToolkitOnce()) {
         std::cerr << "no display: run under xvfb-run\n";
         std::abort();
     }
-    static WindowFigure figure;
+    static PaintedFigure figure;
     return figure;
 }
 
 // Measures per iteration, as a counter.
 class MeasureCounter {
 public:
-    explicit MeasureCounter(const WindowFigure& figure) : figure_(figure), before_(figure.Measures()) {}
+    explicit MeasureCounter(const PaintedFigure& figure) : figure_(figure), before_(figure.Measures()) {}
     void Report(benchmark::State& state) const {
         state.counters["measures_per_iteration"] = benchmark::Counter(
             static_cast<double>(figure_.Measures() - before_), benchmark::Counter::kAvgIterations);
     }
 
 private:
-    const WindowFigure& figure_;
+    const PaintedFigure& figure_;
     unsigned before_;
 };
 
 void BM_FigureExtentMeasured(benchmark::State& state) {
-    WindowFigure& figure = Figure();
+    PaintedFigure& figure = Figure();
     for (auto _ : state) {
         ktDrawView::ExtentVisitor visitor(&figure.View(), &figure.Document(), false, false);
         benchmark::DoNotOptimize(visitor.Measure());
@@ -110,7 +95,7 @@ void BM_FigureExtentMeasured(benchmark::State& state) {
 BENCHMARK(BM_FigureExtentMeasured)->Unit(benchmark::kMillisecond);
 
 void BM_FigureExtentKept(benchmark::State& state) {
-    WindowFigure& figure = Figure();
+    PaintedFigure& figure = Figure();
     figure.View().GetFigurePageExtent();
     const MeasureCounter counter(figure);
     for (auto _ : state) benchmark::DoNotOptimize(figure.View().GetFigurePageExtent());
@@ -119,7 +104,7 @@ void BM_FigureExtentKept(benchmark::State& state) {
 BENCHMARK(BM_FigureExtentKept)->Unit(benchmark::kMillisecond);
 
 // One pixel left or right and back, as a pan drag moves the view.
-void PanStep(WindowFigure& figure, bool& left, bool withScrollBars) {
+void PanStep(PaintedFigure& figure, bool& left, bool withScrollBars) {
     ViewTransform& t = figure.Transform();
     t.Pan(t.DeviceToPageVector(wxSize(left ? -1 : 1, 0)));
     left = !left;
@@ -127,7 +112,7 @@ void PanStep(WindowFigure& figure, bool& left, bool withScrollBars) {
 }
 
 void BM_PanStep(benchmark::State& state) {
-    WindowFigure& figure = Figure();
+    PaintedFigure& figure = Figure();
     const MeasureCounter counter(figure);
     bool left = true;
     for (auto _ : state) PanStep(figure, left, true);
@@ -136,14 +121,14 @@ void BM_PanStep(benchmark::State& state) {
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
 
 void BM_PanStepWithoutScrollBars(benchmark::State& state) {
-    WindowFigure& figure = Figure();
+    PaintedFigure& figure = Figure();
     bool left = true;
     for (auto _ : state) PanStep(figure, left, false);
 }
 BENCHMARK(BM_PanStepWithoutScrollBars)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomStep(benchmark::State& state) {
-    WindowFigure& figure = Figure();
+    PaintedFigure& figure = Figure();
     const MeasureCounter counter(figure);
     bool in = true;
     for (auto _ : state) {
@@ -156,7 +141,7 @@ void BM_ZoomStep(benchmark::State& state) {
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomToFit(benchmark::State& state) {
-    WindowFigure& figure = Figure();
+    PaintedFigure& figure = Figure();
     unsigned measures = 0;
     bool in = true;
     for (auto _ : state) {
@@ -178,7 +163,7 @@ BENCHMARK(BM_ZoomToFit)->Unit(benchmark::kMillisecond);
 // A drag move of the chain's last point (the engine solves, the views are told) and the
 // paint that shows it: no measure of the extent belongs to it.
 void BM_DragMoveAndPaint(benchmark::State& state) {
-    WindowFigure& figure = Figure();
+    PaintedFigure& figure = Figure();
     figure.View().ZoomToFit();
     constraint_engine& engine = *figure.Document().GetEngine();
     engine.ClearRemovalMarks();

@@ -33,7 +33,7 @@ ktFigureExtentKey ktFigureExtentKey::Of(const ktDoc& document, const ViewTransfo
 
 bool ktFigureExtentKey::operator==(const ktFigureExtentKey& other) const {
     // The mappings compare exactly: the smallest pan or zoom measures afresh.
-    return document == other.document && mappings == other.mappings &&
+    return document == other.document && generation == other.generation && mappings == other.mappings &&
            canvas == other.canvas && page == other.page && clipToWindow == other.clipToWindow;
 }
 
