@@ -5,11 +5,12 @@
 // recorded on a context of the measure's own. BM_FigureExtentKept asks the view for it
 // with nothing changed since it last measured: what it kept.
 //
-// The others run what the user does in the window, and count how often each measured the
-// figure (measures per iteration): a pan step as the pan drag makes it (the scroll bars
-// follow every move), a zoom step, zoom to fit, and a drag move of the chain's last point
-// followed by the paint. BM_PanStepWithoutScrollBars pans without the scroll bars: the
-// difference is what the scroll bars add to a pan step.
+// The others run what the user does in the window and count, per iteration, how often
+// the extent was asked for (every ask measured the figure before the extent was kept) and
+// how often it was measured: a pan step as the pan drag makes it (the scroll bars follow
+// every move), a zoom step, zoom to fit, and a drag move of the chain's last point followed
+// by the paint. BM_PanStepWithoutScrollBars pans without the scroll bars: the difference
+// is what the scroll bars add to a pan step.
 //
 // Needs a display: xvfb-run -a bench/bench_figure_extent
 
@@ -57,6 +58,7 @@ public:
     ViewTransform& Transform() { return *View().GetTransform(); }
     ktItemWeakRef Last() const { return window_.Last(); }
     unsigned Measures() const { return window_.View().GetFigureExtentCache().GetMeasureCount(); }
+    unsigned Asks() const { return window_.View().GetFigureExtentCache().GetAskCount(); }
 
 private:
     bench::WindowFigure window_;
@@ -71,18 +73,23 @@ PaintedFigure& Figure() {
     return figure;
 }
 
-// Measures per iteration, as a counter.
+// Per iteration, as counters: how often the extent was asked for (each ask measured the
+// figure before it was kept) and how often it was measured.
 class MeasureCounter {
 public:
-    explicit MeasureCounter(const PaintedFigure& figure) : figure_(figure), before_(figure.Measures()) {}
+    explicit MeasureCounter(const PaintedFigure& figure)
+        : figure_(figure), asks_(figure.Asks()), measures_(figure.Measures()) {}
     void Report(benchmark::State& state) const {
-        state.counters["measures_per_iteration"] = benchmark::Counter(
-            static_cast<double>(figure_.Measures() - before_), benchmark::Counter::kAvgIterations);
+        state.counters["asks"] =
+            benchmark::Counter(static_cast<double>(figure_.Asks() - asks_), benchmark::Counter::kAvgIterations);
+        state.counters["measures"] = benchmark::Counter(static_cast<double>(figure_.Measures() - measures_),
+                                                        benchmark::Counter::kAvgIterations);
     }
 
 private:
     const PaintedFigure& figure_;
-    unsigned before_;
+    unsigned asks_;
+    unsigned measures_;
 };
 
 void BM_FigureExtentMeasured(benchmark::State& state) {
@@ -142,6 +149,7 @@ BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomToFit(benchmark::State& state) {
     PaintedFigure& figure = Figure();
+    unsigned asks = 0;
     unsigned measures = 0;
     bool in = true;
     for (auto _ : state) {
@@ -150,13 +158,15 @@ void BM_ZoomToFit(benchmark::State& state) {
         if (in) figure.View().ZoomIn();
         else figure.View().ZoomOut();
         in = !in;
-        const unsigned paused = figure.Measures();
+        const unsigned asked = figure.Asks();
+        const unsigned measured = figure.Measures();
         state.ResumeTiming();
         figure.View().ZoomToFit();
-        measures += figure.Measures() - paused;
+        asks += figure.Asks() - asked;
+        measures += figure.Measures() - measured;
     }
-    state.counters["measures_per_iteration"] =
-        benchmark::Counter(static_cast<double>(measures), benchmark::Counter::kAvgIterations);
+    state.counters["asks"] = benchmark::Counter(static_cast<double>(asks), benchmark::Counter::kAvgIterations);
+    state.counters["measures"] = benchmark::Counter(static_cast<double>(measures), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ZoomToFit)->Unit(benchmark::kMillisecond);
 

@@ -38,6 +38,7 @@ bool ktFigureExtentKey::operator==(const ktFigureExtentKey& other) const {
 }
 
 wxRect ktFigureExtentCache::Get(const ktFigureExtentKey& key, const std::function<wxRect()>& measure, bool keep) {
+    ++asks_;
     std::optional<Entry>& entry = entries_[key.clipToWindow ? 1 : 0];
     if (entry && entry->key == key) return entry->extent;
     ++measures_;

@@ -47,7 +47,9 @@ public:
     wxRect Get(const ktFigureExtentKey& key, const std::function<wxRect()>& measure, bool keep);
     // Nothing is kept any more.
     void Clear();
-    // How many times the figure was measured rather than taken from what was kept.
+    // How many times the extent was asked for, and how many of them measured the figure
+    // rather than taking what was kept.
+    unsigned GetAskCount() const { return asks_; }
     unsigned GetMeasureCount() const { return measures_; }
 
 private:
@@ -57,6 +59,7 @@ private:
     };
     // One for the whole figure, one for what lies inside the canvas.
     std::array<std::optional<Entry>, 2> entries_;
+    unsigned asks_ = 0;
     unsigned measures_ = 0;
 };
 
