@@ -11,6 +11,7 @@
 
 #include "bench/chain_figure.h"
 #include "doc/model/doc.h"
+#include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/window/tests/test_frame.h"
 
