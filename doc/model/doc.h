@@ -1126,13 +1126,17 @@ public:
     // "unnamed".
     wxString GetUserReadableName() const;
     bool IsModified() const { return modified_; }
-    void Modify(bool modified) { modified_ = modified; }
+    // A change marks the document modified, and so counts as a new generation.
+    void Modify(bool modified) {
+        modified_ = modified;
+        if (modified) RaiseGeneration();
+    }
     // The figure's generation: raised by everything that can move, add, remove, show,
     // hide or restyle an item, so that what the views derive from the whole figure (its
     // extent) can be kept while it stays the same. Every such change ends in the views'
-    // update (UpdateAllViews, or a view's own refresh after its mode changed the figure)
-    // or in a stored undo step; both raise it. (A zoom marks the document modified
-    // without changing the figure.)
+    // update (UpdateAllViews, or a view's own refresh after its mode changed the figure),
+    // in a stored undo step or in marking the document modified; all of them raise it.
+    // (A zoom marks the document modified too: the extent is measured once more.)
     std::uint64_t GetGeneration() const { return generation_; }
     void RaiseGeneration() { ++generation_; }
     bool IsSavedYet() const { return savedYet_; }
