@@ -22,6 +22,8 @@
 //                     and dragging lines
 // Everything here runs on the GUI thread.
 
+#include <cstdint>
+
 #include "doc/items/values/angle_quadrant.h"
 #include "doc/items/function_variables.h"
 #include "doc/items/item.h"
@@ -1124,7 +1126,19 @@ public:
     // "unnamed".
     wxString GetUserReadableName() const;
     bool IsModified() const { return modified_; }
-    void Modify(bool modified) { modified_ = modified; }
+    // A change marks the document modified, and so counts as a new generation.
+    void Modify(bool modified) {
+        modified_ = modified;
+        if (modified) RaiseGeneration();
+    }
+    // The figure's generation: raised by everything that can move, add, remove, show,
+    // hide or restyle an item, so that what the views derive from the whole figure (its
+    // extent) can be kept while it stays the same. Every such change ends in the views'
+    // update (UpdateAllViews, or a view's own refresh after its mode changed the figure),
+    // in a stored undo step or in marking the document modified; all of them raise it.
+    // (A zoom marks the document modified too: the extent is measured once more.)
+    std::uint64_t GetGeneration() const { return generation_; }
+    void RaiseGeneration() { ++generation_; }
     bool IsSavedYet() const { return savedYet_; }
     // A document read from a file that is not the user's (an import): Save asks where to
     // keep it.
@@ -1463,6 +1477,7 @@ private:
     std::vector<HBGObject> valuesBeforeSolve_;
     bool valuesKept_ = false;
     int viewUpdateCount_ = 0;
+    std::uint64_t generation_ = 0;
     int constraintScopes_ = 0;
     std::shared_ptr<ConstraintReport> pendingReport_;
     std::shared_ptr<ConstraintReport> failureReport_;

@@ -90,6 +90,8 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
         WriteSnapshot(*command);
     }
     StoreCommand(std::move(command));
+    // A step stored changed the figure, whether or not the views were told of it yet.
+    RaiseGeneration();
 }
 
 void ktDoc::RestoreCurrentCommand() {

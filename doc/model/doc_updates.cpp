@@ -284,6 +284,8 @@ void ktDoc::SynchronizeVariables() {
 
 void ktDoc::UpdateAllViews() {
     ++viewUpdateCount_;
+    // Whatever the views are told of may have changed the figure.
+    RaiseGeneration();
     // Whatever changed what the views show may change what the selection allows.
     operationsMask_.outOfDate = true;
     frame_->UpdateAllViews(*this);

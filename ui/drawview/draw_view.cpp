@@ -92,7 +92,12 @@ void ktDrawView::OnDraw(wxDC* dc) {
     DrawFigure(context);
 }
 
-void ktDrawView::OnUpdate(ktView* /*sender*/) {
+void ktDrawView::OnUpdate(ktView* sender) {
+    // A mode that changed the figure may tell this view alone rather than the document:
+    // the figure counts as changed. The view's own updates after a zoom, pan or scale
+    // (sent by itself) need not: the kept extent tells those by the transform, and the
+    // changes of the figure they make mark the document modified.
+    if (ktDoc* doc = GetDoc(); doc && sender != this) doc->RaiseGeneration();
     if (ktCanvas* canvas = canvas_.get()) canvas->Refresh(false);
     SyncOutputWindow();
 }

@@ -49,6 +49,7 @@
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
 #include "ui/drawview/command_rules.h"
+#include "ui/drawview/figure_extent_cache.h"
 #include "ui/drawview/view.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/item_image_set.h"
@@ -419,9 +420,12 @@ public:
     // current transform, whatever the canvas showed last: the device rectangle of what lies
     // inside the canvas; the world and the page-space rectangle (x, y, width, height) of
     // the whole figure, all zero when there is nothing.
+    // The figure's extents are kept until the figure or the view changes (the selection's
+    // are measured at each call).
     wxRect GetVisibleFigureExtent();
     wxRect2DDouble GetFigureWorldExtent();
     wxRect2DDouble GetFigurePageExtent();
+    const ktFigureExtentCache& GetFigureExtentCache() const { return extentCache_; }
     // The grid behind the items, from one rendered cell copied to every cell position;
     // nothing unless the view's grid block shows the Major Grid kind and the cells are at
     // least 10 pixels wide. props gives the pens (kinds 9 and 10).
@@ -1176,9 +1180,13 @@ private:
     // After a zoom: scroll bars, the frame's zoom display, a repaint, and the document
     // marked modified when asked.
     void AfterZoom(bool markModified);
+    // The device rectangle of the figure (of what lies inside the canvas when asked),
+    // taken from what was kept while neither the figure nor the view has changed.
+    wxRect GetFigureDeviceExtent(bool clipToWindow);
 
     std::list<ModePtr> modes_;
     std::unique_ptr<ItemShapeCache> shapeCache_;
+    ktFigureExtentCache extentCache_;
     ktItemImageSet itemImages_;
     bool drawSelectedOnly_ = false;
     wxWeakRef<ktFramePage> framePage_;

@@ -590,6 +590,8 @@ void ktDrawView::AdjustAttachedItemsForScale(double oldScale, double newScale) {
     if (!doc || !(std::fabs(newScale) >= kSmallestScaleAttachmentsFollow)) return;
     AdjustAttachedItemsForScaleVisitor adjust{HBReal(oldScale / newScale)};
     doc->VisitItems(adjust, false);
+    // The labels moved, within a command that goes on to measure the figure.
+    doc->RaiseGeneration();
 }
 
 void ktDrawView::ScaleGeometry(bool up) {

@@ -264,10 +264,23 @@ void ktDrawView::ExtentVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& /
 
 // --- The view's extent queries ------------------------------------------------------------------
 
-wxRect ktDrawView::GetVisibleFigureExtent() {
-    ExtentVisitor visitor(this, GetDoc(), true, false);
-    return visitor.Measure();
+wxRect ktDrawView::GetFigureDeviceExtent(bool clipToWindow) {
+    ktDoc* doc = GetDoc();
+    const ViewTransform* t = GetTransform();
+    if (!doc || !t) return wxRect(0, 0, 0, 0);
+    wxRect page;
+    wxRect printable;
+    if (!GetPageDeviceRects(page, printable)) page = wxRect();
+    const ktFigureExtentKey key = ktFigureExtentKey::Of(*doc, *t, GetCanvasClientSize(), page, clipToWindow);
+    const auto measure = [this, doc, clipToWindow] {
+        ExtentVisitor visitor(this, doc, clipToWindow, false);
+        return visitor.Measure();
+    };
+    // A figure still being read is measured without the items it lacks yet.
+    return extentCache_.Get(key, measure, !doc->IsOpeningFile());
 }
+
+wxRect ktDrawView::GetVisibleFigureExtent() { return GetFigureDeviceExtent(true); }
 
 wxRect ktDrawView::GetSelectionDeviceExtent() {
     ExtentVisitor visitor(this, GetDoc(), false, true);
@@ -277,8 +290,7 @@ wxRect ktDrawView::GetSelectionDeviceExtent() {
 wxRect2DDouble ktDrawView::GetFigureWorldExtent() {
     const ViewTransform* t = GetTransform();
     if (!t) return wxRect2DDouble(0, 0, 0, 0);
-    ExtentVisitor visitor(this, GetDoc(), false, false);
-    const wxRect r = visitor.Measure();
+    const wxRect r = GetFigureDeviceExtent(false);
     if (r.IsEmpty()) return wxRect2DDouble(0, 0, 0, 0);
     const s_point a = t->DeviceToWorld(r.GetTopLeft());
     const s_point b = t->DeviceToWorld(r.GetBottomRight());
@@ -291,8 +303,7 @@ wxRect2DDouble ktDrawView::GetFigureWorldExtent() {
 wxRect2DDouble ktDrawView::GetFigurePageExtent() {
     const ViewTransform* t = GetTransform();
     if (!t) return wxRect2DDouble(0, 0, 0, 0);
-    ExtentVisitor visitor(this, GetDoc(), false, false);
-    const wxRect r = visitor.Measure();
+    const wxRect r = GetFigureDeviceExtent(false);
     if (r.IsEmpty()) return wxRect2DDouble(0, 0, 0, 0);
     return PageRectOfDeviceRect(*t, r);
 }

@@ -64,6 +64,7 @@ void ktDrawView::CompensateModelTransform(const ktTransformEventRecord& record) 
     if (doc) {
         ModelTransformedVisitor follow(record.applied, *doc);
         doc->VisitItems(follow, false);
+        doc->RaiseGeneration();
     }
     UpdateScrollbars();
     OnUpdate(this);

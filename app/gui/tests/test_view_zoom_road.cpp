@@ -29,6 +29,7 @@
 #include "doc/items/attachment_behavior.h"
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
+#include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command.h"
 #include "doc/model/doc_xml_command_processor.h"
@@ -523,6 +524,52 @@ TEST_F(ViewZoomRoadTest, AFigureReachingFarBeyondTheCanvasIsFramedWholeFromTheMe
     EXPECT_NEAR((b.x - a.x).GetValue(), std::min(printable.width, printable.height), 3.0);
     EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(Page()));
     Picture("scaled-a-circle-beyond-the-canvas-to-the-page");
+}
+
+// A vertex dragged with the mouse far out of the figure, then zoom to fit from the View
+// menu: the figure as it is now is framed, and so it is again after undo brings the
+// vertex back.
+TEST_F(ViewZoomRoadTest, ZoomToFitAfterADragOrItsUndoFramesTheFigureAsItIsNow) {
+    // The box of the figure's points on the canvas (found afresh: undo reads the figure back).
+    const auto vertices = [&] {
+        std::vector<wxPoint> at;
+        for (const ktItemPtr& item : Document().GetItemSet()->DrawOrder().Items()) {
+            s_point position;
+            if (dynamic_cast<ktPoint*>(item.get()) && item->GetPosition(position))
+                at.push_back(Transform().WorldToDevicePoint(position));
+        }
+        return at;
+    };
+    const auto box = [&] {
+        wxRect r;
+        for (const wxPoint& p : vertices()) r = r.IsEmpty() ? wxRect(p, wxSize(1, 1)) : r.Union(wxRect(p, wxSize(1, 1)));
+        return r;
+    };
+    const auto framed = [&](const char* step) {
+        const wxRect points = box();
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(points)) << step;
+        // The labels and the values beside the sides take the rest of the fit's share.
+        EXPECT_GT(FillShare(points), 0.6) << step;
+    };
+    Choose("VIEW_ZOOM_FIT");
+    framed("fitted");
+    for (int i = 0; i < 3; ++i) Choose("VIEW_ZOOM_OUT");
+    const wxRect small = box();
+    ASSERT_GE(vertices().size(), 3u);
+    // The vertex nearest the canvas's top-left corner, dragged close to that corner.
+    wxPoint vertex = vertices().front();
+    for (const wxPoint& p : vertices())
+        if (p.x + p.y < vertex.x + vertex.y) vertex = p;
+    Drag(vertex, wxPoint(20, 20));
+    ASSERT_GT(box().width, 2 * small.width) << "the vertex was not dragged";
+
+    Choose("VIEW_ZOOM_FIT");
+    framed("after the drag");
+    Picture("zoomed-to-fit-after-a-drag");
+    Choose("wxID_UNDO");
+    Choose("VIEW_ZOOM_FIT");
+    framed("after the undo");
+    Picture("zoomed-to-fit-after-its-undo");
 }
 
 // The button's tip names the mode a click would start with the keys held now, after the

@@ -14,13 +14,19 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "doc/edit/variable_edits.h"
+#include "doc/file/doc_file_io.h"
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
+#include "doc/items/point.h"
 #include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "engine/expr/sym_expression.h"
 #include "ui/draw/dv_shape_set.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/extent_visitor.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/window/tests/view_window_fixture.h"
 
@@ -308,6 +314,164 @@ TEST_F(FigureExtentTest, APointBeyondThePixelRangeIsMeasuredWithoutOverflow) {
     EXPECT_TRUE(std::isfinite(view->GetZoom()));
     EXPECT_GT(view->GetZoom(), 0);
     EXPECT_GE(canvas->GetScrollRange(wxHORIZONTAL), 0);
+}
+
+// The figure's extent is kept while neither the figure nor the view changes, and follows
+// every kind of change of the figure: a point and a label dragged with the mouse, undo,
+// redo, a variable's new value, an item hidden. A figure of two points held apart by the
+// variable k and a third point joined to the first, their labels shown.
+class KeptFigureExtentTest : public FigureExtentTest {
+protected:
+    void SetUp() override {
+        FigureExtentTest::SetUp();
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        const ktItemWeakRef a = Point(0, 0);
+        const ktItemWeakRef b = Point(2, 0);
+        const ktItemWeakRef c = Point(1, 1);
+        SymScalar k;
+        ASSERT_TRUE(ktDoc::ParseVariableName(wxS("k"), k));
+        ASSERT_FALSE(document.AddDistanceConstraint(a, b, ktValuePtr(SymExpression(k))).expired());
+        document.AddLineSegment(a, c);
+        document.Recompute(false);
+        document.GetVariables().Refresh();
+        ASSERT_NE(OpenAndPaint(), nullptr);
+        view->RepaintNow();
+    }
+
+    // The extent measured afresh, as the view measured it before it kept it.
+    wxRect2DDouble Fresh() {
+        ktDrawView::ExtentVisitor visitor(view.get(), &document, false, false);
+        const wxRect r = visitor.Measure();
+        return r.IsEmpty() ? wxRect2DDouble(0, 0, 0, 0) : PageRect(r);
+    }
+    unsigned Measures() const { return view->GetFigureExtentCache().GetMeasureCount(); }
+    static bool Same(const wxRect2DDouble& p, const wxRect2DDouble& q) {
+        return p.m_x == q.m_x && p.m_y == q.m_y && p.m_width == q.m_width && p.m_height == q.m_height;
+    }
+
+    void Send(wxEvent& event) {
+        event.SetEventObject(view->GetCanvas());
+        view->GetCanvas()->GetEventHandler()->ProcessEvent(event);
+    }
+    static wxMouseEvent MouseAt(wxEventType type, const wxPoint& at, bool left) {
+        wxMouseEvent event(type);
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.m_leftDown = left;
+        return event;
+    }
+    // The left button pressed there, moved in steps by the offset, and released, the view
+    // idling between the steps as it does under the user's hand.
+    void Drag(const wxPoint& from, const wxPoint& by) {
+        view->RepaintNow();
+        wxMouseEvent hover = MouseAt(wxEVT_MOTION, from, false);
+        Send(hover);
+        wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, from, true);
+        Send(down);
+        constexpr int kSteps = 4;
+        for (int step = 1; step <= kSteps; ++step) {
+            wxMouseEvent move = MouseAt(wxEVT_MOTION, from + wxPoint(by.x * step / kSteps, by.y * step / kSteps), true);
+            Send(move);
+            PumpEventsFor(std::chrono::milliseconds(30));
+        }
+        wxMouseEvent up = MouseAt(wxEVT_LEFT_UP, from + by, false);
+        Send(up);
+        PumpEventsFor(std::chrono::milliseconds(20));
+    }
+    void Choose(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        view->ProcessEvent(event);
+    }
+    // Where the item shows on the canvas, from the last paint.
+    wxPoint Centre(const ktItemWeakRef& item) {
+        view->RepaintNow();
+        const dvShapeSet* shapes = view->GetShapeCache().FindShapes(item);
+        if (!shapes) return wxPoint();
+        const wxRect r = shapes->GetBounds();
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    // The third point, joined to the first; found afresh, since undo and redo read the
+    // figure back as new items.
+    ktItemWeakRef C() {
+        int points = 0;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (dynamic_cast<ktPoint*>(item.get()) && ++points == 3) return item;
+        return ktItemWeakRef();
+    }
+    wxPoint PixelOf(const ktItemWeakRef& point) {
+        s_point position;
+        const ktItemPtr item = point.lock();
+        if (!item || !item->GetPosition(position)) return wxPoint();
+        return Transform().WorldToDevicePoint(position);
+    }
+
+};
+
+TEST_F(KeptFigureExtentTest, TheKeptExtentFollowsEveryKindOfChange) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a point dragged", [&] { Drag(PixelOf(C()), wxPoint(150, -90)); }},
+        {"undone", [&] { Choose(wxID_UNDO); }},
+        {"redone", [&] { Choose(wxID_REDO); }},
+        {"a label dragged", [&] { Drag(Centre(document.FindLabelForPoint(C())), wxPoint(-40, -60)); }},
+        {"a variable's new value",
+         [&] { EXPECT_TRUE(ktVariableEditor(document, L"k").SetValue(7.0, ktRangeRule::kExtend, wxS("Set k"))); }},
+        {"an item hidden",
+         [&] {
+             document.SelectItems({C()}, true, true);
+             Choose(CommandId("VIEW_HIDE"));
+         }},
+    };
+    for (const Change& change : changes) {
+        const wxRect2DDouble before = view->GetFigurePageExtent();
+        // Asked again with nothing changed, it is not measured again.
+        const unsigned kept = Measures();
+        EXPECT_TRUE(Same(view->GetFigurePageExtent(), before)) << change.name;
+        EXPECT_EQ(Measures(), kept) << change.name;
+
+        change.apply();
+        const wxRect2DDouble after = view->GetFigurePageExtent();
+        EXPECT_FALSE(Same(after, before)) << change.name << ": the change moved nothing";
+        EXPECT_TRUE(Same(after, Fresh())) << change.name;
+        EXPECT_GT(Measures(), kept) << change.name;
+    }
+    Picture("after-every-change");
+}
+
+// The scroll bars and zoom to fit, after the figure grew beyond the canvas, take the
+// figure as it is now: scrolled to the end, the canvas shows the point that went off it;
+// fitted, it shows every point.
+TEST_F(KeptFigureExtentTest, ScrollingAndFittingAfterAChangeTakeTheFigureAsItIsNow) {
+    ktCanvas* canvas = view->GetCanvas();
+    view->UpdateScrollbars();
+    const unsigned kept = Measures();
+    // k from 2 to 40: one of its two points goes far beyond the canvas, left or right.
+    ASSERT_TRUE(ktVariableEditor(document, L"k").SetValue(40.0, ktRangeRule::kExtend, wxS("Set k")));
+    ktItemWeakRef gone;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        const wxPoint at = dynamic_cast<ktPoint*>(item.get()) ? PixelOf(item) : wxPoint();
+        if (at.x < 0 || at.x >= Canvas().x) gone = item;
+    }
+    ASSERT_TRUE(gone.lock()) << "no point went off the canvas";
+    const bool right = PixelOf(gone).x >= Canvas().x;
+
+    view->UpdateScrollbars();
+    EXPECT_GT(Measures(), kept);
+    const int end = right ? canvas->GetScrollRange(wxHORIZONTAL) - canvas->GetScrollThumb(wxHORIZONTAL) : 0;
+    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, end, wxHORIZONTAL);
+    view->OnScroll(drag);
+    EXPECT_TRUE(wxRect(Canvas()).Contains(PixelOf(gone)));
+    Picture("scrolled-to-the-point-gone");
+
+    const double zoom = view->GetZoom();
+    Choose(CommandId("VIEW_ZOOM_FIT"));
+    EXPECT_LT(view->GetZoom(), zoom);
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (dynamic_cast<ktPoint*>(item.get())) EXPECT_TRUE(wxRect(Canvas()).Contains(PixelOf(item)));
+    Picture("fitted-after-k-grew");
 }
 
 }  // namespace test_figure_extent
