@@ -735,6 +735,11 @@ class Walk {
         std::string saved;
         std::string reopened;
         SaveAndOpen(folder_ / "each" / "walk.qb", difference, saved, reopened)->StopAllEvaluations();
+        // QB_USER_WALK_TRACE: both texts of the first differing step, to be read in full.
+        if (!difference.empty() && EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) {
+            document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_saved.xml", saved);
+            document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_reopened.xml", reopened);
+        }
         return difference.empty() ? std::string() : "the document reopened after this step writes another text: " + difference;
     }
 

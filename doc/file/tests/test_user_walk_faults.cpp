@@ -2264,4 +2264,80 @@ TEST_F(ReadBackRelations, APerpendicularBisectorFollowsItsPointsMovedByASliderAf
     EXPECT_NEAR((nx * (b.y - a.y) - ny * (b.x - a.x)) / norm, 0.0, 1e-9);
 }
 
+// A line through a corner of a regular polygon, made to touch the circle about the
+// polygon's centre through another corner: the corner lies on the circle, so the line is
+// the circle's one tangent there. Read back, the file's rounding left the corner a few
+// 1e-11 off the circle and the tangent step took the root of that noise: a tangent turned
+// some 1e-5 from the one the figure had (or none, when the corner fell inside).
+TEST_F(UserWalkFaults, ALineTouchingACircleAtACornerOnItStaysTheTangentThereWhenReadBack) {
+    struct Case {
+        double centre[2];
+        double corner[2];
+        int sides;
+    };
+    const Case cases[] = {
+        {{-1.12002449031, -1.61601915324}, {-3.1, -3.3}, 4},
+        {{2.37131234567, 0.41297654321}, {4.0271, -1.9387}, 5},
+        {{-0.74161111111, 5.08337777777}, {-5.3117, 3.2069}, 6},
+        {{6.1, -2.2}, {5.30041212121, 1.77713434343}, 5},
+    };
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(testing::Message() << figureCase.sides << " sides, centre (" << figureCase.centre[0] << ", "
+                                        << figureCase.centre[1] << ")");
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](const double (&xy)[2]) {
+            return figure.AddPoint(s_point(HBReal(xy[0]), HBReal(xy[1])), HBReal(0.0));
+        };
+        const ktItemWeakRef centre = at(figureCase.centre);
+        const ktItemWeakRef corner = at(figureCase.corner);
+        ASSERT_TRUE(figure.AddNGon(centre, corner, SymScalar(figureCase.sides), {}).lock());
+        // Another corner: the farthest point from the first.
+        ktItemWeakRef other;
+        double farthest = 0;
+        for (const auto& point : AllOf<ktPoint>(figure)) {
+            const double apart =
+                (point->GetPositionOrOrigin() - corner.lock()->GetPositionOrOrigin()).Length().GetValue();
+            if (apart > farthest) {
+                farthest = apart;
+                other = point;
+            }
+        }
+        const ktItemWeakRef circle = figure.AddCircle(centre, other);
+        const ktItemWeakRef line = figure.AddLineInfinite(s_line(HBReal(0.6), HBReal(0.8), HBReal(1.0)), {});
+        ASSERT_TRUE(figure.AddIncidence(corner, line).lock());
+        ASSERT_TRUE(figure.AddTangency(line, circle, {}).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+
+        const temporary_folder::TemporaryFolder folder("qb_tangent_at_a_corner_");
+        const wxString path((folder / "figure.qb").wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ASSERT_FALSE(reopened.TakeFailureReport());
+        for (ktDoc* read : {&figure, &reopened}) {
+            SCOPED_TRACE(read == &figure ? "as made" : "read back");
+            std::shared_ptr<ktLine> tangent;
+            for (const auto& candidate : AllOf<ktLine>(*read))
+                if (!std::dynamic_pointer_cast<ktLineSegment>(candidate)) tangent = candidate;
+            ASSERT_TRUE(tangent);
+            const s_line numeric = tangent->GetNumericLine();
+            const double nx = numeric.n.x.GetValue();
+            const double ny = numeric.n.y.GetValue();
+            // Across the radius to the corner: its normal runs along the radius.
+            EXPECT_NEAR(std::abs(nx * (figureCase.corner[1] - figureCase.centre[1]) -
+                                 ny * (figureCase.corner[0] - figureCase.centre[0])) /
+                            std::hypot(figureCase.corner[0] - figureCase.centre[0],
+                                       figureCase.corner[1] - figureCase.centre[1]),
+                        0.0, 1e-9);
+        }
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            edited_document::Comparable(document_text::SnapshotText(figure)),
+            edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
 }  // namespace qb::test_user_walk_faults
