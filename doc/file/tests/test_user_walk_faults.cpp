@@ -2282,11 +2282,12 @@ TEST_F(UserWalkFaults, ALineTouchingACircleAtACornerOnItStaysTheTangentThereWhen
         {{6.1, -2.2}, {5.30041212121, 1.77713434343}, 5},
     };
     for (const Case& figureCase : cases) {
-        SCOPED_TRACE(testing::Message() << figureCase.sides << " sides, centre (" << figureCase.centre[0] << ", "
-                                        << figureCase.centre[1] << ")");
+        SCOPED_TRACE(testing::Message()
+                     << figureCase.sides << " sides, centre (" << figureCase.centre[0] << ", "
+                     << figureCase.centre[1] << ")");
         ktDoc figure;
         figure.SetDocIO(std::make_shared<ktDocFileIO>());
-        const auto at = [&](const double (&xy)[2]) {
+        const auto at = [&](const double(&xy)[2]) {
             return figure.AddPoint(s_point(HBReal(xy[0]), HBReal(xy[1])), HBReal(0.0));
         };
         const ktItemWeakRef centre = at(figureCase.centre);
@@ -2297,14 +2298,17 @@ TEST_F(UserWalkFaults, ALineTouchingACircleAtACornerOnItStaysTheTangentThereWhen
         double farthest = 0;
         for (const auto& point : AllOf<ktPoint>(figure)) {
             const double apart =
-                (point->GetPositionOrOrigin() - corner.lock()->GetPositionOrOrigin()).Length().GetValue();
+                (point->GetPositionOrOrigin() - corner.lock()->GetPositionOrOrigin())
+                    .Length()
+                    .GetValue();
             if (apart > farthest) {
                 farthest = apart;
                 other = point;
             }
         }
         const ktItemWeakRef circle = figure.AddCircle(centre, other);
-        const ktItemWeakRef line = figure.AddLineInfinite(s_line(HBReal(0.6), HBReal(0.8), HBReal(1.0)), {});
+        const ktItemWeakRef line =
+            figure.AddLineInfinite(s_line(HBReal(0.6), HBReal(0.8), HBReal(1.0)), {});
         ASSERT_TRUE(figure.AddIncidence(corner, line).lock());
         ASSERT_TRUE(figure.AddTangency(line, circle, {}).lock());
         ASSERT_FALSE(figure.TakeFailureReport());
@@ -2335,6 +2339,55 @@ TEST_F(UserWalkFaults, ALineTouchingACircleAtACornerOnItStaysTheTangentThereWhen
         EXPECT_TRUE(edited_document::SameDocumentText(
             edited_document::Comparable(document_text::SnapshotText(figure)),
             edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
+// Two segments that nearly lie along each other meet where a turn of their lines by the
+// file's rounding moves the meeting point by some 1e-6. An angle measure's label stands at
+// the clearance from that point; read back, the point came a little closer to it, the
+// label was pushed out to the clearance again, and each save and open moved it.
+TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSaved) {
+    const temporary_folder::TemporaryFolder folder("qb_label_of_nearly_one_line_");
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(testing::Message() << "figure " << k);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](double x, double y) {
+            return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+        };
+        // Both along y = m x + 0.1, the second one's ends lifted by 1e-5 either way so that
+        // they cross between them; every end between the decimals a file writes.
+        const double m = 0.25 + 0.0137 * k;
+        const auto along = [&](double x, double lift, double sx, double sy) {
+            return at(x + sx * 0.43e-10, m * x + 0.1 + lift + sy * 0.43e-10);
+        };
+        const ktItemWeakRef ab =
+            figure.AddLineSegment(along(-2.1, 0.0, 1, -1), along(4.3, 0.0, -1, 1));
+        const ktItemWeakRef cd =
+            figure.AddLineSegment(along(-3.7, -1e-5, 1, 1), along(5.9, 1.3e-5, -1, -1));
+        for (const bool first : {false, true})
+            for (const bool second : {false, true})
+                ASSERT_TRUE(figure
+                                .AddAngleMeasure(dvAngleQuadrant(first, second), ab, cd,
+                                                 ktItemSymbolicResult::kRealMode, nullptr, nullptr,
+                                                 false)
+                                .lock());
+        const wxString path((folder / ("figure" + std::to_string(k) + ".qb")).wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        const auto saved = AllOf<ktAngleMeasure>(figure);
+        const auto read = AllOf<ktAngleMeasure>(reopened);
+        ASSERT_EQ(read.size(), saved.size());
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            const s_point was = saved[i]->GetPositionToStore();
+            const s_point is = read[i]->GetPositionToStore();
+            EXPECT_NEAR(is.x.GetValue(), was.x.GetValue(), 1e-9) << "label " << i;
+            EXPECT_NEAR(is.y.GetValue(), was.y.GetValue(), 1e-9) << "label " << i;
+        }
         figure.StopAllEvaluations();
         reopened.StopAllEvaluations();
     }
