@@ -2264,6 +2264,15 @@ TEST_F(ReadBackRelations, APerpendicularBisectorFollowsItsPointsMovedByASliderAf
     EXPECT_NEAR((nx * (b.y - a.y) - ny * (b.x - a.x)) / norm, 0.0, 1e-9);
 }
 
+namespace {
+// Saves the figure to the file and opens that into reopened, as the window's Save and Open do.
+void SaveAndOpen(ktDoc& figure, const std::filesystem::path& file, ktDoc& reopened) {
+    ASSERT_TRUE(figure.OnSaveDocument(wxString(file.wstring())));
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(reopened.OnOpenDocument(wxString(file.wstring())));
+}
+}  // namespace
+
 // A line through a corner of a regular polygon, made to touch the circle about the
 // polygon's centre through another corner: the corner lies on the circle, so the line is
 // the circle's one tangent there. Read back, the file's rounding left the corner a few
@@ -2314,11 +2323,8 @@ TEST_F(UserWalkFaults, ALineTouchingACircleAtACornerOnItStaysTheTangentThereWhen
         ASSERT_FALSE(figure.TakeFailureReport());
 
         const temporary_folder::TemporaryFolder folder("qb_tangent_at_a_corner_");
-        const wxString path((folder / "figure.qb").wstring());
-        ASSERT_TRUE(figure.OnSaveDocument(path));
         ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
         ASSERT_FALSE(reopened.TakeFailureReport());
         for (ktDoc* read : {&figure, &reopened}) {
             SCOPED_TRACE(read == &figure ? "as made" : "read back");
@@ -2374,11 +2380,9 @@ TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSa
                                                  ktItemSymbolicResult::kRealMode, nullptr, nullptr,
                                                  false)
                                 .lock());
-        const wxString path((folder / ("figure" + std::to_string(k) + ".qb")).wstring());
-        ASSERT_TRUE(figure.OnSaveDocument(path));
         ktDoc reopened;
-        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ASSERT_NO_FATAL_FAILURE(
+            SaveAndOpen(figure, folder / ("figure" + std::to_string(k) + ".qb"), reopened));
         const auto saved = AllOf<ktAngleMeasure>(figure);
         const auto read = AllOf<ktAngleMeasure>(reopened);
         ASSERT_EQ(read.size(), saved.size());
