@@ -40,7 +40,11 @@ void ktLineLineAngleAttachment::DragBy(const ktAttachedItem& item, const s_vecto
     keepOutside_ = false;
 }
 
-void ktLineLineAngleAttachment::OnDragEnd(const ktAttachedItem& /*item*/) { keepOutside_ = true; }
+void ktLineLineAngleAttachment::OnDragEnd(const ktAttachedItem& /*item*/) {
+    keepOutside_ = true;
+    // A label let go inside the clearance goes out to it.
+    if (distance_ < HBReal(0)) distance_ = HBReal(0);
+}
 
 bool ktLineLineAngleAttachment::GetAngleGeometry(const ktAttachedItem& item, ktAngleGeometry& geometry) const {
     const ktItemLock<ktLine> first = item.GetParentLine(0);
@@ -131,7 +135,6 @@ s_point ktLineLineAngleAttachment::ComputePosition(const ktAttachedItem& item, b
     if (!GetPlacementGeometry(item, geometry)) return s_point();
     const HBReal clearance = LabelClearance(item, geometry, ignoreClearance);
     const s_vector direction = AngleLabelDirection(LabelAngle(geometry));
-    if (keepOutside_ && distance_ < HBReal(0)) distance_ = HBReal(0);
     return s_point(geometry.vertex + (clearance + distance_) * direction);
 }
 
@@ -160,6 +163,11 @@ void ktLineLineAngleAttachment::MoveTo(const ktAttachedItem& item, const s_point
     if (AngleClearanceIgnored(item, ignoreClearance) && distance < HBReal(kAngleLabelMinimumClearance * 0.5))
         clearance = HBReal(0);
     distance_ = distance - clearance;
+    // A label put inside the clearance goes out to it, but not one read back (a position
+    // read is placed ignoring the clearance): it stands where it was saved. The vertex of
+    // two lines that nearly lie along each other moves by far more than the file's
+    // rounding, and may come back a little closer to a label saved at the clearance.
+    if (keepOutside_ && !ignoreClearance && distance_ < HBReal(0)) distance_ = HBReal(0);
 }
 
 void ktLineLineAngleAttachment::Scale(HBReal factor) {

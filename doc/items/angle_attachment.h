@@ -42,8 +42,9 @@ class ktLineLineAngleAttachment : public ktAttachedItemBehavior {
     // while parallel set) stands in; the origin when there was none or the parents are
     // not two lines.
     s_point ComputePosition(const ktAttachedItem& item, bool ignoreClearance) override;
-    // Stores the offset from the bisector and the distance beyond the clearance; for
-    // parallel lines, keeps both and moves the stand-in vertex instead.
+    // Stores the offset from the bisector and the distance beyond the clearance (none
+    // below 0 outside a drag, but for a position read back); for parallel lines, keeps
+    // both and moves the stand-in vertex instead.
     void MoveTo(const ktAttachedItem& item, const s_point& target, bool ignoreClearance) override;
     // The distance and the arc radius.
     void Scale(HBReal factor) override;

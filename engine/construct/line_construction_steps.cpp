@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "engine/construct/circle_construction_steps.h"
+#include "engine/construct/locus_routines.h"
 #include "engine/construct/step_objects.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/gline.h"
@@ -159,8 +160,8 @@ s_line construct_l_d_d::compute(int& status) const {
     const bool met = through_met_ends();
     const s_line fallback = met ? gsegment::met_ends_line() : current_line();
     const s_point first = reference1_->as_point();
-    return LinesAtDistancesFromTwoObjects(first, d1, met ? first : reference2_->as_point(), d2, orientation_,
-                                          status, fallback);
+    return LineFromTwoDistanceConditions(first, d1, met ? first : reference2_->as_point(), d2, orientation_,
+                                         status, fallback);
 }
 
 bool construct_l_d_d::through_met_ends() const {

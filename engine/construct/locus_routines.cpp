@@ -52,6 +52,23 @@ s_point CentreFromPointAndLineConditions(int sign, HBReal dL, const s_line& line
     return x;
 }
 
+s_line LineFromTwoDistanceConditions(const s_point& a, HBReal dA, const s_point& b, HBReal dB, int choice,
+                                     int& status, const s_line& fallback) {
+    const HBReal apart = Distance(a, b);
+    const HBReal delta = dA - dB;
+    if (readingBack && apart > HBReal(kReadBackMiss) &&
+        HBReal::Abs(apart - HBReal::Abs(delta)) < HBReal(kReadBackMiss)) {
+        // The circles touch: the distances are set |ab| apart exactly. The smaller one (a
+        // point the line passes through, where there is one) keeps its value.
+        const HBReal touching = delta < HBReal(0.0) ? HBReal::Negate(apart) : apart;
+        if (HBReal::Abs(dB) <= HBReal::Abs(dA))
+            dA = dB + touching;
+        else
+            dB = dA - touching;
+    }
+    return LinesAtDistancesFromTwoObjects(a, dA, b, dB, choice, status, fallback);
+}
+
 s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& line2, HBReal d1,
                                     const s_line& line1, int& status) {
     int st = 0;

@@ -50,6 +50,16 @@ class ReadBackLoci {
     bool was_;
 };
 
+// The line whose value is dA at a and dB at b: a common tangent of the circles about a and b
+// with radii |dA| and |dB| (LinesAtDistancesFromTwoObjects (a, dA, b, dB, choice), which
+// states the branch choice). While a figure just read is solved, circles that touch within
+// the file's rounding (a point on the circle that a tangent through it touches) give their
+// one touching line: the rounding leaves the kernel a discriminant of noise, whose square
+// root turns the line by far more than the noise (1e-10 turns it by 1e-5), and splits the
+// one tangent of the figure saved into two.
+s_line LineFromTwoDistanceConditions(const s_point& a, HBReal dA, const s_point& b, HBReal dB, int choice,
+                                     int& status, const s_line& fallback);
+
 // The point whose value is d1 on line1 and d2 on line2 (PointAtDistancesFromTwoLines (line1,
 // d1, line2, d2), fallback c for parallel lines).
 s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& line2, HBReal d1,

@@ -2500,4 +2500,137 @@ TEST_F(UserWalkFaults, MetEndsACongruenceCopiesReadBackSolvedWhereTheFileHasThem
     opened.StopAllEvaluations();
 }
 
+namespace {
+// Saves the figure to the file and opens that into reopened, as the window's Save and Open do.
+void SaveAndOpen(ktDoc& figure, const std::filesystem::path& file, ktDoc& reopened) {
+    ASSERT_TRUE(figure.OnSaveDocument(wxString(file.wstring())));
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(reopened.OnOpenDocument(wxString(file.wstring())));
+}
+}  // namespace
+
+// A line through a corner of a regular polygon, made to touch the circle about the
+// polygon's centre through another corner: the corner lies on the circle, so the line is
+// the circle's one tangent there. Read back, the file's rounding left the corner a few
+// 1e-11 off the circle and the tangent step took the root of that noise: a tangent turned
+// some 1e-5 from the one the figure had (or none, when the corner fell inside).
+TEST_F(UserWalkFaults, ALineTouchingACircleAtACornerOnItStaysTheTangentThereWhenReadBack) {
+    struct Case {
+        double centre[2];
+        double corner[2];
+        int sides;
+    };
+    const Case cases[] = {
+        {{-1.12002449031, -1.61601915324}, {-3.1, -3.3}, 4},
+        {{2.37131234567, 0.41297654321}, {4.0271, -1.9387}, 5},
+        {{-0.74161111111, 5.08337777777}, {-5.3117, 3.2069}, 6},
+        {{6.1, -2.2}, {5.30041212121, 1.77713434343}, 5},
+    };
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << figureCase.sides << " sides, centre (" << figureCase.centre[0] << ", "
+                     << figureCase.centre[1] << ")");
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](const double(&xy)[2]) {
+            return figure.AddPoint(s_point(HBReal(xy[0]), HBReal(xy[1])), HBReal(0.0));
+        };
+        const ktItemWeakRef centre = at(figureCase.centre);
+        const ktItemWeakRef corner = at(figureCase.corner);
+        ASSERT_TRUE(figure.AddNGon(centre, corner, SymScalar(figureCase.sides), {}).lock());
+        // Another corner: the farthest point from the first.
+        ktItemWeakRef other;
+        double farthest = 0;
+        for (const auto& point : AllOf<ktPoint>(figure)) {
+            const double apart =
+                (point->GetPositionOrOrigin() - corner.lock()->GetPositionOrOrigin())
+                    .Length()
+                    .GetValue();
+            if (apart > farthest) {
+                farthest = apart;
+                other = point;
+            }
+        }
+        const ktItemWeakRef circle = figure.AddCircle(centre, other);
+        const ktItemWeakRef line =
+            figure.AddLineInfinite(s_line(HBReal(0.6), HBReal(0.8), HBReal(1.0)), {});
+        ASSERT_TRUE(figure.AddIncidence(corner, line).lock());
+        ASSERT_TRUE(figure.AddTangency(line, circle, {}).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+
+        const temporary_folder::TemporaryFolder folder("qb_tangent_at_a_corner_");
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
+        ASSERT_FALSE(reopened.TakeFailureReport());
+        for (ktDoc* read : {&figure, &reopened}) {
+            SCOPED_TRACE(read == &figure ? "as made" : "read back");
+            std::shared_ptr<ktLine> tangent;
+            for (const auto& candidate : AllOf<ktLine>(*read))
+                if (!std::dynamic_pointer_cast<ktLineSegment>(candidate)) tangent = candidate;
+            ASSERT_TRUE(tangent);
+            const s_line numeric = tangent->GetNumericLine();
+            const double nx = numeric.n.x.GetValue();
+            const double ny = numeric.n.y.GetValue();
+            // Across the radius to the corner: its normal runs along the radius.
+            EXPECT_NEAR(std::abs(nx * (figureCase.corner[1] - figureCase.centre[1]) -
+                                 ny * (figureCase.corner[0] - figureCase.centre[0])) /
+                            std::hypot(figureCase.corner[0] - figureCase.centre[0],
+                                       figureCase.corner[1] - figureCase.centre[1]),
+                        0.0, 1e-9);
+        }
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            edited_document::Comparable(document_text::SnapshotText(figure)),
+            edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
+// Two segments that nearly lie along each other meet where a turn of their lines by the
+// file's rounding moves the meeting point by some 1e-6. An angle measure's label stands at
+// the clearance from that point; read back, the point came a little closer to it, the
+// label was pushed out to the clearance again, and each save and open moved it.
+TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSaved) {
+    const temporary_folder::TemporaryFolder folder("qb_label_of_nearly_one_line_");
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(testing::Message() << "figure " << k);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](double x, double y) {
+            return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+        };
+        // Both along y = m x + 0.1, the second one's ends lifted by 1e-5 either way so that
+        // they cross between them; every end between the decimals a file writes.
+        const double m = 0.25 + 0.0137 * k;
+        const auto along = [&](double x, double lift, double sx, double sy) {
+            return at(x + sx * 0.43e-10, m * x + 0.1 + lift + sy * 0.43e-10);
+        };
+        const ktItemWeakRef ab =
+            figure.AddLineSegment(along(-2.1, 0.0, 1, -1), along(4.3, 0.0, -1, 1));
+        const ktItemWeakRef cd =
+            figure.AddLineSegment(along(-3.7, -1e-5, 1, 1), along(5.9, 1.3e-5, -1, -1));
+        for (const bool first : {false, true})
+            for (const bool second : {false, true})
+                ASSERT_TRUE(figure
+                                .AddAngleMeasure(dvAngleQuadrant(first, second), ab, cd,
+                                                 ktItemSymbolicResult::kRealMode, nullptr, nullptr,
+                                                 false)
+                                .lock());
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(
+            SaveAndOpen(figure, folder / ("figure" + std::to_string(k) + ".qb"), reopened));
+        const auto saved = AllOf<ktAngleMeasure>(figure);
+        const auto read = AllOf<ktAngleMeasure>(reopened);
+        ASSERT_EQ(read.size(), saved.size());
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            const s_point was = saved[i]->GetPositionToStore();
+            const s_point is = read[i]->GetPositionToStore();
+            EXPECT_NEAR(is.x.GetValue(), was.x.GetValue(), 1e-9) << "label " << i;
+            EXPECT_NEAR(is.y.GetValue(), was.y.GetValue(), 1e-9) << "label " << i;
+        }
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
 }  // namespace qb::test_user_walk_faults
