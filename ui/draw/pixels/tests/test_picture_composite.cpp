@@ -19,9 +19,13 @@
 #include <wx/region.h>
 
 #include "ui/draw/picture_composite.h"
+#include "ui/draw/pixels/tests/striped_pictures.h"
 
 namespace qb {
 namespace test_picture_composite {
+
+using striped_pictures::CountDiffering;
+using striped_pictures::DrawStripes;
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
@@ -40,15 +44,6 @@ wxImage Translucent() {
     return picture;
 }
 
-void DrawStripes(wxDC& dc) {
-    const wxColour stripes[] = {*wxWHITE, wxColour(200, 220, 255), wxColour(90, 90, 90), wxColour(255, 240, 180)};
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    for (int x = 0; x < kWidth; x += 5) {
-        dc.SetBrush(wxBrush(stripes[(x / 5) % 4]));
-        dc.DrawRectangle(x, 0, 5, kHeight);
-    }
-}
-
 // Places inside the image, across each of its edges and wholly outside it.
 const wxPoint kPlaces[] = {{10, 10}, {70, 40}, {-8, 30}, {148, 5}, {60, -9}, {100, 80}, {-40, -40}, {200, 20}};
 
@@ -63,7 +58,7 @@ wxImage DrawPlaces(const ContextSetup& setup, bool direct, int& laid) {
     {
         wxMemoryDC memory(bitmap);
         wxGCDC graphics(memory);
-        DrawStripes(graphics);
+        DrawStripes(graphics, kWidth, kHeight, 5);
         setup(graphics);
         wxGraphicsContext* gc = graphics.GetGraphicsContext();
         const wxGraphicsBitmap picture = gc->CreateBitmapFromImage(Translucent());
@@ -73,14 +68,6 @@ wxImage DrawPlaces(const ContextSetup& setup, bool direct, int& laid) {
         }
     }
     return bitmap.ConvertToImage();
-}
-
-int CountDiffering(const wxImage& a, const wxImage& b) {
-    int differing = 0;
-    const unsigned char* pa = a.GetData();
-    const unsigned char* pb = b.GetData();
-    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i) differing += pa[i] != pb[i] ? 1 : 0;
-    return differing;
 }
 
 // Laid directly, every pixel comes out as the context draws it; where the context would
@@ -121,7 +108,7 @@ TEST(PictureComposite, LaidPicturesMatchTheContextsDrawingOrAreDeclined) {
         const wxImage drawn = DrawPlaces(c.setup, false, unused);
         EXPECT_EQ(CountDiffering(direct, drawn), 0) << c.what;
         EXPECT_EQ(laid, c.laid ? static_cast<int>(std::size(kPlaces)) : 0) << c.what;
-        if (c.setup && std::string(c.what) == "a clip of two rectangles")
+        if (std::string(c.what) == "a clip of two rectangles")
             direct.SaveFile("draw-pixels/PicturesLaidDirectly.png", wxBITMAP_TYPE_PNG);
     }
 }
