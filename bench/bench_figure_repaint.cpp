@@ -174,13 +174,22 @@ CanvasFigure& OnCanvas(bool withMeasures) {
     return withMeasures ? measured : bare;
 }
 
+// One repaint of the canvas; kept out of line so that a profiler can be told to record
+// just the timed paints (valgrind --toggle-collect=*RepaintCanvasOnce*).
+[[gnu::noinline]] bool RepaintCanvasOnce(CanvasFigure& figure) { return figure.Paint(); }
+
 void BM_CanvasRepaint(benchmark::State& state) {
     CanvasFigure& figure = OnCanvas(state.range(0) != 0);
     int unpainted = 0;
     const unsigned rendersBefore = figure.BackgroundRenders();
+    const unsigned drawsBefore = figure.FigureDraws();
     for (auto _ : state)
-        if (!figure.Paint()) ++unpainted;
+        if (!RepaintCanvasOnce(figure)) ++unpainted;
     if (unpainted > 0) state.SkipWithError("the canvas did not paint");
+    // Each repaint draws the figure once: a paint that invalidated the canvas again would
+    // have it drawn twice or more.
+    state.counters["figure_draws"] =
+        benchmark::Counter(static_cast<double>(figure.FigureDraws() - drawsBefore), benchmark::Counter::kAvgIterations);
     // The grid and page boundary come from the kept background picture: drawn again only
     // when the view changes, never in this loop.
     state.counters["background_renders"] = static_cast<double>(figure.BackgroundRenders() - rendersBefore);

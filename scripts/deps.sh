@@ -13,7 +13,7 @@ set -euo pipefail
 
 program_packages=(
   cmake ninja-build ccache clang g++ lld pkg-config
-  libwxgtk3.2-dev libcairo2-dev libxerces-c-dev libsqlite3-dev libboost-dev
+  libwxgtk3.2-dev libcairo2-dev libpixman-1-dev libxerces-c-dev libsqlite3-dev libboost-dev
   zlib1g-dev libdeflate-dev libssl-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libtiff-dev
   libgmp-dev libginac-dev
   bison flex python3

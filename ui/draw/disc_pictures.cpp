@@ -10,6 +10,8 @@
 #include <wx/image.h>
 #include <wx/pen.h>
 
+#include "ui/draw/picture_composite.h"
+
 namespace qb {
 
 namespace {
@@ -195,8 +197,12 @@ bool DrawDiscPicture(wxDC& dc, const wxPoint& centre, int radius) {
     if ((look.fill && parts.fill.IsNull()) || (look.rim && parts.rim.IsNull())) return false;
     const int side = PictureSide(look);
     const wxPoint corner(centre.x - side / 2, centre.y - side / 2);
-    if (look.fill) gc->DrawBitmap(parts.fill, corner.x, corner.y, side, side);
-    if (look.rim) gc->DrawBitmap(parts.rim, corner.x, corner.y, side, side);
+    const auto lay = [&](const wxGraphicsBitmap& part) {
+        if (!LayPictureDirectly(*gc, part, corner.x, corner.y, side, side))
+            gc->DrawBitmap(part, corner.x, corner.y, side, side);
+    };
+    if (look.fill) lay(parts.fill);
+    if (look.rim) lay(parts.rim);
     dc.CalcBoundingBox(corner.x, corner.y);
     dc.CalcBoundingBox(corner.x + side, corner.y + side);
     return true;

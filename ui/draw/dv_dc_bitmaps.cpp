@@ -10,6 +10,7 @@
 #include <wx/graphics.h>
 
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/picture_composite.h"
 
 namespace qb {
 
@@ -79,7 +80,8 @@ bool DrawConverted(wxDC& dc, const wxBitmap& bitmap, const wxPoint& topLeft, boo
     const wxGraphicsBitmap converted = Converted().Get(*gc, bitmap);
     if (converted.IsNull()) return false;
     const wxSize size = bitmap.GetLogicalSize();
-    gc->DrawBitmap(converted, topLeft.x, topLeft.y, size.x, size.y);
+    if (!LayPictureDirectly(*gc, converted, topLeft.x, topLeft.y, size.x, size.y))
+        gc->DrawBitmap(converted, topLeft.x, topLeft.y, size.x, size.y);
     dc.CalcBoundingBox(topLeft.x, topLeft.y);
     dc.CalcBoundingBox(topLeft.x + size.x, topLeft.y + size.y);
     return true;

@@ -122,6 +122,12 @@ void dvDC::DrawClippedCircle(const s_point& corner, const s_vector& size) {
     const double maxX = pixelView.right.GetValue();
     const double minY = pixelView.bottom.GetValue();
     const double maxY = pixelView.top.GetValue();
+    // Wholly beside the view (a pixel's rounding to spare), the circle shows nothing: most
+    // circles of a large figure lie so, and the edge lines far outside the view would
+    // otherwise still cut them and have their interior built and clipped away.
+    if (cx + w / 2.0 < minX - 1.0 || cx - w / 2.0 > maxX + 1.0 || cy + h / 2.0 < minY - 1.0 ||
+        cy - h / 2.0 > maxY + 1.0)
+        return;
     const double r = w / 2.0;
     const EdgeCrossings top = CrossEdgeWithCircle(centre, r, 0, 1, -minY);
     const EdgeCrossings bottom = CrossEdgeWithCircle(centre, r, 0, 1, -maxY);

@@ -373,9 +373,19 @@ TEST_F(DrawClippedCircleTest, CirclesOutsideDrawNothing) {
     dc_.BeginRecording(0);
     DrawCircleAbout(1000, 1000, 50);     // no edge line cuts it
     DrawCircleAbout(1000, 100, 300);     // the top and bottom lines cut it, outside the view
+    DrawCircleAbout(100, -400, 300);     // the left and right lines cut it, above the view
+    DrawCircleAbout(-352, 100, 300);     // two pixels left of the view's padded edge
+    dc_.DrawClippedCircle(P(700, -300), s_vector(HBReal(600), HBReal(900)));  // an ellipse beside it
     dc_.EndRecording();
-    EXPECT_EQ(CountLines(Log(), "elliptic-arc"), 0) << Log();
-    EXPECT_EQ(CountLines(Log(), "ellipse"), 0) << Log();
+    EXPECT_EQ(Log(), "") << "neither outline nor interior";
+    EXPECT_TRUE(Recorded().empty());
+}
+
+TEST_F(DrawClippedCircleTest, ACircleJustReachingTheViewStillShowsItsPart) {
+    dc_.SetBrush(*wxRED_BRUSH);
+    DrawCircleAbout(-348, 100, 300);  // two pixels into the padded view on its left
+    EXPECT_EQ(CountLines(Log(), "polygon "), 1) << Log();
+    EXPECT_EQ(CountLines(Log(), "elliptic-arc"), 1) << Log();
 }
 
 TEST_F(DrawClippedCircleTest, VisibleOutlinePiecesBecomeArcs) {

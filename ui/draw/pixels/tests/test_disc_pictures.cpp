@@ -16,9 +16,13 @@
 
 #include "ui/draw/disc_pictures.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/pixels/tests/striped_pictures.h"
 
 namespace qb {
 namespace test_disc_pictures {
+
+using striped_pictures::CountDiffering;
+using striped_pictures::DrawStripes;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 120;
@@ -45,16 +49,6 @@ std::vector<Look> Looks() {
     };
 }
 
-// Vertical stripes of four colours, so that what a circle leaves of the background shows.
-void DrawStripes(wxDC& dc) {
-    const wxColour stripes[] = {*wxWHITE, wxColour(200, 220, 255), wxColour(90, 90, 90), wxColour(255, 240, 180)};
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    for (int x = 0; x < kWidth; x += 7) {
-        dc.SetBrush(wxBrush(stripes[(x / 7) % 4]));
-        dc.DrawRectangle(x, 0, 7, kHeight);
-    }
-}
-
 // Each look at several places, the centres a whole pixel apart in both directions.
 std::vector<wxPoint> Centres(int look) {
     std::vector<wxPoint> centres;
@@ -71,7 +65,7 @@ wxImage DrawFigure(Way way) {
     {
         wxMemoryDC memory(bitmap);
         wxGCDC graphics(memory);
-        DrawStripes(graphics);
+        DrawStripes(graphics, kWidth, kHeight, 7);
         dvDC dc(&graphics);
         const std::vector<Look> looks = Looks();
         for (std::size_t k = 0; k < looks.size(); ++k) {
@@ -86,14 +80,6 @@ wxImage DrawFigure(Way way) {
         }
     }
     return bitmap.ConvertToImage();
-}
-
-int CountDiffering(const wxImage& a, const wxImage& b) {
-    int differing = 0;
-    const unsigned char* pa = a.GetData();
-    const unsigned char* pb = b.GetData();
-    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i) differing += pa[i] != pb[i] ? 1 : 0;
-    return differing;
 }
 
 // Each picture pixel blends as the library blends the fill and then the rim: the same
