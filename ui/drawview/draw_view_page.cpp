@@ -266,7 +266,8 @@ void ktDrawView::DrawBackground(dvDC& dc, const ktDisplayProperties& props) {
         return;
     }
     plan.SetLayer(PlanKeptAxes(dc));
-    picture->Paint(dc, plan);
+    if (AreKeptAxesLaidOver()) picture->Paint(dc, plan, KeptAxesOverPlan());
+    else picture->Paint(dc, plan);
     if (plan.HasLayer()) MendUnderKeptAxes(dc, plan);
 }
 
