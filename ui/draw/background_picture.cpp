@@ -60,10 +60,6 @@ bool SameLayer(const ktBackgroundLayer* layer, const ktBackgroundLayer* other, c
 // directly beside it stays below this share of the device; past it the picture is moved.
 constexpr double kMostShareLaidMoved = 0.05;
 
-// The side of the squares in which a clear picture is found opaque: smaller squares find
-// more of it, in more pieces to clip to.
-constexpr int kOpaqueSide = 16;
-
 // A rectangle that holds every device the layers are drawn on.
 const wxRect kEverywhere(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
 
@@ -149,8 +145,6 @@ ktBackgroundPicture::~ktBackgroundPicture() = default;
 void ktBackgroundPicture::Forget() {
     picture_.reset();
     cover_.Clear();
-    opaque_.Clear();
-    opaqueFound_ = false;
     shown_ = wxGraphicsBitmap();
     shownFor_ = nullptr;
 }
@@ -178,41 +172,6 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
 void ktBackgroundPicture::PaintOver(dvDC& dc, const ktBackgroundPlan& plan) {
     if (!over_) over_ = std::make_unique<ktBackgroundPicture>(RasterPicture::Ground::kClear);
     over_->Paint(dc, plan);
-}
-
-void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan, const ktBackgroundPlan& over) {
-    if (!over_) over_ = std::make_unique<ktBackgroundPicture>(RasterPicture::Ground::kClear);
-    covered_ = over_->PrepareOpaque(dc, over);
-    if (!covered_.IsEmpty()) ++coveredPaints_;
-    Paint(dc, plan);
-    covered_.Clear();
-}
-
-wxRegion ktBackgroundPicture::PrepareOpaque(dvDC& dc, const ktBackgroundPlan& plan) {
-    wxDC* device = dc.GetDC();
-    auto* graphicsDC = dynamic_cast<wxGCDC*>(device);
-    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
-    // Paint then lays the picture only under the same conditions.
-    if (gc == nullptr || !dc.IsDrawingEnabled() || device->GetLogicalFunction() != wxCOPY) return wxRegion();
-    const wxSize size = device->GetSize();
-    if (const std::optional<LaidMove> move = PlanLaidMove(*gc, plan, size)) {
-        wxRegion opaque = Opaque();
-        if (opaque.IsEmpty()) return opaque;
-        opaque.Offset(move->offset);
-        opaque.Intersect(move->kept);
-        if (!move->drawn.IsEmpty()) opaque.Subtract(move->drawn);
-        return opaque;
-    }
-    if (!MakePicture(dc, plan, size, gc->GetRenderer())) return wxRegion();
-    return Opaque();
-}
-
-const wxRegion& ktBackgroundPicture::Opaque() {
-    if (!opaqueFound_ && picture_) {
-        opaque_ = picture_->FindOpaque(kOpaqueSide);
-        opaqueFound_ = true;
-    }
-    return opaque_;
 }
 
 bool ktBackgroundPicture::MakePicture(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size,
@@ -246,8 +205,6 @@ void ktBackgroundPicture::TakeSpare(const ktBackgroundPlan& plan) {
     shownFor_ = nullptr;
     plan_ = plan;
     if (ground_ == RasterPicture::Ground::kClear) cover_ = plan.GetCover();
-    opaque_.Clear();
-    opaqueFound_ = false;
     ++renders_;
 }
 
@@ -323,15 +280,14 @@ bool ktBackgroundPicture::Move(const dvDC& dc, const ktBackgroundPlan& plan, con
     return true;
 }
 
-std::optional<ktBackgroundPicture::LaidMove> ktBackgroundPicture::PlanLaidMove(const wxGraphicsContext& gc,
-                                                                                const ktBackgroundPlan& plan,
-                                                                                const wxSize& size) const {
-    if (!picture_ || picture_->GetSize() != size || shown_.IsNull() || shownFor_ != gc.GetRenderer()) return std::nullopt;
-    if (plan == plan_) return std::nullopt;
+bool ktBackgroundPicture::LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBackgroundPlan& plan,
+                                   const wxSize& size) {
+    if (!picture_ || picture_->GetSize() != size || shown_.IsNull() || shownFor_ != gc.GetRenderer()) return false;
+    if (plan == plan_) return false;
     const wxPoint offset = plan.GetWorldOrigin() - plan_.GetWorldOrigin();
     const wxRect area(size);
     std::vector<wxRect> redraw;
-    if (!plan.IsMovedCopyOf(plan_, offset, area, &redraw)) return std::nullopt;
+    if (!plan.IsMovedCopyOf(plan_, offset, area, &redraw)) return false;
     const wxRect kept = Moved(area, offset).Intersect(area);
     std::vector<wxRect> parts = AreaOutside(area, kept);
     for (const wxRect& place : redraw)
@@ -342,17 +298,7 @@ std::optional<ktBackgroundPicture::LaidMove> ktBackgroundPicture::PlanLaidMove(c
         drawn.Union(part);
         drawnArea += static_cast<double>(part.width) * part.height;
     }
-    if (drawnArea > kMostShareLaidMoved * area.width * area.height) return std::nullopt;
-    return LaidMove{offset, kept, drawn};
-}
-
-bool ktBackgroundPicture::LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBackgroundPlan& plan,
-                                   const wxSize& size) {
-    const std::optional<LaidMove> move = PlanLaidMove(gc, plan, size);
-    if (!move) return false;
-    const wxPoint& offset = move->offset;
-    const wxRect& kept = move->kept;
-    const wxRegion& drawn = move->drawn;
+    if (drawnArea > kMostShareLaidMoved * area.width * area.height) return false;
     // Elsewhere the picture is clear: laying it over would leave the device as it is.
     wxRegion laid = MovedCover(offset);
     laid.Intersect(kept);
@@ -386,18 +332,8 @@ void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
     const wxCompositionMode before = gc.GetCompositionMode();
     const bool copies = gc.SetCompositionMode(opaque ? wxCOMPOSITION_SOURCE : wxCOMPOSITION_OVER);
     const wxSize size = picture_->GetSize();
-    if (opaque && covered_.IsEmpty()) {
+    if (opaque) {
         gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
-    } else if (opaque) {
-        // What the device shows beneath the opaque parts of the picture laid over the
-        // items later is covered whatever it is: the copy leaves it.
-        wxRegion shown{wxRect(size)};
-        shown.Subtract(covered_);
-        if (!shown.IsEmpty()) {
-            dc.PushClippingRegion(shown);
-            gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
-            dc.PopClippingRegion();
-        }
     } else {
         // Blended only where the picture is not clear: over a large canvas, blending
         // every pixel costs more than the figure's own drawing.

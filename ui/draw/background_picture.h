@@ -9,7 +9,6 @@
 // came into view drawn anew.
 
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -110,10 +109,6 @@ public:
     // a second, clear picture kept the same way: where the layer leaves the picture clear
     // the device shows through, where it blends the blend is the one drawing it gives.
     void PaintOver(dvDC& dc, const ktBackgroundPlan& plan);
-    // Paint, for a paint that lays the other plan over its items with PaintOver: where
-    // that picture will be opaque nothing beneath it shows, so this one is not copied
-    // there. The picture to lay over is made ready here.
-    void Paint(dvDC& dc, const ktBackgroundPlan& plan, const ktBackgroundPlan& over);
     // How many paints covered their device so far: a paint that never reached the
     // background has drawn nothing, and its device still needs clearing.
     unsigned GetPaintCount() const { return paints_; }
@@ -121,9 +116,6 @@ public:
     unsigned GetLayerPaintCount() const { return layerPaints_ + (over_ ? over_->layerPaints_ : 0); }
     // Of those, the ones laid over the items.
     unsigned GetOverPaintCount() const { return over_ ? over_->layerPaints_ : 0; }
-    // Of the paints with a plan laid over the items, those that left the background
-    // uncopied beneath its opaque parts.
-    unsigned GetCoveredPaintCount() const { return coveredPaints_; }
     // The pictures made so far (a plan or size that changed), drawn whole or moved, the
     // clear one's included.
     unsigned GetRenderCount() const { return renders_ + (over_ ? over_->renders_ : 0); }
@@ -160,20 +152,6 @@ private:
     // plan asks to redraw are drawn, directly. False (nothing drawn) when the plan is not
     // the picture's moved, or so much would be drawn that moving the picture is cheaper.
     bool LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBackgroundPlan& plan, const wxSize& size);
-    // How LayMoved would lay the picture for the plan: moved by the offset, within the
-    // part kept, with the parts drawn directly. None when it would not.
-    struct LaidMove {
-        wxPoint offset;
-        wxRect kept;
-        wxRegion drawn;
-    };
-    std::optional<LaidMove> PlanLaidMove(const wxGraphicsContext& gc, const ktBackgroundPlan& plan,
-                                         const wxSize& size) const;
-    // Where the picture, laid over the device for the plan at this paint, will be opaque;
-    // the picture is made ready for it. Empty when that is not known.
-    wxRegion PrepareOpaque(dvDC& dc, const ktBackgroundPlan& plan);
-    // The opaque squares of the picture, found once per picture.
-    const wxRegion& Opaque();
 
     RasterPicture::Ground ground_;
     ktBackgroundPlan plan_;
@@ -184,10 +162,6 @@ private:
     // Where a clear picture's plan left pixels: laid over the device, the picture changes
     // it only there, so only there is it blended.
     wxRegion cover_;
-    wxRegion opaque_;
-    bool opaqueFound_ = false;
-    // While a white picture paints: where the picture laid over the items will be opaque.
-    wxRegion covered_;
     // The shown picture for the renderer, sharing its pixels.
     wxGraphicsBitmap shown_;
     wxGraphicsRenderer* shownFor_ = nullptr;
@@ -195,7 +169,6 @@ private:
     unsigned layerPaints_ = 0;
     unsigned renders_ = 0;
     unsigned moves_ = 0;
-    unsigned coveredPaints_ = 0;
     // The clear picture PaintOver keeps, made at its first use.
     std::unique_ptr<ktBackgroundPicture> over_;
 };

@@ -3,15 +3,12 @@
 #include <cairo.h>
 #include <sys/mman.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/region.h>
 
 namespace qb {
 
@@ -97,43 +94,6 @@ bool RasterPicture::CopyMoved(const RasterPicture& source, const wxPoint& offset
     cairo_fill(context);
     cairo_restore(context);
     return cairo_status(context) == CAIRO_STATUS_SUCCESS;
-}
-
-wxRegion RasterPicture::FindOpaque(int side) const {
-    if (!IsOk() || side <= 0) return wxRegion();
-    const int columns = size_.x / side;
-    const int bands = size_.y / side;
-    if (ground_ != Ground::kClear) return wxRegion(wxRect(size_));
-    cairo_surface_flush(surface_->surface);
-    const unsigned char* rows = cairo_image_surface_get_data(surface_->surface);
-    const int stride = cairo_image_surface_get_stride(surface_->surface);
-    std::vector<char> opaque(static_cast<size_t>(columns));
-    wxRegion region;
-    for (int band = 0; band < bands; ++band) {
-        std::fill(opaque.begin(), opaque.end(), 1);
-        for (int y = band * side; y < (band + 1) * side; ++y) {
-            const unsigned char* row = rows + static_cast<ptrdiff_t>(y) * stride;
-            for (int column = 0; column < columns; ++column) {
-                if (!opaque[static_cast<size_t>(column)]) continue;
-                // Premultiplied words in the machine's byte order: the top byte is alpha.
-                uint32_t all = 0xffffffffu;
-                for (int x = column * side; x < (column + 1) * side; ++x) {
-                    uint32_t pixel = 0;
-                    std::memcpy(&pixel, row + 4 * x, sizeof pixel);
-                    all &= pixel;
-                }
-                opaque[static_cast<size_t>(column)] = (all >> 24) == 0xffu;
-            }
-        }
-        // Opaque squares side by side join into one rectangle.
-        for (int column = 0; column < columns;) {
-            int end = column;
-            while (end < columns && opaque[static_cast<size_t>(end)]) ++end;
-            if (end > column) region.Union(wxRect(column * side, band * side, (end - column) * side, side));
-            column = end + 1;
-        }
-    }
-    return region;
 }
 
 wxImage RasterPicture::ToImage() const {

@@ -14,7 +14,6 @@ class wxGraphicsBitmap;
 class wxGraphicsContext;
 class wxGraphicsRenderer;
 class wxImage;
-class wxRegion;
 
 namespace qb {
 
@@ -42,9 +41,6 @@ public:
     // Covers this picture with the other one moved by the offset; what the other does not
     // reach is left undefined for the caller to draw. False when either is not IsOk.
     bool CopyMoved(const RasterPicture& source, const wxPoint& offset);
-    // The squares of the side, laid from the top left corner, in which every pixel is
-    // opaque (for a white picture, all of them).
-    wxRegion FindOpaque(int side) const;
 
 private:
     struct Surface;

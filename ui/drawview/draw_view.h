@@ -457,11 +457,6 @@ public:
     void DrawKeptAxisInPlace(dvDC& dc, const ktItemWeakRef& axis);
     // After the draw pass: every later drawing draws the axes itself.
     void ForgetKeptAxes() { keptAxes_ = KeptAxesPaint(); }
-    // The plan of the axes laid over the items at this paint.
-    ktBackgroundPlan KeptAxesOverPlan() const;
-    bool AreKeptAxesLaidOver() const { return keptAxes_.over != nullptr; }
-    // Lays the axes over the items at the end of the draw pass if their turn never came.
-    void LayKeptAxesLeftOver(dvDC& dc);
     // What decides how the axis looks at the current zoom, besides where it lies.
     ktAxisDrawingStyle GetAxisDrawingStyle(const ktLineAxis& axis) const;
     // The font of the tick numbers for the description, the same object for the same

@@ -75,7 +75,6 @@ void ktDrawView::DrawFigure(dvDC& dc) {
         const KeptAxesForThisPass keptAxes(*this);
         DrawBackground(dc, props);
         if (canvas_) DrawItems(dc);
-        LayKeptAxesLeftOver(dc);
     }
     // An exported picture shows the figure, not what the pointer is doing.
     if (const ModePtr mode = exporting_ ? nullptr : GetMode()) {

@@ -244,7 +244,9 @@ void ktDrawView::DrawKeptAxisInPlace(dvDC& dc, const ktItemWeakRef& axis) {
     if (keptAxes_.over) {
         if (keptAxes_.overLaid) return;
         keptAxes_.overLaid = true;
-        const ktBackgroundPlan plan = KeptAxesOverPlan();
+        ktBackgroundPlan plan;
+        plan.SetLayer(keptAxes_.over);
+        plan.SetWorldOrigin(keptAxes_.overOrigin);
         if (ktBackgroundPicture* picture = dc.GetBackgroundPicture()) picture->PaintOver(dc, plan);
         else plan.DrawOn(dc);
         return;
@@ -262,19 +264,6 @@ void ktDrawView::DrawKeptAxisInPlace(dvDC& dc, const ktItemWeakRef& axis) {
         item->Accept(painter, axis);
     }
     dc.PopClippingRegion();
-}
-
-ktBackgroundPlan ktDrawView::KeptAxesOverPlan() const {
-    ktBackgroundPlan plan;
-    plan.SetLayer(keptAxes_.over);
-    plan.SetWorldOrigin(keptAxes_.overOrigin);
-    return plan;
-}
-
-void ktDrawView::LayKeptAxesLeftOver(dvDC& dc) {
-    // The background was not copied beneath the axes' opaque parts: they are laid even
-    // when the draw pass did not come to them.
-    if (keptAxes_.over && !keptAxes_.overLaid) DrawKeptAxisInPlace(dc, ktItemWeakRef());
 }
 
 bool ktDrawView::IsAxisInBackground(const dvDC* dc, const ktItemWeakRef& axis) const {

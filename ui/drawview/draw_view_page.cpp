@@ -266,8 +266,7 @@ void ktDrawView::DrawBackground(dvDC& dc, const ktDisplayProperties& props) {
         return;
     }
     plan.SetLayer(PlanKeptAxes(dc));
-    if (AreKeptAxesLaidOver()) picture->Paint(dc, plan, KeptAxesOverPlan());
-    else picture->Paint(dc, plan);
+    picture->Paint(dc, plan);
     if (plan.HasLayer()) MendUnderKeptAxes(dc, plan);
 }
 
