@@ -92,6 +92,11 @@ void ktBackgroundPlan::DrawUnderLayer(dvDC& dc, const wxRect& part) const {
     dc.PopClippingRegion();
 }
 
+wxRegion ktBackgroundPlan::GetCover() const {
+    if (!tiles_.empty() || !boundary_.empty()) return wxRegion(kEverywhere);
+    return layer_ ? layer_->GetCover() : wxRegion();
+}
+
 bool ktBackgroundPlan::operator==(const ktBackgroundPlan& other) const {
     if (tile_.GetRefData() != other.tile_.GetRefData() || tiles_ != other.tiles_ ||
         boundary_ != other.boundary_ || !SameLayer(layer_.get(), other.layer_.get(), wxPoint(0, 0), kEverywhere, nullptr))
@@ -139,6 +144,7 @@ ktBackgroundPicture::~ktBackgroundPicture() = default;
 
 void ktBackgroundPicture::Forget() {
     picture_.reset();
+    cover_.Clear();
     shown_ = wxGraphicsBitmap();
     shownFor_ = nullptr;
 }
@@ -198,6 +204,7 @@ void ktBackgroundPicture::TakeSpare(const ktBackgroundPlan& plan) {
     shown_ = wxGraphicsBitmap();
     shownFor_ = nullptr;
     plan_ = plan;
+    if (ground_ == RasterPicture::Ground::kClear) cover_ = plan.GetCover();
     ++renders_;
 }
 
@@ -292,7 +299,9 @@ bool ktBackgroundPicture::LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBack
         drawnArea += static_cast<double>(part.width) * part.height;
     }
     if (drawnArea > kMostShareLaidMoved * area.width * area.height) return false;
-    wxRegion laid(kept);
+    // Elsewhere the picture is clear: laying it over would leave the device as it is.
+    wxRegion laid = MovedCover(offset);
+    laid.Intersect(kept);
     if (!drawn.IsEmpty()) laid.Subtract(drawn);
     if (!laid.IsEmpty()) {
         dc.PushClippingRegion(laid);
@@ -309,6 +318,12 @@ bool ktBackgroundPicture::LayMoved(dvDC& dc, wxGraphicsContext& gc, const ktBack
     return true;
 }
 
+wxRegion ktBackgroundPicture::MovedCover(const wxPoint& offset) const {
+    wxRegion moved = cover_;
+    if (!moved.IsEmpty()) moved.Offset(offset);
+    return moved;
+}
+
 void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
     // A white picture is opaque: drawn over the device or copied onto it, the pixels are
     // the same, and the copy skips blending every pixel of the canvas. A clear one is
@@ -317,7 +332,19 @@ void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
     const wxCompositionMode before = gc.GetCompositionMode();
     const bool copies = gc.SetCompositionMode(opaque ? wxCOMPOSITION_SOURCE : wxCOMPOSITION_OVER);
     const wxSize size = picture_->GetSize();
-    gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+    if (opaque) {
+        gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+    } else {
+        // Blended only where the picture is not clear: over a large canvas, blending
+        // every pixel costs more than the figure's own drawing.
+        wxRegion laid = cover_;
+        laid.Intersect(wxRect(size));
+        if (!laid.IsEmpty()) {
+            dc.PushClippingRegion(laid);
+            gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+            dc.PopClippingRegion();
+        }
+    }
     if (copies) gc.SetCompositionMode(before);
     // Filed as every bitmap drawn on the context is.
     dc.GetDC()->CalcBoundingBox(0, 0);

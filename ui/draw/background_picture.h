@@ -16,6 +16,7 @@
 #include <wx/gdicmn.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
+#include <wx/region.h>
 
 #include "ui/draw/raster_picture.h"
 
@@ -38,6 +39,8 @@ public:
     // offset, but for the places it adds to redraw when given (none: nowhere).
     virtual bool IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset, const wxRect& area,
                                std::vector<wxRect>* redraw) const = 0;
+    // Where drawing the layer may leave pixels: outside it, it leaves the picture as it was.
+    virtual wxRegion GetCover() const = 0;
 };
 
 class ktBackgroundPlan {
@@ -63,6 +66,9 @@ public:
     // picture would show them without it.
     void DrawUnderLayer(dvDC& dc, const wxRect& part) const;
     bool HasBoundary() const { return !boundary_.empty(); }
+    // Where drawing the plan may leave pixels: everywhere with tiles or lines, else where
+    // its layer covers.
+    wxRegion GetCover() const;
 
     // The same drawing: the tile is the same bitmap (a plan keeps its tile, so the bitmap's
     // data cannot be freed and come back as another tile's), the places and lines the same,
@@ -139,6 +145,8 @@ private:
     void TakeSpare(const ktBackgroundPlan& plan);
     void Forget();
     void CopyPicture(dvDC& dc, wxGraphicsContext& gc);
+    // The cover of the picture's plan moved by the offset.
+    wxRegion MovedCover(const wxPoint& offset) const;
     // A clear picture laid over the device where the plan's moved copy of it would lie,
     // the picture kept as it is: only the strips it does not cover and the places the
     // plan asks to redraw are drawn, directly. False (nothing drawn) when the plan is not
@@ -151,6 +159,9 @@ private:
     // megabytes to ask the system for at every pan).
     std::unique_ptr<RasterPicture> picture_;
     std::unique_ptr<RasterPicture> spare_;
+    // Where a clear picture's plan left pixels: laid over the device, the picture changes
+    // it only there, so only there is it blended.
+    wxRegion cover_;
     // The shown picture for the renderer, sharing its pixels.
     wxGraphicsBitmap shown_;
     wxGraphicsRenderer* shownFor_ = nullptr;

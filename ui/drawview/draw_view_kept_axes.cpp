@@ -33,21 +33,15 @@ namespace qb {
 
 namespace {
 
-// How far pixels may reach beyond the shapes filed for them: anti-aliased edges, and for
-// texts and pictures (filed as their boxes) glyphs that lean or hang out of the box.
-constexpr int kEdgeRoom = 2;
-// ... and the highlight drawn around a marked item (as much as the draw pass allows for).
+// How far the highlight drawn around a marked item may reach beyond its shapes (as much
+// as the draw pass allows for).
 constexpr int kHighlightRoom = 64;
 // Mending costs drawing the axes once more for every piece: with more pieces than this,
 // or more than this share of the view to mend, the axes are drawn in their place instead.
 constexpr std::size_t kMostPiecesToMend = 6;
 constexpr double kMostShareToMend = 0.1;
 
-int Room(const dvShapeSet::Shape& shape) {
-    if (dynamic_cast<const dvShapeSet::SolidRect*>(&shape) != nullptr)
-        return std::max(kEdgeRoom, shape.GetBounds().height / 2 + 1);
-    return kEdgeRoom;
-}
+int Room(const dvShapeSet::Shape& shape) { return ktKeptAxesLayer::ReachBeyond(shape); }
 
 wxRect Grown(const wxRect& r, int by) { return wxRect(r).Inflate(by, by); }
 

@@ -18,6 +18,26 @@ bool ktAxisDrawingStyle::operator==(const ktAxisDrawingStyle& other) const {
 ktKeptAxesLayer::ktKeptAxesLayer(std::vector<Axis> axes, double zoom, Drawer drawer)
     : axes_(std::move(axes)), zoom_(zoom), drawer_(std::move(drawer)) {}
 
+int ktKeptAxesLayer::ReachBeyond(const dvShapeSet::Shape& shape) {
+    constexpr int kEdgeRoom = 2;
+    if (dynamic_cast<const dvShapeSet::SolidRect*>(&shape) != nullptr)
+        return std::max(kEdgeRoom, shape.GetBounds().height / 2 + 1);
+    return kEdgeRoom;
+}
+
+wxRegion ktKeptAxesLayer::GetCover() const {
+    wxRegion cover;
+    for (const Axis& axis : axes_) {
+        for (const int layer : axis.shapes.GetLayers()) {
+            for (const dvShapeSet::ShapePtr& shape : axis.shapes.GetLayerShapes(layer)) {
+                const int room = ReachBeyond(*shape);
+                cover.Union(wxRect(shape->GetBounds()).Inflate(room, room));
+            }
+        }
+    }
+    return cover;
+}
+
 void ktKeptAxesLayer::DrawOn(dvDC& dc) const {
     if (drawer_) drawer_(dc);
 }

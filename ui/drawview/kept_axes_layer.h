@@ -58,7 +58,13 @@ public:
     bool IsMovedCopyOf(const ktBackgroundLayer& other, const wxPoint& offset, const wxRect& area,
                        std::vector<wxRect>* redraw) const override;
 
+    // Around every shape the axes drew, as far as its pixels may reach.
+    wxRegion GetCover() const override;
+
     const std::vector<Axis>& GetAxes() const { return axes_; }
+    // How far pixels may reach beyond the shape filed for them: anti-aliased edges, and
+    // for texts and pictures (filed as their boxes) glyphs that lean or hang out of the box.
+    static int ReachBeyond(const dvShapeSet::Shape& shape);
     // One item and the same, not another that took its place in memory.
     static bool IsSameItem(const ktItemWeakRef& a, const ktItemWeakRef& b);
 

@@ -757,7 +757,7 @@ TEST_F(FigureWindowTest, AxesKeptOverAFigureThatCrossesThemLookTheSame) {
     const ktBackgroundPicture& kept = canvas->GetBackgroundPicture();
     const wxSize pans[] = {{1, 0}, {0, -1}, {-9, 4}, {70, -50}};
     double zoom = 1.0;
-    for (const double wanted : {1.0, 3.0, 12.0, 100.0}) {
+    for (const double wanted : {1.0, 3.0, 12.0, 40.0, 100.0}) {
         t.ZoomBy(wanted / zoom);
         zoom = wanted;
         const std::string at = "zoom-" + std::to_string(static_cast<int>(zoom));
