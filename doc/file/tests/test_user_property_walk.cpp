@@ -202,12 +202,19 @@ bool IsSlopeValueLine(const std::vector<std::string>& lines, std::size_t i) {
 // The first line where two document texts differ, as "saved" and "reopened" lines; empty
 // when they are the same. Numbers may differ in the last places: the reopened figure is
 // solved again from the file's ten decimals (and a value the solve made whole, a radius of
-// 1, is written without decimals where the reopened one has some).
+// 1, is written without decimals where the reopened one has some). A number written with an
+// exponent (an angle of 1.1e-05) is read whole, so its mantissa is not taken for the value.
 std::string FirstDifference(const std::string& saved, const std::string& reopened) {
     if (saved == reopened) return {};
-    static const std::regex number(R"re(-?\d+(?:\.\d+)?)re");
-    const std::vector<std::string> a = Lines(saved);
-    const std::vector<std::string> b = Lines(reopened);
+    static const std::regex number(R"re(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)re");
+    // A typeset value shows its exponent as "2.5<mi>e</mi><mo>-</mo>06": read it as one number.
+    static const std::regex typesetExponent(R"re(<mn>([0-9.]+)</mn><mi>e</mi><mo>([-+]?)</mo><mn>(\d+)</mn>)re");
+    auto plain = [](std::vector<std::string> lines) {
+        for (std::string& line : lines) line = std::regex_replace(line, typesetExponent, "<mn>$1e$2$3</mn>");
+        return lines;
+    };
+    const std::vector<std::string> a = plain(Lines(saved));
+    const std::vector<std::string> b = plain(Lines(reopened));
     auto report = [&](std::size_t i) {
         return "line " + std::to_string(i + 1) + "\n- " + (i < a.size() ? a[i] : "(none)") + "\n+ " +
                (i < b.size() ? b[i] : "(none)");
@@ -219,14 +226,15 @@ std::string FirstDifference(const std::string& saved, const std::string& reopene
         std::vector<double> x;
         std::vector<double> y;
         for (auto it = std::sregex_iterator(a[i].begin(), a[i].end(), number); it != std::sregex_iterator(); ++it)
-            x.push_back(std::stod(it->str()));
+            x.push_back(std::strtod(it->str().c_str(), nullptr));
         for (auto it = std::sregex_iterator(b[i].begin(), b[i].end(), number); it != std::sregex_iterator(); ++it)
-            y.push_back(std::stod(it->str()));
+            y.push_back(std::strtod(it->str().c_str(), nullptr));
         // A slope is the tangent of its line's direction: a steep line's slope moves by its
         // square times the turn the file's ten decimals give the line (a slope of 5,000 on a
         // segment 5 long, by 1e-7 of itself), so a slope is compared by its direction.
         const bool slope = IsSlopeValueLine(a, i);
         for (std::size_t k = 0; k < x.size(); ++k) {
+            if (x[k] == y[k]) continue;  // also a colour's digits read as a huge number on both sides
             if (slope && std::abs(std::atan(x[k]) - std::atan(y[k])) <= 1e-8) continue;
             if (std::abs(x[k] - y[k]) > 1e-8 * std::max(1.0, std::abs(x[k]))) return report(i);
         }
@@ -1441,6 +1449,33 @@ TEST_F(UserPropertyWalk, WalksThatOnceFailedPass) {
         SCOPED_TRACE(walkCase.fault);
         const Outcome outcome = Replay(folder_, ParseReplay(walkCase.steps));
         EXPECT_EQ(outcome.failure, "") << StepList(outcome);
+    }
+}
+
+// The walk's own comparison of two saved texts: numbers agree to the file's last places,
+// whole, exponent and all; anything else is reported.
+TEST(UserWalkTextComparison, NumbersAgreeToTheLastPlacesWholeExponentIncluded) {
+    struct Case {
+        const char* saved;
+        const char* reopened;
+        bool same;
+    };
+    const Case cases[] = {
+        {R"(<point x="1.2345678901" y="2"/>)", R"(<point x="1.2345678902" y="2"/>)", true},
+        {R"(<point x="1.23456789" y="2"/>)", R"(<point x="1.23456799" y="2"/>)", false},
+        {R"(<angle value="1.1000000000e-05"/>)", R"(<angle value="1.1000013000e-05"/>)", true},
+        {R"(<angle value="1.1e-05"/>)", R"(<angle value="1.2e-05"/>)", false},
+        {R"(<angle value="1.1e-05"/>)", R"(<angle value="1.1e-04"/>)", false},
+        {"<mrow><mn>2.57265369629778</mn><mi>e</mi><mo>-</mo><mn>06</mn></mrow>",
+         "<mrow><mn>2.57266046244098</mn><mi>e</mi><mo>-</mo><mn>06</mn></mrow>", true},
+        {"<mrow><mn>2.5</mn><mi>e</mi><mo>-</mo><mn>06</mn></mrow>",
+         "<mrow><mn>2.5</mn><mi>e</mi><mo>-</mo><mn>05</mn></mrow>", false},
+        {R"(<item colour="#9e9999" x="1.5"/>)", R"(<item colour="#9e9999" x="1.5000000001"/>)", true},
+        {R"(<item name="A"/>)", R"(<item name="B"/>)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.saved) + " / " + c.reopened);
+        EXPECT_EQ(FirstDifference(c.saved, c.reopened).empty(), c.same);
     }
 }
 
