@@ -10,4 +10,22 @@ export GDK_GL=disable
 if [ -n "${DISPLAY-}" ] && [ -z "${QB_OWN_DISPLAY-}" ]; then
   exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$@"
+# The server picks its own free display number and tells it through a pipe. Guessing a
+# free number from the lock files, as xvfb-run -a does, races with tests starting their
+# servers at the same moment: two took one number, and one test lost its display when
+# the other's server ended.
+dir=$(mktemp -d) || exit 1
+server=""
+trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; fi; rm -rf "$dir"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+mkfifo "$dir/display" || exit 1
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+read -r number <"$dir/display"
+if [ -z "$number" ]; then
+  echo "The virtual X server did not start:" >&2
+  cat "$dir/log" >&2
+  exit 1
+fi
+DISPLAY=":$number" "$@"
