@@ -2735,4 +2735,115 @@ TEST_F(MetEnds, APointAsFarFromTwoMetCornersIsPlacedInTheFigureReadBack) {
     figure.StopAllEvaluations();
 }
 
+
+
+// D on the circle about B through A and on DA held at pi/4 stands on A, and CG, whose ends
+// have met, is held parallel to GD. Deleting the parallel solved the figure again with D
+// placed by that circle and line: the place kept fell on A, the other end of DA, and the
+// step sent D to the circle's other point on the line, where C could not be placed. The
+// failed solve left the figure as it was, CG along GD where nothing held it any longer,
+// while the file of it opened solved, CG along the x axis. D keeps the place it stands at.
+TEST_F(MetEnds, APointStandingOnTheOtherEndOfItsLineStaysThereWhenAConstraintIsDeleted) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="met.qb">
+        <point name="A" id="1" index="43" x="-8.0519362436" y="-12.8746157534" draw_index="6"/>
+        <point name="B" id="2" index="42" x="-5.9227746289" y="-10.7611657733" draw_index="9"/>
+        <point name="D" id="3" index="40" x="-8.0519362436" y="-12.8746157534" draw_index="14"/>
+        <point name="E" id="4" index="36" x="-7.3577803422" y="-10.3244065687" draw_index="16"/>
+        <point name="F" id="5" index="34" x="-9.0399007191" y="-10.0419621927" draw_index="19"/>
+        <point name="G" id="6" index="30" x="-8.3203133587" y="-8.3545017806" draw_index="22"/>
+        <point name="C" id="7" index="24" x="-8.3203133587" y="-8.3545017806" draw_index="27"/>
+        <circle id="8" draw_index="0" index="41" center="2" radius="1"/>
+        <circle id="9" draw_index="3" index="26" center="1" radius="2"/>
+        <circle id="10" draw_index="8" index="23" center="2" radius="5"/>
+        <line_segment id="11" index="37" pt1="3" pt2="1" draw_index="2"/>
+        <line_segment id="12" index="28" pt1="6" pt2="3" draw_index="13"/>
+        <line_segment id="13" index="16" pt1="1" pt2="7" draw_index="4"/>
+        <line_segment id="14" index="13" pt1="1" pt2="6" draw_index="5"/>
+        <line_segment id="15" index="12" pt1="7" pt2="6" draw_index="21"/>
+        <distance_constraint id="17" index="2" x="-6.9873554363" y="-11.8178907633" draw_index="11">
+            <parent id="1"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>3</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>3</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <incidence id="18" draw_index="18" index="35" point="3" curve="8"/>
+        <distance_constraint id="19" index="8" x="-6.6402774854" y="-10.5427861711" draw_index="25">
+            <parent id="2"/>
+            <parent id="4"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mn>3</mn></mrow><mrow><mn>2</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><cn type = 'rational'>3<sep/>2</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <distance_constraint id="20" index="1" x="-8.6801070390" y="-9.1982319867" draw_index="30">
+            <parent id="5"/>
+            <parent id="7"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>c</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "1.83448320016676">c</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <incidence id="21" draw_index="32" index="9" point="5" curve="9"/>
+        <direction_constraint id="22" index="3" x="-8.0518438556" y="-12.8745774851" draw_index="1" angle_slide="0.0000000000" direction_type="angle">
+            <parent id="11"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>4</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>4</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </direction_constraint>
+        <distance_constraint id="23" index="0" x="-8.1861248012" y="-10.6145587670" draw_index="46">
+            <parent id="6"/>
+            <parent id="3"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "4.52807427094689">a</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <congruence_constraint id="24" draw_index="37" index="1">
+            <child id="15"/>
+            <child id="11"/>
+        </congruence_constraint>
+        <parallel_constraint id="40" draw_index="50" index="2">
+            <child id="15"/>
+            <child id="12"/>
+        </parallel_constraint>
+        <direction_measure id="33" name="m[4]" x="-8.3202133588" y="-8.3545017807" draw_index="38" angle_slide="0.0000000000" direction_type="slope" type="1" value_is_valid="1">
+            <parent id="15"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mo>-</mo><mn>16.8423971992862</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'real'>-16.8423971992862</cn></annotation-xml></semantics></math>]]></symscalar>
+        </direction_measure>
+        <variables>
+            <variable name="a" value="4.528074270946891" min="0.5000000000" max="2.0000000000" locked="0"/>
+            <variable name="b" value="10.058275162397125" min="0.5000000000" max="2.0000000000" locked="0"/>
+            <variable name="c" value="1.8344832001667633" min="0.7071067812" max="2.8284271247" locked="0"/>
+        </variables>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_parallel_deleted_"};
+    const std::filesystem::path file = folder / "met.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto slopeOfCG = [](const ktDoc& document) {
+        const auto slopes = AllOf<ktDirectionMeasure>(document);
+        return slopes.size() == 1 ? slopes[0]->GetNumericValue().GetValue() : std::nan("");
+    };
+    ASSERT_NEAR(slopeOfCG(figure), -16.8423972, 1e-7);
+    const auto parallels = AllOf<ktParallelConstraint>(figure);
+    ASSERT_EQ(parallels.size(), 1U);
+    const std::vector<s_point> before = [&] {
+        std::vector<s_point> points;
+        for (const auto& point : AllOf<ktPoint>(figure)) points.push_back(point->GetPositionOrOrigin());
+        return points;
+    }();
+    figure.DeselectAll();
+    parallels[0]->SetSelected(true);
+    figure.MarkSelectionOutOfDate();
+    figure.DeleteSelectedItems();
+    figure.Recompute(false);
+    ASSERT_FALSE(figure.TakeFailureReport());
+    // Nothing holds CG's line but the point where its ends met: it lies along the x axis.
+    EXPECT_NEAR(slopeOfCG(figure), 0.0, 1e-12);
+    const auto points = AllOf<ktPoint>(figure);
+    ASSERT_EQ(points.size(), before.size());
+    for (std::size_t k = 0; k < points.size(); ++k)
+        EXPECT_LT((points[k]->GetPositionOrOrigin() - before[k]).MaxNorm().GetValue(), 1e-9) << "point " << k;
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "deleted.qb", reopened));
+    EXPECT_NEAR(slopeOfCG(reopened), slopeOfCG(figure), 1e-12);
+    EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(document_text::SnapshotText(figure)),
+                                                  edited_document::Comparable(document_text::SnapshotText(reopened))));
+    reopened.StopAllEvaluations();
+    figure.StopAllEvaluations();
+}
+
 }  // namespace qb::test_user_walk_faults
