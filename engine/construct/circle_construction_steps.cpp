@@ -258,9 +258,8 @@ bool construct_c_d_d::falls_on_other_point_of_line(const s_point& place) const {
     return false;
 }
 
-bool construct_c_d_d::stands_where_read(const s_point& place) const {
-    return ReadBackLoci::Active() && output()->value_kind() == gtype::kPoint &&
-           (output()->as_point() - place).MaxNorm() < HBReal(1e-8);
+bool construct_c_d_d::stands_there_already(const s_point& place) const {
+    return output()->value_kind() == gtype::kPoint && (output()->as_point() - place).MaxNorm() < HBReal(1e-8);
 }
 
 void construct_c_d_d::evaluate() {
@@ -271,11 +270,13 @@ void construct_c_d_d::evaluate() {
     // the branch keeps falls on another point of that line, the segment between the two
     // vanishes and with it the direction that placed the line: a triangle would fold its
     // side onto its vertex although the other place meets every condition. The other
-    // place is taken when it is a distinct one, and the branch follows it. A figure read
-    // back (from a file or an undo step) keeps the place it was saved with, though: there
-    // the point stood on the other one, and the numbers read are kept so by the solve
-    // while the exact value would be the other place's.
-    if (!stands_where_read(centre) && falls_on_other_point_of_line(centre)) {
+    // place is taken when it is a distinct one, and the branch follows it. A point that
+    // already stands there keeps its place, though: the figure had it on the other point
+    // (as solved before, or as read back from a file or an undo step), and there it meets
+    // every condition. Sent to the other place, it left the rest of the figure to be solved
+    // about a point moved for no condition: a figure whose constraint was deleted could
+    // fail to solve, and stay as it was while a file of it opened solved.
+    if (!stands_there_already(centre) && falls_on_other_point_of_line(centre)) {
         branch_ = -branch_;
         int otherStatus = 0;
         const s_point other = compute_centre(otherStatus);

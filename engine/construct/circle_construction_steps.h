@@ -102,8 +102,8 @@ class construct_c_d_d : public circle_step {
     s_point intersect_loci(HBReal d1, HBReal d2, int& status) const;
     // The place is a point's and falls on another point of a line the point lies on.
     bool falls_on_other_point_of_line(const s_point& place) const;
-    // While a figure just read is solved, the place is where the point was read.
-    bool stands_where_read(const s_point& place) const;
+    // The output is a point, and stands at the place already.
+    bool stands_there_already(const s_point& place) const;
     // The branch test against saved values.
     bool branch_changed(int32_t branch, int32_t side1, int32_t side2) const;
     edge& edge1() const;

@@ -25,6 +25,11 @@ bool NearlyOnLine(const s_point& x, const s_line& line) {
            HBReal::Abs(SignedDistance(x, line) / length) < HBReal(kReadBackMiss);
 }
 
+// A line of no direction: the bisector of two points that have met, read back without one.
+bool HasNoDirection(const s_line& line) {
+    return line.n.x.GetValue() == 0.0 && line.n.y.GetValue() == 0.0;
+}
+
 }  // namespace
 
 ReadBackLoci::ReadBackLoci(bool reading) noexcept : was_(readingBack) { readingBack = reading; }
@@ -71,6 +76,17 @@ s_line LineFromTwoDistanceConditions(const s_point& a, HBReal dA, const s_point&
 
 s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& line2, HBReal d1,
                                     const s_line& line1, int& status) {
+    // The bisector of two points that have met has no direction but the one it kept while
+    // they were apart, and a figure read back (from a file or an undo step) holds none for
+    // it: every point is as far from one as from the other, so the point stays where it
+    // stands on the other line, where a bisector of any direction through the point where
+    // they met would place it. Crossed as a line of no direction, it placed it nowhere.
+    const bool anywhere1 = HasNoDirection(line1);
+    if (anywhere1 || HasNoDirection(line2)) {
+        const s_line other = anywhere1 ? OffsetLine(line2, d2) : OffsetLine(line1, d1);
+        status = HasNoDirection(other) ? 1 : 0;
+        return status == 0 ? ProjectPointOnLine(c, other) : c;
+    }
     int st = 0;
     const s_point x = PointAtDistancesFromTwoLines(line1, d1, line2, d2, &st, c);
     if (st != 0 && readingBack && NearlyOnLine(x, OffsetLine(line1, d1)) &&

@@ -61,7 +61,9 @@ s_line LineFromTwoDistanceConditions(const s_point& a, HBReal dA, const s_point&
                                      int& status, const s_line& fallback);
 
 // The point whose value is d1 on line1 and d2 on line2 (PointAtDistancesFromTwoLines (line1,
-// d1, line2, d2), fallback c for parallel lines).
+// d1, line2, d2), fallback c for parallel lines). A line of no direction (normal (0, 0): the
+// bisector of two points that have met, with no direction of its own) holds every point, and
+// the answer is c's foot on the other line.
 s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& line2, HBReal d1,
                                     const s_line& line1, int& status);
 

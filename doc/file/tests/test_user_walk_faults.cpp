@@ -2633,4 +2633,217 @@ TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSa
     }
 }
 
+
+
+
+// A triangle EFG whose corners have met, |EG| held equal to |GF|, GF at pi/3 to BA: G is
+// placed where the line at that angle through F meets the bisector of E and F. The bisector
+// of two points that have met keeps the direction it had while they were apart, but a
+// figure read back (from a file or an undo step) never had one: its bisector had no
+// direction at all, G could not be placed, the figure stayed as read with GF along the x
+// axis, and the angle of CB and GF came back 5pi/6 where it had been 2pi/3.
+TEST_F(MetEnds, APointAsFarFromTwoMetCornersIsPlacedInTheFigureReadBack) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="met.qb">
+        <point name="A" id="1" index="54" x="-0.3735462066" y="-8.4253434030" draw_index="5"/>
+        <point name="B" id="2" index="53" x="-4.0564735377" y="-6.3062396510" draw_index="8"/>
+        <point name="C" id="3" index="49" x="0.8522400846" y="-9.1306433167" draw_index="10"/>
+        <point name="D" id="4" index="36" x="-1.4000000000" y="-0.6000000000" draw_index="18"/>
+        <point name="E" id="5" index="35" x="4.3192872798" y="-11.1255327237" draw_index="23"/>
+        <point name="F" id="6" index="34" x="4.3192872798" y="-11.1255327237" draw_index="27"/>
+        <point name="G" id="7" index="29" x="4.3192872798" y="-11.1255327237" draw_index="33"/>
+        <point name="H" id="8" index="25" x="2.5000000000" y="-9.8500000000" draw_index="35"/>
+        <point name="I" id="9" index="11" x="0.0815185951" y="-8.4934711378" draw_index="41"/>
+        <circle id="10" draw_index="4" index="39" center="3" radius="1"/>
+        <circle id="11" draw_index="22" index="14" center="6" radius="5"/>
+        <line_segment id="12" index="52" pt1="2" pt2="1" draw_index="2"/>
+        <line_segment id="13" index="47" pt1="1" pt2="3" draw_index="3"/>
+        <line_segment id="14" index="44" pt1="3" pt2="2" draw_index="7"/>
+        <line_infinite id="15" draw_index="30" index="32" a="-0.8667617988" b="0.4987223518" c="-0.9142331073"/>
+        <line_segment id="16" index="28" pt1="6" pt2="5" draw_index="20"/>
+        <line_segment id="17" index="24" pt1="5" pt2="7" draw_index="21"/>
+        <line_segment id="18" index="21" pt1="7" pt2="6" draw_index="26"/>
+        <line_infinite id="19" draw_index="38" index="17" a="-0.0014746733" b="0.9999989127" c="9.1318901647"/>
+        <distance_constraint id="23" index="48" x="-1.6021167266" y="-7.7184414839" draw_index="14">
+            <parent id="3"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "5.66327868752646">a</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <incidence id="24" draw_index="29" index="33" point="6" curve="13"/>
+        <incidence id="25" draw_index="31" index="31" point="4" curve="15"/>
+        <perpendicular id="26" draw_index="32" index="30" line1="13" line2="15"/>
+        <incidence id="27" draw_index="39" index="16" point="3" curve="19"/>
+        <perpendicular id="28" draw_index="40" index="15" line1="16" line2="19"/>
+        <radius_constraint id="29" index="10" x="0.8522400846" y="-9.1306433167" draw_index="43">
+            <parent id="10"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><msqrt><mrow><mn>2</mn></mrow></msqrt><annotation-xml encoding='MathML-Content'><apply><root/><cn type = 'integer'>2</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </radius_constraint>
+        <incidence id="30" draw_index="44" index="9" point="5" curve="12"/>
+        <distance_constraint id="31" index="6" x="0.4668793399" y="-8.8120572273" draw_index="45">
+            <parent id="3"/>
+            <parent id="9"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>1</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>1</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <distance_constraint id="32" index="8" x="2.5857636822" y="-10.1280880202" draw_index="46">
+            <parent id="6"/>
+            <parent id="3"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>4</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>4</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <angle_constraint id="33" index="7" x="4.3193738085" y="-11.1254825961" draw_index="0" quadrant="1" counter_clockwise="0" add_pi="0">
+            <parent id="12"/>
+            <parent id="16"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <angle_constraint id="34" index="0" x="4.3192007511" y="-11.1255828514" draw_index="1" quadrant="1" counter_clockwise="1" add_pi="0">
+            <parent id="18"/>
+            <parent id="12"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <congruence_constraint id="35" draw_index="50" index="1">
+            <child id="17"/>
+            <child id="18"/>
+        </congruence_constraint>
+        <parallel_constraint id="36" draw_index="51" index="1">
+            <child id="14"/>
+            <child id="12"/>
+        </parallel_constraint>
+        <angle_measure id="42" name="m[6]" x="4.3193717580" y="-11.1254837822" draw_index="48" type="1" quadrant="0" line0_side="positive" line1_side="negative" value_is_valid="1">
+            <parent id="14"/>
+            <parent id="18"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>2.09439510239319</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'real'>2.09439510239319</cn></annotation-xml></semantics></math>]]></symscalar>
+        </angle_measure>
+        <variables>
+            <variable name="a" value="5.663278687526463" min="3.0450779957" max="12.1803119829" locked="0"/>
+        </variables>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_bisector_"};
+    const std::filesystem::path file = folder / "met.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto angles = AllOf<ktAngleMeasure>(figure);
+    ASSERT_EQ(angles.size(), 1U);
+    EXPECT_NEAR(angles[0]->GetNumericValue().GetValue(), 2 * std::numbers::pi / 3, 1e-9);
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "again.qb", reopened));
+    EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(document_text::SnapshotText(figure)),
+                                                  edited_document::Comparable(document_text::SnapshotText(reopened))));
+    reopened.StopAllEvaluations();
+    figure.StopAllEvaluations();
+}
+
+
+
+// D on the circle about B through A and on DA held at pi/4 stands on A, and CG, whose ends
+// have met, is held parallel to GD. Deleting the parallel solved the figure again with D
+// placed by that circle and line: the place kept fell on A, the other end of DA, and the
+// step sent D to the circle's other point on the line, where C could not be placed. The
+// failed solve left the figure as it was, CG along GD where nothing held it any longer,
+// while the file of it opened solved, CG along the x axis. D keeps the place it stands at.
+TEST_F(MetEnds, APointStandingOnTheOtherEndOfItsLineStaysThereWhenAConstraintIsDeleted) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="met.qb">
+        <point name="A" id="1" index="43" x="-8.0519362436" y="-12.8746157534" draw_index="6"/>
+        <point name="B" id="2" index="42" x="-5.9227746289" y="-10.7611657733" draw_index="9"/>
+        <point name="D" id="3" index="40" x="-8.0519362436" y="-12.8746157534" draw_index="14"/>
+        <point name="E" id="4" index="36" x="-7.3577803422" y="-10.3244065687" draw_index="16"/>
+        <point name="F" id="5" index="34" x="-9.0399007191" y="-10.0419621927" draw_index="19"/>
+        <point name="G" id="6" index="30" x="-8.3203133587" y="-8.3545017806" draw_index="22"/>
+        <point name="C" id="7" index="24" x="-8.3203133587" y="-8.3545017806" draw_index="27"/>
+        <circle id="8" draw_index="0" index="41" center="2" radius="1"/>
+        <circle id="9" draw_index="3" index="26" center="1" radius="2"/>
+        <circle id="10" draw_index="8" index="23" center="2" radius="5"/>
+        <line_segment id="11" index="37" pt1="3" pt2="1" draw_index="2"/>
+        <line_segment id="12" index="28" pt1="6" pt2="3" draw_index="13"/>
+        <line_segment id="13" index="16" pt1="1" pt2="7" draw_index="4"/>
+        <line_segment id="14" index="13" pt1="1" pt2="6" draw_index="5"/>
+        <line_segment id="15" index="12" pt1="7" pt2="6" draw_index="21"/>
+        <distance_constraint id="17" index="2" x="-6.9873554363" y="-11.8178907633" draw_index="11">
+            <parent id="1"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>3</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>3</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <incidence id="18" draw_index="18" index="35" point="3" curve="8"/>
+        <distance_constraint id="19" index="8" x="-6.6402774854" y="-10.5427861711" draw_index="25">
+            <parent id="2"/>
+            <parent id="4"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mn>3</mn></mrow><mrow><mn>2</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><cn type = 'rational'>3<sep/>2</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <distance_constraint id="20" index="1" x="-8.6801070390" y="-9.1982319867" draw_index="30">
+            <parent id="5"/>
+            <parent id="7"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>c</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "1.83448320016676">c</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <incidence id="21" draw_index="32" index="9" point="5" curve="9"/>
+        <direction_constraint id="22" index="3" x="-8.0518438556" y="-12.8745774851" draw_index="1" angle_slide="0.0000000000" direction_type="angle">
+            <parent id="11"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>4</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>4</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </direction_constraint>
+        <distance_constraint id="23" index="0" x="-8.1861248012" y="-10.6145587670" draw_index="46">
+            <parent id="6"/>
+            <parent id="3"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "4.52807427094689">a</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <congruence_constraint id="24" draw_index="37" index="1">
+            <child id="15"/>
+            <child id="11"/>
+        </congruence_constraint>
+        <parallel_constraint id="40" draw_index="50" index="2">
+            <child id="15"/>
+            <child id="12"/>
+        </parallel_constraint>
+        <direction_measure id="33" name="m[4]" x="-8.3202133588" y="-8.3545017807" draw_index="38" angle_slide="0.0000000000" direction_type="slope" type="1" value_is_valid="1">
+            <parent id="15"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mo>-</mo><mn>16.8423971992862</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'real'>-16.8423971992862</cn></annotation-xml></semantics></math>]]></symscalar>
+        </direction_measure>
+        <variables>
+            <variable name="a" value="4.528074270946891" min="0.5000000000" max="2.0000000000" locked="0"/>
+            <variable name="b" value="10.058275162397125" min="0.5000000000" max="2.0000000000" locked="0"/>
+            <variable name="c" value="1.8344832001667633" min="0.7071067812" max="2.8284271247" locked="0"/>
+        </variables>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_parallel_deleted_"};
+    const std::filesystem::path file = folder / "met.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto slopeOfCG = [](const ktDoc& document) {
+        const auto slopes = AllOf<ktDirectionMeasure>(document);
+        return slopes.size() == 1 ? slopes[0]->GetNumericValue().GetValue() : std::nan("");
+    };
+    ASSERT_NEAR(slopeOfCG(figure), -16.8423972, 1e-7);
+    const auto parallels = AllOf<ktParallelConstraint>(figure);
+    ASSERT_EQ(parallels.size(), 1U);
+    const std::vector<s_point> before = [&] {
+        std::vector<s_point> points;
+        for (const auto& point : AllOf<ktPoint>(figure)) points.push_back(point->GetPositionOrOrigin());
+        return points;
+    }();
+    figure.DeselectAll();
+    parallels[0]->SetSelected(true);
+    figure.MarkSelectionOutOfDate();
+    figure.DeleteSelectedItems();
+    figure.Recompute(false);
+    ASSERT_FALSE(figure.TakeFailureReport());
+    // Nothing holds CG's line but the point where its ends met: it lies along the x axis.
+    EXPECT_NEAR(slopeOfCG(figure), 0.0, 1e-12);
+    const auto points = AllOf<ktPoint>(figure);
+    ASSERT_EQ(points.size(), before.size());
+    for (std::size_t k = 0; k < points.size(); ++k)
+        EXPECT_LT((points[k]->GetPositionOrOrigin() - before[k]).MaxNorm().GetValue(), 1e-9) << "point " << k;
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "deleted.qb", reopened));
+    EXPECT_NEAR(slopeOfCG(reopened), slopeOfCG(figure), 1e-12);
+    EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(document_text::SnapshotText(figure)),
+                                                  edited_document::Comparable(document_text::SnapshotText(reopened))));
+    reopened.StopAllEvaluations();
+    figure.StopAllEvaluations();
+}
+
 }  // namespace qb::test_user_walk_faults
