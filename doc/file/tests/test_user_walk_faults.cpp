@@ -2728,4 +2728,47 @@ TEST_F(UserWalkFaults, AVariableChangedAfterAFailedDragSolvesTheFigureFromWhereI
     figure.StopAllEvaluations();
 }
 
+// A side HJ a thousandth long touching the circle about A through C at its end J, the
+// reflection of C in A. Read back, the line drawn through the side's rounded ends was
+// kept: it touched the circle to 1e-15, since a line turned about the point where it
+// touches moves off the circle only by the square of the turn, but it ran 6e-8 away from
+// the tangent at J the figure was saved with, and the side's direction and angles came
+// back changed in their eighth place. The line is the tangent at J again.
+TEST_F(UserWalkFaults, AShortSideTouchingACircleAtItsEndReadsBackAsTheTangentThere) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="touch.qb">
+        <point name="C" id="2" index="36" x="-5.1901411648" y="3.5013545441" draw_index="5"/>
+        <point name="H" id="3" index="35" x="-5.0108782596" y="9.4986761005" draw_index="8"/>
+        <point name="J" id="4" index="32" x="-5.0098588352" y="9.4986454559" draw_index="11"/>
+        <point name="A" id="8" index="23" x="-5.1000000000" y="6.5000000000" draw_index="26"/>
+        <circle id="10" draw_index="3" index="17" center="8" radius="2"/>
+        <line_segment id="13" index="20" pt1="3" pt2="4" draw_index="7"/>
+        <midpoint_constraint id="19" index="22" pt1="2" pt2="4" midpoint="8"/>
+        <tangency id="21" draw_index="31" index="9" object1="13" object2="10" point="0"/>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_short_side_touching_"};
+    const std::filesystem::path file = folder / "touch.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto at = [&](const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(figure))
+            if (point->GetEngineObject().GetNameText() == name) return point->GetPositionOrOrigin();
+        ADD_FAILURE() << "no point " << wxString(name);
+        return s_point();
+    };
+    const auto sides = AllOf<ktLineSegment>(figure);
+    ASSERT_EQ(sides.size(), 1U);
+    const s_line line = sides[0]->GetNumericLine();
+    // The foot of the radius to J on the side's line lies at J.
+    const s_vector radius = at(L"J") - at(L"A");
+    const double along = (radius.x * line.n.y - radius.y * line.n.x).GetValue() / line.n.Length().GetValue();
+    EXPECT_LT(std::abs(along), 1e-12);
+    EXPECT_LT(LinesMissTheirEnds(figure), 1e-9);
+    figure.StopAllEvaluations();
+}
+
 }  // namespace qb::test_user_walk_faults
