@@ -169,6 +169,26 @@ TEST(GTangency, ASideWithAnEndOnTheCircleTouchesItOnlyAtRightAnglesToTheRadius) 
     }
 }
 
+// A failed solve gives every object back the state it saved: an angle the solve turned to
+// its other quadrant (a line step built on it took the half turn) stands at the quadrant it
+// had, or the figure put back would measure the angle half a turn off and a file would
+// build the line turned round.
+TEST(GAngle, TheSavedStateKeepsTheQuadrant) {
+    Keep keep;
+    gline* axis = keep(new gline());
+    gline* other = keep(new gline());
+    other->set_line_value(s_line(s_vector(HBReal(1.0), HBReal(1.0)), HBReal(0.0)));
+    gangle* angle = keep(new gangle(axis, other, HBReal(2.0)));
+    angle->set_orientation_bits(kAngleSupplement | kAngleKeepSign);
+    const HBReal measured = angle->measure();
+    angle->save_state();
+    angle->set_orientation_bits(kAngleKeepSign);
+    ASSERT_NE(angle->measure().GetValue(), measured.GetValue());
+    angle->swap_saved_state();
+    EXPECT_EQ(angle->orientation(), kAngleSupplement | kAngleKeepSign);
+    EXPECT_EQ(angle->measure().GetValue(), measured.GetValue());
+}
+
 TEST(GConcentric, HoldsAndWeight) {
     Keep keep;
     gbasic_circle* a = keep(new gbasic_circle(s_circle(0, 0, 1)));
