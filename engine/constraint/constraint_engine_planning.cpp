@@ -1025,8 +1025,17 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) try {
     // centre) by the one degenerate answer left: a circle of radius 0. That circle is no
     // longer the circle the user drew, so the figure is not solved either.
     if (result == kGraphSolved && AnyCollapsedTangentCircle(tangentCircles)) result = kGraphIncomplete;
-    // The caller puts back the values before a failed solve: the next move plans afresh.
-    if (result != kGraphSolved) ForgetKeptPlans();
+    // The caller puts back the values before a failed solve: the next move plans afresh,
+    // and so does the next solve that would keep the plan. The plan was made from the
+    // values that failed, and what it decided from them stays in it: a distance between
+    // two of three points on a line, stated as the sum or the difference of the other two
+    // by the order the failed move had left them in, would place the points put back in
+    // their own order by the wrong one, and the distance it stood for would be missed
+    // without a failure.
+    if (result != kGraphSolved) {
+        ForgetKeptPlans();
+        graphChanged_ = true;
+    }
     return result;
 } catch (const AlgebraCancel::Exception&) {
     RecoverFromFailedResolve();

@@ -128,8 +128,42 @@ gtangency::gtangency(gobject* first, gobject* second) : edge(first, second) {}
 int32_t gtangency::type_code() const { return gtype::kTangency; }
 int32_t gtangency::ce_type() const { return gcategory::kIncidenceTangencyDistance; }
 
+namespace {
+
+// A side touching a circle at one of its ends touches it there: it runs at right angles
+// to the radius to that end. Turned about that end, its line's gap to the circle grows
+// only with the square of the turn, so the gap alone passes a side turned by the file's
+// rounding over its length (a short side's line drawn through its rounded ends, a hundred
+// times the turn of the circle's tangent there). Each end on the circle within the
+// tolerance is measured here by how far along the side the radius's foot lies from it.
+bool TouchesAtItsEndsOnTheCircle(const gobject& a, const gobject& b, HBReal tolerance) {
+    const bool firstRound = IsCircleLike(a.value_kind());
+    const gobject& round = firstRound ? a : b;
+    const gobject& side = firstRound ? b : a;
+    if (!IsCircleLike(round.value_kind())) return true;
+    const int32_t code = side.type_code();
+    if (code != gtype::kSegment && code != gtype::kVector) return true;
+    const auto& segment = static_cast<const gsegment&>(side);
+    const s_circle circle = round.as_circle();
+    const s_line line = side.as_line();
+    const HBReal length = line.n.Length();
+    if (!IsUsableNumber(length) || !(length > HBReal(0.0))) return true;
+    for (const gobject* end : {segment.first_endpoint(), segment.second_endpoint()}) {
+        if (end == nullptr || end->value_kind() != gtype::kPoint) continue;
+        const s_vector radius = end->as_point() - circle.center;
+        if (!WithinTolerance(CheckedDistance(end->as_point(), circle.center) - HBReal::Abs(circle.radius), tolerance))
+            continue;
+        const HBReal along = (radius.x * line.n.y - radius.y * line.n.x) / length;
+        if (!WithinTolerance(along, tolerance)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool gtangency::holds(HBReal tolerance) const {
-    return WithinTolerance(TangencyResidual(*first(), *second()), tolerance);
+    return WithinTolerance(TangencyResidual(*first(), *second()), tolerance) &&
+           TouchesAtItsEndsOnTheCircle(*first(), *second(), tolerance);
 }
 
 HBGObject gtangency::new_instance(gobject* firstCopy, gobject* secondCopy) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
@@ -194,6 +195,17 @@ void gangle::set_orientation(int32_t side1, int32_t side2) {
 
 void gangle::set_default_orientation() {
     orientation_ = WithOrientation(orientation_, default_orientation_signs(*first(), *second()));
+}
+
+void gangle::save_state() {
+    savedOrientation_ = orientation_;
+    savedQuadrantOpen_ = quadrantOpen_;
+}
+
+int32_t gangle::swap_saved_state() {
+    std::swap(orientation_, savedOrientation_);
+    std::swap(quadrantOpen_, savedQuadrantOpen_);
+    return 0;
 }
 
 void gangle::take_quadrant_shown() {

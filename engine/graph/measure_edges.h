@@ -105,6 +105,11 @@ class gangle : public edge {
     int32_t is_quantity() const override;
     // Stores x; defined exactly when x is a finite number.
     void set_value(HBReal value) override;
+    // The orientation bits and the open quadrant go with the figure's values: a solve that
+    // failed may have taken the other quadrant for a line it built, and the figure put
+    // back stands at the quadrant it had.
+    void save_state() override;
+    int32_t swap_saved_state() override;
     // The difference from the value, reduced by whole turns, below the tolerance.
     bool holds(HBReal tolerance) const override;
     bool checks_hold() const override { return true; }
@@ -125,6 +130,8 @@ class gangle : public edge {
   private:
     uint8_t orientation_ = 0;
     bool quadrantOpen_ = false;
+    uint8_t savedOrientation_ = 0;
+    bool savedQuadrantOpen_ = false;
     s_vector vectors_[3];
     int32_t word1_ = 0;
     s_region region1_;

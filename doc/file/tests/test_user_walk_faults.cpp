@@ -2846,4 +2846,142 @@ TEST_F(MetEnds, APointStandingOnTheOtherEndOfItsLineStaysThereWhenAConstraintIsD
     figure.StopAllEvaluations();
 }
 
+// A and B on the line of DC and BC, |BA| = a, |CA| = 1, BC congruent to DC: the planner
+// states |BC| as a - 1 or a + 1 by the order of the three points on the line as it finds
+// them. A drag of C past A (the order then A between B and C, so a + 1) could not be
+// solved and the figure was put back, but its plan stayed the figure's: the next change
+// of a ran it, put C at a + 1 from B and A on the far side of C, a + 2 from B, and the
+// distance a held nowhere. Saved, the figure reopened elsewhere.
+TEST_F(UserWalkFaults, AVariableChangedAfterAFailedDragSolvesTheFigureFromWhereItWasPutBack) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="order.qb">
+        <point name="A" id="1" index="46" x="10.3437544216" y="2.8161581614" draw_index="4"/>
+        <point name="B" id="2" index="45" x="8.1786909121" y="1.5661581614" draw_index="10"/>
+        <point name="C" id="3" index="44" x="9.4777290178" y="2.3161581614" draw_index="14"/>
+        <point name="D" id="4" index="43" x="10.7767671235" y="3.0661581614" draw_index="16"/>
+        <point name="G" id="7" index="25" x="12.1656860092" y="2.7998794935" draw_index="31"/>
+        <line_segment id="11" index="42" pt1="4" pt2="3" draw_index="13"/>
+        <line_segment id="12" index="33" pt1="2" pt2="3" draw_index="8"/>
+        <distance_constraint id="17" index="1" x="9.2612226667" y="2.1911581613" draw_index="12">
+            <parent id="2"/>
+            <parent id="1"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "2.50000000003369">a</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <incidence id="18" draw_index="18" index="39" point="1" curve="11"/>
+        <incidence id="19" draw_index="19" index="36" point="2" curve="11"/>
+        <distance_constraint id="20" index="7" x="9.9107417195" y="2.5661581614" draw_index="20">
+            <parent id="3"/>
+            <parent id="1"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>1</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>1</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <distance_constraint id="25" index="9" x="11.4712265663" y="2.9330188276" draw_index="40">
+            <parent id="4"/>
+            <parent id="7"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><msqrt><mrow><mn>2</mn></mrow></msqrt><annotation-xml encoding='MathML-Content'><apply><root/><cn type = 'integer'>2</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <direction_constraint id="27" index="11" x="8.8283065576" y="1.9411840433" draw_index="7" angle_slide="0.0000000000" direction_type="angle">
+            <parent id="12"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>6</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>6</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </direction_constraint>
+        <distance_constraint id="30" index="0" x="11.2547202154" y="2.8080188276" draw_index="54">
+            <parent id="7"/>
+            <parent id="1"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>b</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "1.82200430979553">b</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <congruence_constraint id="31" draw_index="49" index="1">
+            <child id="11"/>
+            <child id="12"/>
+        </congruence_constraint>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_order_after_failed_drag_"};
+    const std::filesystem::path file = folder / "order.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto at = [&](const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(figure))
+            if (point->GetEngineObject().GetNameText() == name) return point->GetPositionOrOrigin();
+        ADD_FAILURE() << "no point " << wxString(name);
+        return s_point();
+    };
+    const s_point before = at(L"C");
+    // C dragged as the drag mode drags it, in one step of two moves: over A, then on.
+    figure.DeselectAll();
+    for (const auto& point : AllOf<ktPoint>(figure))
+        if (point->GetEngineObject().GetNameText() == L"C") point->SetSelected(true);
+    figure.MarkSelectionOutOfDate();
+    {
+        ktDoc::CommandScope drag(&figure, wxS("Drag"));
+        const s_point view0(HBReal(0.0), HBReal(0.0));
+        const s_point view1(HBReal(8.0), HBReal(-8.0));
+        const s_point pointer[] = {s_point(HBReal(1.0), HBReal(1.0)), s_point(HBReal(0.6), HBReal(0.025)),
+                                   s_point(HBReal(1.625), HBReal(0.625))};
+        figure.DragSelection(pointer[0], pointer[1], view0, view1);
+        figure.DragSelection(pointer[1], pointer[2], view0, view1);
+        figure.DragSelectedItems();
+        drag.SetDiscard(false);
+    }
+    figure.DeselectAll();
+    ASSERT_GT((at(L"C") - before).Length().GetValue(), 0.1) << "the drag moved C";
+    ASSERT_NEAR((at(L"B") - at(L"A")).Length().GetValue(), 2.5, 1e-9);
+
+    ktVariableContainer& variables = figure.GetVariables();
+    variables.Refresh();
+    variables.FindVariable(L"a").SetValue(SymScalar(HBReal(2.325)));
+    variables.ApplyVariable(L"a");
+    variables.Refresh();
+    // Taken or refused, the figure holds a as the engine has it.
+    const double a = variables.FindVariable(L"a").GetValue().Value().GetValue();
+    EXPECT_NEAR((at(L"B") - at(L"A")).Length().GetValue(), a, 1e-9);
+    EXPECT_NEAR((at(L"C") - at(L"A")).Length().GetValue(), 1.0, 1e-9);
+    EXPECT_NEAR((at(L"B") - at(L"C")).Length().GetValue(), (at(L"D") - at(L"C")).Length().GetValue(), 1e-9);
+    figure.StopAllEvaluations();
+}
+
+// A side HJ a thousandth long touching the circle about A through C at its end J, the
+// reflection of C in A. Read back, the line drawn through the side's rounded ends was
+// kept: it touched the circle to 1e-15, since a line turned about the point where it
+// touches moves off the circle only by the square of the turn, but it ran 6e-8 away from
+// the tangent at J the figure was saved with, and the side's direction and angles came
+// back changed in their eighth place. The line is the tangent at J again.
+TEST_F(UserWalkFaults, AShortSideTouchingACircleAtItsEndReadsBackAsTheTangentThere) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="touch.qb">
+        <point name="C" id="2" index="36" x="-5.1901411648" y="3.5013545441" draw_index="5"/>
+        <point name="H" id="3" index="35" x="-5.0108782596" y="9.4986761005" draw_index="8"/>
+        <point name="J" id="4" index="32" x="-5.0098588352" y="9.4986454559" draw_index="11"/>
+        <point name="A" id="8" index="23" x="-5.1000000000" y="6.5000000000" draw_index="26"/>
+        <circle id="10" draw_index="3" index="17" center="8" radius="2"/>
+        <line_segment id="13" index="20" pt1="3" pt2="4" draw_index="7"/>
+        <midpoint_constraint id="19" index="22" pt1="2" pt2="4" midpoint="8"/>
+        <tangency id="21" draw_index="31" index="9" object1="13" object2="10" point="0"/>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_short_side_touching_"};
+    const std::filesystem::path file = folder / "touch.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto at = [&](const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(figure))
+            if (point->GetEngineObject().GetNameText() == name) return point->GetPositionOrOrigin();
+        ADD_FAILURE() << "no point " << wxString(name);
+        return s_point();
+    };
+    const auto sides = AllOf<ktLineSegment>(figure);
+    ASSERT_EQ(sides.size(), 1U);
+    const s_line line = sides[0]->GetNumericLine();
+    // The foot of the radius to J on the side's line lies at J.
+    const s_vector radius = at(L"J") - at(L"A");
+    const double along = (radius.x * line.n.y - radius.y * line.n.x).GetValue() / line.n.Length().GetValue();
+    EXPECT_LT(std::abs(along), 1e-12);
+    EXPECT_LT(LinesMissTheirEnds(figure), 1e-9);
+    figure.StopAllEvaluations();
+}
+
 }  // namespace qb::test_user_walk_faults

@@ -133,6 +133,62 @@ TEST(GTangency, HoldsTable) {
     }
 }
 
+// A side with an end on the circle touches it only at right angles to the radius there:
+// turned about that end, its line's gap to the circle is the square of the turn, far
+// inside the tolerance. The circle of radius 3 about the origin, the end J at its top.
+TEST(GTangency, ASideWithAnEndOnTheCircleTouchesItOnlyAtRightAnglesToTheRadius) {
+    struct Case {
+        const char* name;
+        s_point j;     // the end on (or near) the circle
+        s_point h;     // the other end
+        s_line line;   // the side's line
+        bool holds;
+    };
+    const s_point top(0, 3);
+    const Case cases[] = {
+        {"the tangent at J", top, s_point(-1e-3, 3), s_line(s_vector(0, 1), top), true},
+        {"turned 1e-7 about J, a thousandth long", top, s_point(-1e-3, 3 + 1e-10),
+         s_line(s_vector(HBReal(1e-7), HBReal(1)), top), false},
+        {"turned 1e-11 about J, long", top, s_point(-4, 3 + 4e-11), s_line(s_vector(HBReal(1e-11), HBReal(1)), top),
+         true},
+        // An end off the circle: the gap alone measures the touch.
+        {"both ends off the circle, the tangent at the top", s_point(1, 3), s_point(2, 3), s_line(s_vector(0, 1), top),
+         true},
+        {"the line above the circle", s_point(1, 3.5), s_point(2, 3.5), s_line(s_vector(0, 1), s_point(0, 3.5)),
+         false},
+    };
+    for (const Case& c : cases) {
+        Keep keep;
+        gbasic_circle* circle = keep(new gbasic_circle(s_circle(0, 0, 3)));
+        gpoint* j = keep(new gpoint(c.j));
+        gpoint* h = keep(new gpoint(c.h));
+        gsegment* side = keep(new gsegment(h, j));
+        side->set_line_value(c.line);
+        EXPECT_EQ(keep(new gtangency(side, circle))->holds(HBReal(1e-8)), c.holds) << c.name;
+        EXPECT_EQ(keep(new gtangency(circle, side))->holds(HBReal(1e-8)), c.holds) << c.name << ", either order";
+    }
+}
+
+// A failed solve gives every object back the state it saved: an angle the solve turned to
+// its other quadrant (a line step built on it took the half turn) stands at the quadrant it
+// had, or the figure put back would measure the angle half a turn off and a file would
+// build the line turned round.
+TEST(GAngle, TheSavedStateKeepsTheQuadrant) {
+    Keep keep;
+    gline* axis = keep(new gline());
+    gline* other = keep(new gline());
+    other->set_line_value(s_line(s_vector(HBReal(1.0), HBReal(1.0)), HBReal(0.0)));
+    gangle* angle = keep(new gangle(axis, other, HBReal(2.0)));
+    angle->set_orientation_bits(kAngleSupplement | kAngleKeepSign);
+    const HBReal measured = angle->measure();
+    angle->save_state();
+    angle->set_orientation_bits(kAngleKeepSign);
+    ASSERT_NE(angle->measure().GetValue(), measured.GetValue());
+    angle->swap_saved_state();
+    EXPECT_EQ(angle->orientation(), kAngleSupplement | kAngleKeepSign);
+    EXPECT_EQ(angle->measure().GetValue(), measured.GetValue());
+}
+
 TEST(GConcentric, HoldsAndWeight) {
     Keep keep;
     gbasic_circle* a = keep(new gbasic_circle(s_circle(0, 0, 1)));
