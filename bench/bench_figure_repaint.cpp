@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "bench/chain_figure.h"
+#include "bench/window_figure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "engine/constraint/constraint_engine.h"
@@ -45,7 +46,6 @@
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/canvas.h"
-#include "ui/drawview/window/tests/test_frame.h"
 #include "ui/notation/value_buffer_set.h"
 
 namespace qb {
@@ -117,18 +117,8 @@ RepaintFigure& Figure(bool withMeasures) {
 // The same figure in a draw view in a window, painted on the screen by its canvas.
 class CanvasFigure {
 public:
-    explicit CanvasFigure(bool withMeasures) {
-        frame_ = new drawview_window_test::TestViewFrame(wxSize(kWidth + 40, kHeight + 80));
-        frame_->Show();
-        document_.SetFrameServices(services_);
-        services_->view = &view_;
-        if (!view_.OnCreate(&document_, 0)) {
-            std::cerr << "the view could not open\n";
-            std::abort();
-        }
-        BuildChain(document_, withMeasures);
-        document_.SolveAndRefresh(true);
-        view_.GetCanvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+    explicit CanvasFigure(bool withMeasures) : window_(wxSize(kWidth, kHeight), withMeasures) {
+        Canvas().Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             ++paints_;
             event.Skip();
         });
@@ -138,29 +128,29 @@ public:
     // Invalidated and painted at once; false when the paint handler did not run.
     bool Paint() {
         const int before = paints_;
-        view_.GetCanvas()->Refresh(false);
-        view_.GetCanvas()->Update();
+        Canvas().Refresh(false);
+        Canvas().Update();
         return paints_ > before;
     }
     // Invalidated as the window system does it, bypassing the canvas's own invalidation
     // that the program's changes go through.
     bool Expose() {
         const int before = paints_;
-        view_.GetCanvas()->wxPanel::Refresh(false);
-        view_.GetCanvas()->Update();
+        Canvas().wxPanel::Refresh(false);
+        Canvas().Update();
         return paints_ > before;
     }
-    unsigned FigureDraws() const { return view_.GetCanvas()->GetFigureDrawCount(); }
-    std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
-    unsigned BackgroundRenders() const { return view_.GetCanvas()->GetBackgroundPicture().GetRenderCount(); }
-    ktDoc& Document() { return document_; }
+    unsigned FigureDraws() const { return window_.View().GetCanvas()->GetFigureDrawCount(); }
+    std::size_t Drawn() const { return window_.View().GetShapeCache().Size(); }
+    unsigned BackgroundRenders() const {
+        return window_.View().GetCanvas()->GetBackgroundPicture().GetRenderCount();
+    }
+    ktDoc& Document() { return window_.Document(); }
 
 private:
-    drawview_window_test::TestViewFrame* frame_ = nullptr;
-    ktDoc document_;
-    std::shared_ptr<drawview_window_test::TestDocumentServices> services_ =
-        std::make_shared<drawview_window_test::TestDocumentServices>();
-    ktDrawView view_;
+    ktCanvas& Canvas() { return *window_.View().GetCanvas(); }
+
+    bench::WindowFigure window_;
     int paints_ = 0;
 };
 

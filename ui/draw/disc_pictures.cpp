@@ -172,9 +172,11 @@ wxGraphicsContext* PlainGraphicsContext(wxDC& dc) {
 }  // namespace
 
 bool DrawDiscPicture(wxDC& dc, const wxPoint& centre, int radius) {
+    return DrawDiscPicture(dc, dc.GetPen(), dc.GetBrush(), centre, radius);
+}
+
+bool DrawDiscPicture(wxDC& dc, const wxPen& pen, const wxBrush& brush, const wxPoint& centre, int radius) {
     if (radius < 1 || radius > kMaxRadius) return false;
-    const wxPen& pen = dc.GetPen();
-    const wxBrush& brush = dc.GetBrush();
     if (!pen.IsOk() || !brush.IsOk()) return false;
     DiscLook look{};
     look.rim = pen.GetStyle() != wxPENSTYLE_TRANSPARENT;

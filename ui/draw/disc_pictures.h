@@ -7,7 +7,9 @@
 
 #include <wx/gdicmn.h>
 
+class wxBrush;
 class wxDC;
+class wxPen;
 
 namespace qb {
 
@@ -17,5 +19,7 @@ namespace qb {
 // could differ from the drawing: a DC without a graphics context at device pixels, a pen
 // or brush other than a solid opaque colour or none, a wide circle.
 bool DrawDiscPicture(wxDC& dc, const wxPoint& centre, int radius);
+// The same with this pen and brush in place of the DC's.
+bool DrawDiscPicture(wxDC& dc, const wxPen& pen, const wxBrush& brush, const wxPoint& centre, int radius);
 
 }  // namespace qb

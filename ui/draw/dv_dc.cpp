@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <wx/brush.h>
+#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
@@ -58,7 +59,13 @@ s_point RoundToPixelPoint(const s_point& p) {
 
 // --- Set-up and state ----------------------------------------------------------------------
 
-dvDC::dvDC(wxDC* dc) : dc_(dc) {}
+namespace {
+
+bool IsGraphicsDC(const wxDC* dc) { return dynamic_cast<const wxGCDC*>(dc) != nullptr; }
+
+}  // namespace
+
+dvDC::dvDC(wxDC* dc) : defersPenAndBrush_(IsGraphicsDC(dc)), dc_(dc) {}
 
 dvDC::dvDC() = default;
 
@@ -70,11 +77,13 @@ dvDC::~dvDC() {
 void dvDC::SetDC(wxDC* dc) {
     if (dc != ownedDC_.get()) ownedDC_.reset();
     dc_ = dc;
+    defersPenAndBrush_ = IsGraphicsDC(dc);
 }
 
 void dvDC::SetDC(std::shared_ptr<wxDC> dc) {
     ownedDC_ = std::move(dc);
     dc_ = ownedDC_.get();
+    defersPenAndBrush_ = IsGraphicsDC(dc_);
 }
 
 wxRect dvDC::GetViewRect() const { return viewRect_.width == 0 ? kUnsetViewRect : viewRect_; }
@@ -184,7 +193,7 @@ void dvDC::SetFont(const wxFont& font) {
 // asks it for its colour and style), so the device is given the transparent one instead.
 void dvDC::SetPen(const wxPen& pen) {
     const wxPen& used = pen.IsOk() ? pen : *wxTRANSPARENT_PEN;
-    if (!drawingEnabled_) {
+    if (DefersPenAndBrush()) {
         notedPen_ = used;
         penNoted_ = true;
         return;
@@ -193,7 +202,7 @@ void dvDC::SetPen(const wxPen& pen) {
 }
 void dvDC::SetBrush(const wxBrush& brush) {
     const wxBrush& used = brush.IsOk() ? brush : *wxTRANSPARENT_BRUSH;
-    if (!drawingEnabled_) {
+    if (DefersPenAndBrush()) {
         notedBrush_ = used;
         brushNoted_ = true;
         return;
@@ -202,15 +211,17 @@ void dvDC::SetBrush(const wxBrush& brush) {
 }
 void dvDC::SetDrawingEnabled(bool enabled) {
     drawingEnabled_ = enabled;
-    if (enabled) ApplyNotedPenAndBrush();
+    if (enabled && !defersPenAndBrush_) ApplyNotedPenAndBrush();
 }
-void dvDC::ApplyNotedPenAndBrush() {
-    if (dc_ == nullptr) return;
-    if (penNoted_) {
-        penNoted_ = false;
-        if (dc_->GetPen() != notedPen_) dc_->SetPen(notedPen_);
-        notedPen_ = wxNullPen;
-    }
+void dvDC::ApplyNotedPen() const {
+    if (dc_ == nullptr || !drawingEnabled_ || !penNoted_) return;
+    penNoted_ = false;
+    if (dc_->GetPen() != notedPen_) dc_->SetPen(notedPen_);
+    notedPen_ = wxNullPen;
+}
+void dvDC::ApplyNotedPenAndBrush() const {
+    if (dc_ == nullptr || !drawingEnabled_) return;
+    ApplyNotedPen();
     if (brushNoted_) {
         brushNoted_ = false;
         if (dc_->GetBrush() != notedBrush_) dc_->SetBrush(notedBrush_);
@@ -355,7 +366,10 @@ void dvDC::CalcBoundingBox(wxCoord x, wxCoord y) { dc_->CalcBoundingBox(x, y); }
 void dvDC::DrawLine(const wxPoint& a, const wxPoint& b) { DrawLine(a.x, a.y, b.x, b.y); }
 
 void dvDC::DrawLine(int x1, int y1, int x2, int y2) {
-    if (drawingEnabled_) dc_->DrawLine(x1, y1, x2, y2);
+    if (drawingEnabled_) {
+        ApplyNotedPen();
+        dc_->DrawLine(x1, y1, x2, y2);
+    }
     shapes_.AddSegment(x1, y1, x2, y2, PenWidth());
 }
 
@@ -369,7 +383,10 @@ void dvDC::DrawRectangle(const wxRect& r, bool record) {
         normal.y += normal.height;
         normal.height = -normal.height;
     }
-    if (drawingEnabled_) dc_->DrawRectangle(normal);
+    if (drawingEnabled_) {
+        ApplyNotedPenAndBrush();
+        dc_->DrawRectangle(normal);
+    }
     if (record) RecordRectangle(normal);
 }
 
@@ -404,29 +421,44 @@ wxSize dvDC::TextExtent(const wxString& text) {
 }
 
 void dvDC::DrawCircle(const wxPoint& centre, int radius) {
-    if (drawingEnabled_ && !DrawDiscPicture(*dc_, centre, radius))
+    // A disc picture is drawn with the pen and brush without the device taking them.
+    if (drawingEnabled_ && !DrawDiscPicture(*dc_, GetPen(), GetBrush(), centre, radius)) {
+        ApplyNotedPenAndBrush();
         dc_->DrawEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+    }
     RecordCircle(centre.x, centre.y, radius, PenWidth());
 }
 
 void dvDC::DrawEllipse(const wxPoint& corner, const wxSize& size) {
-    if (drawingEnabled_) dc_->DrawEllipse(corner, size);
+    if (drawingEnabled_) {
+        ApplyNotedPenAndBrush();
+        dc_->DrawEllipse(corner, size);
+    }
 }
 
 void dvDC::DrawArc(int x1, int y1, int x2, int y2, int xc, int yc) {
-    if (drawingEnabled_) dc_->DrawArc(x1, y1, x2, y2, xc, yc);
+    if (drawingEnabled_) {
+        ApplyNotedPenAndBrush();
+        dc_->DrawArc(x1, y1, x2, y2, xc, yc);
+    }
     RecordArc(x1, y1, x2, y2, xc, yc, PenWidth());
 }
 
 void dvDC::DrawEllipticArc(const wxPoint& corner, const wxSize& size, double startDegrees,
                            double endDegrees, bool record) {
-    if (drawingEnabled_) dc_->DrawEllipticArc(corner, size, startDegrees, endDegrees);
+    if (drawingEnabled_) {
+        ApplyNotedPenAndBrush();
+        dc_->DrawEllipticArc(corner, size, startDegrees, endDegrees);
+    }
     if (record) RecordEllipticalArc(wxRect(corner, size), startDegrees, endDegrees, PenWidth());
 }
 
 void dvDC::DrawLines(int n, const wxPoint points[], int xOffset, int yOffset) {
     if (n < 2) return;
-    if (drawingEnabled_) dc_->DrawLines(n, points, xOffset, yOffset);
+    if (drawingEnabled_) {
+        ApplyNotedPen();
+        dc_->DrawLines(n, points, xOffset, yOffset);
+    }
     shapes_.AddPolyLine(n, points, xOffset, yOffset, PenWidth());
 }
 
@@ -436,9 +468,11 @@ void dvDC::DrawPolygon(int n, const wxPoint points[], int xOffset, int yOffset, 
     // transparent brush): it is only recorded, and the device is spared filling it.
     const wxPen& pen = GetPen();
     const bool inkless = BrushIsTransparent() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_TRANSPARENT;
-    if (drawingEnabled_ && !inkless)
+    if (drawingEnabled_ && !inkless) {
+        ApplyNotedPenAndBrush();
         dc_->DrawPolygon(n, points, xOffset, yOffset,
                          fillRule == wxWINDING_RULE ? wxWINDING_RULE : wxODDEVEN_RULE);
+    }
     if (solid)
         shapes_.AddSolidPolygon(n, points, xOffset, yOffset, PenWidth());
     else

@@ -83,7 +83,15 @@ public:
     // --- Set-up and state ---
     void SetDC(wxDC* dc);
     void SetDC(std::shared_ptr<wxDC> dc);
-    wxDC* GetDC() const { return dc_; }
+    // The toolkit DC, holding the pen and brush last set on this context: code that draws
+    // on the DC itself finds them there.
+    wxDC* GetDC() const {
+        ApplyNotedPenAndBrush();
+        return dc_;
+    }
+    // Whether there is a toolkit DC, without handing it out (which gives it the noted pen
+    // and brush).
+    bool HasDC() const { return dc_ != nullptr; }
     // Switched on again, the device takes the pen and brush set while drawing was off.
     void SetDrawingEnabled(bool enabled);
     bool IsDrawingEnabled() const { return drawingEnabled_; }
@@ -124,7 +132,10 @@ public:
     // While drawing is off, a pen or brush is only noted here (a recording pass still
     // needs the pen's width and whether the brush fills): a graphics context builds a
     // pen or brush object of its own at every change, and every item sets and restores
-    // its pen and brush. Read them back with GetPen and GetBrush, not from the device.
+    // its pen and brush. On a graphics context they are noted while drawing too, and the
+    // device takes them only when something is drawn with them: an item's pen and the
+    // one restored after it, or a brush set for arrowheads that are not drawn, then never
+    // reach it. Read them back with GetPen and GetBrush, not from the device.
     virtual void SetPen(const wxPen& pen);
     virtual void SetBrush(const wxBrush& brush);
     const wxPen& GetPen() const { return penNoted_ ? notedPen_ : dc_->GetPen(); }
@@ -258,15 +269,22 @@ private:
     int PenWidth() const;
     bool BrushIsTransparent() const;
     void ReapplyClipStack();
-    void ApplyNotedPenAndBrush();
+    // The noted pen and brush given to the device, while drawing is on; a line takes the
+    // pen alone.
+    void ApplyNotedPenAndBrush() const;
+    void ApplyNotedPen() const;
+    // Whether a pen or brush set while drawing is on waits for the next drawing.
+    bool DefersPenAndBrush() const { return defersPenAndBrush_ || !drawingEnabled_; }
 
     int recordingDepth_ = 0;
     bool drawingEnabled_ = true;
-    // The pen and brush set while drawing was off, not yet given to the device.
-    wxPen notedPen_;
-    wxBrush notedBrush_;
-    bool penNoted_ = false;
-    bool brushNoted_ = false;
+    // A graphics context: see SetPen.
+    bool defersPenAndBrush_ = false;
+    // The pen and brush set but not yet given to the device.
+    mutable wxPen notedPen_;
+    mutable wxBrush notedBrush_;
+    mutable bool penNoted_ = false;
+    mutable bool brushNoted_ = false;
     bool envelopeBuffersEnabled_ = false;
     dvShapeSet shapes_;
     std::shared_ptr<wxDC> ownedDC_;

@@ -48,7 +48,7 @@ dvMath2D::dvMath2D(dvDC* dc, const dvMathStyle& style) : dc_(dc), font_(style.Ge
     metrics_ = dvMath2DMetrics::FromCharSize(dc_->GetCharWidth(), dc_->GetCharHeight());
 }
 
-bool dvMath2D::HasDC() const { return dc_ != nullptr && dc_->GetDC() != nullptr; }
+bool dvMath2D::HasDC() const { return dc_ != nullptr && dc_->HasDC(); }
 
 int dvMath2D::LevelPointSize(int basePointSize, int32_t level) {
     double factor = 1.0;

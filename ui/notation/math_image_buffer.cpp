@@ -85,7 +85,7 @@ void ktMath2DImageBuffer::RenderLaidOut(const SymExpression& expression, const d
         target = &BeginAlpha(size, style.GetDrawingColour());
         drawStyle.SetColour(*wxBLACK);
     }
-    if (target->GetDC() != nullptr) {
+    if (target->HasDC()) {
         dvMath2D display(target, drawStyle);
         DrawMathBox(*target, display, box, drawStyle);
         Render();

@@ -36,7 +36,7 @@ void ktTextSymbolDisplay::MatchSize(dvDC& dc) {
 
 void ktTextSymbolDisplay::Draw(dvDC* dc, int x, int y, int kind) {
     const wchar_t sign = SignCharacter(kind);
-    if (dc == nullptr || dc->GetDC() == nullptr || sign == 0) return;
+    if (dc == nullptr || !dc->HasDC() || sign == 0) return;
     MatchSize(*dc);
     const wxFont previous = dc->GetDC()->GetFont();
     dc->SetFont(signFont_);
@@ -46,7 +46,7 @@ void ktTextSymbolDisplay::Draw(dvDC* dc, int x, int y, int kind) {
 
 wxSize ktTextSymbolDisplay::GetExtent(dvDC* dc, int kind) {
     const wchar_t sign = SignCharacter(kind);
-    if (dc == nullptr || dc->GetDC() == nullptr || sign == 0) return wxSize(0, 0);
+    if (dc == nullptr || !dc->HasDC() || sign == 0) return wxSize(0, 0);
     MatchSize(*dc);
     wxCoord width = 0;
     wxCoord height = 0;

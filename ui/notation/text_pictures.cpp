@@ -118,7 +118,7 @@ const ktTextPicture* WithPicture(dvDC& dc, const std::wstring& key, const wxStri
     picture.image = std::make_shared<ktImageBuffer>();
     const int room = 2 * picture.margin;
     dvDC& target = picture.image->BeginAlpha(picture.extent + wxSize(room, room), device.GetTextForeground());
-    if (target.GetDC() == nullptr) return nullptr;
+    if (!target.HasDC()) return nullptr;
     target.SetFont(font);
     target.SetTextForeground(*wxBLACK);
     target.DrawText(text, picture.margin, picture.margin);

@@ -34,7 +34,7 @@ bool MemberHighlightStyle(const ktItemWeakRef& reference, int part, int* width, 
 // `drawMarks(item)` run.
 template <class Marking, class DrawMarks>
 void DrawInItsPen(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference, DrawMarks drawMarks) {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<Marking> item(reference);
     if (!item) return;
     const ktSavedPenBrush saved(*dc);

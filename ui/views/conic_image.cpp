@@ -124,7 +124,7 @@ bool ktConicImage::ClipSampleToRange(const gellipse& conic, HBReal from, HBReal 
 
 void ktConicImage::DrawEllipse(dvDC* dc, const ViewTransform* view, const s_ellipse& conic, HBReal from, HBReal to,
                                const wxPen& pen, const wxBrush& brush) {
-    if (dc == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || !dc->HasDC()) return;
     const ktSavedPenBrush saved(*dc);
     const transform m = conic.FrameTransform();
     const double step = kConicTwoPi / kEllipseSteps;
@@ -273,7 +273,7 @@ void ktConicImage::DrawConic(dvDC& dc, const ViewTransform& view, const ktConic&
 
 void ktConicImage::DrawRange(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item, HBReal from,
                              HBReal to) {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktConic> conic(item);
     if (!conic) return;
     const gellipse* engine = EngineConicOf(*conic);
@@ -288,7 +288,7 @@ void ktConicImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef
 
 void ktConicImage::DrawDragged(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                                const ktItem::ItemLookup*, const SymScalar& variable, const HBReal& trialValue) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktConic> conic(item);
     if (!conic) return;
     const auto* engine = dynamic_cast<const gcentral_conic*>(conic->GetEngineObject().get());

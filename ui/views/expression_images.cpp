@@ -47,7 +47,7 @@ wxPoint GetExpressionBoxPixel(ktExpressionAnnotation& item, const ViewTransform&
 
 void ktExpressionAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
                                        const ktItemWeakRef& item) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktExpressionAnnotation> box(item);
     if (!box) return;
     const MUIRef notation = box->GetLabel();
@@ -87,7 +87,7 @@ std::shared_ptr<ktItemTarget> ktExpressionAnnotationImage::CreateTarget(const kt
 // --- Expression --------------------------------------------------------------------------
 
 void ktExpressionImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktExpression> expression(item);
     if (!expression) return;
     const ktSavedPenBrush saved(*dc);

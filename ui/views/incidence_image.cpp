@@ -62,7 +62,7 @@ void ktIncidenceImage::DeviceSymbol::VisitLines(LineVisitor& visitor) const {
 }
 
 void ktIncidenceImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktIncidence> incidence(item);
     if (!incidence) return;
     const int size = kIncidenceMarkChars * GetItemCharWidth(dc, view, incidence.Get());

@@ -70,7 +70,7 @@ wxFont MakeItemFont(const ktItem* item, const ViewTransform* view) {
 }
 
 int GetItemCharWidth(dvDC* dc, const ViewTransform* view, const ktItem* item) {
-    if (dc == nullptr || item == nullptr || dc->GetDC() == nullptr) return 0;
+    if (dc == nullptr || item == nullptr || !dc->HasDC()) return 0;
     return dc->GetCharWidthOf(MakeItemFont(item, view));
 }
 

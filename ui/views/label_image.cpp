@@ -17,7 +17,7 @@ void ktLabelImage::SetLabelFont(dvDC& dc, const ktLabel& label, const ViewTransf
 }
 
 void ktLabelImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktLabel> label(item);
     if (!label) return;
     const ktSavedPenBrush saved(*dc);

@@ -54,7 +54,7 @@ wxRect DrawOutputBoxTitle(dvDC& dc, const wxRect& rect, const wxRect& inner, con
 }
 
 bool CanDrawOutputBox(const dvDC& dc, const wxRect& rect) {
-    return dc.GetDC() != nullptr && dc.IsDrawingEnabled() && rect.width > 0 && rect.height > 0;
+    return dc.HasDC() && dc.IsDrawingEnabled() && rect.width > 0 && rect.height > 0;
 }
 
 double OutputBoxZoom(const ViewTransform& view) {

@@ -130,7 +130,7 @@ bool ktPerpendicularImage::ComputeGeometry(const ktItemWeakRef& item, HBReal s, 
 }
 
 void ktPerpendicularImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktPerpendicular> item(reference);
     if (!item) return;
     const HBReal side = view->PixelsToWorldLength(2 * GetItemCharWidth(dc, view, item.Get()));

@@ -46,7 +46,7 @@ dvMathStyle ktResultImage::WithValueUnit(const ktValuePtr& value, const dvMathSt
 }
 
 int ktResultImage::SpaceWidth(dvDC* dc) const {
-    if (dc == nullptr || dc->GetDC() == nullptr) return 0;
+    if (dc == nullptr || !dc->HasDC()) return 0;
     wxCoord width = 0;
     wxCoord height = 0;
     dc->GetDC()->GetTextExtent(wxS(" "), &width, &height);
@@ -72,7 +72,7 @@ wxString ValueText(const ktResult& result) {
 
 wxSize ktResultImage::MeasureValue(dvDC* dc, const ktResult* result, const dvMathStyle& style,
                                    int flags, std::shared_ptr<ktImageBuffer>* picture) const {
-    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxSize(0, 0);
+    if (dc == nullptr || !dc->HasDC() || result == nullptr) return wxSize(0, 0);
     if (!IsValueShown(result->options, flags)) return wxSize(0, 0);
     if (ValueText(*result).empty()) {
         const ktValuePtr value = result->GetValue();
@@ -88,7 +88,7 @@ wxSize ktResultImage::MeasureValue(dvDC* dc, const ktResult* result, const dvMat
 
 wxSize ktResultImage::DrawValue(dvDC* dc, const ktResult* result, int x, int y,
                                 const dvMathStyle& style, int flags, bool draw) const {
-    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxSize(0, 0);
+    if (dc == nullptr || !dc->HasDC() || result == nullptr) return wxSize(0, 0);
     if (!IsValueShown(result->options, flags)) return wxSize(0, 0);
     const wxString text = ValueText(*result);
     if (text.empty()) {
@@ -112,7 +112,7 @@ wxSize ktResultImage::DrawValue(dvDC* dc, const ktResult* result, int x, int y,
 wxSize ktResultImage::DrawName(const ktResultLabel& label, dvDC* dc, int x, int y,
                                const dvMathStyle& style, bool draw,
                                std::shared_ptr<ktImageBuffer>* picture) const {
-    if (dc == nullptr || dc->GetDC() == nullptr || !ktSymbolDisplay::GetInstance()) return wxSize(0, 0);
+    if (dc == nullptr || !dc->HasDC() || !ktSymbolDisplay::GetInstance()) return wxSize(0, 0);
     const bool valueShown = IsValueShown(label.options, label.flags);
     if ((label.flags & ktResultDisplay::kWithName) == 0) return wxSize(0, 0);
     if ((label.flags & ktResultDisplay::kNoName) != 0 && !valueShown) return wxSize(0, 0);
@@ -224,7 +224,7 @@ std::shared_ptr<ktImageBuffer> ktResultImage::NameBuffer(const ktResultLabel& la
             target = &picture.BeginAlpha(size, style.GetDrawingColour());
             ink.SetColour(*wxBLACK);
         }
-        if (target->GetDC() == nullptr) return false;
+        if (!target->HasDC()) return false;
         ktResultImage().DrawNameDirect(label, target, 0, 0, ink, nameDrawn, signDrawn, true);
         picture.Render();
         return true;
@@ -306,7 +306,7 @@ void ktResultImage::DrawLayout(dvDC* dc, const ktResult* result, const ktResultL
 
 wxRect ktResultImage::Draw(dvDC* dc, const ktResult* result, const wxPoint& position,
                            const dvMathStyle& style, int flags) const {
-    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxRect();
+    if (dc == nullptr || !dc->HasDC() || result == nullptr) return wxRect();
     const dvMathStyle resultStyle = StyleFor(*result, style);
     const ktResultLabel label(*result, flags, kResultSignEquals);
     const ktResultLayout layout = Layout(dc, result, position, resultStyle, flags, label);
@@ -316,7 +316,7 @@ wxRect ktResultImage::Draw(dvDC* dc, const ktResult* result, const wxPoint& posi
 
 ktResultLayout ktResultImage::LayOut(dvDC* dc, const ktResult* result, const dvMathStyle& style,
                                      int flags) const {
-    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return ktResultLayout();
+    if (dc == nullptr || !dc->HasDC() || result == nullptr) return ktResultLayout();
     const dvMathStyle resultStyle = StyleFor(*result, style);
     const ktResultLabel label(*result, flags, kResultSignEquals);
     return Layout(dc, result, wxPoint(0, 0), resultStyle, flags, label);
@@ -325,7 +325,7 @@ ktResultLayout ktResultImage::LayOut(dvDC* dc, const ktResult* result, const dvM
 wxRect ktResultImage::DrawLaidOutAt(dvDC* dc, const ktResult* result, const ktResultLayout& atOrigin,
                                     const s_point& position, const dvMathStyle& style,
                                     int flags) const {
-    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxRect();
+    if (dc == nullptr || !dc->HasDC() || result == nullptr) return wxRect();
     const ktResultLayout layout = atOrigin.MovedBy(RoundToPixel(position));
     DrawLayout(dc, result, layout, StyleFor(*result, style), flags, ktResultLabel(*result, flags, kResultSignEquals));
     return layout.whole;
@@ -339,7 +339,7 @@ wxRect ktResultImage::DrawAt(dvDC* dc, const ktResult* result, const s_point& po
 
 wxRect ktResultImage::GetBounds(dvDC* dc, const ktResult* result, const wxPoint& position,
                                 const dvMathStyle& style, int flags) const {
-    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxRect();
+    if (dc == nullptr || !dc->HasDC() || result == nullptr) return wxRect();
     const dvMathStyle resultStyle = StyleFor(*result, style);
     const ktResultLabel label(*result, flags, kResultSignEquals);
     return Layout(dc, result, position, resultStyle, flags, label).whole;

@@ -17,13 +17,13 @@ namespace qb {
 class ktSavedPenBrush {
 public:
     explicit ktSavedPenBrush(dvDC& dc) : dc_(dc) {
-        if (dc.GetDC() != nullptr) {
+        if (dc.HasDC()) {
             pen_ = dc.GetPen();
             brush_ = dc.GetBrush();
         }
     }
     ~ktSavedPenBrush() {
-        if (dc_.GetDC() == nullptr) return;
+        if (!dc_.HasDC()) return;
         if (dc_.GetPen() != pen_) {
             dc_.SetPen(wxNullPen);
             dc_.SetPen(pen_);

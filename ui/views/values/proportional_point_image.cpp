@@ -103,7 +103,7 @@ void ktPointProportionalImage::ComputeMarks(dvDC* dc, const ViewTransform* view,
 }
 
 void ktPointProportionalImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr || dc->GetDC() == nullptr) return;
+    if (dc == nullptr || view == nullptr || !dc->HasDC()) return;
     const ktItemLock<ktPointProportional> item(reference);
     if (!item) return;
     MarkPoints start;

@@ -69,8 +69,15 @@ wxImage DrawFigure(Way way) {
         dvDC dc(&graphics);
         const std::vector<Look> looks = Looks();
         for (std::size_t k = 0; k < looks.size(); ++k) {
-            dc.SetPen(looks[k].pen);
-            dc.SetBrush(looks[k].brush);
+            // The drawing context hands its pen and brush to the device only when it
+            // draws with them; the other ways draw on the device itself.
+            if (way == Way::kDrawingContext) {
+                dc.SetPen(looks[k].pen);
+                dc.SetBrush(looks[k].brush);
+            } else {
+                graphics.SetPen(looks[k].pen);
+                graphics.SetBrush(looks[k].brush);
+            }
             const int r = looks[k].radius;
             for (const wxPoint& centre : Centres(static_cast<int>(k))) {
                 if (way == Way::kLibrary) graphics.DrawEllipse(centre.x - r, centre.y - r, 2 * r, 2 * r);

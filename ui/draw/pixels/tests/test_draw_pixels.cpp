@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -117,6 +119,111 @@ TEST_F(DrawPixelsTest, ClippedPolygonAndSmallCircle) {
     EXPECT_TRUE(IsColour(image, 190, 100, *wxGREEN));
     EXPECT_TRUE(IsColour(image, 60, 100, *wxRED));
     EXPECT_TRUE(IsColour(image, 10, 100, *wxWHITE));
+}
+
+// On a graphics context a pen or brush reaches the device only when something is drawn
+// with it; code that draws on the device itself finds them there.
+TEST(GraphicsContextPens, PenAndBrushReachTheDeviceWhenSomethingIsDrawnWithThem) {
+    wxBitmap bitmap(40, 40, 24);
+    wxMemoryDC memory(bitmap);
+    wxGCDC graphics(memory);
+    graphics.SetPen(*wxBLACK_PEN);
+    graphics.SetBrush(*wxWHITE_BRUSH);
+    dvDC dc(&graphics);
+    const wxPen red(*wxRED, 2);
+    const wxBrush blue(*wxBLUE);
+    dc.SetPen(red);
+    dc.SetBrush(blue);
+    EXPECT_EQ(dc.GetPen(), red);
+    EXPECT_EQ(dc.GetBrush(), blue);
+    EXPECT_EQ(graphics.GetPen(), *wxBLACK_PEN);
+    EXPECT_EQ(graphics.GetBrush(), *wxWHITE_BRUSH);
+    // A line takes the pen alone.
+    dc.DrawLine(1, 1, 30, 30);
+    EXPECT_EQ(graphics.GetPen(), red);
+    EXPECT_EQ(graphics.GetBrush(), *wxWHITE_BRUSH);
+    dc.DrawRectangle(wxRect(2, 2, 5, 5), false);
+    EXPECT_EQ(graphics.GetBrush(), blue);
+    // Set and put back with nothing drawn between: the device never sees the other pen.
+    dc.SetPen(*wxGREEN_PEN);
+    dc.SetPen(red);
+    EXPECT_EQ(graphics.GetPen(), red);
+    dc.SetPen(*wxGREEN_PEN);
+    EXPECT_TRUE(dc.HasDC());
+    EXPECT_EQ(graphics.GetPen(), red);
+    EXPECT_EQ(dc.GetDC()->GetPen(), *wxGREEN_PEN);
+}
+
+// Whatever each primitive is drawn with reaches the device before it: a figure drawn
+// through the drawing context, each shape with its own pen and brush set and put back
+// around it, is the same figure as drawn on the graphics context directly.
+TEST(GraphicsContextPens, ShapesDrawnThroughTheContextMatchTheDeviceDrawingThem) {
+    struct Shape {
+        wxPen pen;
+        wxBrush brush;
+        std::function<void(dvDC&)> throughContext;
+        std::function<void(wxDC&)> direct;
+    };
+    const wxPoint zigzag[4] = {{10, 100}, {30, 120}, {50, 100}, {70, 130}};
+    const wxPoint triangle[3] = {{100, 100}, {150, 110}, {120, 150}};
+    const std::vector<Shape> shapes = {
+        {wxPen(*wxRED, 3), *wxBLUE_BRUSH, [](dvDC& dc) { dc.DrawLine(5, 5, 90, 40); },
+         [](wxDC& dc) { dc.DrawLine(5, 5, 90, 40); }},
+        {wxPen(*wxBLUE, 2), *wxGREEN_BRUSH, [](dvDC& dc) { dc.DrawRectangle(wxRect(100, 10, 40, 30), true); },
+         [](wxDC& dc) { dc.DrawRectangle(wxRect(100, 10, 40, 30)); }},
+        {wxPen(*wxGREEN, 1), *wxRED_BRUSH, [](dvDC& dc) { dc.DrawCircle(wxPoint(170, 30), 4); },
+         [](wxDC& dc) { dc.DrawEllipse(166, 26, 8, 8); }},
+        {wxPen(*wxBLACK, 2), *wxBLUE_BRUSH, [](dvDC& dc) { dc.DrawCircle(wxPoint(40, 60), 15); },
+         [](wxDC& dc) { dc.DrawEllipse(25, 45, 30, 30); }},
+        {wxPen(*wxRED, 1), *wxGREEN_BRUSH, [&](dvDC& dc) { dc.DrawLines(4, zigzag, 0, 0); },
+         [&](wxDC& dc) { dc.DrawLines(4, zigzag, 0, 0); }},
+        {wxPen(*wxBLUE, 3), *wxRED_BRUSH, [&](dvDC& dc) { dc.DrawPolygon(3, triangle, 0, 0, true, wxODDEVEN_RULE); },
+         [&](wxDC& dc) { dc.DrawPolygon(3, triangle, 0, 0, wxODDEVEN_RULE); }},
+        {wxPen(*wxGREEN, 2), *wxBLUE_BRUSH, [](dvDC& dc) { dc.DrawEllipse(wxPoint(160, 60), wxSize(30, 20)); },
+         [](wxDC& dc) { dc.DrawEllipse(wxPoint(160, 60), wxSize(30, 20)); }},
+        {wxPen(*wxBLACK, 1), *wxGREEN_BRUSH, [](dvDC& dc) { dc.DrawArc(180, 180, 140, 180, 160, 160); },
+         [](wxDC& dc) { dc.DrawArc(180, 180, 140, 180, 160, 160); }},
+        {wxPen(*wxRED, 2), *wxBLUE_BRUSH,
+         [](dvDC& dc) { dc.DrawEllipticArc(wxPoint(20, 150), wxSize(50, 30), 30.0, 200.0, true); },
+         [](wxDC& dc) { dc.DrawEllipticArc(wxPoint(20, 150), wxSize(50, 30), 30.0, 200.0); }},
+    };
+    const auto draw = [&](bool throughContext) {
+        wxBitmap bitmap(kBitmapSize, kBitmapSize, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxGCDC graphics(memory);
+            graphics.SetBackground(*wxWHITE_BRUSH);
+            graphics.Clear();
+            dvDC dc(&graphics);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            for (const Shape& shape : shapes) {
+                if (!throughContext) {
+                    graphics.SetPen(shape.pen);
+                    graphics.SetBrush(shape.brush);
+                    shape.direct(graphics);
+                    continue;
+                }
+                const wxPen pen = dc.GetPen();
+                const wxBrush brush = dc.GetBrush();
+                dc.SetPen(shape.pen);
+                dc.SetBrush(shape.brush);
+                shape.throughContext(dc);
+                dc.SetPen(pen);
+                dc.SetBrush(brush);
+            }
+        }
+        return bitmap.ConvertToImage();
+    };
+    const wxImage direct = draw(false);
+    const wxImage through = draw(true);
+    ASSERT_EQ(direct.GetSize(), through.GetSize());
+    int differing = 0;
+    for (int y = 0; y < direct.GetHeight(); ++y)
+        for (int x = 0; x < direct.GetWidth(); ++x)
+            differing += direct.GetRed(x, y) != through.GetRed(x, y) || direct.GetGreen(x, y) != through.GetGreen(x, y) ||
+                         direct.GetBlue(x, y) != through.GetBlue(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 // An exported picture is drawn on a context of the drawing library's own memory, which does not
