@@ -2634,3 +2634,59 @@ TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSa
 }
 
 }  // namespace qb::test_user_walk_faults
+
+namespace qb::test_user_walk_faults {
+
+// A circle about G through C, made to touch both CB and DC: both lines are its tangent at
+// C, so B, C and D come to lie on one line and G anywhere on its normal at C. The step
+// that places a circle through a point and touching two lines took the centre from two
+// conditions that were one, and so from the lines' rounding: each solve of the figure, an
+// unrelated point added, moved G along the normal, and the figure read back from its file
+// put G elsewhere than it was saved.
+TEST_F(UserWalkFaults, ACircleTouchingTwoLinesAlongOneAtThePointItPassesThroughKeepsItsCentre) {
+    const temporary_folder::TemporaryFolder folder("qb_circle_touching_one_line_twice_");
+    // G near C and far from it, on either side of the line.
+    struct Case {
+        double side;
+        double radius;
+    };
+    const Case cases[] = {{1, 3e-4}, {1, 0.05}, {1, 0.6}, {1, 2.5}, {-1, 3e-4}, {-1, 0.05}, {-1, 0.6}, {-1, 2.5}};
+    int index = 0;
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << figureCase.side << ", radius " << figureCase.radius);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        // B, C and D nearly along one line through C, G on its normal at C at the distance given.
+        const double cx = -7.1604309353;
+        const double cy = -10.3205073696;
+        const double ux = -0.7805507833;
+        const double uy = 0.6250923729;
+        const ktItemWeakRef b = at(cx + 12.87 * ux, cy + 12.87 * uy + 0.01);
+        const ktItemWeakRef c = at(cx, cy);
+        const ktItemWeakRef d = at(cx - 2.84 * ux - 0.02, cy - 2.84 * uy);
+        const double away = figureCase.side * figureCase.radius;
+        const ktItemWeakRef g = at(cx + away * uy, cy - away * ux);
+        const ktItemWeakRef cb = figure.AddLineSegment(c, b);
+        const ktItemWeakRef dc = figure.AddLineSegment(d, c);
+        const ktItemWeakRef circle = figure.AddCircle(g, c);
+        ASSERT_TRUE(figure.AddTangency(cb, circle, {}).lock());
+        ASSERT_TRUE(figure.AddTangency(dc, circle, {}).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+        const s_point centre = ktItemLock<ktPoint>(g)->GetEngineObject()->as_point();
+        // A point added elsewhere solves the figure again: the centre stays.
+        at(-6.3, 1.7);
+        const s_point after = ktItemLock<ktPoint>(g)->GetEngineObject()->as_point();
+        EXPECT_NEAR(after.x.GetValue(), centre.x.GetValue(), 1e-9);
+        EXPECT_NEAR(after.y.GetValue(), centre.y.GetValue(), 1e-9);
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / ("figure" + std::to_string(index++) + ".qb"), reopened));
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            edited_document::Comparable(document_text::SnapshotText(figure)),
+            edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
+}  // namespace qb::test_user_walk_faults
