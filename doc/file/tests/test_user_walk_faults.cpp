@@ -2690,3 +2690,60 @@ TEST_F(UserWalkFaults, ACircleTouchingTwoLinesAlongOneAtThePointItPassesThroughK
 }
 
 }  // namespace qb::test_user_walk_faults
+
+namespace qb::test_user_walk_faults {
+
+// DC, whose ends met, held at right angles to DB: its line runs across DB. A slope typed
+// for it as a name the figure has no variable of makes an engine variable holding the
+// slope shown, and nothing had made the document's record of it: the file wrote no value
+// for it, the figure read back measured it again from DC as read, where met ends have no
+// direction of their own, and the slope of 0 turned DB, and B with it, upright.
+TEST_F(UserWalkFaults, AVariableTypedAsANewNameIsWrittenWithTheValueTheFigureGaveIt) {
+    const temporary_folder::TemporaryFolder folder("qb_walk_faults_new_name_");
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"met.xml\" id=\"0\" title=\"met.xml\">\n"
+        "<point name=\"B\" id=\"1\" index=\"5\" x=\"6.8798620185\" y=\"-2.8238131356\" draw_index=\"3\"/>\n"
+        "<point name=\"C\" id=\"2\" index=\"4\" x=\"4.1867645446\" y=\"-1.5019863708\" draw_index=\"8\"/>\n"
+        "<point name=\"D\" id=\"3\" index=\"3\" x=\"4.1867645446\" y=\"-1.5019863708\" draw_index=\"10\"/>\n"
+        "<line_segment id=\"12\" index=\"2\" pt1=\"3\" pt2=\"1\" draw_index=\"2\"/>\n"
+        "<line_segment id=\"13\" index=\"1\" pt1=\"3\" pt2=\"2\" draw_index=\"7\"/>\n"
+        "<distance_constraint id=\"19\" index=\"1\" x=\"5.53\" y=\"-2.16\" draw_index=\"24\"><parent id=\"3\"/>"
+        "<parent id=\"1\"/><symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+        "encoding=\"UTF-16\"?><math><semantics><mn>3</mn><annotation-xml encoding='MathML-Content'>"
+        "<cn type = 'integer'>3</cn></annotation-xml></semantics></math>]]></symscalar></distance_constraint>\n"
+        "<perpendicular id=\"26\" draw_index=\"40\" index=\"0\" line1=\"13\" line2=\"12\"/>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "met.xml", text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(folder.PathOf("met.xml")));
+    std::shared_ptr<ktLineSegment> dc;
+    for (const auto& segment : AllOf<ktLineSegment>(figure))
+        if (segment->GetStartPointObject()->name_text() != L"B" && segment->GetEndPointObject()->name_text() != L"B")
+            dc = segment;  // DC or CD: met ends may face either way
+    ASSERT_TRUE(dc);
+    HBName name;
+    ASSERT_TRUE(figure.GetEngine()->NextName(name, 0, true));
+    ASSERT_TRUE(figure
+                    .AddDirectionConstraint(
+                        dc, 0, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()))
+                    .lock());
+    ASSERT_FALSE(figure.TakeFailureReport());
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
+    for (ktDoc* read : {&figure, &reopened}) {
+        SCOPED_TRACE(read == &figure ? "as made" : "read back");
+        const auto points = AllOf<ktPoint>(*read);
+        ASSERT_EQ(points.size(), 3U);
+        const s_point b = points[0]->GetEngineObject()->as_point();
+        EXPECT_NEAR(b.x.GetValue(), 6.8798620185, 1e-9);
+        EXPECT_NEAR(b.y.GetValue(), -2.8238131356, 1e-9);
+    }
+    EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(document_text::SnapshotText(figure)),
+                                                  edited_document::Comparable(document_text::SnapshotText(reopened))));
+    figure.StopAllEvaluations();
+    reopened.StopAllEvaluations();
+}
+
+}  // namespace qb::test_user_walk_faults
