@@ -2747,3 +2747,70 @@ TEST_F(UserWalkFaults, AVariableTypedAsANewNameIsWrittenWithTheValueTheFigureGav
 }
 
 }  // namespace qb::test_user_walk_faults
+
+namespace qb::test_user_walk_faults {
+
+// A figure a walk saved, cut down: E on the circle about D through C, where the vector DE
+// meets it; the circle about F through E touching that circle, so at E from inside; and
+// HD, whose ends met, held at pi/3 to CD. Read back, the file's rounding leaves E a few
+// 1e-11 beyond the circle the touching one is placed against: the two loci of F's circle
+// missed each other by that much, the step found no centre, the solve failed, and HD lay
+// along the x axis, off the angle held.
+TEST_F(UserWalkFaults, CirclesTouchingOnlyToTheFilesRoundingPlaceTheTouchingCircleWhenReadBack) {
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_touching_circles_"};
+    const std::string symscalar = "<symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+                                  "encoding=\"UTF-16\"?><math><semantics>";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"touching.xml\" id=\"0\" title=\"touching.xml\">\n"
+        "<point name=\"C\" id=\"1\" index=\"55\" x=\"3.1272357981\" y=\"-8.8208399044\" draw_index=\"6\"/>\n"
+        "<point name=\"D\" id=\"2\" index=\"53\" x=\"2.2000000000\" y=\"-5.3000000000\" draw_index=\"11\"/>\n"
+        "<point name=\"E\" id=\"4\" index=\"45\" x=\"3.2028077037\" y=\"-8.8000652233\" draw_index=\"17\"/>\n"
+        "<point name=\"F\" id=\"5\" index=\"44\" x=\"2.6519491451\" y=\"-6.8774225502\" draw_index=\"19\"/>\n"
+        "<point name=\"H\" id=\"7\" index=\"38\" x=\"2.2000000000\" y=\"-5.3000000000\" draw_index=\"24\"/>\n"
+        "<circle id=\"9\" draw_index=\"4\" index=\"32\" center=\"2\" radius=\"1\"/>\n"
+        "<circle id=\"10\" draw_index=\"16\" index=\"31\" center=\"5\" radius=\"4\"/>\n"
+        "<line_segment id=\"11\" index=\"48\" pt1=\"1\" pt2=\"2\" draw_index=\"3\"/>\n"
+        "<vector id=\"13\" draw_index=\"9\" index=\"34\" pt1=\"2\" pt2=\"4\"/>\n"
+        "<line_segment id=\"17\" index=\"10\" pt1=\"7\" pt2=\"2\" draw_index=\"10\"/>\n"
+        "<tangency id=\"29\" draw_index=\"46\" index=\"7\" object1=\"9\" object2=\"10\" point=\"0\"/>\n"
+        "<angle_constraint id=\"31\" index=\"5\" x=\"2.1999289866\" y=\"-5.3000704067\" draw_index=\"2\" "
+        "quadrant=\"0\" counter_clockwise=\"1\" add_pi=\"1\"><parent id=\"11\"/><parent id=\"17\"/>" + symscalar +
+        "<mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml "
+        "encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn>"
+        "</apply></annotation-xml></semantics></math>]]></symscalar></angle_constraint>\n"
+        "<incidence id=\"32\" draw_index=\"59\" index=\"4\" point=\"4\" curve=\"9\"/>\n"
+        "<direction_constraint id=\"33\" index=\"3\" x=\"2.70\" y=\"-7.05\" draw_index=\"8\" angle_slide=\"0\" "
+        "direction_type=\"slope\"><parent id=\"13\"/>" + symscalar +
+        "<mi>d</mi><annotation-xml encoding='MathML-Content'><ci variable-value = \"-3.49026559151647\">d</ci>"
+        "</annotation-xml></semantics></math>]]></symscalar></direction_constraint>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "touching.xml", text);
+    ktDoc opened;
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(folder.PathOf("touching.xml")));
+
+    // HD at pi/3 to CD, either way round.
+    std::vector<s_line> lines;
+    for (const auto& segment : AllOf<ktLineSegment>(opened))
+        if (!std::dynamic_pointer_cast<ktVector>(segment)) lines.push_back(segment->GetNumericLine());
+    ASSERT_EQ(lines.size(), 2U);
+    const double turn = lines[0].n.x.GetValue() * lines[1].n.x.GetValue() + lines[0].n.y.GetValue() * lines[1].n.y.GetValue();
+    EXPECT_NEAR(std::abs(turn), 0.5, 1e-9);
+    // Every point where the file has it.
+    const std::vector<std::pair<double, double>> written = {{3.1272357981, -8.8208399044},
+                                                            {2.2, -5.3},
+                                                            {3.2028077037, -8.8000652233},
+                                                            {2.6519491451, -6.8774225502},
+                                                            {2.2, -5.3}};
+    const auto points = AllOf<ktPoint>(opened);
+    ASSERT_EQ(points.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const s_point p = points[i]->GetEngineObject()->as_point();
+        EXPECT_NEAR(p.x.GetValue(), written[i].first, 1e-9) << "point " << i;
+        EXPECT_NEAR(p.y.GetValue(), written[i].second, 1e-9) << "point " << i;
+    }
+    opened.StopAllEvaluations();
+}
+
+}  // namespace qb::test_user_walk_faults
