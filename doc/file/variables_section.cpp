@@ -76,7 +76,7 @@ void ktDocFileIO::WriteVariable(const ktVariable& variable, wxXmlOutputStream& s
 
 void ktDocFileIO::WriteAllVariables(const ktDoc& document, wxXmlOutputStream& stream) {
     // The container is ordered by name: the file lists the variables alphabetically.
-    for (const auto& entry : document.GetVariables().GetVariables()) WriteVariable(entry.second, stream);
+    for (const auto& entry : document.GetVariables().WithEngineVariables()) WriteVariable(entry.second, stream);
 }
 
 void ktDocFileIO::WriteFunctionVariable(const ktFunctionVariable& variable, wxXmlOutputStream& stream) {
@@ -129,7 +129,7 @@ void ktDocFileIO::WriteSelectionVariables(ktDoc& document, wxXmlOutputStream& st
 
     stream.WriteBanner(wxS("variables"), wxS("*"), 3);
     stream.StartElement(wxS("variables"));
-    const ktVariableContainer::VariableMap& variables = document.GetVariables().GetVariables();
+    const ktVariableContainer::VariableMap variables = document.GetVariables().WithEngineVariables();
     for (int i = 0; i < used.Count(); ++i) {
         HBName name;
         if (!SymScalar::VariableName(*used.At(i), &name)) continue;

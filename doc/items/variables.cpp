@@ -127,6 +127,23 @@ void ktVariableContainer::Refresh() {
     }
 }
 
+ktVariableContainer::VariableMap ktVariableContainer::WithEngineVariables() const {
+    VariableMap all = variables_;
+    ktVariableDocumentServices* document = GetServices();
+    if (document == nullptr) return all;
+    VariableValueArray values;
+    document->GetEngineVariableValues(values);
+    for (int32_t i = 0; i < values.Count(); ++i) {
+        const std::wstring name = VariableEntryName(values, i);
+        if (name.empty() || all.find(name) != all.end()) continue;
+        const SymScalar& node = values.variables[static_cast<std::size_t>(i)];
+        ktVariable variable(HBName(name), node, values.fixed[static_cast<std::size_t>(i)] != 0);
+        SetInitialSliderRange(variable, node);
+        all.emplace(name, variable);
+    }
+    return all;
+}
+
 bool ktVariableContainer::ApplyVariable(const std::wstring& name) {
     ktVariableDocumentServices* document = GetServices();
     if (document == nullptr) return false;

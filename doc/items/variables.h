@@ -195,6 +195,12 @@ class ktVariableContainer : public ktVariableBaseContainer {
     // variable node, else [x/2, 2x] for a value x above 0, [2x, x/2] below 0 and [0, 1]
     // for 0. Records of names the engine no longer lists stay (Purge removes them).
     void Refresh() override;
+    // The records, and for each engine variable without one the record Refresh would make
+    // for it, the container left as it is: what the document's text lists. A name typed in
+    // a value makes an engine variable holding the figure's value, and the record comes
+    // only when something refreshes the container; written without it, a figure read back
+    // measured the variable again from the figure as read.
+    VariableMap WithEngineVariables() const;
     // The record's value, lock and slider range go to the engine (the range is set on the
     // engine's own variable node) and the document is marked modified.
     bool ApplyVariable(const std::wstring& name) override;

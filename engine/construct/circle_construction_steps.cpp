@@ -537,6 +537,11 @@ s_circle construct_c_d_d_d::compute(int32_t branch, int& status) const {
                                            c[2].coefficient, -c[2].side, branch, &st);
             break;
         case 1:
+            result = CircleAtPointTangentToOneLine(
+                c[0].centre, c[0].offset, c[0].coefficient, c[1].line, c[1].offset,
+                c[1].coefficient, -c[1].side, c[2].line, c[2].offset, c[2].coefficient,
+                -c[2].side, current_circle().center, &st);
+            if (st == 0) break;
             result =
                 CircleFromPointAndTwoLines(c[0].centre, c[0].offset, c[0].coefficient, c[1].line,
                                            c[1].offset, c[1].coefficient, -c[1].side, c[2].line,

@@ -30,6 +30,19 @@ bool HasNoDirection(const s_line& line) {
     return line.n.x.GetValue() == 0.0 && line.n.y.GetValue() == 0.0;
 }
 
+// The point where the circles about p1 and p2 touch, outside or inside, when they are
+// near enough to touching: the kernel answers no point at all for circles that miss each
+// other by more than its own test, however little.
+s_point ContactOfCircles(const s_point& p1, HBReal r1, const s_point& p2, HBReal r2) {
+    s_vector u = p2 - p1;
+    u.Normalize();
+    const HBReal a = HBReal::Abs(r1);
+    const HBReal b = HBReal::Abs(r2);
+    const HBReal apart = Distance(p1, p2);
+    const bool outside = HBReal::Abs(apart - a - b) < HBReal::Abs(apart - HBReal::Abs(a - b));
+    return outside || a > b ? p1 + a * u : p1 + HBReal::Negate(a) * u;
+}
+
 }  // namespace
 
 ReadBackLoci::ReadBackLoci(bool reading) noexcept : was_(readingBack) { readingBack = reading; }
@@ -41,7 +54,11 @@ bool ReadBackLoci::Active() noexcept { return readingBack; }
 s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, const s_point& p2,
                                         HBReal d1, const s_point& p1, int& status) {
     int st = 0;
-    const s_point x = IntersectCircles(p1, d1, p2, d2, sign, &st, c);
+    s_point x = IntersectCircles(p1, d1, p2, d2, sign, &st, c);
+    if (st != 0 && readingBack && Distance(p1, p2) > HBReal(kReadBackMiss)) {
+        const s_point contact = ContactOfCircles(p1, d1, p2, d2);
+        if (NearlyOnCircle(contact, p1, d1) && NearlyOnCircle(contact, p2, d2)) x = contact;
+    }
     if (st != 0 && readingBack && NearlyOnCircle(x, p1, d1) && NearlyOnCircle(x, p2, d2)) st = 0;
     status = st == 0 ? 0 : 1;
     return x;

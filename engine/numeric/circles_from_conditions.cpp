@@ -134,6 +134,39 @@ s_circle CircleFromPointAndTwoLines(const s_point& p, HBReal r, int s, const s_l
         [&](const s_point& c1) { return SideOfLinePairIntersection(p, line1, line2, c1); });
 }
 
+s_circle CircleAtPointTangentToOneLine(const s_point& p, HBReal r, int s, const s_line& line1,
+                                       HBReal d1, int f1, int s1, const s_line& line2, HBReal d2,
+                                       int f2, int s2, const s_point& q, int* status) {
+    *status = 1;
+    if (f1 == 0 || f2 == 0) return kNoCircle;
+    // With R' = R + s r the circle about P, each line condition reads n.X + c' = s_k R':
+    // its line moved by the offsets. Lines that agree to this are the file's or the solve's
+    // rounding of one line, well below what a figure draws apart.
+    constexpr double kOneLine = 1e-9;
+    const HBReal offset = HBReal(s) * r;
+    const s_line a = WithUnitNormal(line1);
+    const s_line b = WithUnitNormal(line2);
+    const HBReal ca = a.c + HBReal(s1) * (offset - d1);
+    const HBReal cb = b.c + HBReal(s2) * (offset - d2);
+    const HBReal alongA = Dot(a.n, s_vector(p.x, p.y)) + ca;
+    const HBReal alongB = Dot(b.n, s_vector(p.x, p.y)) + cb;
+    const HBReal turn = Cross(a.n, b.n);
+    if (!(HBReal::Abs(alongA) < HBReal(kOneLine)) || !(HBReal::Abs(alongB) < HBReal(kOneLine)) ||
+        !(HBReal::Abs(turn) < HBReal(kOneLine))) {
+        return kNoCircle;
+    }
+    // The same side of the one line: normals the same way round with the same sides, or
+    // opposite ways round with opposite sides.
+    const int sameWay = Dot(a.n, b.n) > HBReal(0.0) ? 1 : -1;
+    if (s2 != s1 * sameWay) return kNoCircle;
+    const HBReal lambda = Dot(a.n, q - p);
+    const HBReal aroundP = HBReal(s1) * lambda;
+    const HBReal radius = aroundP - offset;
+    if (!(aroundP > HBReal(0.0)) || !(radius >= HBReal(0.0))) return kNoCircle;
+    *status = 0;
+    return s_circle(s_point(p.x + lambda * a.n.x, p.y + lambda * a.n.y), radius);
+}
+
 s_circle CircleFromThreeLines(const s_line& line1, HBReal d1, int f1, int s1, const s_line& line2,
                               HBReal d2, int f2, int s2, const s_line& line3, HBReal d3, int f3,
                               int s3, int* status) {

@@ -57,6 +57,16 @@ s_circle CircleFromPointAndTwoLines(const s_point& p, HBReal r, int s, const s_l
                                     HBReal d1, int f1, int s1, const s_line& line2, HBReal d2,
                                     int f2, int s2, int branch, int* status);
 
+// One circle condition with sigma = s and two line conditions that are one: both lines run
+// through P, at one angle, the circle on one side of them (two tangents of one circle at
+// the point it passes through, drawn along one line). Every centre on the line's normal at P
+// meets them, so the two conditions' planes are the same plane and the cone routine's
+// answer would be the rounding noise of the lines; the centre nearest q is taken instead.
+// Status 1 when the conditions are not so (or q lies on the other side, or at P).
+s_circle CircleAtPointTangentToOneLine(const s_point& p, HBReal r, int s, const s_line& line1,
+                                       HBReal d1, int f1, int s1, const s_line& line2, HBReal d2,
+                                       int f2, int s2, const s_point& q, int* status);
+
 // Three line conditions: one linear solve, at most one circle. A singular system (for example
 // three parallel lines) gives status 1 and the circle (0, 0) with radius 0. A solution whose
 // radius is negative (no circle on the requested sides) or undefined gives status 1 with the

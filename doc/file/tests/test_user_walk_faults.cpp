@@ -2985,3 +2985,183 @@ TEST_F(UserWalkFaults, AShortSideTouchingACircleAtItsEndReadsBackAsTheTangentThe
 }
 
 }  // namespace qb::test_user_walk_faults
+
+namespace qb::test_user_walk_faults {
+
+// A circle about G through C, made to touch both CB and DC: both lines are its tangent at
+// C, so B, C and D come to lie on one line and G anywhere on its normal at C. The step
+// that places a circle through a point and touching two lines took the centre from two
+// conditions that were one, and so from the lines' rounding: each solve of the figure, an
+// unrelated point added, moved G along the normal, and the figure read back from its file
+// put G elsewhere than it was saved.
+TEST_F(UserWalkFaults, ACircleTouchingTwoLinesAlongOneAtThePointItPassesThroughKeepsItsCentre) {
+    const temporary_folder::TemporaryFolder folder("qb_circle_touching_one_line_twice_");
+    // G near C and far from it, on either side of the line.
+    struct Case {
+        double side;
+        double radius;
+    };
+    const Case cases[] = {{1, 3e-4}, {1, 0.05}, {1, 0.6}, {1, 2.5}, {-1, 3e-4}, {-1, 0.05}, {-1, 0.6}, {-1, 2.5}};
+    int index = 0;
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << figureCase.side << ", radius " << figureCase.radius);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        // B, C and D nearly along one line through C, G on its normal at C at the distance given.
+        const double cx = -7.1604309353;
+        const double cy = -10.3205073696;
+        const double ux = -0.7805507833;
+        const double uy = 0.6250923729;
+        const ktItemWeakRef b = at(cx + 12.87 * ux, cy + 12.87 * uy + 0.01);
+        const ktItemWeakRef c = at(cx, cy);
+        const ktItemWeakRef d = at(cx - 2.84 * ux - 0.02, cy - 2.84 * uy);
+        const double away = figureCase.side * figureCase.radius;
+        const ktItemWeakRef g = at(cx + away * uy, cy - away * ux);
+        const ktItemWeakRef cb = figure.AddLineSegment(c, b);
+        const ktItemWeakRef dc = figure.AddLineSegment(d, c);
+        const ktItemWeakRef circle = figure.AddCircle(g, c);
+        ASSERT_TRUE(figure.AddTangency(cb, circle, {}).lock());
+        ASSERT_TRUE(figure.AddTangency(dc, circle, {}).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+        const s_point centre = ktItemLock<ktPoint>(g)->GetEngineObject()->as_point();
+        // A point added elsewhere solves the figure again: the centre stays.
+        at(-6.3, 1.7);
+        const s_point after = ktItemLock<ktPoint>(g)->GetEngineObject()->as_point();
+        EXPECT_NEAR(after.x.GetValue(), centre.x.GetValue(), 1e-9);
+        EXPECT_NEAR(after.y.GetValue(), centre.y.GetValue(), 1e-9);
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / ("figure" + std::to_string(index++) + ".qb"), reopened));
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            edited_document::Comparable(document_text::SnapshotText(figure)),
+            edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
+}  // namespace qb::test_user_walk_faults
+
+namespace qb::test_user_walk_faults {
+
+// DC, whose ends met, held at right angles to DB: its line runs across DB. A slope typed
+// for it as a name the figure has no variable of makes an engine variable holding the
+// slope shown, and nothing had made the document's record of it: the file wrote no value
+// for it, the figure read back measured it again from DC as read, where met ends have no
+// direction of their own, and the slope of 0 turned DB, and B with it, upright.
+TEST_F(UserWalkFaults, AVariableTypedAsANewNameIsWrittenWithTheValueTheFigureGaveIt) {
+    const temporary_folder::TemporaryFolder folder("qb_walk_faults_new_name_");
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"met.xml\" id=\"0\" title=\"met.xml\">\n"
+        "<point name=\"B\" id=\"1\" index=\"5\" x=\"6.8798620185\" y=\"-2.8238131356\" draw_index=\"3\"/>\n"
+        "<point name=\"C\" id=\"2\" index=\"4\" x=\"4.1867645446\" y=\"-1.5019863708\" draw_index=\"8\"/>\n"
+        "<point name=\"D\" id=\"3\" index=\"3\" x=\"4.1867645446\" y=\"-1.5019863708\" draw_index=\"10\"/>\n"
+        "<line_segment id=\"12\" index=\"2\" pt1=\"3\" pt2=\"1\" draw_index=\"2\"/>\n"
+        "<line_segment id=\"13\" index=\"1\" pt1=\"3\" pt2=\"2\" draw_index=\"7\"/>\n"
+        "<distance_constraint id=\"19\" index=\"1\" x=\"5.53\" y=\"-2.16\" draw_index=\"24\"><parent id=\"3\"/>"
+        "<parent id=\"1\"/><symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+        "encoding=\"UTF-16\"?><math><semantics><mn>3</mn><annotation-xml encoding='MathML-Content'>"
+        "<cn type = 'integer'>3</cn></annotation-xml></semantics></math>]]></symscalar></distance_constraint>\n"
+        "<perpendicular id=\"26\" draw_index=\"40\" index=\"0\" line1=\"13\" line2=\"12\"/>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "met.xml", text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(folder.PathOf("met.xml")));
+    std::shared_ptr<ktLineSegment> dc;
+    for (const auto& segment : AllOf<ktLineSegment>(figure))
+        if (segment->GetStartPointObject()->name_text() != L"B" && segment->GetEndPointObject()->name_text() != L"B")
+            dc = segment;  // DC or CD: met ends may face either way
+    ASSERT_TRUE(dc);
+    HBName name;
+    ASSERT_TRUE(figure.GetEngine()->NextName(name, 0, true));
+    ASSERT_TRUE(figure
+                    .AddDirectionConstraint(
+                        dc, 0, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()))
+                    .lock());
+    ASSERT_FALSE(figure.TakeFailureReport());
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
+    for (ktDoc* read : {&figure, &reopened}) {
+        SCOPED_TRACE(read == &figure ? "as made" : "read back");
+        const auto points = AllOf<ktPoint>(*read);
+        ASSERT_EQ(points.size(), 3U);
+        const s_point b = points[0]->GetEngineObject()->as_point();
+        EXPECT_NEAR(b.x.GetValue(), 6.8798620185, 1e-9);
+        EXPECT_NEAR(b.y.GetValue(), -2.8238131356, 1e-9);
+    }
+    EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(document_text::SnapshotText(figure)),
+                                                  edited_document::Comparable(document_text::SnapshotText(reopened))));
+    figure.StopAllEvaluations();
+    reopened.StopAllEvaluations();
+}
+
+}  // namespace qb::test_user_walk_faults
+
+namespace qb::test_user_walk_faults {
+
+// A figure a walk saved, cut down: E on the circle about D through C, where the vector DE
+// meets it; the circle about F through E touching that circle, so at E from inside; and
+// HD, whose ends met, held at pi/3 to CD. Read back, the file's rounding leaves E a few
+// 1e-11 beyond the circle the touching one is placed against: the two loci of F's circle
+// missed each other by that much, the step found no centre, the solve failed, and HD lay
+// along the x axis, off the angle held.
+TEST_F(UserWalkFaults, CirclesTouchingOnlyToTheFilesRoundingPlaceTheTouchingCircleWhenReadBack) {
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_touching_circles_"};
+    const std::string symscalar = "<symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+                                  "encoding=\"UTF-16\"?><math><semantics>";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"touching.xml\" id=\"0\" title=\"touching.xml\">\n"
+        "<point name=\"C\" id=\"1\" index=\"55\" x=\"3.1272357981\" y=\"-8.8208399044\" draw_index=\"6\"/>\n"
+        "<point name=\"D\" id=\"2\" index=\"53\" x=\"2.2000000000\" y=\"-5.3000000000\" draw_index=\"11\"/>\n"
+        "<point name=\"E\" id=\"4\" index=\"45\" x=\"3.2028077037\" y=\"-8.8000652233\" draw_index=\"17\"/>\n"
+        "<point name=\"F\" id=\"5\" index=\"44\" x=\"2.6519491451\" y=\"-6.8774225502\" draw_index=\"19\"/>\n"
+        "<point name=\"H\" id=\"7\" index=\"38\" x=\"2.2000000000\" y=\"-5.3000000000\" draw_index=\"24\"/>\n"
+        "<circle id=\"9\" draw_index=\"4\" index=\"32\" center=\"2\" radius=\"1\"/>\n"
+        "<circle id=\"10\" draw_index=\"16\" index=\"31\" center=\"5\" radius=\"4\"/>\n"
+        "<line_segment id=\"11\" index=\"48\" pt1=\"1\" pt2=\"2\" draw_index=\"3\"/>\n"
+        "<vector id=\"13\" draw_index=\"9\" index=\"34\" pt1=\"2\" pt2=\"4\"/>\n"
+        "<line_segment id=\"17\" index=\"10\" pt1=\"7\" pt2=\"2\" draw_index=\"10\"/>\n"
+        "<tangency id=\"29\" draw_index=\"46\" index=\"7\" object1=\"9\" object2=\"10\" point=\"0\"/>\n"
+        "<angle_constraint id=\"31\" index=\"5\" x=\"2.1999289866\" y=\"-5.3000704067\" draw_index=\"2\" "
+        "quadrant=\"0\" counter_clockwise=\"1\" add_pi=\"1\"><parent id=\"11\"/><parent id=\"17\"/>" + symscalar +
+        "<mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml "
+        "encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn>"
+        "</apply></annotation-xml></semantics></math>]]></symscalar></angle_constraint>\n"
+        "<incidence id=\"32\" draw_index=\"59\" index=\"4\" point=\"4\" curve=\"9\"/>\n"
+        "<direction_constraint id=\"33\" index=\"3\" x=\"2.70\" y=\"-7.05\" draw_index=\"8\" angle_slide=\"0\" "
+        "direction_type=\"slope\"><parent id=\"13\"/>" + symscalar +
+        "<mi>d</mi><annotation-xml encoding='MathML-Content'><ci variable-value = \"-3.49026559151647\">d</ci>"
+        "</annotation-xml></semantics></math>]]></symscalar></direction_constraint>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "touching.xml", text);
+    ktDoc opened;
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(folder.PathOf("touching.xml")));
+
+    // HD at pi/3 to CD, either way round.
+    std::vector<s_line> lines;
+    for (const auto& segment : AllOf<ktLineSegment>(opened))
+        if (!std::dynamic_pointer_cast<ktVector>(segment)) lines.push_back(segment->GetNumericLine());
+    ASSERT_EQ(lines.size(), 2U);
+    const double turn = lines[0].n.x.GetValue() * lines[1].n.x.GetValue() + lines[0].n.y.GetValue() * lines[1].n.y.GetValue();
+    EXPECT_NEAR(std::abs(turn), 0.5, 1e-9);
+    // Every point where the file has it.
+    const std::vector<std::pair<double, double>> written = {{3.1272357981, -8.8208399044},
+                                                            {2.2, -5.3},
+                                                            {3.2028077037, -8.8000652233},
+                                                            {2.6519491451, -6.8774225502},
+                                                            {2.2, -5.3}};
+    const auto points = AllOf<ktPoint>(opened);
+    ASSERT_EQ(points.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const s_point p = points[i]->GetEngineObject()->as_point();
+        EXPECT_NEAR(p.x.GetValue(), written[i].first, 1e-9) << "point " << i;
+        EXPECT_NEAR(p.y.GetValue(), written[i].second, 1e-9) << "point " << i;
+    }
+    opened.StopAllEvaluations();
+}
+
+}  // namespace qb::test_user_walk_faults

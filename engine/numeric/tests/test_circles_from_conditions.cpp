@@ -202,6 +202,42 @@ TEST(CircleFromPointAndTwoLines, RadiusZeroAcceptedNegativeRejected) {
     EXPECT_TRUE(IsCircleNear(negative, 0, 0, 1, 0));
 }
 
+TEST(CircleAtPointTangentToOneLine, TheCentreOnTheNormalNearestTheOneGiven) {
+    // Through (1, 2), touching y = 2 there twice: once along the line as given, once along
+    // it turned about the point by the rounding of two segments' ends, or turned round.
+    const s_point p(1, 2);
+    const s_line line(0, 1, -2);
+    const auto about = [&](double turn, double way) {
+        const HBReal nx(-way * std::sin(turn));
+        const HBReal ny(way * std::cos(turn));
+        return s_line(nx, ny, HBReal::Negate(nx * p.x + ny * p.y));
+    };
+    struct Case {
+        s_line second;
+        int firstSide;
+        int secondSide;
+        double qy;
+        int status;
+    };
+    const Case cases[] = {
+        {about(3e-12, 1), 1, 1, 5, 0},     // above, as given
+        {about(-3e-12, -1), 1, -1, 5, 0},  // the same line turned round, its side with it
+        {about(0, 1), -1, -1, -4, 0},      // below
+        {about(0, 1), 1, -1, 5, 1},        // the conditions on either side: only the point
+        {about(1e-6, 1), 1, 1, 5, 1},      // two lines through the point at an angle
+        {about(0, 1), 1, 1, -4, 1},        // the centre given on the other side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sides " << c.firstSide << ", " << c.secondSide << ", q at " << c.qy);
+        int status = 99;
+        const s_circle circle =
+            CircleAtPointTangentToOneLine(p, HBReal(0), 1, line, HBReal(0), 1, c.firstSide, c.second, HBReal(0),
+                                          1, c.secondSide, s_point(1.3, c.qy), &status);
+        EXPECT_EQ(status, c.status);
+        if (c.status == 0) EXPECT_TRUE(IsCircleNear(circle, 1, c.qy, std::abs(c.qy - 2), 1e-12));
+    }
+}
+
 // --- Side tests --------------------------------------------------------------------------------
 
 TEST(SideOfOrthogonalCircle, InsideOutsideAndCollinearCentres) {
