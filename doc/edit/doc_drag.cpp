@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "doc/items/attached_item.h"
-#include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_set.h"
 #include "doc/model/selection_list.h"
 #include "engine/constraint/constraint_engine.h"
 
@@ -16,18 +16,25 @@ namespace qb {
 namespace {
 
 // The selected axis lines leave the selection for the length of one drag step, so that
-// dragging everything never moves the coordinate system.
-class SetAsideSelectedAxes : public ktItemVisitor {
+// dragging everything never moves the coordinate system. The draw order's list is read
+// in place and only the selected items are asked whether they are axes: a visitor's walk
+// would hand out a counted reference to every item of the figure at each move.
+class SetAsideSelectedAxes {
 public:
-    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override {}
-    void VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& /*self*/) override {
-        if (!item.IsSelected()) return;
-        item.SetSelected(false);
-        setAside_.push_back(&item);
+    explicit SetAsideSelectedAxes(const ktDocItemSet* items) {
+        if (items == nullptr) return;
+        for (const ktItemPtr& item : items->DrawOrder().Items()) {
+            if (!item->IsSelected()) continue;
+            if (auto* axis = dynamic_cast<ktLineAxis*>(item.get())) setAside_.push_back(axis);
+        }
+        // Deselected after the walk, in case a deselection reaches the list walked.
+        for (ktLineAxis* axis : setAside_) axis->SetSelected(false);
     }
-    ~SetAsideSelectedAxes() override {
+    ~SetAsideSelectedAxes() {
         for (ktLineAxis* axis : setAside_) axis->SetSelected(true);
     }
+    SetAsideSelectedAxes(const SetAsideSelectedAxes&) = delete;
+    SetAsideSelectedAxes& operator=(const SetAsideSelectedAxes&) = delete;
 
 private:
     std::vector<ktLineAxis*> setAside_;
@@ -42,8 +49,7 @@ void ktDoc::DragSelection(const s_point& from, const s_point& to, const s_point&
     const bool heldDrag = commandDepth_ > 0 && dragExactValuesDeferred_;
     CommandScope step(this, wxGetTranslation(wxS("Drag Selection")));
     {
-        SetAsideSelectedAxes axes;
-        VisitItems(axes, false);
+        const SetAsideSelectedAxes axes(GetItemSet());
         MarkSelectionOutOfDate();
         // A move the figure cannot follow is not made: the solve puts back these values.
         KeepValuesBeforeSolve();
