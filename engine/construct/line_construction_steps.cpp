@@ -27,6 +27,14 @@ bool IsSegmentWithMetEnds(const gobject& object) {
     return (type == gtype::kSegment || type == gtype::kVector) && static_cast<const gsegment&>(object).ends_met();
 }
 
+// Whether the two lines are one line the other way round, to within the rounding of two
+// ways of computing it.
+bool IsTurnedRound(const s_line& a, const s_line& b) {
+    constexpr double kRounding = 1e-9;
+    const HBReal scale = HBReal(1.0) + HBReal::Abs(b.c);
+    return (a.n + b.n).MaxNorm() <= HBReal(kRounding) && HBReal::Abs(a.c + b.c) <= HBReal(kRounding) * scale;
+}
+
 // The orientation sign (+1 or -1) that turns a line's normal the way the line of met ends
 // faces: a segment or vector whose ends have met keeps no way of its own that a file or an
 // undo step would bring back (they keep its ends), so a line built through it by points or
@@ -169,16 +177,34 @@ bool construct_l_d_d::through_met_ends() const {
 }
 
 void construct_l_d_d::evaluate() {
-    if (IsSegmentWithMetEnds(*output()) && is_incidence_edge(*edge1_) && is_incidence_edge(*edge2_) &&
-        IsRoundObject(*reference1_) && IsRoundObject(*reference2_) && !through_met_ends()) {
-        const s_line fallback(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
-        orientation_ = MetEndsOrientation(
-            LineThroughPoints(reference1_->as_point(), reference2_->as_point(), fallback).n);
-    }
     int status = 0;
-    const s_line line = compute(status);
+    s_line line = compute(status);
     if (status != 0) return mark_undefined();
+    // A segment or vector whose ends have met faces the way of the line of met ends, whatever
+    // way its line showed before this step: through two points, or touching a circle at
+    // the point where its ends met on it, that is the one line at both orientations, and
+    // the orientation and sides were read from the line the step found, which the figure
+    // read back (a file or an undo step keeps only the ends) gives as the stand-in line.
+    if (IsSegmentWithMetEnds(*output()) && !through_met_ends() && MetEndsOrientation(line.n) < 0) turn_round(line);
     store_line(line);
+}
+
+void construct_l_d_d::turn_round(s_line& line) {
+    // Every distance negated and the other branch taken give the same line turned round,
+    // but for references too close together to give a branch: there the line stays.
+    const int32_t orientation = orientation_, side1 = side1_, side2 = side2_;
+    orientation_ = -orientation_;
+    side1_ = -side1_;
+    side2_ = -side2_;
+    int status = 0;
+    const s_line turned = compute(status);
+    if (status == 0 && IsTurnedRound(turned, line)) {
+        line = turned;
+        return;
+    }
+    orientation_ = orientation;
+    side1_ = side1;
+    side2_ = side2;
 }
 
 bool construct_l_d_d::has_solution() const {

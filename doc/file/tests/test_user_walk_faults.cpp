@@ -2633,4 +2633,58 @@ TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSa
     }
 }
 
+// A segment BC held tangent to the circle about G through B, then C put on the circle too:
+// C meets B, and the segment's line is the tangent at B either way round. Its way was taken
+// from the side of G that the line showed before the step: live that was the way the
+// segment ran before its ends met, read back (or undone and redone) the stand-in line of
+// met ends, and its direction and the angle at it came back a half turn off. Either way
+// it now faces the way of the line of met ends.
+TEST_F(MetEnds, ASegmentTangentWhereItsEndsMetOnTheCircleComesBackTheSameWay) {
+    const struct {
+        const char* name;
+        double bx, by;  // B on the circle about the origin
+        double cx, cy;  // C before it is put on the circle and meets B
+    } cases[] = {
+        {"centre below, drawn to the right", 1, 4, 3, 5},
+        {"centre below, drawn to the left", 1, 4, -3, 5},
+        {"centre above, drawn to the right", -1, -4, 3, -3},
+        {"centre above, drawn to the left", -1, -4, -3, -3},
+        {"centre to the right, drawn up", -4, 1, -5, 3},
+        {"centre to the right, drawn down", -4, 1, -3, -3},
+        {"centre to the left, drawn up", 4, -1, 5, 3},
+        {"centre to the left, drawn down", 4, -1, 3, -3},
+    };
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_tangent_"};
+    for (const auto& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto point = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef g = point(0, 0);
+        const ktItemWeakRef b = point(figureCase.bx, figureCase.by);
+        const ktItemWeakRef c = point(figureCase.cx, figureCase.cy);
+        const ktItemWeakRef circle = figure.AddCircle(g, b);
+        const ktItemWeakRef bc = figure.AddLineSegment(b, c);
+        const ktItemWeakRef gb = figure.AddLineSegment(g, b);
+        ASSERT_TRUE(figure.AddCoordinateConstraint(g, Value(L"(0, 0)")).lock());
+        ASSERT_TRUE(figure.AddDistanceConstraint(g, b, Value(L"sqrt(17)")).lock());
+        figure.AddDirectionMeasure(bc, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        figure.AddAngleMeasure(dvAngleQuadrant(true, true), bc, gb, ktItemSymbolicResult::kRealMode, nullptr, nullptr,
+                               false);
+        ASSERT_TRUE(figure.AddTangency(bc, circle, {}).lock());
+        ASSERT_TRUE(figure.AddIncidence(c, circle).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+        figure.Recompute(false);
+        const auto points = AllOf<ktPoint>(figure);
+        ASSERT_EQ(points.size(), 3U);
+        const s_point met = points[1]->GetPositionOrOrigin();
+        ASSERT_LT((met - points[2]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
+        // Across the radius to B, facing up (or right, where it runs up and down).
+        const s_line line = ktItemLock<ktLine>(bc)->GetNumericLine();
+        EXPECT_NEAR(line.n.x.GetValue() * met.y.GetValue() - line.n.y.GetValue() * met.x.GetValue(), 0.0, 1e-9);
+        EXPECT_GT(std::abs(line.n.y.GetValue()) > 1e-9 ? line.n.y.GetValue() : line.n.x.GetValue(), 0.0);
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
+    }
+}
+
 }  // namespace qb::test_user_walk_faults
