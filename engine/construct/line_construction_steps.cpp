@@ -38,15 +38,8 @@ bool IsTurnedRound(const s_line& a, const s_line& b) {
 // The orientation sign (+1 or -1) that turns a line's normal the way the line of met ends
 // faces: a segment or vector whose ends have met keeps no way of its own that a file or an
 // undo step would bring back (they keep its ends), so a line built through it by points or
-// along a direction takes this fixed one, live as read back. A normal along the x axis
-// faces the positive x.
-int32_t MetEndsOrientation(const s_vector& normal) {
-    constexpr double kAlongTheAxis = 1e-9;
-    const s_vector facing = gsegment::met_ends_line().n;
-    const HBReal along = Dot(normal, facing);
-    if (HBReal::Abs(along) > HBReal(kAlongTheAxis) * normal.MaxNorm()) return along > HBReal(0.0) ? 1 : -1;
-    return normal.x > HBReal(0.0) ? 1 : -1;
-}
+// along a direction takes this fixed one, live as read back.
+int32_t MetEndsOrientation(const s_vector& normal) { return gsegment::met_ends_orientation(normal); }
 
 // Whether the current line already stands at the direction of the target line, to within
 // the rounding of numbers read back from a file or an undo step: a unit normal written with
@@ -180,11 +173,11 @@ void construct_l_d_d::evaluate() {
     int status = 0;
     s_line line = compute(status);
     if (status != 0) return mark_undefined();
-    // A segment or vector whose ends have met faces the way of the line of met ends, whatever
-    // way its line showed before this step: through two points, or touching a circle at
-    // the point where its ends met on it, that is the one line at both orientations, and
-    // the orientation and sides were read from the line the step found, which the figure
-    // read back (a file or an undo step keeps only the ends) gives as the stand-in line.
+    // A segment or vector whose ends have met faces the way of the line of met ends. The
+    // orientation and sides were read from the line it had: live, the way its ends ran
+    // before they met; read back (a file or an undo step keeps only the ends), the
+    // stand-in line of met ends, and a segment touching a circle where its ends met on it
+    // came back turned round. Turned round it is the same line: only its way changes.
     if (IsSegmentWithMetEnds(*output()) && !through_met_ends() && MetEndsOrientation(line.n) < 0) turn_round(line);
     store_line(line);
 }

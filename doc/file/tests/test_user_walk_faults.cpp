@@ -2687,4 +2687,66 @@ TEST_F(MetEnds, ASegmentTangentWhereItsEndsMetOnTheCircleComesBackTheSameWay) {
     }
 }
 
+// BD, its ends met on the circle about F and held tangent to it, and C, joined to D by a
+// side at pi/3 to FA, then put on the circle: the solve moves B and D round the circle.
+// It placed B, then BD's line through B touching the circle, then D where that line
+// touches: while the line was built, D still stood where B had been, the ends were apart,
+// and the line took the way the old one faced. D then met B again, and BD faced a way of
+// its own, which the figure read back turned round.
+TEST_F(MetEnds, ASegmentTangentWhereItsEndsMetFacesTheWayOfMetEndsWhenTheSolveMovesItsEnds) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="met.qb">
+        <point name="F" id="1" x="-10.7326977124" y="10.5515383839"/>
+        <point name="A" id="2" x="-8.9649307594" y="12.3193053369"/>
+        <point name="B" id="3" x="-2.9078261660" y="1.2566467174"/>
+        <point name="C" id="4" x="-2.5625493466" y="-0.0319439154"/>
+        <point name="D" id="5" x="-2.9078261660" y="1.2566467174"/>
+        <circle id="9" center="1" radius="3"/>
+        <line_segment id="14" pt1="1" pt2="2"/>
+        <line_segment id="16" pt1="3" pt2="5"/>
+        <line_segment id="20" pt1="4" pt2="5"/>
+        <angle_constraint id="29" x="-6.5256319403" y="14.7586748665" quadrant="3" counter_clockwise="1" add_pi="0">
+            <parent id="14"/>
+            <parent id="20"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <tangency id="31" object1="16" object2="9" point="0"/>
+        <incidence id="36" point="5" curve="9"/>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_tangent_moved_"};
+    const std::filesystem::path file = folder / "met.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto named = [&](const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(figure))
+            if (point->GetEngineObject().GetNameText() == name) return point;
+        ADD_FAILURE() << "no point " << wxString(name);
+        return std::shared_ptr<ktPoint>();
+    };
+    const auto circles = AllOf<ktCircle>(figure);
+    ASSERT_EQ(circles.size(), 1U);
+    std::shared_ptr<ktLineSegment> bd;
+    for (const auto& segment : AllOf<ktLineSegment>(figure))
+        if (segment->GetStartPointObject() == named(L"B")->GetEngineObject().get()) bd = segment;
+    ASSERT_TRUE(bd);
+    ASSERT_TRUE(figure.AddDirectionMeasure(bd, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+    const s_point before = named(L"B")->GetPositionOrOrigin();
+    ASSERT_TRUE(figure.AddIncidence(named(L"C"), circles[0]).lock());
+    ASSERT_FALSE(figure.TakeFailureReport());
+    const s_point met = named(L"B")->GetPositionOrOrigin();
+    ASSERT_GT((met - before).Length().GetValue(), 1.0) << "B moved round the circle";
+    ASSERT_LT((met - named(L"D")->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
+    // Across the radius FB, facing up (it does not run up and down here).
+    const s_point centre = named(L"F")->GetPositionOrOrigin();
+    const s_line line = bd->GetNumericLine();
+    EXPECT_NEAR(line.n.x.GetValue() * (met - centre).y.GetValue() - line.n.y.GetValue() * (met - centre).x.GetValue(),
+                0.0, 1e-9);
+    EXPECT_GT(line.n.y.GetValue(), 1e-3);
+    ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
+}
+
 }  // namespace qb::test_user_walk_faults
