@@ -38,6 +38,13 @@ s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, c
     int st = 0;
     const s_point x = IntersectCircles(p1, d1, p2, d2, sign, &st, c);
     if (st != 0 && readingBack && NearlyOnCircle(x, p1, d1) && NearlyOnCircle(x, p2, d2)) st = 0;
+    // Circles that touch in the figure saved miss each other by the rounding read back,
+    // and the kernel gives no point at all: the point read, on both within the rounding,
+    // is where they touch.
+    if (st != 0 && readingBack && NearlyOnCircle(c, p1, d1) && NearlyOnCircle(c, p2, d2)) {
+        status = 0;
+        return c;
+    }
     status = st == 0 ? 0 : 1;
     return x;
 }

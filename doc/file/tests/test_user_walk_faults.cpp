@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
+#include <map>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -2747,6 +2748,71 @@ TEST_F(MetEnds, ASegmentTangentWhereItsEndsMetFacesTheWayOfMetEndsWhenTheSolveMo
                 0.0, 1e-9);
     EXPECT_GT(line.n.y.GetValue(), 1e-3);
     ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
+}
+
+// G is held 1 from F and 3/2 from A, with |FA| = 5/2: the two circles touch at G. Read
+// back, F and A stand 5/2 apart but for the file's rounding, here 4.8e-11 more, and the
+// circles missed each other: no point G, the solve of the figure failed, and the figure
+// stood as read, with the segment BD, whose ends have met, on the stand-in line of met
+// ends instead of touching the circle about F. Loci that miss by the rounding meet at the
+// point read.
+TEST_F(MetEnds, APointWhereTwoCirclesTouchIsFoundInTheFigureReadBack) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="walk.qb">
+        <point name="F" id="1" x="-10.2315292090" y="12.9018180087"/>
+        <point name="A" id="2" x="-8.4637622560" y="14.6695849617"/>
+        <point name="B" id="3" x="1.1187161117" y="17.2372023018"/>
+        <point name="D" id="5" x="1.1187161117" y="17.2372023018"/>
+        <point name="G" id="7" x="-9.5244224278" y="13.6089247899"/>
+        <circle id="9" center="1" radius="3"/>
+        <line_segment id="14" pt1="1" pt2="2"/>
+        <line_segment id="16" pt1="3" pt2="5"/>
+        <distance_constraint id="25" x="-9.3476457325" y="13.7857014852">
+            <parent id="2"/>
+            <parent id="1"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>2.5</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'real'>2.5</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <direction_constraint id="26" x="-9.3475533445" y="13.7857397536" angle_slide="0.0000000000" direction_type="angle">
+            <parent id="14"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>4</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>4</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </direction_constraint>
+        <distance_constraint id="30" x="-8.9940923419" y="14.1392548757">
+            <parent id="7"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mn>3</mn></mrow><mrow><mn>2</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><cn type = 'rational'>3<sep/>2</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <tangency id="31" object1="16" object2="9" point="0">
+            <line_properties style="102" width="1"/>
+        </tangency>
+        <distance_constraint id="39" x="-9.8779758184" y="13.2553713993">
+            <parent id="7"/>
+            <parent id="1"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>1</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>1</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_touching_circles_"};
+    const std::filesystem::path file = folder / "touching.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    std::map<std::wstring, s_point> at;
+    for (const auto& point : AllOf<ktPoint>(figure))
+        at[point->GetEngineObject().GetNameText()] = point->GetPositionOrOrigin();
+    // G stands as read.
+    EXPECT_EQ(at[L"G"].x.GetValue(), -9.5244224278);
+    EXPECT_EQ(at[L"G"].y.GetValue(), 13.6089247899);
+    std::shared_ptr<ktLineSegment> bd;
+    for (const auto& segment : AllOf<ktLineSegment>(figure))
+        if (segment->GetStartPointObject()->as_point().x.GetValue() == at[L"B"].x.GetValue()) bd = segment;
+    ASSERT_TRUE(bd);
+    // BD touches the circle about F at B: its normal runs along FB.
+    const s_vector radius = at[L"B"] - at[L"F"];
+    const s_line line = bd->GetNumericLine();
+    EXPECT_NEAR((line.n.x * radius.y - line.n.y * radius.x).GetValue() / radius.Length().GetValue(), 0.0, 1e-9);
+    figure.StopAllEvaluations();
 }
 
 }  // namespace qb::test_user_walk_faults
