@@ -381,6 +381,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void RescaleForValue(HBReal required, HBReal current);
     void RepositionForEquation(const s_vector& required, const s_vector& current);
     void RenumberCongruences();
+    // After a run: a segment or vector whose ends have met has a line facing away from the
+    // way of the line of met ends.
+    bool AnyMetEndsFacingAway() const;
     // After evaluation: a segment whose direction turned a quarter turn counter-clockwise
     // runs against its line's normal swaps its ends.
     static void KeepSegmentEndsWithNormal(gsegment& segment);

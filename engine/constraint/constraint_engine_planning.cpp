@@ -830,10 +830,13 @@ void constraint_engine::RunPlan(bool numericOnly) {
             plan_->run();
         }
     };
-    // A segment whose ends meet in this run may have had its line built while they were
-    // still apart, the way they ran; met, its line faces the one way a file or an undo
-    // step brings back (line_construction_steps.cpp). One more run builds it so, and what
-    // rests on it, at once rather than at the next solve.
+    // A segment whose ends have met faces the one way a file or an undo step brings back
+    // (line_construction_steps.cpp), but its line may have been built in this run while
+    // the ends stood apart: they meet in this run, or they had met and came apart until
+    // the step placing the second end ran after the line's (both moved round a circle the
+    // segment touches). Such a line runs the way the ends ran, or the way it faced before.
+    // One more run builds it the one way, and what rests on it, at once rather than at the
+    // next solve.
     std::vector<const gsegment*> apart;
     for (gobject* object : StableLiveObjects()) {
         const int32_t type = object->type_code();
@@ -841,7 +844,9 @@ void constraint_engine::RunPlan(bool numericOnly) {
             apart.push_back(static_cast<gsegment*>(object));
     }
     run();
-    if (std::any_of(apart.begin(), apart.end(), [](const gsegment* segment) { return segment->ends_met(); })) run();
+    if (std::any_of(apart.begin(), apart.end(), [](const gsegment* segment) { return segment->ends_met(); }) ||
+        AnyMetEndsFacingAway())
+        run();
     PostEvaluate();
     // A trial's run is thrown away when the trial closes: only the figure's own run tells
     // whether the exact values stand.
@@ -926,6 +931,16 @@ void constraint_engine::PostEvaluate() {
             if (auto* angle = dynamic_cast<gangle*>(object)) angle->close_quadrant();
         }
     }
+}
+
+bool constraint_engine::AnyMetEndsFacingAway() const {
+    for (gobject* object : StableLiveObjects()) {
+        const int32_t type = object->type_code();
+        if (type != gtype::kSegment && type != gtype::kVector) continue;
+        const auto& segment = static_cast<const gsegment&>(*object);
+        if (segment.ends_met() && gsegment::met_ends_orientation(segment.as_line().n) < 0) return true;
+    }
+    return false;
 }
 
 void constraint_engine::KeepSegmentEndsWithNormal(gsegment& segment) {

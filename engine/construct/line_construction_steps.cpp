@@ -27,18 +27,19 @@ bool IsSegmentWithMetEnds(const gobject& object) {
     return (type == gtype::kSegment || type == gtype::kVector) && static_cast<const gsegment&>(object).ends_met();
 }
 
+// Whether the two lines are one line the other way round, to within the rounding of two
+// ways of computing it.
+bool IsTurnedRound(const s_line& a, const s_line& b) {
+    constexpr double kRounding = 1e-9;
+    const HBReal scale = HBReal(1.0) + HBReal::Abs(b.c);
+    return (a.n + b.n).MaxNorm() <= HBReal(kRounding) && HBReal::Abs(a.c + b.c) <= HBReal(kRounding) * scale;
+}
+
 // The orientation sign (+1 or -1) that turns a line's normal the way the line of met ends
 // faces: a segment or vector whose ends have met keeps no way of its own that a file or an
 // undo step would bring back (they keep its ends), so a line built through it by points or
-// along a direction takes this fixed one, live as read back. A normal along the x axis
-// faces the positive x.
-int32_t MetEndsOrientation(const s_vector& normal) {
-    constexpr double kAlongTheAxis = 1e-9;
-    const s_vector facing = gsegment::met_ends_line().n;
-    const HBReal along = Dot(normal, facing);
-    if (HBReal::Abs(along) > HBReal(kAlongTheAxis) * normal.MaxNorm()) return along > HBReal(0.0) ? 1 : -1;
-    return normal.x > HBReal(0.0) ? 1 : -1;
-}
+// along a direction takes this fixed one, live as read back.
+int32_t MetEndsOrientation(const s_vector& normal) { return gsegment::met_ends_orientation(normal); }
 
 // Whether the current line already stands at the direction of the target line, to within
 // the rounding of numbers read back from a file or an undo step: a unit normal written with
@@ -169,16 +170,34 @@ bool construct_l_d_d::through_met_ends() const {
 }
 
 void construct_l_d_d::evaluate() {
-    if (IsSegmentWithMetEnds(*output()) && is_incidence_edge(*edge1_) && is_incidence_edge(*edge2_) &&
-        IsRoundObject(*reference1_) && IsRoundObject(*reference2_) && !through_met_ends()) {
-        const s_line fallback(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
-        orientation_ = MetEndsOrientation(
-            LineThroughPoints(reference1_->as_point(), reference2_->as_point(), fallback).n);
-    }
     int status = 0;
-    const s_line line = compute(status);
+    s_line line = compute(status);
     if (status != 0) return mark_undefined();
+    // A segment or vector whose ends have met faces the way of the line of met ends. The
+    // orientation and sides were read from the line it had: live, the way its ends ran
+    // before they met; read back (a file or an undo step keeps only the ends), the
+    // stand-in line of met ends, and a segment touching a circle where its ends met on it
+    // came back turned round. Turned round it is the same line: only its way changes.
+    if (IsSegmentWithMetEnds(*output()) && !through_met_ends() && MetEndsOrientation(line.n) < 0) turn_round(line);
     store_line(line);
+}
+
+void construct_l_d_d::turn_round(s_line& line) {
+    // Every distance negated and the other branch taken give the same line turned round,
+    // but for references too close together to give a branch: there the line stays.
+    const int32_t orientation = orientation_, side1 = side1_, side2 = side2_;
+    orientation_ = -orientation_;
+    side1_ = -side1_;
+    side2_ = -side2_;
+    int status = 0;
+    const s_line turned = compute(status);
+    if (status == 0 && IsTurnedRound(turned, line)) {
+        line = turned;
+        return;
+    }
+    orientation_ = orientation;
+    side1_ = side1;
+    side2_ = side2;
 }
 
 bool construct_l_d_d::has_solution() const {

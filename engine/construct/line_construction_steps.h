@@ -57,6 +57,9 @@ class construct_l_d_d : public line_step {
   private:
     void derive();
     s_line compute(int& status) const;
+    // The line turned round, as the step computes it with the orientation and both sides
+    // reversed, which it keeps from then on.
+    void turn_round(s_line& line);
 
     int32_t orientation_ = 1;
     int32_t side1_ = -1;

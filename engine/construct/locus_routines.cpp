@@ -60,6 +60,13 @@ s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, c
         if (NearlyOnCircle(contact, p1, d1) && NearlyOnCircle(contact, p2, d2)) x = contact;
     }
     if (st != 0 && readingBack && NearlyOnCircle(x, p1, d1) && NearlyOnCircle(x, p2, d2)) st = 0;
+    // Circles that touch in the figure saved miss each other by the rounding read back,
+    // and the kernel gives no point at all: the point read, on both within the rounding,
+    // is where they touch.
+    if (st != 0 && readingBack && NearlyOnCircle(c, p1, d1) && NearlyOnCircle(c, p2, d2)) {
+        status = 0;
+        return c;
+    }
     status = st == 0 ? 0 : 1;
     return x;
 }

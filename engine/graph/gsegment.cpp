@@ -19,6 +19,13 @@ gsegment::gsegment(gobject* first, gobject* second) : first_(first), second_(sec
 
 s_line gsegment::met_ends_line() { return s_line(HBReal(0.0), HBReal(1.0), HBReal(0.0)); }
 
+int32_t gsegment::met_ends_orientation(const s_vector& normal) {
+    constexpr double kAlongTheAxis = 1e-9;
+    const HBReal along = Dot(normal, met_ends_line().n);
+    if (HBReal::Abs(along) > HBReal(kAlongTheAxis) * normal.MaxNorm()) return along > HBReal(0.0) ? 1 : -1;
+    return normal.x > HBReal(0.0) ? 1 : -1;
+}
+
 bool gsegment::ends_met() const { return SegmentEndsMet(first_point(), second_point()); }
 
 s_line gsegment::line_through_ends() const {

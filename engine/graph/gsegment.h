@@ -23,6 +23,9 @@ class gsegment : public gline {
     // or reopen, and with it the segment's slope, direction and angles. Only the constant
     // matters where it is used as a fallback.
     static s_line met_ends_line();
+    // +1 when a line of the normal given faces the way met_ends_line does, else -1; a
+    // normal along the x axis faces it when it points to the positive x.
+    static int32_t met_ends_orientation(const s_vector& normal);
     // Whether the two ends lie too close together to give the segment a direction.
     bool ends_met() const;
     // The line through the ends, first to second (normal turned a quarter counter-clockwise

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
+#include <map>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -3162,6 +3163,187 @@ TEST_F(UserWalkFaults, CirclesTouchingOnlyToTheFilesRoundingPlaceTheTouchingCirc
         EXPECT_NEAR(p.y.GetValue(), written[i].second, 1e-9) << "point " << i;
     }
     opened.StopAllEvaluations();
+}
+
+// A segment BC held tangent to the circle about G through B, then C put on the circle too:
+// C meets B, and the segment's line is the tangent at B either way round. Its way was taken
+// from the side of G that the line showed before the step: live that was the way the
+// segment ran before its ends met, read back (or undone and redone) the stand-in line of
+// met ends, and its direction and the angle at it came back a half turn off. Either way
+// it now faces the way of the line of met ends.
+TEST_F(MetEnds, ASegmentTangentWhereItsEndsMetOnTheCircleComesBackTheSameWay) {
+    const struct {
+        const char* name;
+        double bx, by;  // B on the circle about the origin
+        double cx, cy;  // C before it is put on the circle and meets B
+    } cases[] = {
+        {"centre below, drawn to the right", 1, 4, 3, 5},
+        {"centre below, drawn to the left", 1, 4, -3, 5},
+        {"centre above, drawn to the right", -1, -4, 3, -3},
+        {"centre above, drawn to the left", -1, -4, -3, -3},
+        {"centre to the right, drawn up", -4, 1, -5, 3},
+        {"centre to the right, drawn down", -4, 1, -3, -3},
+        {"centre to the left, drawn up", 4, -1, 5, 3},
+        {"centre to the left, drawn down", 4, -1, 3, -3},
+    };
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_tangent_"};
+    for (const auto& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto point = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef g = point(0, 0);
+        const ktItemWeakRef b = point(figureCase.bx, figureCase.by);
+        const ktItemWeakRef c = point(figureCase.cx, figureCase.cy);
+        const ktItemWeakRef circle = figure.AddCircle(g, b);
+        const ktItemWeakRef bc = figure.AddLineSegment(b, c);
+        const ktItemWeakRef gb = figure.AddLineSegment(g, b);
+        ASSERT_TRUE(figure.AddCoordinateConstraint(g, Value(L"(0, 0)")).lock());
+        ASSERT_TRUE(figure.AddDistanceConstraint(g, b, Value(L"sqrt(17)")).lock());
+        figure.AddDirectionMeasure(bc, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        figure.AddAngleMeasure(dvAngleQuadrant(true, true), bc, gb, ktItemSymbolicResult::kRealMode, nullptr, nullptr,
+                               false);
+        ASSERT_TRUE(figure.AddTangency(bc, circle, {}).lock());
+        ASSERT_TRUE(figure.AddIncidence(c, circle).lock());
+        ASSERT_FALSE(figure.TakeFailureReport());
+        figure.Recompute(false);
+        const auto points = AllOf<ktPoint>(figure);
+        ASSERT_EQ(points.size(), 3U);
+        const s_point met = points[1]->GetPositionOrOrigin();
+        ASSERT_LT((met - points[2]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
+        // Across the radius to B, facing up (or right, where it runs up and down).
+        const s_line line = ktItemLock<ktLine>(bc)->GetNumericLine();
+        EXPECT_NEAR(line.n.x.GetValue() * met.y.GetValue() - line.n.y.GetValue() * met.x.GetValue(), 0.0, 1e-9);
+        EXPECT_GT(std::abs(line.n.y.GetValue()) > 1e-9 ? line.n.y.GetValue() : line.n.x.GetValue(), 0.0);
+        ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
+    }
+}
+
+// BD, its ends met on the circle about F and held tangent to it, and C, joined to D by a
+// side at pi/3 to FA, then put on the circle: the solve moves B and D round the circle.
+// It placed B, then BD's line through B touching the circle, then D where that line
+// touches: while the line was built, D still stood where B had been, the ends were apart,
+// and the line took the way the old one faced. D then met B again, and BD faced a way of
+// its own, which the figure read back turned round.
+TEST_F(MetEnds, ASegmentTangentWhereItsEndsMetFacesTheWayOfMetEndsWhenTheSolveMovesItsEnds) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="met.qb">
+        <point name="F" id="1" x="-10.7326977124" y="10.5515383839"/>
+        <point name="A" id="2" x="-8.9649307594" y="12.3193053369"/>
+        <point name="B" id="3" x="-2.9078261660" y="1.2566467174"/>
+        <point name="C" id="4" x="-2.5625493466" y="-0.0319439154"/>
+        <point name="D" id="5" x="-2.9078261660" y="1.2566467174"/>
+        <circle id="9" center="1" radius="3"/>
+        <line_segment id="14" pt1="1" pt2="2"/>
+        <line_segment id="16" pt1="3" pt2="5"/>
+        <line_segment id="20" pt1="4" pt2="5"/>
+        <angle_constraint id="29" x="-6.5256319403" y="14.7586748665" quadrant="3" counter_clockwise="1" add_pi="0">
+            <parent id="14"/>
+            <parent id="20"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <tangency id="31" object1="16" object2="9" point="0"/>
+        <incidence id="36" point="5" curve="9"/>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_tangent_moved_"};
+    const std::filesystem::path file = folder / "met.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    const auto named = [&](const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(figure))
+            if (point->GetEngineObject().GetNameText() == name) return point;
+        ADD_FAILURE() << "no point " << wxString(name);
+        return std::shared_ptr<ktPoint>();
+    };
+    const auto circles = AllOf<ktCircle>(figure);
+    ASSERT_EQ(circles.size(), 1U);
+    std::shared_ptr<ktLineSegment> bd;
+    for (const auto& segment : AllOf<ktLineSegment>(figure))
+        if (segment->GetStartPointObject() == named(L"B")->GetEngineObject().get()) bd = segment;
+    ASSERT_TRUE(bd);
+    ASSERT_TRUE(figure.AddDirectionMeasure(bd, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+    const s_point before = named(L"B")->GetPositionOrOrigin();
+    ASSERT_TRUE(figure.AddIncidence(named(L"C"), circles[0]).lock());
+    ASSERT_FALSE(figure.TakeFailureReport());
+    const s_point met = named(L"B")->GetPositionOrOrigin();
+    ASSERT_GT((met - before).Length().GetValue(), 1.0) << "B moved round the circle";
+    ASSERT_LT((met - named(L"D")->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
+    // Across the radius FB, facing up (it does not run up and down here).
+    const s_point centre = named(L"F")->GetPositionOrOrigin();
+    const s_line line = bd->GetNumericLine();
+    EXPECT_NEAR(line.n.x.GetValue() * (met - centre).y.GetValue() - line.n.y.GetValue() * (met - centre).x.GetValue(),
+                0.0, 1e-9);
+    EXPECT_GT(line.n.y.GetValue(), 1e-3);
+    ASSERT_NO_FATAL_FAILURE(ExpectReopenedAndUndoneToTheSavedText(figure, folder / "met.qb"));
+}
+
+// G is held 1 from F and 3/2 from A, with |FA| = 5/2: the two circles touch at G. Read
+// back, F and A stand 5/2 apart but for the file's rounding, here 4.8e-11 more, and the
+// circles missed each other: no point G, the solve of the figure failed, and the figure
+// stood as read, with the segment BD, whose ends have met, on the stand-in line of met
+// ends instead of touching the circle about F. Loci that miss by the rounding meet at the
+// point read.
+TEST_F(MetEnds, APointWhereTwoCirclesTouchIsFoundInTheFigureReadBack) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="walk.qb">
+        <point name="F" id="1" x="-10.2315292090" y="12.9018180087"/>
+        <point name="A" id="2" x="-8.4637622560" y="14.6695849617"/>
+        <point name="B" id="3" x="1.1187161117" y="17.2372023018"/>
+        <point name="D" id="5" x="1.1187161117" y="17.2372023018"/>
+        <point name="G" id="7" x="-9.5244224278" y="13.6089247899"/>
+        <circle id="9" center="1" radius="3"/>
+        <line_segment id="14" pt1="1" pt2="2"/>
+        <line_segment id="16" pt1="3" pt2="5"/>
+        <distance_constraint id="25" x="-9.3476457325" y="13.7857014852">
+            <parent id="2"/>
+            <parent id="1"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>2.5</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'real'>2.5</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <direction_constraint id="26" x="-9.3475533445" y="13.7857397536" angle_slide="0.0000000000" direction_type="angle">
+            <parent id="14"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>4</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>4</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </direction_constraint>
+        <distance_constraint id="30" x="-8.9940923419" y="14.1392548757">
+            <parent id="7"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mn>3</mn></mrow><mrow><mn>2</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><cn type = 'rational'>3<sep/>2</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <tangency id="31" object1="16" object2="9" point="0">
+            <line_properties style="102" width="1"/>
+        </tangency>
+        <distance_constraint id="39" x="-9.8779758184" y="13.2553713993">
+            <parent id="7"/>
+            <parent id="1"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mn>1</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>1</cn></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_touching_circles_"};
+    const std::filesystem::path file = folder / "touching.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    std::map<std::wstring, s_point> at;
+    for (const auto& point : AllOf<ktPoint>(figure))
+        at[point->GetEngineObject().GetNameText()] = point->GetPositionOrOrigin();
+    // G stands as read.
+    EXPECT_EQ(at[L"G"].x.GetValue(), -9.5244224278);
+    EXPECT_EQ(at[L"G"].y.GetValue(), 13.6089247899);
+    std::shared_ptr<ktLineSegment> bd;
+    for (const auto& segment : AllOf<ktLineSegment>(figure))
+        if (segment->GetStartPointObject()->as_point().x.GetValue() == at[L"B"].x.GetValue()) bd = segment;
+    ASSERT_TRUE(bd);
+    // BD touches the circle about F at B: its normal runs along FB.
+    const s_vector radius = at[L"B"] - at[L"F"];
+    const s_line line = bd->GetNumericLine();
+    EXPECT_NEAR((line.n.x * radius.y - line.n.y * radius.x).GetValue() / radius.Length().GetValue(), 0.0, 1e-9);
+    figure.StopAllEvaluations();
 }
 
 }  // namespace qb::test_user_walk_faults
