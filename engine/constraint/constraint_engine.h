@@ -387,8 +387,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // After evaluation: a segment whose direction turned a quarter turn counter-clockwise
     // runs against its line's normal swaps its ends.
     static void KeepSegmentEndsWithNormal(gsegment& segment);
-    // After evaluation: a vector whose line runs against it turns its line round.
-    static void KeepVectorLineWithDirection(gsegment& vector);
+    // After evaluation: a vector whose line runs against it turns its line round (true).
+    static bool KeepVectorLineWithDirection(gsegment& vector);
+    // The perpendiculars and parallels on a vector whose line was turned round take the
+    // other quadrant; true when there was one.
+    static bool TurnAnglesWithVector(gsegment& vector);
     // The front of the planning queue (removed), or null when it is empty; for fallback
     // hooks of derived engines.
     gobject* PopQueue();
@@ -839,8 +842,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     HBReal CurrentValueOf(const edge& e) const;
     void ApplyFigureTransform(const transform& t);
     // After evaluation: a circle's through-point without a value of its own is put on the
-    // circle, in the direction where it was.
-    void PostEvaluate();
+    // circle, in the direction where it was; segments and vectors face their lines. True
+    // when a perpendicular or parallel took another quadrant (TurnAnglesWithVector).
+    bool PostEvaluate();
     void PlaceUndefinedPointOnCircle(gobject& circle);
     void RebuildNgon(SymGNgon& ngon, SymCount& count);
     void RebuildApproximation(SymGCurveApproximation& approximation, SymCount& count);

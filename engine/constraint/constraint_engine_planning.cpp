@@ -847,7 +847,16 @@ void constraint_engine::RunPlan(bool numericOnly) {
     if (std::any_of(apart.begin(), apart.end(), [](const gsegment* segment) { return segment->ends_met(); }) ||
         AnyMetEndsFacingAway())
         run();
-    PostEvaluate();
+    if (PostEvaluate()) {
+        // A vector's line was turned round, and a perpendicular or parallel on it with it:
+        // what the run built on the line before it turned took the other way, while a
+        // figure read back builds it from the line running the vector's way (a segment at
+        // an angle to the vector came back with its ends swapped). The figure as it now
+        // stands is prepared and built once more, as it is when read back.
+        plan_->prepare_all();
+        run();
+        PostEvaluate();
+    }
     // A trial's run is thrown away when the trial closes: only the figure's own run tells
     // whether the exact values stand.
     if (!trialOpen_) {
@@ -907,7 +916,7 @@ void constraint_engine::SetGraphChanged() {
     ForgetKeptPlans();
 }
 
-void constraint_engine::PostEvaluate() {
+bool constraint_engine::PostEvaluate() {
     // Placing points moves them and adds or removes nothing, so both passes walk the list
     // in place: a copy of it would be the first large allocation after the run has freed
     // its many small intermediate values, and the allocator would merge them all there.
@@ -916,11 +925,13 @@ void constraint_engine::PostEvaluate() {
             PlaceUndefinedPointOnCircle(*object);
         }
     }
+    bool anglesTurned = false;
     for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
             KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
         } else if (object->type_code() == gtype::kVector && object->has_flag(gflag::kDefined)) {
-            KeepVectorLineWithDirection(static_cast<gsegment&>(*object));
+            auto& vector = static_cast<gsegment&>(*object);
+            if (KeepVectorLineWithDirection(vector) && !trialOpen_) anglesTurned |= TurnAnglesWithVector(vector);
         }
     }
     // The figure's own run has taken every open quadrant it could (a trial's run is thrown
@@ -931,6 +942,7 @@ void constraint_engine::PostEvaluate() {
             if (auto* angle = dynamic_cast<gangle*>(object)) angle->close_quadrant();
         }
     }
+    return anglesTurned;
 }
 
 bool constraint_engine::AnyMetEndsFacingAway() const {
@@ -956,19 +968,36 @@ void constraint_engine::KeepSegmentEndsWithNormal(gsegment& segment) {
     if (Dot(left, segment.as_line().n).GetValue() < 0.0) segment.swap_endpoints();
 }
 
-void constraint_engine::KeepVectorLineWithDirection(gsegment& vector) {
+bool constraint_engine::KeepVectorLineWithDirection(gsegment& vector) {
     // A vector runs from its start to its end and cannot swap them as a segment does: its
     // line turns instead, numbers and exact value alike. A step that builds the line from
     // another line (held parallel, at an angle) gives it that line's way; left so, angles
     // and directions read from the line came out half a turn away from those of the same
     // figure read back from its file, where the line runs from start to end.
     const s_vector d = vector.direction();
-    if (d.MaxNorm().GetValue() < kNearlyZero) return;
+    if (d.MaxNorm().GetValue() < kNearlyZero) return false;
     const s_vector left(-d.y, d.x);
-    if (Dot(left, vector.as_line().n).GetValue() >= 0.0) return;
+    if (Dot(left, vector.as_line().n).GetValue() >= 0.0) return false;
     vector.set_line_value(vector.as_line().Reversed());
     SymBasicGeomObj* exact = vector.symbolic_part();
     if (exact != nullptr && exact->value_type() == kSymValueLine) exact->set_line(exact->to_line().Reversed());
+    return true;
+}
+
+bool constraint_engine::TurnAnglesWithVector(gsegment& vector) {
+    // A perpendicular or parallel asks for the quadrant its lines showed when it was added,
+    // and a file keeps none of theirs: a figure read back takes it again from the line
+    // running the vector's way, and builds what rests on it from there. The half turn keeps
+    // the angle measured where it was.
+    bool turned = false;
+    for (edge* e : LiveIncidentEdges(vector)) {
+        if (e->type_code() != gtype::kAngle) continue;
+        auto* angle = dynamic_cast<gangle*>(e);
+        if (angle == nullptr || !angle->quadrant_from_figure()) continue;
+        angle->set_orientation_bits(static_cast<uint8_t>(angle->orientation() ^ kAngleSupplement));
+        turned = true;
+    }
+    return turned;
 }
 
 void constraint_engine::PlaceUndefinedPointOnCircle(gobject& circle) {

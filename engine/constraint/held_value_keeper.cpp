@@ -92,17 +92,20 @@ bool HeldValueKeeper::HoldsTurnedRound(gbasic_geomobj& basic) const {
     // A vector's line is turned to run from its start to its end once the run is over, so
     // a step that builds it from another line (at an angle, held parallel) may give it the
     // other way, the one the constraint measures against: the line read runs the vector's
-    // way. Turned round it is the same line; if it meets the constraints so, the line read
-    // stands as read (what rests on it was saved against it), and so do its points. Solved
-    // again instead, a line resting on a short side would move the vector's far end by the
-    // file's rounding times the ratio of their lengths, more than the file keeps.
+    // way. Turned round it is the same line; if it meets the constraints so, it stands as
+    // read, and so do its points. Solved again instead, a line resting on a short side would
+    // move the vector's far end by the file's rounding times the ratio of their lengths,
+    // more than the file keeps. It stands turned round, the way the step gives it, as in
+    // the run that saved the figure: a step built on it before its ends stand (a segment at
+    // an angle to it) takes that way, and read the vector's way it came out turned round,
+    // the segment's ends swapped. The run turns it back once it is over.
     if (basic.type_code() != gtype::kVector || current_.kind != kGeomLine) return false;
     geom_value turned = current_;
     turned.set_from_line(current_.to_line().Reversed());
     basic.put_back_values(turned, previous_);
-    const bool holds = MeetsItsConstraints(basic);
+    if (MeetsItsConstraints(basic)) return true;
     basic.put_back_values(current_, previous_);
-    return holds;
+    return false;
 }
 
 void HeldValueKeeper::KeepCorners(const gobject& ngon) {

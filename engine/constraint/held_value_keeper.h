@@ -50,7 +50,7 @@ class HeldValueKeeper : public step_observer {
     // placed in this run.
     bool RelationHolds(const grelation& relation) const;
     // The object is a vector whose line read, turned round, meets its constraints; it is
-    // left holding the line as read.
+    // left holding the line read turned round, else as read.
     bool HoldsTurnedRound(gbasic_geomobj& basic) const;
     // The object is a segment or vector with distinct ends, one of which took the value
     // its step computed, in this run, instead of the value read.

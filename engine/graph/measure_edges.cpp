@@ -213,6 +213,7 @@ void gangle::take_quadrant_shown() {
     if (off.IsFinite() && HBReal::Abs(off) > HBReal(std::numbers::pi / 2))
         orientation_ = static_cast<uint8_t>(orientation_ ^ kAngleSupplement);
     quadrantOpen_ = HasNoDirection(*first()) || HasNoDirection(*second());
+    quadrantFromFigure_ = true;
 }
 
 HBReal gangle::measure() const {

@@ -87,6 +87,10 @@ class gangle : public edge {
     // solve gives by turning a line round (a segment's ends swapped), differently in a
     // figure read back from its file.
     void take_quadrant_shown();
+    // Whether the quadrant is the one the figure showed (take_quadrant_shown), as for a
+    // perpendicular or a parallel: a file keeps no quadrant of theirs, and a figure read
+    // back takes it again from the lines as they stand.
+    bool quadrant_from_figure() const noexcept { return quadrantFromFigure_; }
     // Whether the figure showed no quadrant when the quadrant was taken: a side was a
     // segment or vector whose ends had met, whose line is then a stand-in (a file or an
     // undo step keeps only the ends, and the stand-in is not the line the figure had
@@ -132,6 +136,7 @@ class gangle : public edge {
     bool quadrantOpen_ = false;
     uint8_t savedOrientation_ = 0;
     bool savedQuadrantOpen_ = false;
+    bool quadrantFromFigure_ = false;
     s_vector vectors_[3];
     int32_t word1_ = 0;
     s_region region1_;

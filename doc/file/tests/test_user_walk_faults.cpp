@@ -3346,4 +3346,164 @@ TEST_F(MetEnds, APointWhereTwoCirclesTouchIsFoundInTheFigureReadBack) {
     figure.StopAllEvaluations();
 }
 
+// A vector's line is built from another line (at an angle, perpendicular) with the way the
+// angle gives it; where the vector's far end then comes down on the other side of its
+// start, the line is turned round to run the vector's way once the run is over. What the
+// run had built on the line in between took the other way, while a figure read back builds
+// it from the line running the vector's way: a segment at an angle to the vector came back
+// with its ends swapped, and its angles a half turn off.
+class VectorsTurnedRound : public UserWalkFaults {
+  protected:
+    // The figure of the text, opened, edited, saved and opened again, writes what it did.
+    template <typename Edit>
+    static void ExpectTheEditReadsBack(const std::string& text, Edit edit) {
+        const temporary_folder::TemporaryFolder folder{"qb_vectors_turned_round_"};
+        document_text::WriteBytes(folder / "figure.xml", text);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(figure.OnOpenDocument(wxString((folder / "figure.xml").wstring())));
+        edit(figure);
+        ASSERT_FALSE(figure.TakeFailureReport());
+        const wxString saved((folder / "saved.qb").wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(saved));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(saved));
+        EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(document_text::SnapshotText(figure)),
+                                                      edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+    // The segment or vector between the two points named, either way round.
+    static ktItemPtr LineBetween(const ktDoc& figure, const wchar_t* one, const wchar_t* other) {
+        const auto named = [](const gobject* end, const wchar_t* name) {
+            return end != nullptr && HBGObject(const_cast<gobject*>(end)).GetNameText() == name;
+        };
+        for (const auto& line : AllOf<ktLineSegment>(figure)) {
+            const gobject* start = line->GetStartPointObject();
+            const gobject* end = line->GetEndPointObject();
+            if ((named(start, one) && named(end, other)) || (named(start, other) && named(end, one))) return line;
+        }
+        ADD_FAILURE() << "no segment " << wxString(one) << wxString(other);
+        return nullptr;
+    }
+};
+
+// Vector CG perpendicular to DE and at pi/3 to EG; AC is then held at pi/4 to EG, and C
+// comes down beyond G. CG's line is built from DE at the quadrant the perpendicular took
+// when C lay on the other side: the quadrant a file does not keep.
+TEST_F(VectorsTurnedRound, ASegmentAtAnAngleToAVectorWhoseEndCrossedItsStartReadsBackTheSameWay) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="walk.qb">
+        <point name="D" id="1" index="27" x="-3.4507230746" y="12.1860582061" draw_index="1"/>
+        <point name="E" id="2" index="26" x="-0.3471341099" y="12.2288319101" draw_index="5"/>
+        <point name="A" id="3" index="23" x="2.6000000000" y="0.8000000000" draw_index="9"/>
+        <point name="G" id="4" index="21" x="7.1356010520" y="16.6875968358" draw_index="13"/>
+        <point name="C" id="5" index="15" x="7.3010715984" y="4.6813286466" draw_index="19"/>
+        <point name="I" id="6" index="14" x="-1.2000000000" y="-4.3000000000" draw_index="21"/>
+        <point name="K" id="7" index="5" x="-6.6000000000" y="3.6000000000" draw_index="25"/>
+        <point name="L" id="8" index="4" x="5.3000000000" y="4.8000000000" draw_index="27"/>
+        <point name="B" id="9" index="1" x="4.2000000000" y="-0.4000000000" draw_index="30"/>
+        <line_segment id="10" index="24" pt1="1" pt2="2" draw_index="0"/>
+        <line_segment id="11" index="20" pt1="2" pt2="4" draw_index="4"/>
+        <line_infinite id="12" draw_index="23" index="13" a="-0.8590528152" b="-0.5118869609" c="14.6720214015"/>
+        <vector id="13" draw_index="12" index="11" pt1="5" pt2="4"/>
+        <line_segment id="14" index="8" pt1="3" pt2="5" draw_index="8"/>
+        <distance_constraint id="15" index="17" x="1.1264329451" y="6.5144159551" draw_index="11">
+            <parent id="3"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>d</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "11.8027030078404">d</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <coordinate_constraint id="16" draw_index="18" index="16" x="2.6000000000" y="0.8000000000">
+            <parent id="3"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfenced><mtable><mtr><mtd><mrow><mn>2.6</mn></mrow></mtd></mtr><mtr><mtd><mrow><mn>0.8</mn></mrow></mtd></mtr></mtable></mfenced><annotation-xml encoding='MathML-Content'><vector><cn type = 'real'>2.6</cn><cn type = 'real'>0.8</cn></vector></annotation-xml></semantics></math>]]></symscalar>
+        </coordinate_constraint>
+        <perpendicular id="17" draw_index="24" index="12" line1="11" line2="12"/>
+        <perpendicular id="18" draw_index="29" index="3" line1="13" line2="10"/>
+        <angle_constraint id="19" index="2" x="7.1356498538" y="16.6876841191" draw_index="3" quadrant="3" counter_clockwise="1" add_pi="0">
+            <parent id="11"/>
+            <parent id="13"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <distance_constraint id="20" index="0" x="0.3505357992" y="4.1406643233" draw_index="32">
+            <parent id="5"/>
+            <parent id="7"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "13.9430650585133">a</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <variables>
+            <variable name="a" value="13.943065058513335" min="6.0378823476" max="24.1515293904" locked="0"/>
+            <variable name="d" value="11.80270300784044" min="7.0128954295" max="28.0515817180" locked="0"/>
+        </variables>
+    </document>
+</kt>)xml";
+    for (const bool quadrant : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "quadrant " << quadrant);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheEditReadsBack(text, [&](ktDoc& figure) {
+            ASSERT_TRUE(figure
+                            .AddAngleConstraint(dvAngleQuadrant(quadrant, quadrant), LineBetween(figure, L"A", L"C"),
+                                                LineBetween(figure, L"E", L"G"), ktValuePtr(std::wstring(L"pi/4")))
+                            .lock());
+        }));
+    }
+}
+
+// Vector DA at pi/3 to FB, segment FE at pi/6 to DA through the midpoint E of DA; a
+// shorter |BD| puts D beyond A.
+TEST_F(VectorsTurnedRound, ASegmentAtAnAngleToAVectorReadsBackTheSameWayAfterAVariableTurnedTheVector) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="walk.qb">
+        <point name="A" id="1" index="39" x="-2.6009777704" y="-5.1038822635" draw_index="6"/>
+        <point name="B" id="2" index="38" x="-3.6000000000" y="-5.9000000000" draw_index="9"/>
+        <point name="D" id="3" index="37" x="-2.1325316128" y="-5.2879244062" draw_index="13"/>
+        <point name="E" id="4" index="36" x="-2.3667546916" y="-5.1959033349" draw_index="17"/>
+        <point name="F" id="5" index="32" x="-2.5025757080" y="-5.0254659631" draw_index="19"/>
+        <point name="I" id="6" index="19" x="-2.8573693897" y="-5.3081999549" draw_index="22"/>
+        <point name="J" id="7" index="18" x="-2.4838662310" y="-5.1498927992" draw_index="24"/>
+        <point name="G" id="8" index="10" x="-1.6019555408" y="-4.3077645270" draw_index="27"/>
+        <circle id="9" draw_index="12" index="14" center="5" radius="3"/>
+        <vector id="10" draw_index="5" index="34" pt1="3" pt2="1"/>
+        <line_segment id="11" index="30" pt1="5" pt2="2" draw_index="8"/>
+        <line_segment id="12" index="28" pt1="4" pt2="5" draw_index="16"/>
+        <distance_constraint id="14" index="6" x="-3.1004888852" y="-5.5019411315" draw_index="11">
+            <parent id="1"/>
+            <parent id="2"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>b</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "1.27743839992574">b</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <distance_constraint id="15" index="0" x="-2.8662658064" y="-5.5939622030" draw_index="15">
+            <parent id="2"/>
+            <parent id="3"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "1.58999999998648">a</ci></annotation-xml></semantics></math>]]></symscalar>
+        </distance_constraint>
+        <midpoint_constraint id="16" index="33" pt1="1" pt2="3" midpoint="4"/>
+        <angle_constraint id="17" index="20" x="-2.3666952813" y="-5.1958228960" draw_index="3" quadrant="2" counter_clockwise="0" add_pi="0">
+            <parent id="10"/>
+            <parent id="12"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>6</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>6</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <midpoint_constraint id="18" index="17" pt1="4" pt2="1" midpoint="7"/>
+        <incidence id="19" draw_index="31" index="9" point="6" curve="9"/>
+        <incidence id="20" draw_index="33" index="8" point="8" curve="11"/>
+        <incidence id="21" draw_index="37" index="7" point="6" curve="11"/>
+        <angle_constraint id="22" index="5" x="-2.6008788821" y="-5.1038673941" draw_index="4" quadrant="0" counter_clockwise="1" add_pi="0">
+            <parent id="10"/>
+            <parent id="11"/>
+            <symscalar name="value" evaluate="1"><![CDATA[<math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>3</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>3</cn></apply></annotation-xml></semantics></math>]]></symscalar>
+        </angle_constraint>
+        <midpoint_constraint id="23" index="4" pt1="8" pt2="2" midpoint="1"/>
+        <variables>
+            <variable name="a" value="1.5900000000000003" min="3.0777426793" max="12.3109707172" locked="0"/>
+            <variable name="b" value="1.2774383999345225" min="2.5545264238" max="10.2181056953" locked="0"/>
+        </variables>
+    </document>
+</kt>)xml";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheEditReadsBack(text, [](ktDoc& figure) {
+        ktVariableContainer& variables = figure.GetVariables();
+        variables.Refresh();
+        variables.FindVariable(L"a").SetValue(SymScalar(HBReal(1.2084)));
+        variables.ApplyVariable(L"a");
+    }));
+}
+
 }  // namespace qb::test_user_walk_faults
