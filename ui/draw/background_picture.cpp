@@ -205,6 +205,9 @@ void ktBackgroundPicture::TakeSpare(const ktBackgroundPlan& plan) {
     shownFor_ = nullptr;
     plan_ = plan;
     if (ground_ == RasterPicture::Ground::kClear) cover_ = plan.GetCover();
+    coverage_ = RasterPicture::Coverage();
+    sorted_ = false;
+    laidSinceMade_ = 0;
     ++renders_;
 }
 
@@ -324,28 +327,50 @@ wxRegion ktBackgroundPicture::MovedCover(const wxPoint& offset) const {
     return moved;
 }
 
+void ktBackgroundPicture::DrawShownWithin(dvDC& dc, wxGraphicsContext& gc, const wxRegion& region, bool blend) {
+    wxRegion laid = region;
+    laid.Intersect(wxRect(picture_->GetSize()));
+    if (laid.IsEmpty() || picture_->DrawWithin(gc, laid, blend)) return;
+    const wxCompositionMode before = gc.GetCompositionMode();
+    const bool set = gc.SetCompositionMode(blend ? wxCOMPOSITION_OVER : wxCOMPOSITION_SOURCE);
+    const wxSize size = picture_->GetSize();
+    dc.PushClippingRegion(laid);
+    gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+    dc.PopClippingRegion();
+    if (set) gc.SetCompositionMode(before);
+}
+
+void ktBackgroundPicture::LayClear(dvDC& dc, wxGraphicsContext& gc) {
+    if (!sorted_ && ++laidSinceMade_ > 1) {
+        constexpr int kTileSide = 8;
+        coverage_ = picture_->GetCoverage(cover_.GetBox(), kTileSide);
+        sorted_ = true;
+    }
+    // Blended only where the picture is not clear: over a large canvas, blending every
+    // pixel costs more than the figure's own drawing. Where it is opaque (the wide pens of
+    // axes at a high zoom cover most of the view) a copy is several times cheaper still.
+    if (!sorted_) {
+        DrawShownWithin(dc, gc, cover_, true);
+        return;
+    }
+    DrawShownWithin(dc, gc, coverage_.opaque, false);
+    DrawShownWithin(dc, gc, coverage_.blended, true);
+}
+
 void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
     // A white picture is opaque: drawn over the device or copied onto it, the pixels are
     // the same, and the copy skips blending every pixel of the canvas. A clear one is
     // blended over what the device shows.
     const bool opaque = ground_ == RasterPicture::Ground::kWhite;
-    const wxCompositionMode before = gc.GetCompositionMode();
-    const bool copies = gc.SetCompositionMode(opaque ? wxCOMPOSITION_SOURCE : wxCOMPOSITION_OVER);
     const wxSize size = picture_->GetSize();
     if (opaque) {
+        const wxCompositionMode before = gc.GetCompositionMode();
+        const bool copies = gc.SetCompositionMode(wxCOMPOSITION_SOURCE);
         gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+        if (copies) gc.SetCompositionMode(before);
     } else {
-        // Blended only where the picture is not clear: over a large canvas, blending
-        // every pixel costs more than the figure's own drawing.
-        wxRegion laid = cover_;
-        laid.Intersect(wxRect(size));
-        if (!laid.IsEmpty()) {
-            dc.PushClippingRegion(laid);
-            gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
-            dc.PopClippingRegion();
-        }
+        LayClear(dc, gc);
     }
-    if (copies) gc.SetCompositionMode(before);
     // Filed as every bitmap drawn on the context is.
     dc.GetDC()->CalcBoundingBox(0, 0);
     dc.GetDC()->CalcBoundingBox(size.x, size.y);

@@ -145,6 +145,11 @@ private:
     void TakeSpare(const ktBackgroundPlan& plan);
     void Forget();
     void CopyPicture(dvDC& dc, wxGraphicsContext& gc);
+    // Lays a clear picture over the device, blended where it may blend and copied where it
+    // is opaque: over an opaque pixel the blend gives the picture's own.
+    void LayClear(dvDC& dc, wxGraphicsContext& gc);
+    // The shown picture within the region, blended or copied.
+    void DrawShownWithin(dvDC& dc, wxGraphicsContext& gc, const wxRegion& region, bool blend);
     // The cover of the picture's plan moved by the offset.
     wxRegion MovedCover(const wxPoint& offset) const;
     // A clear picture laid over the device where the plan's moved copy of it would lie,
@@ -162,6 +167,12 @@ private:
     // Where a clear picture's plan left pixels: laid over the device, the picture changes
     // it only there, so only there is it blended.
     wxRegion cover_;
+    // A clear picture laid again unchanged is sorted once into where it is opaque, copied
+    // there, and where it blends; one laid once is often made anew at the next paint (a
+    // pan), and sorting costs about what a blend does.
+    RasterPicture::Coverage coverage_;
+    bool sorted_ = false;
+    unsigned laidSinceMade_ = 0;
     // The shown picture for the renderer, sharing its pixels.
     wxGraphicsBitmap shown_;
     wxGraphicsRenderer* shownFor_ = nullptr;

@@ -771,6 +771,9 @@ TEST_F(FigureWindowTest, AxesKeptOverAFigureThatCrossesThemLookTheSame) {
         const unsigned made = kept.GetRenderCount();
         view->RepaintNow();
         EXPECT_EQ(kept.GetRenderCount(), made) << at << ": an unchanged view draws no new picture";
+        // Laid again unchanged, the picture of the axes is copied where it is opaque.
+        const PictureDifference again = Compare(canvas->GetPaintBuffer().ConvertToImage(), DrawnDirectly(*canvas));
+        EXPECT_EQ(again.largest, 0) << at << " painted again at " << again.at.x << "," << again.at.y;
         for (const wxSize& pan : pans) {
             t.Pan(t.DeviceToPageVector(pan));
             const unsigned moves = kept.GetMoveCount();
