@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/picture_composite.h"
 #include "ui/draw/raster_picture.h"
 
 namespace qb {
@@ -149,7 +150,7 @@ void ktBackgroundPicture::Forget() {
     shownFor_ = nullptr;
 }
 
-void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
+void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan, const ktBackgroundPlan* laidOverLater) {
     wxDC* device = dc.GetDC();
     if (device == nullptr) return;
     ++paints_;
@@ -166,7 +167,13 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
         plan.DrawOn(dc);
         return;
     }
-    CopyPicture(dc, *gc);
+    const bool hides = laidOverLater != nullptr && over_ && ground_ == RasterPicture::Ground::kWhite;
+    CopyPicture(dc, *gc, hides ? over_->OpaqueWhenLaid(*laidOverLater, size) : nullptr);
+}
+
+const wxRegion* ktBackgroundPicture::OpaqueWhenLaid(const ktBackgroundPlan& plan, const wxSize& size) const {
+    if (!picture_ || picture_->GetSize() != size || !sorted_ || plan != plan_) return nullptr;
+    return &coverage_.opaque;
 }
 
 void ktBackgroundPicture::PaintOver(dvDC& dc, const ktBackgroundPlan& plan) {
@@ -330,7 +337,7 @@ wxRegion ktBackgroundPicture::MovedCover(const wxPoint& offset) const {
 void ktBackgroundPicture::DrawShownWithin(dvDC& dc, wxGraphicsContext& gc, const wxRegion& region, bool blend) {
     wxRegion laid = region;
     laid.Intersect(wxRect(picture_->GetSize()));
-    if (laid.IsEmpty() || picture_->DrawWithin(gc, laid, blend)) return;
+    if (laid.IsEmpty() || LayPictureWithin(gc, shown_, laid, blend)) return;
     const wxCompositionMode before = gc.GetCompositionMode();
     const bool set = gc.SetCompositionMode(blend ? wxCOMPOSITION_OVER : wxCOMPOSITION_SOURCE);
     const wxSize size = picture_->GetSize();
@@ -357,13 +364,17 @@ void ktBackgroundPicture::LayClear(dvDC& dc, wxGraphicsContext& gc) {
     DrawShownWithin(dc, gc, coverage_.blended, true);
 }
 
-void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
+void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc, const wxRegion* hidden) {
     // A white picture is opaque: drawn over the device or copied onto it, the pixels are
     // the same, and the copy skips blending every pixel of the canvas. A clear one is
     // blended over what the device shows.
     const bool opaque = ground_ == RasterPicture::Ground::kWhite;
     const wxSize size = picture_->GetSize();
-    if (opaque) {
+    wxRegion shown{wxRect(size)};
+    if (hidden != nullptr) shown.Subtract(*hidden);
+    if (opaque && hidden != nullptr && LayPictureWithin(gc, shown_, shown, false)) {
+        // The rest is covered by a picture copied over it later in the paint.
+    } else if (opaque) {
         const wxCompositionMode before = gc.GetCompositionMode();
         const bool copies = gc.SetCompositionMode(wxCOMPOSITION_SOURCE);
         gc.DrawBitmap(shown_, 0, 0, size.x, size.y);

@@ -128,28 +128,6 @@ bool RasterPicture::CopyMoved(const RasterPicture& source, const wxPoint& offset
     return cairo_status(context) == CAIRO_STATUS_SUCCESS;
 }
 
-bool RasterPicture::DrawWithin(wxGraphicsContext& gc, const wxRegion& region, bool blend) const {
-    if (!IsOk() || gc.GetRenderer() != wxGraphicsRenderer::GetCairoRenderer()) return false;
-    auto* context = static_cast<cairo_t*>(gc.GetNativeContext());
-    if (context == nullptr) return false;
-    // The region is in device pixels: the context must draw at them.
-    cairo_matrix_t matrix;
-    cairo_get_matrix(context, &matrix);
-    if (matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0 || matrix.x0 != 0.0 ||
-        matrix.y0 != 0.0)
-        return false;
-    if (region.IsEmpty()) return true;
-    cairo_surface_flush(surface_->surface);
-    cairo_save(context);
-    cairo_set_operator(context, blend ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(context, surface_->surface, 0, 0);
-    for (wxRegionIterator part(region); part; ++part)
-        cairo_rectangle(context, part.GetX(), part.GetY(), part.GetWidth(), part.GetHeight());
-    cairo_fill(context);
-    cairo_restore(context);
-    return cairo_status(context) == CAIRO_STATUS_SUCCESS;
-}
-
 RasterPicture::Coverage RasterPicture::GetCoverage(const wxRect& area, int side) const {
     Coverage coverage;
     const wxRect within = wxRect(area).Intersect(wxRect(size_));

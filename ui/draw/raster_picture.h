@@ -48,12 +48,6 @@ public:
     // with a pixel neither opaque nor clear, or with both kinds, in the other; wholly clear
     // tiles in neither. Tiles alike side by side and rows of them alike are joined, so that
     // the regions stay a few rectangles. A white picture is opaque all over.
-    // Draws the picture in its place on a context of the drawing library, within the
-    // region's rectangles only: copied there, or blended over what the context shows.
-    // Filling the rectangles costs far less than clipping to them first. False, nothing
-    // drawn, on another renderer's context or one not drawing at device pixels.
-    bool DrawWithin(wxGraphicsContext& gc, const wxRegion& region, bool blend) const;
-
     struct Coverage {
         wxRegion opaque;
         wxRegion blended;

@@ -15,6 +15,7 @@
 #include <wx/region.h>
 
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/picture_composite.h"
 #include "ui/draw/pixels/tests/striped_pictures.h"
 #include "ui/draw/raster_picture.h"
 
@@ -189,11 +190,12 @@ TEST(RasterPictureCoverage, CopiedWhereOpaqueAndBlendedElsewhereItLooksBlendedAl
             wxGCDC graphics(memory);
             striped_pictures::DrawStripes(graphics, size.x, size.y, 3);
             wxGraphicsContext& gc = *graphics.GetGraphicsContext();
+            const wxGraphicsBitmap picture = layer.AsGraphicsBitmap(gc.GetRenderer());
             if (sorted) {
-                EXPECT_TRUE(layer.DrawWithin(gc, coverage.opaque, false));
-                EXPECT_TRUE(layer.DrawWithin(gc, coverage.blended, true));
+                EXPECT_TRUE(LayPictureWithin(gc, picture, coverage.opaque, false));
+                EXPECT_TRUE(LayPictureWithin(gc, picture, coverage.blended, true));
             } else {
-                gc.DrawBitmap(layer.AsGraphicsBitmap(gc.GetRenderer()), 0, 0, size.x, size.y);
+                gc.DrawBitmap(picture, 0, 0, size.x, size.y);
             }
         }
         return bitmap.ConvertToImage();
