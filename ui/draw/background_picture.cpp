@@ -349,8 +349,15 @@ void ktBackgroundPicture::DrawShownWithin(dvDC& dc, wxGraphicsContext& gc, const
 
 void ktBackgroundPicture::LayClear(dvDC& dc, wxGraphicsContext& gc) {
     if (!sorted_ && ++laidSinceMade_ > 1) {
+        // Only the cover is read: at a low zoom the axes cover thin bands across the view.
+        // Where tiles of two of its rectangles overlap, a pixel may be both copied and
+        // blended, which gives it the picture's own colour all the same.
         constexpr int kTileSide = 8;
-        coverage_ = picture_->GetCoverage(cover_.GetBox(), kTileSide);
+        for (wxRegionIterator part(cover_); part; ++part) {
+            const RasterPicture::Coverage coverage = picture_->GetCoverage(part.GetRect(), kTileSide);
+            coverage_.opaque.Union(coverage.opaque);
+            coverage_.blended.Union(coverage.blended);
+        }
         sorted_ = true;
     }
     // Blended only where the picture is not clear: over a large canvas, blending every

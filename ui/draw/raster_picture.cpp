@@ -130,8 +130,14 @@ bool RasterPicture::CopyMoved(const RasterPicture& source, const wxPoint& offset
 
 RasterPicture::Coverage RasterPicture::GetCoverage(const wxRect& area, int side) const {
     Coverage coverage;
-    const wxRect within = wxRect(area).Intersect(wxRect(size_));
-    if (!IsOk() || within.IsEmpty() || side <= 0) return coverage;
+    if (!IsOk() || side <= 0) return coverage;
+    // The tiles lie on one grid whatever the area: those of areas side by side then meet
+    // edge to edge, and their regions stay few rectangles.
+    const wxRect asked = wxRect(area).Intersect(wxRect(size_));
+    if (asked.IsEmpty()) return coverage;
+    const wxPoint from(asked.x / side * side, asked.y / side * side);
+    const wxPoint to((asked.GetRight() / side + 1) * side - 1, (asked.GetBottom() / side + 1) * side - 1);
+    const wxRect within = wxRect(from, to).Intersect(wxRect(size_));
     if (ground_ == Ground::kWhite) {
         coverage.opaque = wxRegion(within);
         return coverage;

@@ -43,11 +43,12 @@ public:
     // reach is left undefined for the caller to draw. False when either is not IsOk.
     bool CopyMoved(const RasterPicture& source, const wxPoint& offset);
 
-    // Where, within the area, the picture is opaque and where it blends: the area cut into
-    // square tiles of the side, each opaque tile (every pixel opaque) in the one, each tile
-    // with a pixel neither opaque nor clear, or with both kinds, in the other; wholly clear
-    // tiles in neither. Tiles alike side by side and rows of them alike are joined, so that
-    // the regions stay a few rectangles. A white picture is opaque all over.
+    // Where, around the area, the picture is opaque and where it blends: the tiles of a
+    // grid of squares of the side (from the picture's corner) that reach the area, each
+    // opaque tile (every pixel opaque) in the one, each tile with a pixel neither opaque
+    // nor clear, or with both kinds, in the other; wholly clear tiles in neither. Tiles
+    // alike side by side and rows of them alike are joined, so that the regions stay a few
+    // rectangles. A white picture is opaque all over the area.
     struct Coverage {
         wxRegion opaque;
         wxRegion blended;
