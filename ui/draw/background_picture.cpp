@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/picture_composite.h"
 #include "ui/draw/raster_picture.h"
 
 namespace qb {
@@ -149,7 +150,7 @@ void ktBackgroundPicture::Forget() {
     shownFor_ = nullptr;
 }
 
-void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
+void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan, const ktBackgroundPlan* laidOverLater) {
     wxDC* device = dc.GetDC();
     if (device == nullptr) return;
     ++paints_;
@@ -166,7 +167,13 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
         plan.DrawOn(dc);
         return;
     }
-    CopyPicture(dc, *gc);
+    const bool hides = laidOverLater != nullptr && over_ && ground_ == RasterPicture::Ground::kWhite;
+    CopyPicture(dc, *gc, hides ? over_->OpaqueWhenLaid(*laidOverLater, size) : nullptr);
+}
+
+const wxRegion* ktBackgroundPicture::OpaqueWhenLaid(const ktBackgroundPlan& plan, const wxSize& size) const {
+    if (!picture_ || picture_->GetSize() != size || !sorted_ || plan != plan_) return nullptr;
+    return &coverage_.opaque;
 }
 
 void ktBackgroundPicture::PaintOver(dvDC& dc, const ktBackgroundPlan& plan) {
@@ -205,6 +212,9 @@ void ktBackgroundPicture::TakeSpare(const ktBackgroundPlan& plan) {
     shownFor_ = nullptr;
     plan_ = plan;
     if (ground_ == RasterPicture::Ground::kClear) cover_ = plan.GetCover();
+    coverage_ = RasterPicture::Coverage();
+    sorted_ = false;
+    laidSinceMade_ = 0;
     ++renders_;
 }
 
@@ -324,28 +334,61 @@ wxRegion ktBackgroundPicture::MovedCover(const wxPoint& offset) const {
     return moved;
 }
 
-void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc) {
+void ktBackgroundPicture::DrawShownWithin(dvDC& dc, wxGraphicsContext& gc, const wxRegion& region, bool blend) {
+    wxRegion laid = region;
+    laid.Intersect(wxRect(picture_->GetSize()));
+    if (laid.IsEmpty() || LayPictureWithin(gc, shown_, laid, blend)) return;
+    const wxCompositionMode before = gc.GetCompositionMode();
+    const bool set = gc.SetCompositionMode(blend ? wxCOMPOSITION_OVER : wxCOMPOSITION_SOURCE);
+    const wxSize size = picture_->GetSize();
+    dc.PushClippingRegion(laid);
+    gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+    dc.PopClippingRegion();
+    if (set) gc.SetCompositionMode(before);
+}
+
+void ktBackgroundPicture::LayClear(dvDC& dc, wxGraphicsContext& gc) {
+    if (!sorted_ && ++laidSinceMade_ > 1) {
+        // Only the cover is read: at a low zoom the axes cover thin bands across the view.
+        // Where tiles of two of its rectangles overlap, a pixel may be both copied and
+        // blended, which gives it the picture's own colour all the same.
+        constexpr int kTileSide = 8;
+        for (wxRegionIterator part(cover_); part; ++part) {
+            const RasterPicture::Coverage coverage = picture_->GetCoverage(part.GetRect(), kTileSide);
+            coverage_.opaque.Union(coverage.opaque);
+            coverage_.blended.Union(coverage.blended);
+        }
+        sorted_ = true;
+    }
+    // Blended only where the picture is not clear: over a large canvas, blending every
+    // pixel costs more than the figure's own drawing. Where it is opaque (the wide pens of
+    // axes at a high zoom cover most of the view) a copy is several times cheaper still.
+    if (!sorted_) {
+        DrawShownWithin(dc, gc, cover_, true);
+        return;
+    }
+    DrawShownWithin(dc, gc, coverage_.opaque, false);
+    DrawShownWithin(dc, gc, coverage_.blended, true);
+}
+
+void ktBackgroundPicture::CopyPicture(dvDC& dc, wxGraphicsContext& gc, const wxRegion* hidden) {
     // A white picture is opaque: drawn over the device or copied onto it, the pixels are
     // the same, and the copy skips blending every pixel of the canvas. A clear one is
     // blended over what the device shows.
     const bool opaque = ground_ == RasterPicture::Ground::kWhite;
-    const wxCompositionMode before = gc.GetCompositionMode();
-    const bool copies = gc.SetCompositionMode(opaque ? wxCOMPOSITION_SOURCE : wxCOMPOSITION_OVER);
     const wxSize size = picture_->GetSize();
-    if (opaque) {
+    wxRegion shown{wxRect(size)};
+    if (hidden != nullptr) shown.Subtract(*hidden);
+    if (opaque && hidden != nullptr && LayPictureWithin(gc, shown_, shown, false)) {
+        // The rest is covered by a picture copied over it later in the paint.
+    } else if (opaque) {
+        const wxCompositionMode before = gc.GetCompositionMode();
+        const bool copies = gc.SetCompositionMode(wxCOMPOSITION_SOURCE);
         gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
+        if (copies) gc.SetCompositionMode(before);
     } else {
-        // Blended only where the picture is not clear: over a large canvas, blending
-        // every pixel costs more than the figure's own drawing.
-        wxRegion laid = cover_;
-        laid.Intersect(wxRect(size));
-        if (!laid.IsEmpty()) {
-            dc.PushClippingRegion(laid);
-            gc.DrawBitmap(shown_, 0, 0, size.x, size.y);
-            dc.PopClippingRegion();
-        }
+        LayClear(dc, gc);
     }
-    if (copies) gc.SetCompositionMode(before);
     // Filed as every bitmap drawn on the context is.
     dc.GetDC()->CalcBoundingBox(0, 0);
     dc.GetDC()->CalcBoundingBox(size.x, size.y);

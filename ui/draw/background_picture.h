@@ -104,7 +104,10 @@ public:
     // changed. A picture that cannot be made leaves it to clearing and drawing directly.
     // A clear picture (the one PaintOver keeps) is laid over the device instead, and
     // without a picture the plan is drawn over it directly.
-    void Paint(dvDC& dc, const ktBackgroundPlan& plan);
+    // Told the plan that PaintOver lays over the items later in the same paint, the
+    // background is not copied where that layer's kept picture will be copied opaque over
+    // it: at a high zoom the axes' wide pens cover most of the view.
+    void Paint(dvDC& dc, const ktBackgroundPlan& plan, const ktBackgroundPlan* laidOverLater = nullptr);
     // Lays the plan (a layer drawn over items already on the device) over the device from
     // a second, clear picture kept the same way: where the layer leaves the picture clear
     // the device shows through, where it blends the blend is the one drawing it gives.
@@ -144,7 +147,16 @@ private:
     // The spare picture becomes the current one, for the plan.
     void TakeSpare(const ktBackgroundPlan& plan);
     void Forget();
-    void CopyPicture(dvDC& dc, wxGraphicsContext& gc);
+    // Copies the picture to the device, but for the part hidden (none: nowhere).
+    void CopyPicture(dvDC& dc, wxGraphicsContext& gc, const wxRegion* hidden = nullptr);
+    // Where laying the plan over a device of the size would copy this clear picture
+    // opaque: the picture kept for the plan, sorted. Null when it would not.
+    const wxRegion* OpaqueWhenLaid(const ktBackgroundPlan& plan, const wxSize& size) const;
+    // Lays a clear picture over the device, blended where it may blend and copied where it
+    // is opaque: over an opaque pixel the blend gives the picture's own.
+    void LayClear(dvDC& dc, wxGraphicsContext& gc);
+    // The shown picture within the region, blended or copied.
+    void DrawShownWithin(dvDC& dc, wxGraphicsContext& gc, const wxRegion& region, bool blend);
     // The cover of the picture's plan moved by the offset.
     wxRegion MovedCover(const wxPoint& offset) const;
     // A clear picture laid over the device where the plan's moved copy of it would lie,
@@ -162,6 +174,12 @@ private:
     // Where a clear picture's plan left pixels: laid over the device, the picture changes
     // it only there, so only there is it blended.
     wxRegion cover_;
+    // A clear picture laid again unchanged is sorted once into where it is opaque, copied
+    // there, and where it blends; one laid once is often made anew at the next paint (a
+    // pan), and sorting costs about what a blend does.
+    RasterPicture::Coverage coverage_;
+    bool sorted_ = false;
+    unsigned laidSinceMade_ = 0;
     // The shown picture for the renderer, sharing its pixels.
     wxGraphicsBitmap shown_;
     wxGraphicsRenderer* shownFor_ = nullptr;

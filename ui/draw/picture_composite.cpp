@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <wx/graphics.h>
+#include <wx/region.h>
 
 namespace qb {
 
@@ -93,17 +94,30 @@ bool ClipBoxes(cairo_t* cr, const PixelBox& target, int shiftX, int shiftY, std:
 
 }  // namespace
 
-bool LayPictureDirectly(wxGraphicsContext& gc, const wxGraphicsBitmap& picture, double x, double y, double w,
-                        double h) {
+namespace {
+
+// A target the pictures can be blended into directly: the pixel library's views of the
+// picture and of the target, where the context's origin lies on the target, and the boxes
+// of the target drawing is clipped to.
+struct DirectLaying {
+    cairo_surface_t* target = nullptr;
+    pixman_image_t* from = nullptr;
+    pixman_image_t* onto = nullptr;
+    int shiftX = 0;
+    int shiftY = 0;
+    std::vector<PixelBox> clips;
+    int width = 0;
+    int height = 0;
+};
+
+bool PrepareDirectLaying(wxGraphicsContext& gc, const wxGraphicsBitmap& picture, DirectLaying& laying) {
     auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
     if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || picture.IsNull()) return false;
     auto* source = static_cast<cairo_surface_t*>(picture.GetNativeBitmap());
     const pixman_format_code_t sourceFormat = PixelFormatOf(source);
     cairo_surface_t* target = cairo_get_target(cr);
     const pixman_format_code_t targetFormat = PixelFormatOf(target);
-    if (sourceFormat == 0 || targetFormat == 0 || cairo_get_group_target(cr) != target ||
-        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-        return false;
+    if (sourceFormat == 0 || targetFormat == 0 || cairo_get_group_target(cr) != target) return false;
     // Device pixels of the target's own: no scaling, no rotation, a whole-pixel offset.
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -112,31 +126,56 @@ bool LayPictureDirectly(wxGraphicsContext& gc, const wxGraphicsBitmap& picture, 
     double scaleX = 1, scaleY = 1;
     cairo_surface_get_device_scale(target, &scaleX, &scaleY);
     if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0 || offsetX != 0.0 || offsetY != 0.0 ||
-        scaleX != 1.0 || scaleY != 1.0 || !IsWhole(m.x0) || !IsWhole(m.y0) || !IsWhole(x) || !IsWhole(y))
+        scaleX != 1.0 || scaleY != 1.0 || !IsWhole(m.x0) || !IsWhole(m.y0))
         return false;
-    const int shiftX = static_cast<int>(m.x0);
-    const int shiftY = static_cast<int>(m.y0);
-    const int width = cairo_image_surface_get_width(source);
-    const int height = cairo_image_surface_get_height(source);
-    // Drawn at another size, the picture would be resampled.
-    if (w != width || h != height) return false;
+    laying.shiftX = static_cast<int>(m.x0);
+    laying.shiftY = static_cast<int>(m.y0);
+    laying.width = cairo_image_surface_get_width(source);
+    laying.height = cairo_image_surface_get_height(source);
     const PixelBox whole{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
-    std::vector<PixelBox> clips;
-    if (!ClipBoxes(cr, whole, shiftX, shiftY, clips)) return false;
-    const int left = static_cast<int>(x) + shiftX;
-    const int top = static_cast<int>(y) + shiftY;
-    const PixelBox placed{left, top, left + width, top + height};
+    if (!ClipBoxes(cr, whole, laying.shiftX, laying.shiftY, laying.clips)) return false;
     cairo_surface_flush(source);
     cairo_surface_flush(target);
-    pixman_image_t* from = ImageOver(source, sourceFormat);
-    pixman_image_t* onto = ImageOver(target, targetFormat);
-    if (from == nullptr || onto == nullptr) return false;
-    for (const PixelBox& clip : clips) {
-        const PixelBox box = placed.Intersect(clip);
-        if (box.IsEmpty()) continue;
-        pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, onto, box.x1 - placed.x1,
-                                 box.y1 - placed.y1, 0, 0, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
-        cairo_surface_mark_dirty_rectangle(target, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    laying.target = target;
+    laying.from = ImageOver(source, sourceFormat);
+    laying.onto = ImageOver(target, targetFormat);
+    return laying.from != nullptr && laying.onto != nullptr;
+}
+
+// The picture, its top-left corner at the place, within the box of the target.
+void LayBox(const DirectLaying& laying, pixman_op_t op, const PixelBox& placed, const PixelBox& box) {
+    if (box.IsEmpty()) return;
+    pixman_image_composite32(op, laying.from, nullptr, laying.onto, box.x1 - placed.x1, box.y1 - placed.y1, 0, 0,
+                             box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    cairo_surface_mark_dirty_rectangle(laying.target, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+}
+
+}  // namespace
+
+bool LayPictureDirectly(wxGraphicsContext& gc, const wxGraphicsBitmap& picture, double x, double y, double w,
+                        double h) {
+    auto* cr = static_cast<cairo_t*>(gc.GetNativeContext());
+    if (cr == nullptr || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || !IsWhole(x) || !IsWhole(y)) return false;
+    DirectLaying laying;
+    if (!PrepareDirectLaying(gc, picture, laying)) return false;
+    // Drawn at another size, the picture would be resampled.
+    if (w != laying.width || h != laying.height) return false;
+    const int left = static_cast<int>(x) + laying.shiftX;
+    const int top = static_cast<int>(y) + laying.shiftY;
+    const PixelBox placed{left, top, left + laying.width, top + laying.height};
+    for (const PixelBox& clip : laying.clips) LayBox(laying, PIXMAN_OP_OVER, placed, placed.Intersect(clip));
+    return true;
+}
+
+bool LayPictureWithin(wxGraphicsContext& gc, const wxGraphicsBitmap& picture, const wxRegion& region, bool blend) {
+    DirectLaying laying;
+    if (!PrepareDirectLaying(gc, picture, laying)) return false;
+    const PixelBox placed{laying.shiftX, laying.shiftY, laying.shiftX + laying.width, laying.shiftY + laying.height};
+    const pixman_op_t op = blend ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
+    for (wxRegionIterator part(region); part; ++part) {
+        const PixelBox within = placed.Intersect(
+            {part.GetX(), part.GetY(), part.GetX() + part.GetWidth(), part.GetY() + part.GetHeight()});
+        for (const PixelBox& clip : laying.clips) LayBox(laying, op, placed, within.Intersect(clip));
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 class wxGraphicsBitmap;
 class wxGraphicsContext;
+class wxRegion;
 
 namespace qb {
 
@@ -18,5 +19,13 @@ namespace qb {
 // blending and a clip of rectangles (or none): the caller then draws it through the context.
 bool LayPictureDirectly(wxGraphicsContext& gc, const wxGraphicsBitmap& picture, double x, double y, double w,
                         double h);
+
+// Lays the converted picture with its top-left corner at the context's origin, within the
+// region's rectangles of device pixels only, copied there or blended over what the target
+// shows: as the context's DrawBitmap at its own size, clipped to the region, with the
+// composition mode that copies or the one that blends. A picture as large as the view laid
+// within hundreds of rectangles costs little more than its pixels this way; the context
+// would build a clip of them or a path first. False, nothing drawn, on a context as above.
+bool LayPictureWithin(wxGraphicsContext& gc, const wxGraphicsBitmap& picture, const wxRegion& region, bool blend);
 
 }  // namespace qb

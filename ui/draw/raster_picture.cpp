@@ -3,9 +3,11 @@
 #include <cairo.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -29,6 +31,36 @@ unsigned char* AllocatePictureMemory(size_t bytes) {
     }
     return static_cast<unsigned char*>(memory);
 }
+
+enum class TileKind : unsigned char { kClear, kOpaque, kBlended };
+
+// What the pixels of a tile are. A clear picture's pixels are premultiplied ARGB words: a
+// clear pixel is all zero.
+TileKind KindOfTile(const unsigned char* rows, int stride, const wxRect& tile) {
+    uint32_t every = 0xffffffffu;
+    uint32_t some = 0;
+    for (int y = tile.y; y < tile.y + tile.height; ++y) {
+        const unsigned char* row = rows + static_cast<ptrdiff_t>(y) * stride + 4 * static_cast<ptrdiff_t>(tile.x);
+        for (int x = 0; x < tile.width; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+            every &= pixel;
+            some |= pixel;
+        }
+    }
+    if (some == 0) return TileKind::kClear;
+    return (every >> 24) == 0xffu ? TileKind::kOpaque : TileKind::kBlended;
+}
+
+// Tiles of one kind side by side in a row of tiles, from the left edge to before the right.
+struct TileRun {
+    int left;
+    int right;
+    TileKind kind;
+    bool operator==(const TileRun& other) const {
+        return left == other.left && right == other.right && kind == other.kind;
+    }
+};
 
 }  // namespace
 
@@ -94,6 +126,54 @@ bool RasterPicture::CopyMoved(const RasterPicture& source, const wxPoint& offset
     cairo_fill(context);
     cairo_restore(context);
     return cairo_status(context) == CAIRO_STATUS_SUCCESS;
+}
+
+RasterPicture::Coverage RasterPicture::GetCoverage(const wxRect& area, int side) const {
+    Coverage coverage;
+    if (!IsOk() || side <= 0) return coverage;
+    // The tiles lie on one grid whatever the area: those of areas side by side then meet
+    // edge to edge, and their regions stay few rectangles.
+    const wxRect asked = wxRect(area).Intersect(wxRect(size_));
+    if (asked.IsEmpty()) return coverage;
+    const wxPoint from(asked.x / side * side, asked.y / side * side);
+    const wxPoint to((asked.GetRight() / side + 1) * side - 1, (asked.GetBottom() / side + 1) * side - 1);
+    const wxRect within = wxRect(from, to).Intersect(wxRect(size_));
+    if (ground_ == Ground::kWhite) {
+        coverage.opaque = wxRegion(within);
+        return coverage;
+    }
+    cairo_surface_flush(surface_->surface);
+    const unsigned char* rows = cairo_image_surface_get_data(surface_->surface);
+    const int stride = cairo_image_surface_get_stride(surface_->surface);
+    const int right = within.x + within.width;
+    const int bottom = within.y + within.height;
+    // A band is rows of tiles alike, from its top to where the next row differs.
+    std::vector<TileRun> band;
+    std::vector<TileRun> row;
+    int bandTop = within.y;
+    const auto addBand = [&](int bandBottom) {
+        for (const TileRun& run : band) {
+            const wxRect rect(run.left, bandTop, run.right - run.left, bandBottom - bandTop);
+            (run.kind == TileKind::kOpaque ? coverage.opaque : coverage.blended).Union(rect);
+        }
+    };
+    for (int top = within.y; top < bottom; top += side) {
+        const int height = std::min(side, bottom - top);
+        row.clear();
+        for (int left = within.x; left < right; left += side) {
+            const int width = std::min(side, right - left);
+            const TileKind kind = KindOfTile(rows, stride, wxRect(left, top, width, height));
+            if (kind == TileKind::kClear) continue;
+            if (!row.empty() && row.back().kind == kind && row.back().right == left) row.back().right = left + width;
+            else row.push_back({left, left + width, kind});
+        }
+        if (row == band) continue;
+        addBand(top);
+        band.swap(row);
+        bandTop = top;
+    }
+    addBand(bottom);
+    return coverage;
 }
 
 wxImage RasterPicture::ToImage() const {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <wx/gdicmn.h>
+#include <wx/region.h>
 
 class wxGraphicsBitmap;
 class wxGraphicsContext;
@@ -41,6 +42,18 @@ public:
     // Covers this picture with the other one moved by the offset; what the other does not
     // reach is left undefined for the caller to draw. False when either is not IsOk.
     bool CopyMoved(const RasterPicture& source, const wxPoint& offset);
+
+    // Where, around the area, the picture is opaque and where it blends: the tiles of a
+    // grid of squares of the side (from the picture's corner) that reach the area, each
+    // opaque tile (every pixel opaque) in the one, each tile with a pixel neither opaque
+    // nor clear, or with both kinds, in the other; wholly clear tiles in neither. Tiles
+    // alike side by side and rows of them alike are joined, so that the regions stay a few
+    // rectangles. A white picture is opaque all over the area.
+    struct Coverage {
+        wxRegion opaque;
+        wxRegion blended;
+    };
+    Coverage GetCoverage(const wxRect& area, int side) const;
 
 private:
     struct Surface;

@@ -75,6 +75,10 @@ void ktDrawView::DrawFigure(dvDC& dc) {
         const KeptAxesForThisPass keptAxes(*this);
         DrawBackground(dc, props);
         if (canvas_) DrawItems(dc);
+        // The background was not copied beneath the opaque parts of axes to be laid over
+        // the items: they are laid even if the draw pass did not come to them.
+        if (keptAxes_.over) DrawKeptAxisInPlace(dc, ktItemWeakRef());
+
     }
     // An exported picture shows the figure, not what the pointer is doing.
     if (const ModePtr mode = exporting_ ? nullptr : GetMode()) {

@@ -132,10 +132,16 @@ std::vector<wxRect> Disjoint(std::vector<wxRect> rects) {
     return rects;
 }
 
+double Area(const wxRect& r) { return static_cast<double>(r.width) * r.height; }
+
 // Where, within the view, what the items beneath drew and what the axes draw may touch
-// the same pixels, as rectangles that do not overlap.
-std::vector<wxRect> PlacesToMend(const std::vector<ktKeptAxesLayer::Axis>& axes, const std::vector<Beneath>& beneath,
-                                 const wxRect& view) {
+// the same pixels, as rectangles that do not overlap. None as soon as one place grows
+// past the share of the view: the rectangle that ends up around it is larger still, so
+// mending would not be worth it, and at a high zoom most items meet the axes' wide pens.
+std::optional<std::vector<wxRect>> PlacesToMend(const std::vector<ktKeptAxesLayer::Axis>& axes,
+                                                const std::vector<Beneath>& beneath, const wxRect& view,
+                                                double mostShare) {
+    const double most = mostShare * Area(view);
     std::vector<wxRect> mend;
     for (const ktKeptAxesLayer::Axis& axis : axes) {
         const std::vector<dvShapeSet::ShapePtr> axisShapes = AllShapes(axis.shapes);
@@ -150,7 +156,9 @@ std::vector<wxRect> PlacesToMend(const std::vector<ktKeptAxesLayer::Axis>& axes,
                 const wxRect area = Grown(mine->GetBounds(), Room(*mine));
                 for (const dvShapeSet::ShapePtr& shape : theirs) {
                     const wxRect meet = ReachWithin(*shape, extra, area).Intersect(view);
-                    if (!meet.IsEmpty()) meets = meets.IsEmpty() ? meet : meets.Union(meet);
+                    if (meet.IsEmpty()) continue;
+                    meets = meets.IsEmpty() ? meet : meets.Union(meet);
+                    if (Area(meets) > most) return std::nullopt;
                 }
             }
             if (!meets.IsEmpty()) mend.push_back(meets);
@@ -161,9 +169,11 @@ std::vector<wxRect> PlacesToMend(const std::vector<ktKeptAxesLayer::Axis>& axes,
 
 // The pieces, or none when there are too many or they cover too much of the view to be
 // worth mending.
-std::optional<std::vector<wxRect>> PiecesWorthMending(std::vector<wxRect> pieces, const wxRect& view) {
+std::optional<std::vector<wxRect>> PiecesWorthMending(std::optional<std::vector<wxRect>> places, const wxRect& view) {
+    if (!places) return std::nullopt;
+    std::vector<wxRect> pieces = std::move(*places);
     double area = 0.0;
-    for (const wxRect& piece : pieces) area += static_cast<double>(piece.width) * piece.height;
+    for (const wxRect& piece : pieces) area += Area(piece);
     if (pieces.size() > kMostPiecesToMend || area > kMostShareToMend * view.width * view.height) return std::nullopt;
     return pieces;
 }
@@ -219,7 +229,7 @@ std::shared_ptr<const ktBackgroundLayer> ktDrawView::PlanKeptAxes(dvDC& dc) {
     if (axes.empty()) return nullptr;
 
     const wxRect view = dc.GetViewRect();
-    std::optional<std::vector<wxRect>> mend = PiecesWorthMending(PlacesToMend(axes, beneath, view), view);
+    std::optional<std::vector<wxRect>> mend = PiecesWorthMending(PlacesToMend(axes, beneath, view, kMostShareToMend), view);
     if (!mend && !together) return nullptr;
     keptAxes_.screen = &dc;
     for (const ktKeptAxesLayer::Axis& axis : axes) keptAxes_.axes.push_back(axis.item);

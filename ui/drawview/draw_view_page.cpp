@@ -266,7 +266,12 @@ void ktDrawView::DrawBackground(dvDC& dc, const ktDisplayProperties& props) {
         return;
     }
     plan.SetLayer(PlanKeptAxes(dc));
-    picture->Paint(dc, plan);
+    // The axes laid over the items later in this paint hide what lies beneath their
+    // opaque parts.
+    ktBackgroundPlan over;
+    over.SetLayer(keptAxes_.over);
+    over.SetWorldOrigin(keptAxes_.overOrigin);
+    picture->Paint(dc, plan, keptAxes_.over ? &over : nullptr);
     if (plan.HasLayer()) MendUnderKeptAxes(dc, plan);
 }
 

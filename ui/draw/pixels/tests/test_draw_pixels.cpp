@@ -12,9 +12,13 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
+#include <wx/region.h>
 
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/picture_composite.h"
+#include "ui/draw/pixels/tests/striped_pictures.h"
 #include "ui/draw/raster_picture.h"
 
 namespace qb {
@@ -250,6 +254,63 @@ TEST(RasterPictureClipping, DrawingGoesOnAfterAClipIsTakenOff) {
     EXPECT_LT(image.GetRed(150, 100), 80) << "the line drawn after the clip was taken off";
     EXPECT_LT(image.GetRed(100, 150), 80) << "the line drawn after the clips were destroyed";
     EXPECT_GT(image.GetRed(150, 150), 200);
+}
+
+// A clear picture (the axes laid over a figure) is sorted into tiles where it is opaque and
+// tiles where it blends, wholly clear tiles in neither; copied where opaque and blended
+// elsewhere over a striped image, it gives the pixels of blending it all over.
+TEST(RasterPictureCoverage, CopiedWhereOpaqueAndBlendedElsewhereItLooksBlendedAllOver) {
+    constexpr int kSide = 8;
+    const wxSize size(64, 40);
+    RasterPicture layer(size, RasterPicture::Ground::kClear);
+    ASSERT_TRUE(layer.IsOk());
+    {
+        wxGCDC graphics(layer.CreateContext());
+        graphics.SetPen(*wxTRANSPARENT_PEN);
+        // Two opaque tiles side by side in two rows, a translucent tile, and a disc whose
+        // anti-aliased edge leaves no tile wholly opaque.
+        graphics.SetBrush(*wxBLACK_BRUSH);
+        graphics.DrawRectangle(8, 0, 16, 16);
+        graphics.SetBrush(wxBrush(wxColour(200, 40, 40, 128)));
+        graphics.DrawRectangle(40, 8, 8, 8);
+        graphics.SetBrush(*wxBLUE_BRUSH);
+        graphics.DrawCircle(20, 30, 5);
+    }
+    const RasterPicture::Coverage coverage = layer.GetCoverage(wxRect(size), kSide);
+    EXPECT_EQ(coverage.opaque.Contains(wxRect(8, 0, 16, 16)), wxInRegion);
+    int opaqueRects = 0;
+    for (wxRegionIterator part(coverage.opaque); part; ++part) ++opaqueRects;
+    EXPECT_EQ(opaqueRects, 1) << "the tiles alike are joined";
+    EXPECT_EQ(coverage.blended.Contains(wxRect(40, 8, 8, 8)), wxInRegion);
+    EXPECT_EQ(coverage.blended.Contains(wxPoint(20, 30)), wxInRegion);
+    EXPECT_EQ(coverage.opaque.Contains(wxRect(40, 8, 8, 8)), wxOutRegion);
+    EXPECT_EQ(coverage.blended.Contains(wxRect(8, 0, 16, 16)), wxOutRegion);
+    for (const wxRect& clear : {wxRect(0, 0, 8, 40), wxRect(48, 0, 16, 40), wxRect(24, 0, 16, 8)}) {
+        EXPECT_EQ(coverage.opaque.Contains(clear), wxOutRegion) << clear.x << "," << clear.y;
+        EXPECT_EQ(coverage.blended.Contains(clear), wxOutRegion) << clear.x << "," << clear.y;
+    }
+
+    const auto laidOverStripes = [&](bool sorted) {
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxGCDC graphics(memory);
+            striped_pictures::DrawStripes(graphics, size.x, size.y, 3);
+            wxGraphicsContext& gc = *graphics.GetGraphicsContext();
+            const wxGraphicsBitmap picture = layer.AsGraphicsBitmap(gc.GetRenderer());
+            if (sorted) {
+                EXPECT_TRUE(LayPictureWithin(gc, picture, coverage.opaque, false));
+                EXPECT_TRUE(LayPictureWithin(gc, picture, coverage.blended, true));
+            } else {
+                gc.DrawBitmap(picture, 0, 0, size.x, size.y);
+            }
+        }
+        return bitmap.ConvertToImage();
+    };
+    const wxImage sorted = laidOverStripes(true);
+    wxFileName::Mkdir("draw-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    sorted.SaveFile("draw-pixels/RasterPictureLaidSorted.png", wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(striped_pictures::CountDiffering(sorted, laidOverStripes(false)), 0);
 }
 
 }  // namespace test_draw_pixels

@@ -771,6 +771,14 @@ TEST_F(FigureWindowTest, AxesKeptOverAFigureThatCrossesThemLookTheSame) {
         const unsigned made = kept.GetRenderCount();
         view->RepaintNow();
         EXPECT_EQ(kept.GetRenderCount(), made) << at << ": an unchanged view draws no new picture";
+        // Laid again unchanged, the picture of the axes is copied where it is opaque; from
+        // then on the background is not copied beneath those parts.
+        for (int paint = 2; paint <= 3; ++paint) {
+            if (paint == 3) view->RepaintNow();
+            const PictureDifference again =
+                Compare(canvas->GetPaintBuffer().ConvertToImage(), DrawnDirectly(*canvas));
+            EXPECT_EQ(again.largest, 0) << at << " paint " << paint << " at " << again.at.x << "," << again.at.y;
+        }
         for (const wxSize& pan : pans) {
             t.Pan(t.DeviceToPageVector(pan));
             const unsigned moves = kept.GetMoveCount();
