@@ -136,6 +136,9 @@ namespace {
 // rounding over its length (a short side's line drawn through its rounded ends, a hundred
 // times the turn of the circle's tangent there). Each end on the circle within the
 // tolerance is measured here by how far along the side the radius's foot lies from it.
+// An end that lies off the circle by more than the line does is not where the line
+// touches: a line touching the circle a little way along from an end passes that end off
+// the circle by the square of the way, within the tolerance while the way is far above it.
 bool TouchesAtItsEndsOnTheCircle(const gobject& a, const gobject& b, HBReal tolerance) {
     const bool firstRound = IsCircleLike(a.value_kind());
     const gobject& round = firstRound ? a : b;
@@ -148,11 +151,12 @@ bool TouchesAtItsEndsOnTheCircle(const gobject& a, const gobject& b, HBReal tole
     const s_line line = side.as_line();
     const HBReal length = line.n.Length();
     if (!IsUsableNumber(length) || !(length > HBReal(0.0))) return true;
+    const HBReal lineGap = HBReal::Abs(LineCircleGap(line, circle));
     for (const gobject* end : {segment.first_endpoint(), segment.second_endpoint()}) {
         if (end == nullptr || end->value_kind() != gtype::kPoint) continue;
         const s_vector radius = end->as_point() - circle.center;
-        if (!WithinTolerance(CheckedDistance(end->as_point(), circle.center) - HBReal::Abs(circle.radius), tolerance))
-            continue;
+        const HBReal endGap = HBReal::Abs(CheckedDistance(end->as_point(), circle.center) - HBReal::Abs(circle.radius));
+        if (!WithinTolerance(endGap, tolerance) || endGap > lineGap) continue;
         const HBReal along = (radius.x * line.n.y - radius.y * line.n.x) / length;
         if (!WithinTolerance(along, tolerance)) return false;
     }

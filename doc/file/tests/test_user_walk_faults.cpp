@@ -3506,4 +3506,79 @@ TEST_F(VectorsTurnedRound, ASegmentAtAnAngleToAVectorReadsBackTheSameWayAfterAVa
     }));
 }
 
+// Side FE touches the circle about B of radius c a few hundred-thousandths along from its
+// end E, which lies a tenth of a billionth off the circle: E is at 3 from G on the circle
+// and on the line through C at pi/6, not held on the circle. Read back, E was taken for the
+// point where the side touches, and F turned about E onto the circle's tangent there,
+// seven millionths from where the figure was saved.
+TEST_F(UserWalkFaults, ASideTouchingACircleJustAlongFromAnEndByTheCircleReadsBackWhereItWasSaved) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+	<document name="walk.qb" id="0" title="walk.qb">
+		<point name="A" id="1" index="31" x="-5.9345010406" y="-4.8426029082" draw_index="2"/>
+		<point name="B" id="2" index="30" x="-2.4518839080" y="-2.8750211672" draw_index="5"/>
+		<point name="C" id="3" index="28" x="-4.1931924743" y="-3.8588120377" draw_index="9"/>
+		<point name="E" id="4" index="27" x="-5.9252810025" y="-4.8588338157" draw_index="13"/>
+		<point name="F" id="5" index="20" x="-6.5763050013" y="-3.7189590871" draw_index="15"/>
+		<point name="G" id="6" index="19" x="-6.3276707286" y="-1.8859425449" draw_index="18"/>
+		<circle id="8" draw_index="1" index="29" center="2" radius="1"/>
+		<line_segment id="9" index="26" pt1="3" pt2="4" draw_index="8"/>
+		<line_segment id="10" index="14" pt1="5" pt2="4" draw_index="11"/>
+		<line_segment id="11" index="8" pt1="4" pt2="6" draw_index="12"/>
+		<line_segment id="12" index="5" pt1="4" pt2="2" draw_index="4"/>
+		<midpoint_constraint id="13" index="24" pt1="1" pt2="2" midpoint="3"/>
+		<radius_constraint id="14" index="9" attach_mode="constant_clearance" x="-2.4518839080" y="-2.8750211672" draw_index="17">
+			<parent id="8"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0" encoding="UTF-16"?><math><semantics><mrow><mi>c</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "3.99999999997446">c</ci></annotation-xml></semantics></math>]]>
+</symscalar>
+</radius_constraint>
+		<distance_constraint id="15" index="0" attach_mode="constant_clearance" x="-6.1264758655" y="-3.3723881803" draw_index="20">
+			<parent id="6"/>
+			<parent id="4"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0" encoding="UTF-16"?><math><semantics><mrow><mi>b</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "3">b</ci></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<distance_constraint id="16" index="1" attach_mode="constant_clearance" x="-6.2554030213" y="-4.2807809973" draw_index="21">
+			<parent id="5"/>
+			<parent id="1"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0" encoding="UTF-16"?><math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "1.29402000005104">a</ci></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<tangency id="17" draw_index="22" index="12" object1="10" object2="8" point="0">
+</tangency>
+		<direction_constraint id="18" index="11" attach_mode="constant_clearance" x="-5.0592626202" y="-4.3587263341" draw_index="7" angle_slide="0.0000000000" direction_type="angle">
+			<parent id="9"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0" encoding="UTF-16"?><math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>6</mn></mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn><cn type = 'integer'>6</cn></apply></annotation-xml></semantics></math>]]>
+</symscalar>
+</direction_constraint>
+		<incidence id="19" draw_index="24" index="10" point="6" curve="8"/>
+		<variables>
+			<variable name="a" value="1.294019999999999" min="2.9261749777" max="11.7046999107" locked="0" anim_dur="4" anim_mode="once"/>
+			<variable name="b" value="3.000000000000001" min="2.5714781741" max="10.2859126965" locked="0" anim_dur="4" anim_mode="once"/>
+			<variable name="c" value="4.000000000000001" min="3.2656112751" max="13.0624451004" locked="0" anim_dur="4" anim_mode="once"/>
+</variables>
+</document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_touching_along_"};
+    const std::filesystem::path file = folder / "walk.xml";
+    document_text::WriteBytes(file, text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(wxString(file.wstring())));
+    bool found = false;
+    for (const auto& point : AllOf<ktPoint>(figure)) {
+        if (point->GetEngineObject().GetNameText() != L"F") continue;
+        found = true;
+        const s_point f = point->GetPositionOrOrigin();
+        EXPECT_NEAR(f.x.GetValue(), -6.5763050013, 1e-9);
+        EXPECT_NEAR(f.y.GetValue(), -3.7189590871, 1e-9);
+    }
+    EXPECT_TRUE(found);
+    figure.StopAllEvaluations();
+}
+
 }  // namespace qb::test_user_walk_faults

@@ -156,6 +156,9 @@ TEST(GTangency, ASideWithAnEndOnTheCircleTouchesItOnlyAtRightAnglesToTheRadius) 
          true},
         {"the line above the circle", s_point(1, 3.5), s_point(2, 3.5), s_line(s_vector(0, 1), s_point(0, 3.5)),
          false},
+        // The end lies off the circle by the square of its way from where the line touches.
+        {"an end by the circle, the tangent a ten-thousandth along", s_point(1e-4, 3), s_point(1, 3),
+         s_line(s_vector(0, 1), top), true},
     };
     for (const Case& c : cases) {
         Keep keep;
