@@ -60,9 +60,17 @@ void ktImageBuffer::DrawDeferred() {
 }
 
 bool ktImageBuffer::IsWorthDeferring(const dvDC& dc, const wxSize& size) {
-    // About a quarter of a screen: no value or name at the usual zooms comes near it.
+    // About a quarter of a screen: no value or name at the usual zooms comes near it. At a
+    // great zoom every label of the figure is this large, and drawing one costs its whole
+    // bitmap; a DC that culls shows only those meeting its view, so the others are never
+    // drawn at all. A DC that draws everything would draw it at once anyway.
     constexpr long long kLargePicture = 512LL * 512LL;
-    return !dc.IsDrawingEnabled() && static_cast<long long>(size.x) * size.y >= kLargePicture;
+    const bool mayBeSkipped = !dc.IsDrawingEnabled() || dc.IsCulling();
+    return mayBeSkipped && static_cast<long long>(size.x) * size.y >= kLargePicture;
+}
+
+bool ktImageBuffer::IsCulledOn(const dvDC& target, const wxRect& place) {
+    return target.IsCulling() && !target.GetPaddedViewRect().Intersects(place);
 }
 
 void ktImageBuffer::Reset() {
@@ -237,7 +245,11 @@ void ktImageBuffer::ApplyInkOnWhite(wxImage& image) {
 }
 
 void ktImageBuffer::BlitTo(dvDC* target, int x, int y, wxRasterOperationMode rop) {
-    if (target != nullptr && target->IsDrawingEnabled()) DrawDeferred();
+    // A picture still to be drawn stays so where it lands wholly off the view: the copy
+    // would be culled, and the drawing is what costs.
+    if (target != nullptr && target->IsDrawingEnabled() &&
+        !(deferred_ && IsCulledOn(*target, wxRect(wxPoint(x, y), deferredSize_))))
+        DrawDeferred();
     if (target != nullptr && deferred_) {
         // Not drawn where nothing is drawn: only its rectangle is recorded.
         target->GetShapeSet().AddSolidRect(wxRect(wxPoint(x, y), deferredSize_));

@@ -57,7 +57,7 @@ public:
     // The deferred size while the drawing waits; else (0, 0) without a bitmap.
     virtual wxSize GetSize() const;
 
-    // Defers the drawing until the picture is first copied somewhere (BlitTo, DrawAt): the
+    // Defers the drawing until the picture is first copied where it shows (BlitTo, DrawAt): the
     // picture then takes the size given, and the drawing is expected to Begin… it at that
     // size and Render it. A paint measures every value and name of the figure to place and
     // cull it, but copies only those on the canvas; at a high zoom each picture takes
@@ -67,13 +67,18 @@ public:
     bool IsDeferred() const { return static_cast<bool>(deferred_); }
     // Does the deferred drawing now; nothing when none waits.
     void DrawDeferred();
-    // Whether a picture of the size is better deferred on the DC: only where the DC does
-    // not draw (a paint's record pass) and the picture is large enough for its drawing to
-    // cost more than laying it out again.
+    // Whether a picture of the size is better deferred on the DC: only where the DC may
+    // not draw it (a paint's record pass, or a DC that culls what lies off its view) and
+    // the picture is large enough for its drawing to cost more than laying it out again.
     static bool IsWorthDeferring(const dvDC& dc, const wxSize& size);
+    // Whether the target culls a picture at the place: it culls and the place lies wholly
+    // outside its padded view.
+    static bool IsCulledOn(const dvDC& target, const wxRect& place);
     // Copies the whole bitmap onto the target at (x, y), through the mask in every mode but
     // 0, recording its rectangle; a plain copy draws the bitmap, any other raster operation
-    // goes through the target's Blit. Nothing without a target, a memory DC or a bitmap.
+    // goes through the target's Blit. Nothing without a target, a memory DC or a bitmap. A
+    // deferred drawing is done first where the target draws, unless the target culls the
+    // picture there: it then stays deferred and only its rectangle is recorded.
     virtual void BlitTo(dvDC* target, int x, int y, wxRasterOperationMode rop);
     virtual void DrawAt(dvDC* target, int x, int y);
 

@@ -26,8 +26,9 @@ public:
                           const wxSize* minimumSize);
 
     // The same with no offset, minimum or background, for a picture to be drawn on the DC:
-    // where a paint only places and records (ktImageBuffer::IsWorthDeferring) the value is
-    // laid out for its size and rendered when the picture is first copied.
+    // where a paint only places and records, or culls what lies off the view
+    // (ktImageBuffer::IsWorthDeferring), the value is laid out for its size and rendered
+    // when the picture is first copied where it shows.
     void RenderFor(const dvDC& dc, const ktValuePtr& value, const dvMathStyle& style);
 
     void RememberStyle(const dvMathStyle& style) { styleKey_ = style.GetKey(); }

@@ -34,6 +34,9 @@ namespace test_value_bitmaps {
 
 constexpr int kReal = ktItemSymbolicResult::kRealMode;
 constexpr int kSymbolic = ktItemSymbolicResult::kSymbolicMode;
+// A distance measure records its mark in layer 0 and its display (the name part, then the
+// value) in layer 1, collapsed to the display's box.
+constexpr int kMeasureDisplayLayer = 1;
 
 // The largest difference of one colour channel between two pictures of one size, and
 // where it is.
@@ -119,6 +122,17 @@ protected:
     // The bitmap of the measure's shown value; null when the set has none.
     std::shared_ptr<ktMath2DImageBuffer> ValueBitmap(const ktItemWeakRef& measure) const {
         return std::dynamic_pointer_cast<ktMath2DImageBuffer>(buffers->Find(ShownValue(measure)));
+    }
+    // Where the measure's value picture was last placed: it ends the display's box and is
+    // centred on the box's middle line, as the name part is.
+    wxRect ValuePictureRect(const ktItemWeakRef& measure) const {
+        dvShapeSet shapes;
+        view.GetShapeCache().GetShapes(measure, shapes);
+        const wxRect display = shapes.GetLayerBounds(kMeasureDisplayLayer);
+        const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+        if (bitmap == nullptr) return wxRect();
+        const wxSize size = bitmap->GetSize();
+        return wxRect(wxPoint(display.GetRight() + 1 - size.x, display.y + display.height / 2 - size.y / 2), size);
     }
     void DragPoint(const ktItemWeakRef& point, double dx, double dy) {
         for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
@@ -379,8 +393,9 @@ TEST_F(ValueBitmapFigureTest, AFontChangeOrAZoomTypesetsAnUnchangedValueAgain) {
 }
 
 // At a high zoom each value's and name's picture takes megabytes and most lie off the
-// canvas: a paint typesets only those that show, draws the rest of none, and the screen
-// still shows what drawing everything directly shows.
+// canvas: a paint typesets only those whose picture meets the padded view (a measure's
+// name part may show while its value lies far off the canvas), draws the rest of none, and
+// the screen still shows what drawing everything directly shows.
 TEST_F(ValueBitmapFigureTest, AtAHighZoomOnlyTheValuesOnTheCanvasAreRendered) {
     const ktItemWeakRef a = Point(0, 0);
     const ktItemWeakRef b = Point(3, 0);
@@ -392,19 +407,24 @@ TEST_F(ValueBitmapFigureTest, AtAHighZoomOnlyTheValuesOnTheCanvasAreRendered) {
     ViewTransform& t = *view.GetOwnTransform();
     t.ZoomBy(60.0);
     PaintPicture(true);
-    const wxRect ab = RecordedBounds(measures.front());
+    const wxRect ab = ValuePictureRect(measures.front());
+    ASSERT_FALSE(ab.IsEmpty());
     t.Pan(t.DeviceToPageVector(wxSize(kCanvasWidth / 2 - (ab.x + ab.width / 2), kCanvasHeight / 2 - (ab.y + ab.height / 2))));
     buffers->Clear();
     const wxImage first = PaintPicture(true);
-    const wxRect canvas(0, 0, kCanvasWidth, kCanvasHeight);
+    // The screen's view, with the margin a paint draws beyond it.
+    const wxRect padded = dc.GetPaddedViewRect();
+    ASSERT_EQ(dc.GetViewRect(), wxRect(0, 0, kCanvasWidth, kCanvasHeight));
     int shown = 0;
     for (const ktItemWeakRef& measure : measures) {
         const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
         ASSERT_NE(bitmap, nullptr);
-        const bool onCanvas = RecordedBounds(measure).Intersects(canvas);
-        shown += onCanvas ? 1 : 0;
-        EXPECT_EQ(bitmap->GetRenderCount(), onCanvas ? 1 : 0);
-        EXPECT_EQ(bitmap->IsDeferred(), !onCanvas);
+        const wxRect picture = ValuePictureRect(measure);
+        ASSERT_TRUE(RecordedBounds(measure).Contains(picture));
+        const bool onView = picture.Intersects(padded);
+        shown += onView ? 1 : 0;
+        EXPECT_EQ(bitmap->GetRenderCount(), onView ? 1 : 0);
+        EXPECT_EQ(bitmap->IsDeferred(), !onView);
     }
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, static_cast<int>(measures.size()));
@@ -414,6 +434,29 @@ TEST_F(ValueBitmapFigureTest, AtAHighZoomOnlyTheValuesOnTheCanvasAreRendered) {
     const PictureDifference fromPictures = Compare(first, direct);
     EXPECT_EQ(fromPictures.largest, 0) << "at " << fromPictures.at.x << "," << fromPictures.at.y;
     EXPECT_EQ(Compare(again, direct).largest, 0);
+}
+
+// A measure whose box meets the canvas is drawn, but at a high zoom the name part may fill
+// the canvas while the value's picture lies far off it: that picture is not typeset, and
+// the screen is still what drawing everything directly shows.
+TEST_F(ValueBitmapFigureTest, AtAHighZoomAValueOffTheCanvasIsNotRenderedThoughItsNameShows) {
+    const ktItemWeakRef measure = Measure(Point(0, 0), Point(3, 0));
+    document.SolveAndRefresh(true);
+    ViewTransform& t = *view.GetOwnTransform();
+    t.ZoomBy(60.0);
+    PaintPicture(true);
+    const wxRect box = RecordedBounds(measure);
+    t.Pan(t.DeviceToPageVector(wxSize(kCanvasWidth / 2 - (box.x + box.width / 2), kCanvasHeight / 2 - (box.y + box.height / 2))));
+    buffers->Clear();
+    const wxImage first = PaintPicture(true);
+    ASSERT_TRUE(RecordedBounds(measure).Intersects(wxRect(0, 0, kCanvasWidth, kCanvasHeight))) << "the name shows";
+    ASSERT_FALSE(ValuePictureRect(measure).Intersects(dc.GetPaddedViewRect())) << "the value does not";
+    const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetRenderCount(), 0);
+    EXPECT_TRUE(bitmap->IsDeferred());
+    const PictureDifference fromPictures = Compare(first, PaintPicture(false));
+    EXPECT_EQ(fromPictures.largest, 0) << "at " << fromPictures.at.x << "," << fromPictures.at.y;
 }
 
 // The names of points come from pictures on the screen: pixel for pixel what drawing the

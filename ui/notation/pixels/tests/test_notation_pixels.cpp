@@ -344,6 +344,51 @@ TEST_F(ValueBitmapTest, AHugeValueIsPlacedByItsSizeAndRenderedWhenFirstCopied) {
     Finish();
 }
 
+// A huge value drawn on a canvas that culls is rendered only where its picture meets the
+// padded view: one wholly off it keeps waiting, its rectangle recorded as if it were
+// copied, and is rendered once it is copied where it shows. A canvas that does not cull
+// renders it wherever it goes.
+TEST_F(ValueBitmapTest, AHugeValueOffTheViewIsNotRenderedOnADrawingCanvas) {
+    const ktValuePtr value(std::wstring(L"sqrt(2)*x/3"));
+    dvMathStyle style = style_;
+    style.SetFont(wxFont(wxFontInfo(400).Family(wxFONTFAMILY_SWISS)));
+    dc_.SetViewRect(wxRect(0, 0, kCanvasSize, kCanvasSize));
+    const wxRect padded = dc_.GetPaddedViewRect();
+    struct Case {
+        const char* where;
+        int left;  // of the picture; its top is the padded view's
+        bool culling;
+        bool rendered;
+    };
+    const Case cases[] = {
+        {"off the view of a canvas that does not cull", padded.GetRight() + 1, false, true},
+        {"over the view", 0, true, true},
+        {"its first column on the padded view's last", padded.GetRight(), true, true},
+        {"wholly right of the padded view", padded.GetRight() + 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        buffers_->Clear();
+        dc_.SetCulling(c.culling);
+        const wxSize size = GetExpressionSize(dc_, value, style);
+        const std::shared_ptr<ktMath2DImageBuffer> buffer = Cached(value);
+        ASSERT_NE(buffer, nullptr);
+        ASSERT_GT(static_cast<long long>(size.x) * size.y, 512LL * 512LL) << "not a huge picture";
+        const wxRect place(wxPoint(c.left, padded.y), size);
+        dc_.BeginRecording(0);
+        DrawExpression(dc_, value, wxPoint(place.x + size.x / 2, place.y + size.y / 2), style);
+        dc_.EndRecording();
+        EXPECT_EQ(dc_.GetShapeSet().GetLayerBounds(0), place);
+        EXPECT_EQ(buffer->GetRenderCount(), c.rendered ? 1 : 0);
+        EXPECT_EQ(buffer->IsDeferred(), !c.rendered);
+    }
+    // Copied where it shows, the picture that waited is rendered after all.
+    DrawExpression(dc_, value, wxPoint(kCanvasSize / 2, kCanvasSize / 2), style);
+    EXPECT_EQ(Cached(value)->GetRenderCount(), 1);
+    EXPECT_FALSE(Cached(value)->IsDeferred());
+    EXPECT_FALSE(InkBounds(Finish()).IsEmpty());
+}
+
 TEST_F(ValueBitmapTest, TextModeIsCachedInTheValuesOneEntryUnderItsOwnStyle) {
     const ktValuePtr value(std::wstring(L"1/3"));
     DrawExpression(dc_, value, wxPoint(100, 60), style_);
