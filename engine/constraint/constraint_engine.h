@@ -44,7 +44,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/algebra/analysis_functionals.h"
@@ -55,6 +54,7 @@
 #include "engine/constraint/names/kind_name_generators.h"
 #include "engine/constraint/names/name_generator.h"
 #include "engine/constraint/names/name_space.h"
+#include "engine/constraint/object_address_map.h"
 #include "engine/constraint/plan_record.h"
 #include "engine/construct/construction_list.h"
 #include "engine/graph/gob_list.h"
@@ -870,7 +870,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         bool duplicates = false;
         uint64_t listRevision = 0;
         uint64_t removalRevision = 0;
-        std::unordered_map<const gobject*, int32_t> positions;
+        ObjectAddressMap<gobject, int32_t> positions;
         // The live elements' handles by position (SwapObjectToPosition exchanges two).
         std::vector<HBGObject*> handles;
     };
