@@ -325,6 +325,13 @@ bool constraint_engine::SetObjectName(const HBGObject& object, const HBName& nam
     return true;
 }
 
+void constraint_engine::EnterFreeName(const HBGObject& object, HBName name) {
+    DocumentPart& part = *document_;
+    object->set_name(std::move(name));
+    part.nameLookup.Insert(object);
+    part.geometryNames.ReserveIn(GeometrySeriesOf(object->type_code()), object->name());
+}
+
 HBGObject constraint_engine::FindObjectByName(const std::wstring& text) const {
     return document_ ? document_->nameLookup.Find(text) : HBGObject();
 }
