@@ -16,7 +16,7 @@ namespace qb {
 
 HeldValueKeeper::HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects) : tolerance_(tolerance) {
     for (const gobject* object : objects)
-        if (object->type_code() == gtype::kPoint) read_.emplace(object, object->as_point());
+        if (object->type_code() == gtype::kPoint) read_.try_emplace(object, object->as_point());
 }
 
 namespace {
@@ -163,10 +163,10 @@ bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& o
 
 bool HeldValueKeeper::MovedSinceRead(const gobject* point) const {
     if (moved_.contains(point)) return true;
-    const auto read = read_.find(point);
-    if (read == read_.end()) return false;
+    const s_point* read = read_.find(point);
+    if (read == nullptr) return false;
     const s_point now = point->as_point();
-    return now.x.GetValue() != read->second.x.GetValue() || now.y.GetValue() != read->second.y.GetValue();
+    return now.x.GetValue() != read->x.GetValue() || now.y.GetValue() != read->y.GetValue();
 }
 
 bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {

@@ -3,9 +3,10 @@
 // ObjectAddressMap: a value for each of a set of object addresses, kept as ObjectAddressSet
 // keeps its addresses: one open-addressed table (linear probing, at most half full).
 //
-// The engine records the position of every object of the figure at once, after a file is
-// read and whenever the object list changed; a node-based hash map paid an allocation per
-// object for that record, more than the lookups it serves.
+// The engine records something of every object of the figure at once (each object's
+// position in the list after a file is read, each point's place when a solve begins); a
+// node-based hash map paid an allocation per object for that record, more than the
+// lookups it serves.
 
 #include <cstddef>
 #include <cstdint>
