@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/constraint/incident_edges.h"
 #include "engine/construct/construction.h"
 #include "engine/graph/gbasic_geomobj.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
@@ -151,7 +151,12 @@ bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
 bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& object) const {
     const int32_t type = object.type_code();
     if ((type != gtype::kLine && type != gtype::kCircle) || step.output_freedom() != 0) return false;
-    for (edge* e : LiveIncidentEdges(object)) {
+    const sorted_by_ce_type_gob_list* incident = object.incident_edges();
+    if (incident == nullptr) return false;
+    // Read in place: the checks change no list (the copy of LiveIncidentEdges is for walks
+    // that do).
+    for (gobject* listed : incident->live()) {
+        const edge* e = static_cast<const edge*>(listed);
         const gobject* other = e->other_end(&object);
         if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) &&
             (MovedSinceRead(other) || cornersPlaced_.contains(other))) {
@@ -170,7 +175,11 @@ bool HeldValueKeeper::MovedSinceRead(const gobject* point) const {
 }
 
 bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {
-    for (edge* e : LiveIncidentEdges(object)) {
+    const sorted_by_ce_type_gob_list* incident = object.incident_edges();
+    if (incident == nullptr) return true;
+    // Read in place, as in SetByMovedPoint.
+    for (gobject* listed : incident->live()) {
+        const edge* e = static_cast<const edge*>(listed);
         const gobject* other = e->other_end(&object);
         // A relation vertex has no step of its own, so it is never placed: it is measured
         // once its three objects are.
