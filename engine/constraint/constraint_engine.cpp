@@ -244,12 +244,11 @@ constraint_engine::ObjectPositions& constraint_engine::CurrentObjectPositions() 
         // read and drops them at its next run, and a stored position counted with them
         // would move every object behind them by one at each open and save.
         std::erase_if(cache.handles, [](const HBGObject* handle) { return (*handle)->is_temporary(); });
-        cache.positions.clear();
-        cache.positions.reserve(cache.handles.size());
+        cache.positions.clear(cache.handles.size());
         cache.duplicates = false;
         for (size_t i = 0; i < cache.handles.size(); ++i) {
             // The first element of an object listed twice holds its position, as in index_of.
-            if (!cache.positions.emplace(cache.handles[i]->get(), static_cast<int32_t>(i)).second)
+            if (!cache.positions.try_emplace(cache.handles[i]->get(), static_cast<int32_t>(i)))
                 cache.duplicates = true;
         }
         cache.built = true;
@@ -261,8 +260,8 @@ constraint_engine::ObjectPositions& constraint_engine::CurrentObjectPositions() 
 
 int32_t constraint_engine::IndexOfObject(const HBGObject& object) const {
     const ObjectPositions& cache = CurrentObjectPositions();
-    const auto found = cache.positions.find(object.get());
-    return found == cache.positions.end() ? -1 : found->second;
+    const int32_t* found = cache.positions.find(object.get());
+    return found == nullptr ? -1 : *found;
 }
 
 void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t position) {
@@ -275,12 +274,14 @@ void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t po
     HBGObject* other = cache.handles[static_cast<size_t>(position)];
     const gobject* otherObject = other->get();
     objects_.exchange_objects(mine, other);
-    if (cache.duplicates) {
+    int32_t* mineAt = cache.positions.find(object.get());
+    int32_t* otherAt = cache.positions.find(otherObject);
+    if (cache.duplicates || mineAt == nullptr || otherAt == nullptr) {
         cache.built = false;
         return;
     }
-    cache.positions[object.get()] = position;
-    cache.positions[otherObject] = own;
+    *mineAt = position;
+    *otherAt = own;
     cache.listRevision = objects_.revision();
 }
 
@@ -322,6 +323,13 @@ bool constraint_engine::SetObjectName(const HBGObject& object, const HBName& nam
     part.nameLookup.Insert(object);
     part.geometryNames.ReserveIn(GeometrySeriesOf(object->type_code()), name);
     return true;
+}
+
+void constraint_engine::EnterFreeName(const HBGObject& object, HBName name) {
+    DocumentPart& part = *document_;
+    object->set_name(std::move(name));
+    part.nameLookup.Insert(object);
+    part.geometryNames.ReserveIn(GeometrySeriesOf(object->type_code()), object->name());
 }
 
 HBGObject constraint_engine::FindObjectByName(const std::wstring& text) const {

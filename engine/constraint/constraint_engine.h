@@ -44,7 +44,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/algebra/analysis_functionals.h"
@@ -55,6 +54,7 @@
 #include "engine/constraint/names/kind_name_generators.h"
 #include "engine/constraint/names/name_generator.h"
 #include "engine/constraint/names/name_space.h"
+#include "engine/constraint/object_address_map.h"
 #include "engine/constraint/plan_record.h"
 #include "engine/construct/construction_list.h"
 #include "engine/graph/gob_list.h"
@@ -632,7 +632,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // A point named as asked when no other object holds that name, otherwise from its
     // series, as a file's point is: the name it was saved with is given at once, without
     // first making up one for it to replace.
-    HBGObject AddPointNamed(const SymVector& position, const HBName& requested);
+    HBGObject AddPointNamed(const SymVector& position, HBName requested);
     HBGObject AddPoint(const SymScalar& x, const SymScalar& y, bool withName);
     // The line a x + b y + c = 0.
     HBGObject AddLine(const SymScalar& a, const SymScalar& b, const SymScalar& c, bool withName);
@@ -750,6 +750,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
   private:
     void EnterIntoVariableEngine(gobject* object);
     HBGObject RegisterNamed(gobject* object, bool withName);
+    // SetObjectName for an object without a name and a name no object holds: nothing to
+    // give back and nothing to look up again.
+    void EnterFreeName(const HBGObject& object, HBName name);
     void PrepareFreeParameters(const SymScalar& expression, const SymScalar& parameter,
                                bool alwaysOne);
     HBGObject RegisterTracedCurve(gobject* curve, gobject* traced);
@@ -870,7 +873,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         bool duplicates = false;
         uint64_t listRevision = 0;
         uint64_t removalRevision = 0;
-        std::unordered_map<const gobject*, int32_t> positions;
+        ObjectAddressMap<gobject, int32_t> positions;
         // The live elements' handles by position (SwapObjectToPosition exchanges two).
         std::vector<HBGObject*> handles;
     };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
@@ -92,11 +93,14 @@ HBGObject constraint_engine::AddPointAt(const SymVector& position, bool withName
     return RegisterNamed(point, withName);
 }
 
-HBGObject constraint_engine::AddPointNamed(const SymVector& position, const HBName& requested) {
-    if (!document_ || requested.GetText().empty() || FindObjectByName(requested.GetText()))
-        return AddPointAt(position, true);
+HBGObject constraint_engine::AddPointNamed(const SymVector& position, HBName requested) {
+    // A file names every point it reads: the name is looked up once and handed on, not
+    // copied. Adding an unnamed point names nothing, so the name is still free after it.
+    if (!document_) return AddPointAt(position, true);
+    const std::wstring text = requested.GetText();
+    if (text.empty() || FindObjectByName(text)) return AddPointAt(position, true);
     const HBGObject point = AddPointAt(position, false);
-    SetObjectName(point, requested);
+    EnterFreeName(point, std::move(requested));
     return point;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/constraint/incident_edges.h"
 #include "engine/construct/construction.h"
 #include "engine/graph/gbasic_geomobj.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
@@ -16,7 +16,7 @@ namespace qb {
 
 HeldValueKeeper::HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects) : tolerance_(tolerance) {
     for (const gobject* object : objects)
-        if (object->type_code() == gtype::kPoint) read_.emplace(object, object->as_point());
+        if (object->type_code() == gtype::kPoint) read_.try_emplace(object, object->as_point());
 }
 
 namespace {
@@ -151,7 +151,12 @@ bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
 bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& object) const {
     const int32_t type = object.type_code();
     if ((type != gtype::kLine && type != gtype::kCircle) || step.output_freedom() != 0) return false;
-    for (edge* e : LiveIncidentEdges(object)) {
+    const sorted_by_ce_type_gob_list* incident = object.incident_edges();
+    if (incident == nullptr) return false;
+    // Read in place: the checks change no list (the copy of LiveIncidentEdges is for walks
+    // that do).
+    for (gobject* listed : incident->live()) {
+        const edge* e = static_cast<const edge*>(listed);
         const gobject* other = e->other_end(&object);
         if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) &&
             (MovedSinceRead(other) || cornersPlaced_.contains(other))) {
@@ -163,14 +168,18 @@ bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& o
 
 bool HeldValueKeeper::MovedSinceRead(const gobject* point) const {
     if (moved_.contains(point)) return true;
-    const auto read = read_.find(point);
-    if (read == read_.end()) return false;
+    const s_point* read = read_.find(point);
+    if (read == nullptr) return false;
     const s_point now = point->as_point();
-    return now.x.GetValue() != read->second.x.GetValue() || now.y.GetValue() != read->second.y.GetValue();
+    return now.x.GetValue() != read->x.GetValue() || now.y.GetValue() != read->y.GetValue();
 }
 
 bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {
-    for (edge* e : LiveIncidentEdges(object)) {
+    const sorted_by_ce_type_gob_list* incident = object.incident_edges();
+    if (incident == nullptr) return true;
+    // Read in place, as in SetByMovedPoint.
+    for (gobject* listed : incident->live()) {
+        const edge* e = static_cast<const edge*>(listed);
         const gobject* other = e->other_end(&object);
         // A relation vertex has no step of its own, so it is never placed: it is measured
         // once its three objects are.

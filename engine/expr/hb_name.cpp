@@ -211,7 +211,9 @@ std::unique_ptr<AbstractName> ParseName(const std::wstring& text) {
 
 }  // namespace
 
-HBName::HBName() : name_(std::make_unique<StringName>()) {}
+// An empty name holds no node of its own: every graph object starts with one, and most
+// keep it.
+HBName::HBName() = default;
 
 HBName::HBName(std::unique_ptr<AbstractName> name)
     : name_(name ? std::move(name) : std::make_unique<StringName>()) {}
@@ -221,10 +223,10 @@ HBName::HBName(const std::wstring& text) : name_(ParseName(text)) {}
 HBName::HBName(const std::wstring& base, const std::wstring& subscript)
     : name_(std::make_unique<SubscriptName>(base, subscript)) {}
 
-HBName::HBName(const HBName& other) : name_(other.Name().Clone()) {}
+HBName::HBName(const HBName& other) : name_(other.name_ ? other.name_->Clone() : nullptr) {}
 
 HBName& HBName::operator=(const HBName& other) {
-    if (this != &other) name_ = other.Name().Clone();
+    if (this != &other) name_ = other.name_ ? other.name_->Clone() : nullptr;
     return *this;
 }
 

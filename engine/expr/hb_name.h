@@ -177,7 +177,7 @@ public:
     void Read(ByteReader& in);
 
 private:
-    // Null only after a move; read as an empty plain name.
+    // Null for a name made empty and after a move; read as an empty plain name.
     std::unique_ptr<AbstractName> name_;
 };
 

@@ -10,18 +10,6 @@ namespace qb {
 
 namespace {
 
-bool passes(const gobject* object, gob_walk walk) noexcept {
-    switch (walk) {
-        case gob_walk::kAll:
-            return true;
-        case gob_walk::kLive:
-            return !object->is_removed();
-        case gob_walk::kUnconstructed:
-            return !object->is_removed() && !object->has_flag(gflag::kPlanned);
-    }
-    return true;
-}
-
 edge* listed_edge(gobject* object) noexcept { return static_cast<edge*>(object); }
 
 // The object of a list element or of a handle, for the shared body of copy_to and assign.
@@ -32,62 +20,9 @@ gobject* listed_object_pointer(const HBGObject& object) noexcept { return object
 
 // --- gob_list_cursor --------------------------------------------------------------------
 
-gobject* gob_list_cursor::next() noexcept {
-    if (!list_) return nullptr;
-    HBListCore::Node* node;
-    if (!started_) {
-        started_ = true;
-        node = list_->first_node();
-    } else if (current_ == nullptr || current_ == list_->tail_node()) {
-        node = nullptr;
-    } else {
-        node = current_->next;
-    }
-    current_ = node;
-    return node ? gob_list::object_of(node) : nullptr;
-}
-
-gobject* gob_list_cursor::next_live() noexcept {
-    for (gobject* object = next(); object; object = next()) {
-        if (passes(object, gob_walk::kLive)) return object;
-    }
-    return nullptr;
-}
-
-gobject* gob_list_cursor::next_unconstructed() noexcept {
-    for (gobject* object = next(); object; object = next()) {
-        if (passes(object, gob_walk::kUnconstructed)) return object;
-    }
-    return nullptr;
-}
-
 void gob_list_cursor::restart() noexcept {
     current_ = nullptr;
     started_ = false;
-}
-
-// --- gob_range --------------------------------------------------------------------------
-
-gob_range::iterator::iterator(const gob_list& list, gob_walk walk) noexcept
-    : cursor_(list), walk_(walk) {
-    current_ = step();
-}
-
-gob_range::iterator& gob_range::iterator::operator++() noexcept {
-    current_ = step();
-    return *this;
-}
-
-gobject* gob_range::iterator::step() noexcept {
-    switch (walk_) {
-        case gob_walk::kAll:
-            return cursor_.next();
-        case gob_walk::kLive:
-            return cursor_.next_live();
-        case gob_walk::kUnconstructed:
-            return cursor_.next_unconstructed();
-    }
-    return nullptr;
 }
 
 // --- gob_list ---------------------------------------------------------------------------

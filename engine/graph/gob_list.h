@@ -39,11 +39,11 @@ class gob_list_cursor {
     explicit gob_list_cursor(const gob_list& list) noexcept : list_(&list) {}
 
     // The following element's object, null after the last (and on every later call).
-    gobject* next() noexcept;
+    inline gobject* next() noexcept;
     // As next, skipping objects whose status is 1 (removed).
-    gobject* next_live() noexcept;
+    inline gobject* next_live() noexcept;
     // As next_live, also skipping planned objects (flag bit 1).
-    gobject* next_unconstructed() noexcept;
+    inline gobject* next_unconstructed() noexcept;
     // Back before the first element.
     void restart() noexcept;
 
@@ -78,15 +78,18 @@ class gob_range {
         using reference = gobject*;
 
         iterator() noexcept = default;
-        iterator(const gob_list& list, gob_walk walk) noexcept;
+        inline iterator(const gob_list& list, gob_walk walk) noexcept;
         gobject* operator*() const noexcept { return current_; }
-        iterator& operator++() noexcept;
+        iterator& operator++() noexcept {
+            current_ = step();
+            return *this;
+        }
         friend bool operator==(const iterator& a, const iterator& b) noexcept {
             return a.current_ == b.current_;
         }
 
       private:
-        gobject* step() noexcept;
+        inline gobject* step() noexcept;
 
         gob_list_cursor cursor_;
         gob_walk walk_ = gob_walk::kAll;
@@ -250,5 +253,56 @@ class sorted_by_ce_type_gob_list : public sorted_gob_list {
     // caller's responsibility.
     using gob_list::insert_after;
 };
+
+// --- Walks ------------------------------------------------------------------------------
+// The steps of a walk are defined here, where the compiler can fold them into the loop
+// that walks: planning and solving walk the object set and the incident edges thousands
+// of times, and a call per step through the cursor was much of the cost of those walks.
+
+inline gobject* gob_list_cursor::next() noexcept {
+    if (!list_) return nullptr;
+    HBListCore::Node* node;
+    if (!started_) {
+        started_ = true;
+        node = list_->first_node();
+    } else if (current_ == nullptr || current_ == list_->tail_node()) {
+        node = nullptr;
+    } else {
+        node = current_->next;
+    }
+    current_ = node;
+    return node ? gob_list::object_of(node) : nullptr;
+}
+
+inline gobject* gob_list_cursor::next_live() noexcept {
+    for (gobject* object = next(); object; object = next()) {
+        if (!object->is_removed()) return object;
+    }
+    return nullptr;
+}
+
+inline gobject* gob_list_cursor::next_unconstructed() noexcept {
+    for (gobject* object = next(); object; object = next()) {
+        if (!object->is_removed() && !object->has_flag(gflag::kPlanned)) return object;
+    }
+    return nullptr;
+}
+
+inline gob_range::iterator::iterator(const gob_list& list, gob_walk walk) noexcept
+    : cursor_(list), walk_(walk) {
+    current_ = step();
+}
+
+inline gobject* gob_range::iterator::step() noexcept {
+    switch (walk_) {
+        case gob_walk::kAll:
+            return cursor_.next();
+        case gob_walk::kLive:
+            return cursor_.next_live();
+        case gob_walk::kUnconstructed:
+            return cursor_.next_unconstructed();
+    }
+    return nullptr;
+}
 
 }  // namespace qb

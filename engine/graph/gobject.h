@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/expr/hb_name.h"
 #include "engine/graph/graph_flags.h"
@@ -169,6 +170,7 @@ class gobject : public GraphRefCountObject {
     // --- Name -----------------------------------------------------------------------------
     const HBName& name() const noexcept { return name_; }
     void set_name(const HBName& name) { name_ = name; }
+    void set_name(HBName&& name) noexcept { name_ = std::move(name); }
 
     // Copies bit 5 and bits 12-15 of the other's second flag word; the other bits stay.
     void copy_flags_from(const gobject& other) noexcept;

@@ -311,5 +311,37 @@ TEST_F(DocumentOperations, ATangencyThatCanBeMetSolvesAndSoDoesARadiusOfZeroAske
     }
 }
 
+// A point read with a name takes it when it is free and enters it as a name given by
+// hand would: found by name, kept from the series' own names, given back on a rename. A
+// name that is empty or held gives the point its series' next name.
+TEST_F(DocumentOperations, APointAddedWithANameTakesItWhenFree) {
+    const auto add = [this](const wchar_t* name) {
+        return engine.AddPointNamed(SymPoint(SymScalar(1), SymScalar(2)), HBName(name));
+    };
+    const HBGObject b = add(L"B");
+    const HBGObject subscripted = add(L"P[2]");
+    struct Case {
+        const wchar_t* requested;
+        const wchar_t* given;
+    };
+    // The series skips B, which the read point holds.
+    for (const Case& c : {Case{L"", L"A"}, Case{L"B", L"C"}, Case{L"P[2]", L"D"}, Case{L"A", L"E"}}) {
+        SCOPED_TRACE(testing::Message() << "requested " << std::wstring(c.requested).size());
+        const HBGObject point = add(c.requested);
+        EXPECT_EQ(point->name().GetText(), c.given);
+        EXPECT_EQ(engine.FindObjectByName(c.given), point);
+    }
+    EXPECT_EQ(b->name().GetText(), L"B");
+    EXPECT_EQ(engine.FindObjectByName(L"B"), b);
+    EXPECT_EQ(subscripted->name().Kind(), kNameKindSubscript);
+    EXPECT_EQ(engine.FindObjectByName(L"P[2]"), subscripted);
+    EXPECT_TRUE(engine.IsNameKnown(HBName(L"B")));
+
+    // Renamed, the point gives its read name back.
+    EXPECT_TRUE(engine.SetObjectName(b, HBName(L"Q")));
+    EXPECT_FALSE(engine.FindObjectByName(L"B"));
+    EXPECT_EQ(add(L"B")->name().GetText(), L"B");
+}
+
 }  // namespace test_document_operations
 }  // namespace qb

@@ -214,6 +214,31 @@ TEST(HBName, CopiesAreIndependentClones) {
     EXPECT_EQ(a.GetText(), L"x[1]");
 }
 
+// A name made empty is the plain empty name in every reading: its text, its kind, its
+// order, its byte image, and as the source or the target of a copy.
+TEST(HBName, AMadeEmptyNameIsThePlainEmptyName) {
+    const HBName made;
+    const HBName parsed(L"");
+    EXPECT_EQ(made.GetText(), L"");
+    EXPECT_EQ(made.Kind(), parsed.Kind());
+    EXPECT_EQ(made.Compare(parsed), 0);
+    EXPECT_EQ(made.Compare(HBName(L"a")), 2);
+    MemoryByteWriter madeBytes, parsedBytes;
+    made.Write(madeBytes);
+    parsed.Write(parsedBytes);
+    EXPECT_EQ(madeBytes.Bytes(), parsedBytes.Bytes());
+
+    HBName copy(made);
+    EXPECT_EQ(copy, parsed);
+    HBName named(L"x", L"1");
+    named = made;
+    EXPECT_EQ(named.GetText(), L"");
+    EXPECT_EQ(named.Kind(), parsed.Kind());
+    named = HBName(L"y");
+    EXPECT_EQ(named.GetText(), L"y");
+    EXPECT_EQ(made.GetText(), L"");
+}
+
 int Sign(int code) { return code == 0 ? 0 : (code == 1 ? 1 : -1); }
 
 TEST(HBName, CompareOrdersPlainNamesFirstThenByUtf16Units) {

@@ -19,7 +19,8 @@ SymBasicGeomObj::SymBasicGeomObj(const SymBasicGeomObj& other)
       second_(other.second()),
       third_(other.third()),
       fourth_(other.fourth()),
-      representation_(other.representation_) {}
+      representation_(other.representation_),
+      unmadeZeros_(0) {}
 
 void SymBasicGeomObj::drop_value_build() {
     if (!valuePending_) return;
@@ -45,11 +46,11 @@ SymVector SymBasicGeomObj::vector_value() const {
     complete_value();
     switch (representation_) {
         case kPolarVector:
-            return SymVector(std::make_unique<SymPolarVector>(first_, second_));
+            return SymVector(std::make_unique<SymPolarVector>(first(), second()));
         case kUnitVector:
-            return SymVector(first_, second_, true);
+            return SymVector(first(), second(), true);
         default:
-            return SymVector(first_, second_, false);
+            return SymVector(first(), second(), false);
     }
 }
 
@@ -61,33 +62,33 @@ void SymBasicGeomObj::assign_value(const SymBasicGeomObj& other) {
     // The whole value is written: one still to be built is not needed any more.
     drop_value_build();
     valueType_ = other.valueType_;
-    first_ = other.first_;
-    second_ = other.second_;
-    third_ = other.third_;
-    fourth_ = other.fourth_;
+    written(first_, kFirstSlot) = other.first();
+    written(second_, kSecondSlot) = other.second();
+    written(third_, kThirdSlot) = other.third();
+    written(fourth_, kFourthSlot) = other.fourth();
     representation_ = other.representation_;
 }
 
 void SymBasicGeomObj::set_point(const SymPoint& point) {
     complete_value();
-    first_ = point.X();
-    second_ = point.Y();
-    third_ = SymScalar(0);
+    written(first_, kFirstSlot) = point.X();
+    written(second_, kSecondSlot) = point.Y();
+    unmade(third_, kThirdSlot);
     valueType_ = kSymValuePoint;
 }
 
 void SymBasicGeomObj::set_position(const SymVector& position) {
     complete_value();
-    first_ = position.X();
-    second_ = position.Y();
+    written(first_, kFirstSlot) = position.X();
+    written(second_, kSecondSlot) = position.Y();
 }
 
 void SymBasicGeomObj::set_vector(const SymVector& vector) {
     complete_value();
     std::pair<SymScalar, SymScalar> components;
     vector.Representation().GetComponents(components, representation_);
-    first_ = std::move(components.first);
-    second_ = std::move(components.second);
+    written(first_, kFirstSlot) = std::move(components.first);
+    written(second_, kSecondSlot) = std::move(components.second);
     valueType_ = kSymValueVector;
 }
 
@@ -95,16 +96,16 @@ void SymBasicGeomObj::set_cached_value(int index, const HBReal& value) {
     complete_value();
     switch (index) {
         case 0:
-            first_.SetValue(value);
+            made(first_, kFirstSlot).SetValue(value);
             break;
         case 1:
-            second_.SetValue(value);
+            made(second_, kSecondSlot).SetValue(value);
             break;
         case 2:
-            third_.SetValue(value);
+            made(third_, kThirdSlot).SetValue(value);
             break;
         case 3:
-            fourth_.SetValue(value);
+            made(fourth_, kFourthSlot).SetValue(value);
             break;
         default:
             break;
@@ -116,22 +117,22 @@ void SymBasicGeomObj::set_line(const SymLine& line) {
     // value, so one still to be built is not needed any more.
     drop_value_build();
     set_vector(line.Normal());
-    third_ = line.Constant();
+    written(third_, kThirdSlot) = line.Constant();
     valueType_ = kSymValueLine;
 }
 
 void SymBasicGeomObj::set_circle(const SymCircle& circle) {
     complete_value();
-    first_ = circle.centre.X();
-    second_ = circle.centre.Y();
-    third_ = circle.radius;
+    written(first_, kFirstSlot) = circle.centre.X();
+    written(second_, kSecondSlot) = circle.centre.Y();
+    written(third_, kThirdSlot) = circle.radius;
     representation_ = kSizeIsRadius;
     valueType_ = kSymValueCircle;
 }
 
 void SymBasicGeomObj::set_radius(const SymScalar& size, int32_t representation) {
     complete_value();
-    third_ = size;
+    written(third_, kThirdSlot) = size;
     representation_ = representation;
 }
 
@@ -145,11 +146,11 @@ SymScalar SymBasicGeomObj::radius() const {
     complete_value();
     switch (representation_) {
         case kSizeIsArea:
-            return Sqrt(third_ / PiConstant());
+            return Sqrt(third() / PiConstant());
         case kSizeIsCircumference:
-            return third_ / (SymScalar(2) * PiConstant());
+            return third() / (SymScalar(2) * PiConstant());
         default:
-            return third_;
+            return third();
     }
 }
 
@@ -157,11 +158,11 @@ SymScalar SymBasicGeomObj::area() const {
     complete_value();
     switch (representation_) {
         case kSizeIsArea:
-            return third_;
+            return third();
         case kSizeIsCircumference:
-            return Pow(third_, SymScalar(2)) / (SymScalar(4) * PiConstant());
+            return Pow(third(), SymScalar(2)) / (SymScalar(4) * PiConstant());
         default:
-            return PiConstant() * Pow(third_, SymScalar(2));
+            return PiConstant() * Pow(third(), SymScalar(2));
     }
 }
 
@@ -169,11 +170,11 @@ SymScalar SymBasicGeomObj::circumference() const {
     complete_value();
     switch (representation_) {
         case kSizeIsArea:
-            return SymScalar(2) * Sqrt(third_ * PiConstant());
+            return SymScalar(2) * Sqrt(third() * PiConstant());
         case kSizeIsCircumference:
-            return third_;
+            return third();
         default:
-            return (SymScalar(2) * PiConstant()) * third_;
+            return (SymScalar(2) * PiConstant()) * third();
     }
 }
 

@@ -77,19 +77,19 @@ class SymBasicGeomObj : public SymGeomObj {
     }
     const SymScalar& first() const {
         complete_value();
-        return first_;
+        return made(first_, kFirstSlot);
     }
     const SymScalar& second() const {
         complete_value();
-        return second_;
+        return made(second_, kSecondSlot);
     }
     const SymScalar& third() const {
         complete_value();
-        return third_;
+        return made(third_, kThirdSlot);
     }
     const SymScalar& fourth() const {
         complete_value();
-        return fourth_;
+        return made(fourth_, kFourthSlot);
     }
     // Whether the value waits to be built on its first read.
     bool value_pending() const noexcept { return valuePending_; }
@@ -125,7 +125,7 @@ class SymBasicGeomObj : public SymGeomObj {
     // numeric curve parameter r3 of its value record).
     void set_curve_parameter(const SymScalar& t) {
         complete_value();
-        fourth_ = t;
+        written(fourth_, kFourthSlot) = t;
     }
     const SymScalar& curve_parameter() const { return fourth(); }
     // The cached number of scalar 0 (first) to 3 (fourth), and the node's own value when
@@ -179,19 +179,52 @@ class SymBasicGeomObj : public SymGeomObj {
     virtual void drop_pending_value() {}
 
   private:
+    // The scalars' bits in unmadeZeros_.
+    enum ScalarSlot : uint8_t {
+        kFirstSlot = 1,
+        kSecondSlot = 2,
+        kThirdSlot = 4,
+        kFourthSlot = 8,
+        kEverySlot = 15,
+    };
+
     void complete_value() const {
         if (valuePending_) const_cast<SymBasicGeomObj*>(this)->build_value_now();
     }
     void build_value_now();
     void drop_value_build();
+    // A scalar starts as integer 0, but its node is made only when the scalar is first
+    // read: an object gets most of its scalars written before they are read (a point its
+    // coordinates), or never reads them (a segment placed with numbers), and a figure of
+    // thousands of objects would otherwise allocate and free four nodes for each.
+    // Reading the scalar makes its 0 once; writing it drops the 0 not yet made.
+    SymScalar& made(SymScalar& scalar, ScalarSlot slot) const {
+        if ((unmadeZeros_ & slot) != 0) {
+            scalar = SymScalar(0);
+            unmadeZeros_ = static_cast<uint8_t>(unmadeZeros_ & ~slot);
+        }
+        return scalar;
+    }
+    SymScalar& written(SymScalar& scalar, ScalarSlot slot) noexcept {
+        unmadeZeros_ = static_cast<uint8_t>(unmadeZeros_ & ~slot);
+        return scalar;
+    }
+    // The scalar becomes a new integer 0, made when read.
+    void unmade(SymScalar& scalar, ScalarSlot slot) noexcept {
+        scalar = SymScalar(nullptr);
+        unmadeZeros_ = static_cast<uint8_t>(unmadeZeros_ | slot);
+    }
 
     int32_t valueType_;
-    SymScalar first_{0};
-    SymScalar second_{0};
-    SymScalar third_{0};
-    SymScalar fourth_{0};
+    // Empty until made or written (see made).
+    mutable SymScalar first_{nullptr};
+    mutable SymScalar second_{nullptr};
+    mutable SymScalar third_{nullptr};
+    mutable SymScalar fourth_{nullptr};
     int32_t representation_ = 0;
     bool valuePending_ = false;
+    // The scalars whose integer 0 is not made yet (ScalarSlot bits).
+    mutable uint8_t unmadeZeros_ = kEverySlot;
 };
 
 }  // namespace qb

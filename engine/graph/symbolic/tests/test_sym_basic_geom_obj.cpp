@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/rvalue.h"
 #include "engine/geometry/sym_transform.h"
 #include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
@@ -142,6 +143,43 @@ TEST(SymBasicGeomObj, CopyKeepsTheSolverAssignmentDoesNot) {
     EXPECT_EQ(target.to_point().ToText(15), L"(a,b)");
     target.assign_value(target);
     EXPECT_EQ(target.to_point().ToText(15), L"(a,b)");
+}
+
+// An object makes a scalar's 0 only when the scalar is read: a point placed from its
+// coordinates adds no node of its own, and every 0 that is read is the object's own.
+TEST(SymBasicGeomObj, ZerosAreMadeWhenFirstRead) {
+    const SymScalar a = Var(L"a", 1), b = Var(L"b", 2);
+    const int64_t before = RValue::LiveNodeCount();
+    SymBasicGeomObj point(kSolver, kSymValueLine);
+    point.set_point(SymPoint(a, b));
+    const SymBasicGeomObj unread(kSolver, kSymValuePoint);
+    EXPECT_EQ(RValue::LiveNodeCount(), before);
+
+    EXPECT_TRUE(IsInteger(point.third(), 0));
+    EXPECT_TRUE(IsInteger(unread.fourth(), 0));
+    EXPECT_EQ(RValue::LiveNodeCount(), before + 2);
+    EXPECT_TRUE(point.third().SameNode(point.third()));
+    EXPECT_FALSE(point.third().SameNode(unread.fourth()));
+    EXPECT_FALSE(point.fourth().SameNode(unread.fourth()));
+
+    // A cached value written to a scalar never read lands on its own 0.
+    SymBasicGeomObj cached(kSolver, kSymValuePoint);
+    cached.set_cached_value(1, HBReal(4.5));
+    EXPECT_EQ(V(cached.second()), 4.5);
+    EXPECT_EQ(V(cached.first()), 0);
+
+    // A copy shares the 0s it was made from, as it shares every other scalar.
+    const SymBasicGeomObj copy(unread);
+    EXPECT_TRUE(copy.first().SameNode(unread.first()));
+    SymBasicGeomObj assigned(nullptr, kSymValueLine);
+    assigned = unread;
+    EXPECT_TRUE(assigned.second().SameNode(unread.second()));
+
+    // A point written again gets a new 0 of its own.
+    const SymScalar firstZero = point.third();
+    point.set_point(SymPoint(b, a));
+    EXPECT_TRUE(IsInteger(point.third(), 0));
+    EXPECT_FALSE(point.third().SameNode(firstZero));
 }
 
 TEST(SymBasicGeomObj, PointAtDefault) {
