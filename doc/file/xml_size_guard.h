@@ -95,9 +95,15 @@ class ktXmlSizeGuard {
     // continuation bytes are not counted as characters).
     ktXmlLimit Step(std::uint32_t c, bool counts);
     ktXmlLimit StartTagEnded(bool selfClosing);
-    // The commonest characters of a start tag, taken without Step; false (nothing
-    // changed) for any other, which Step then takes.
-    bool StepInTag(std::uint32_t c);
+    static constexpr bool IsInStartTag(State state) noexcept {
+        return state == State::kName || state == State::kAttributeName || state == State::kTag ||
+               state == State::kValue;
+    }
+    // The characters of a start tag from i (the state one of IsInStartTag's), taken
+    // without Step up to the first it leaves to Step ("/", ">", a value past the limit
+    // of values) or to units; the index of that character.
+    template <class Decoder>
+    std::size_t ScanStartTag(const unsigned char* bytes, std::size_t i, std::size_t units);
     // The units of one form (Decoder: ByteUnits, Utf16LEUnits, Utf16BEUnits), whole.
     template <class Decoder>
     ktXmlLimit Scan(const unsigned char* bytes, std::size_t count);
