@@ -42,6 +42,15 @@ class XmlAttributeMap {
     // caller writes the whole value: an entry taken over from an earlier element still
     // holds that element's text, whose room the new value reuses.
     std::wstring& Give(std::wstring_view key);
+    // Where an entry was given last, for a caller that gives the same names element after
+    // element (a replay of recorded events, by name number): while the table keeps its
+    // entries (Clear does not empty it), the entry is taken again without hashing or
+    // comparing its name. A hint of an emptied table is passed over and set anew.
+    struct Hint {
+        Entry* entry = nullptr;
+        std::uint64_t table = 0;
+    };
+    std::wstring& Give(std::wstring_view key, Hint& hint);
     // Empties the map for the next element. The entries stay in the table, with their
     // names, marked as of an earlier element: the elements of a document are mostly of a
     // few kinds, so the next element finds the entries of its names where they were and
@@ -56,6 +65,8 @@ class XmlAttributeMap {
   private:
     // FindOrInsert; keepValue leaves an entry taken over from an earlier element its text.
     Entry& Enter(std::wstring_view key, bool& inserted, bool keepValue);
+    // The entry, found for key, entered for the present element.
+    void Reenter(Entry& entry, bool& inserted, bool keepValue);
     std::size_t BucketOf(std::wstring_view key, std::size_t bucketCount) const;
     void Grow();
 
@@ -64,6 +75,8 @@ class XmlAttributeMap {
     std::size_t count_ = 0;
     std::size_t entries_ = 0;
     std::uint64_t generation_ = 1;
+    // Counts the times Clear emptied the table (Hint::table): entries move to spare_ then.
+    std::uint64_t table_ = 1;
     // Entries of cleared elements, chained through next, with their texts' storage.
     std::unique_ptr<Entry> spare_;
 };

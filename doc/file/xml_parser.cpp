@@ -489,6 +489,8 @@ bool ktXMLParser::Replay(const ktXmlEventLog& log) {
         bool resolved = false;
         const Registration* registration = nullptr;
         std::wstring wide;
+        // The attribute map's entry of an attribute name.
+        XmlAttributeMap::Hint entry;
     };
     std::vector<NameUse> names(log.NameCount());
     std::uint64_t registrations = registrationChanges_;
@@ -514,10 +516,11 @@ bool ktXMLParser::Replay(const ktXmlEventLog& log) {
                     StartHandler(*registration, [&](XmlAttributeMap& map) {
                         for (std::uint32_t i = 0; i < event.attributeCount; ++i) {
                             const ktXmlEventLog::Attribute& attribute = log.AttributeAt(event.firstAttribute + i);
-                            std::wstring& name = names[attribute.name].wide;
-                            if (name.empty())
-                                AssignWideOfUnits(log.UnitsAt(attribute.nameText), attribute.nameLength, name);
-                            AssignWideOfUnits(log.UnitsAt(attribute.value), attribute.valueLength, map.Give(name));
+                            NameUse& use = names[attribute.name];
+                            if (use.wide.empty())
+                                AssignWideOfUnits(log.UnitsAt(attribute.nameText), attribute.nameLength, use.wide);
+                            AssignWideOfUnits(log.UnitsAt(attribute.value), attribute.valueLength,
+                                              map.Give(use.wide, use.entry));
                         }
                     });
                     break;
