@@ -33,6 +33,16 @@ namespace {
 void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& text) {
     text.resize(count);
     wchar_t* out = text.data();
+    // Nearly every text is of the basic plane only: widened unit by unit in a loop the
+    // compiler runs several units at a time, and paired again only when a surrogate
+    // shows up.
+    bool surrogates = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        out[i] = static_cast<wchar_t>(u);
+        surrogates |= (u & 0xF800) == 0xD800;
+    }
+    if (!surrogates) return;
     std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];
@@ -51,6 +61,8 @@ void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& t
 // toolkit's string one character at a time costs several times more (a stored value's
 // text is thousands of characters).
 wxString TextOfUnits(const char16_t* units, std::size_t count) {
+    // Most elements end without text of their own.
+    if (count == 0) return wxString();
     std::wstring wide;
     AssignWideOfUnits(units, count, wide);
     return wxString(wide);
