@@ -43,6 +43,8 @@ void ktXmlEventLog::Clear() {
     nameTexts_.clear();
     nameLengths_.clear();
     nameTable_.clear();
+    nextNames_.clear();
+    lastName_ = kNoName;
 }
 
 void ktXmlEventLog::Grow(std::size_t needed) {
@@ -83,7 +85,16 @@ void ktXmlEventLog::GrowNameTable() {
     }
 }
 
-std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length, std::uint32_t& text) {
+bool ktXmlEventLog::IsName(std::uint32_t name, const char16_t* units, std::size_t length) const noexcept {
+    if (nameLengths_[name] != length) return false;
+    // Names are a few units long: compared here rather than through a library call.
+    const char16_t* kept = units_.get() + nameTexts_[name];
+    for (std::size_t i = 0; i < length; ++i)
+        if (kept[i] != units[i]) return false;
+    return true;
+}
+
+std::uint32_t ktXmlEventLog::FindOrKeepName(const char16_t* units, std::size_t length) {
     if ((nameTexts_.size() + 1) * 2 > nameTable_.size()) GrowNameTable();
     const std::size_t slot = NameSlot(units, length, HashOfUnits(units, length));
     std::uint32_t name = nameTable_[slot];
@@ -91,8 +102,20 @@ std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length,
         name = Offset(nameTexts_.size());
         nameTexts_.push_back(Keep(units, length));
         nameLengths_.push_back(Offset(length));
+        nextNames_.push_back(kNoName);
         nameTable_[slot] = name;
     }
+    return name;
+}
+
+std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length, std::uint32_t& text) {
+    const std::uint32_t guess = lastName_ != kNoName ? nextNames_[lastName_] : kNoName;
+    std::uint32_t name = guess;
+    if (guess == kNoName || !IsName(guess, units, length)) {
+        name = FindOrKeepName(units, length);
+        if (lastName_ != kNoName) nextNames_[lastName_] = name;
+    }
+    lastName_ = name;
     text = nameTexts_[name];
     return name;
 }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,9 @@ class ktXmlEventLog {
     std::uint32_t Keep(const char16_t* units, std::size_t length);
     // The number of the name, kept at its first meeting; its offset in text.
     std::uint32_t KeepName(const char16_t* units, std::size_t length, std::uint32_t& text);
+    // The number of the name through the name table.
+    std::uint32_t FindOrKeepName(const char16_t* units, std::size_t length);
+    bool IsName(std::uint32_t name, const char16_t* units, std::size_t length) const noexcept;
     void Grow(std::size_t needed);
     // The slot of the name in the name table: its own, or the empty one it would take.
     std::size_t NameSlot(const char16_t* units, std::size_t length, std::size_t hash) const;
@@ -92,6 +96,11 @@ class ktXmlEventLog {
     std::vector<std::uint32_t> nameLengths_;
     // Open addressing over the name numbers (kNoName: empty), at most half full.
     std::vector<std::uint32_t> nameTable_;
+    // Per name number, the name kept after it the last time (or none), and the name kept
+    // last: the elements of a document repeat their names in the same order, so the
+    // next name is nearly always the one that followed the last name before.
+    std::vector<std::uint32_t> nextNames_;
+    std::uint32_t lastName_ = std::numeric_limits<std::uint32_t>::max();
 };
 
 }  // namespace qb
