@@ -44,7 +44,9 @@ void ktXmlEventLog::Clear() {
     nameLengths_.clear();
     nameTable_.clear();
     nextNames_.clear();
+    nextNamesAfterEnd_.clear();
     lastName_ = kNoName;
+    lastWasEnd_ = false;
 }
 
 void ktXmlEventLog::Grow(std::size_t needed) {
@@ -103,19 +105,23 @@ std::uint32_t ktXmlEventLog::FindOrKeepName(const char16_t* units, std::size_t l
         nameTexts_.push_back(Keep(units, length));
         nameLengths_.push_back(Offset(length));
         nextNames_.push_back(kNoName);
+        nextNamesAfterEnd_.push_back(kNoName);
         nameTable_[slot] = name;
     }
     return name;
 }
 
-std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length, std::uint32_t& text) {
-    const std::uint32_t guess = lastName_ != kNoName ? nextNames_[lastName_] : kNoName;
+std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length, std::uint32_t& text, bool end) {
+    std::vector<std::uint32_t>& next = lastWasEnd_ ? nextNamesAfterEnd_ : nextNames_;
+    const std::uint32_t guess = lastName_ != kNoName ? next[lastName_] : kNoName;
     std::uint32_t name = guess;
     if (guess == kNoName || !IsName(guess, units, length)) {
         name = FindOrKeepName(units, length);
-        if (lastName_ != kNoName) nextNames_[lastName_] = name;
+        // Taken again: FindOrKeepName may have grown the tables.
+        if (lastName_ != kNoName) (lastWasEnd_ ? nextNamesAfterEnd_ : nextNames_)[lastName_] = name;
     }
     lastName_ = name;
+    lastWasEnd_ = end;
     text = nameTexts_[name];
     return name;
 }
@@ -159,7 +165,7 @@ void ktXmlEventLog::AddCharacters(const char16_t* units, std::size_t length) {
 void ktXmlEventLog::AddEnd(const char16_t* name, std::size_t length) {
     Event event;
     event.kind = Kind::kEnd;
-    event.name = KeepName(name, length, event.text);
+    event.name = KeepName(name, length, event.text, true);
     event.length = Offset(length);
     events_.push_back(event);
 }

@@ -77,7 +77,7 @@ class ktXmlEventLog {
     // The units' offset, kept with a zero unit after them.
     std::uint32_t Keep(const char16_t* units, std::size_t length);
     // The number of the name, kept at its first meeting; its offset in text.
-    std::uint32_t KeepName(const char16_t* units, std::size_t length, std::uint32_t& text);
+    std::uint32_t KeepName(const char16_t* units, std::size_t length, std::uint32_t& text, bool end = false);
     // The number of the name through the name table.
     std::uint32_t FindOrKeepName(const char16_t* units, std::size_t length);
     bool IsName(std::uint32_t name, const char16_t* units, std::size_t length) const noexcept;
@@ -98,9 +98,13 @@ class ktXmlEventLog {
     std::vector<std::uint32_t> nameTable_;
     // Per name number, the name kept after it the last time (or none), and the name kept
     // last: the elements of a document repeat their names in the same order, so the
-    // next name is nearly always the one that followed the last name before.
+    // next name is nearly always the one that followed the last name before. An end's
+    // name is followed by other names than the same name at the start (the next
+    // element's, not the first attribute's): ends have successors of their own.
     std::vector<std::uint32_t> nextNames_;
+    std::vector<std::uint32_t> nextNamesAfterEnd_;
     std::uint32_t lastName_ = std::numeric_limits<std::uint32_t>::max();
+    bool lastWasEnd_ = false;
 };
 
 }  // namespace qb
