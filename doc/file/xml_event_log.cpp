@@ -126,13 +126,14 @@ std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length,
     return name;
 }
 
-void ktXmlEventLog::AddStart(const char16_t* name, std::size_t length) {
+std::uint32_t ktXmlEventLog::AddStart(const char16_t* name, std::size_t length) {
     Event event;
     event.kind = Kind::kStart;
     event.name = KeepName(name, length, event.text);
     event.length = Offset(length);
     event.firstAttribute = Offset(attributes_.size());
     events_.push_back(event);
+    return event.name;
 }
 
 void ktXmlEventLog::AddAttribute(const char16_t* name, std::size_t nameLength,
@@ -162,12 +163,13 @@ void ktXmlEventLog::AddCharacters(const char16_t* units, std::size_t length) {
     events_.push_back(event);
 }
 
-void ktXmlEventLog::AddEnd(const char16_t* name, std::size_t length) {
+std::uint32_t ktXmlEventLog::AddEnd(const char16_t* name, std::size_t length) {
     Event event;
     event.kind = Kind::kEnd;
     event.name = KeepName(name, length, event.text, true);
     event.length = Offset(length);
     events_.push_back(event);
+    return event.name;
 }
 
 }  // namespace qb

@@ -58,12 +58,13 @@ class ktXmlEventLog {
     void Reserve(std::size_t units, std::size_t openings = 0, std::size_t signs = 0);
     bool IsEmpty() const noexcept { return events_.empty(); }
 
-    // A start, then its attributes one by one.
-    void AddStart(const char16_t* name, std::size_t length);
+    // A start, then its attributes one by one. A start or an end answers its name's
+    // number.
+    std::uint32_t AddStart(const char16_t* name, std::size_t length);
     void AddAttribute(const char16_t* name, std::size_t nameLength, const char16_t* value,
                       std::size_t valueLength);
     void AddCharacters(const char16_t* units, std::size_t length);
-    void AddEnd(const char16_t* name, std::size_t length);
+    std::uint32_t AddEnd(const char16_t* name, std::size_t length);
 
     const std::vector<Event>& Events() const noexcept { return events_; }
     const Attribute& AttributeAt(std::size_t i) const { return attributes_[i]; }

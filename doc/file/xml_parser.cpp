@@ -363,7 +363,12 @@ class ktXMLParser::SAXHandler final : public xc::HandlerBase {
         characters(chars, length);
     }
     void endElement(const XMLCh* const name) override {
-        if (parser_->recorder_ != nullptr) parser_->recorder_->AddEnd(name, UnitCount(name));
+        if (parser_->recorder_ != nullptr) {
+            const std::size_t length = UnitCount(name);
+            const std::uint32_t number = parser_->recorder_->AddEnd(name, length);
+            parser_->EndElementWith(parser_->FindRecordedHandler(number, name, length));
+            return;
+        }
         parser_->OnEndElement(name);
     }
 
@@ -484,6 +489,8 @@ bool ktXMLParser::Guarded(const Body& body) {
 }
 
 bool ktXMLParser::Run(const xc::InputSource& source) {
+    // The recorder numbers names afresh for every parse.
+    recordedNames_.clear();
     if (recorder_ != nullptr) recorder_->Clear();
     return Guarded([&] { parse(source); });
 }
@@ -565,20 +572,39 @@ const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name, std
     return found == elements_.end() || !found->second.handler ? nullptr : &found->second;
 }
 
+const ktXMLParser::Registration* ktXMLParser::FindRecordedHandler(std::uint32_t number, const XMLCh* name,
+                                                                   std::size_t length) {
+    if (recordedRegistrations_ != registrationChanges_) {
+        recordedNames_.clear();
+        recordedRegistrations_ = registrationChanges_;
+    }
+    if (number >= recordedNames_.size()) recordedNames_.resize(std::size_t{number} + 1);
+    RecordedName& recorded = recordedNames_[number];
+    if (!recorded.resolved) {
+        recorded.registration = FindHandler(name, length);
+        recorded.resolved = true;
+    }
+    return recorded.registration;
+}
+
 void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attributes) {
     const std::size_t nameLength = UnitCount(name);
     const std::size_t count = attributes.getLength();
+    const Registration* registration = nullptr;
     if (recorder_ != nullptr) {
-        recorder_->AddStart(name, nameLength);
+        const std::uint32_t number = recorder_->AddStart(name, nameLength);
         for (std::size_t i = 0; i < count; ++i) {
             const XMLCh* attributeName = attributes.getName(i);
             const XMLCh* value = attributes.getValue(i);
             recorder_->AddAttribute(attributeName, UnitCount(attributeName), value,
                                     value != nullptr ? UnitCount(value) : 0);
         }
+        EnterElement(name, nameLength);
+        registration = FindRecordedHandler(number, name, nameLength);
+    } else {
+        EnterElement(name, nameLength);
+        registration = FindHandler(name, nameLength);
     }
-    EnterElement(name, nameLength);
-    const Registration* registration = FindHandler(name, nameLength);
     if (registration == nullptr) return;
     StartHandler(*registration, [&](XmlAttributeMap& map) {
         for (std::size_t i = 0; i < count; ++i) {
