@@ -142,10 +142,33 @@ std::string_view SkipLeadingSpace(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+std::uint32_t UnitValue(wchar_t c) { return static_cast<std::uint32_t>(c); }
+std::uint32_t UnitValue(const wxUniChar& c) { return static_cast<std::uint32_t>(c.GetValue()); }
+
 // [white space] [sign] digits, nothing else, within [low, high].
 template <class Text>
 bool ParseWholeInteger(const Text& text, std::int64_t low, std::int64_t high,
                        bool allowMinus, std::int64_t& value) {
+    // Nearly every whole number of a file (ids, indexes) is a few plain digits: read
+    // straight from the text, without a narrow copy. Eighteen digits stay below the
+    // largest magnitude the general reading takes.
+    if (const std::size_t length = text.length(); length > 0 && length <= 18) {
+        std::int64_t digits = 0;
+        bool plain = true;
+        for (const auto c : text) {
+            const std::uint32_t digit = UnitValue(c) - std::uint32_t{'0'};
+            if (digit > 9) {
+                plain = false;
+                break;
+            }
+            digits = digits * 10 + static_cast<std::int64_t>(digit);
+        }
+        if (plain) {
+            if (digits < low || digits > high) return false;
+            value = digits;
+            return true;
+        }
+    }
     NarrowNumber narrow;
     if (!narrow.Assign(text)) return false;
     std::string_view rest = SkipLeadingSpace(narrow.View());
