@@ -205,8 +205,41 @@ bool ParseInt32(const Text& text, int& value) {
 
 // [white space] [sign] (digits [. digits] | . digits) [(e|E) [sign] digits], nothing
 // else: decimal only (no hexadecimal, infinity or NaN) and finite.
+// The characters of a real as plain as a file's coordinates ([-] digits [. digits], at
+// least one digit), narrowed into out while they are checked: the general reading below
+// takes the same texts and converts the same characters.
+template <class Text>
+bool NarrowPlainReal(const Text& text, char* out, std::size_t room, std::size_t& length) {
+    if (text.length() > room) return false;
+    std::size_t n = 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (const auto c : text) {
+        const std::uint32_t unit = UnitValue(c);
+        if (unit - std::uint32_t{'0'} <= 9) {
+            ++digits;
+        } else if (unit == '.' && !point) {
+            point = true;
+        } else if (unit != '-' || n != 0) {
+            return false;
+        }
+        out[n++] = static_cast<char>(unit);
+    }
+    length = n;
+    return digits != 0;
+}
+
 template <class Text>
 bool ParseWholeReal(const Text& text, double& value) {
+    char plain[64];
+    std::size_t plainLength = 0;
+    if (NarrowPlainReal(text, plain, sizeof(plain), plainLength)) {
+        double parsed = 0.0;
+        const auto [end, error] = std::from_chars(plain, plain + plainLength, parsed, std::chars_format::general);
+        if (error != std::errc() || end != plain + plainLength) return false;
+        value = parsed;
+        return true;
+    }
     NarrowNumber narrow;
     if (!narrow.Assign(text)) return false;
     std::string_view rest = SkipLeadingSpace(narrow.View());
