@@ -121,9 +121,10 @@ template <class Decoder>
 ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
     constexpr std::size_t width = Decoder::kWidth;
     const std::size_t units = count / width;
-    for (std::size_t i = 0; i < units; ++i) {
-        // Text is run through without the state machine, up to the "<" that ends it.
+    std::size_t i = 0;
+    while (i < units) {
         if (state_ == State::kText) {
+            // Text is run through without the state machine, up to the "<" that ends it.
             std::size_t run = run_;
             std::size_t j = i;
             for (; j < units; ++j) {
@@ -136,17 +137,27 @@ ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
             if (j == units) return ktXmlLimit::kNone;
             i = j;
             if (j > 0) previous_ = Decoder::At(bytes, j - 1);
-        }
-        // A start tag's names, values and the signs between them are most of a document:
-        // they are taken in one loop of their own, up to the first character they leave to
-        // the state machine.
-        if (IsInStartTag(state_)) {
+            // A start tag's "<" and the first character of its name are taken together;
+            // an end tag, comment, CDATA section or instruction goes to the state machine.
+            if (j + 1 < units) {
+                const std::uint32_t next = Decoder::At(bytes, j + 1);
+                if (next != '/' && next != '!' && next != '?') {
+                    ++counts_.openings;
+                    if (StartElement() != ktXmlLimit::kNone) return breach_;
+                    i = j + 2;
+                    continue;
+                }
+            }
+        } else if (IsInStartTag(state_)) {
+            // A start tag's names, values and the signs between them are most of a
+            // document: they are taken in one loop of their own, up to the end of the tag.
             i = ScanStartTag<Decoder>(bytes, i, units);
             if (breach_ != ktXmlLimit::kNone) return breach_;
             if (i == units) return ktXmlLimit::kNone;
-        }
-        // End tags' names are run through as well, up to the ">" that ends them.
-        if (state_ == State::kEndTag) {
+            if (state_ == State::kText) continue;
+            // A value past the limit of values, which the state machine refuses.
+        } else if (state_ == State::kEndTag) {
+            // End tags' names are run through as well, up to the ">" that ends them.
             std::size_t run = run_;
             std::size_t j = i;
             for (; j < units; ++j) {
@@ -158,10 +169,9 @@ ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
             if (run_ > ktXmlLimits::kNameChars) return Fail(ktXmlLimit::kNameLength);
             if (j == units) return ktXmlLimit::kNone;
             i = j;
-        }
-        // A stored value's markup is kept as a CDATA section: it is run through as well,
-        // up to the "]]>" that closes it, which the state machine then reads.
-        if (state_ == State::kCData) {
+        } else if (state_ == State::kCData) {
+            // A stored value's markup is kept as a CDATA section: it is run through as
+            // well, up to the "]]>" that closes it, which the state machine then reads.
             std::size_t run = run_;
             std::uint32_t previous = previous_;
             std::uint32_t beforePrevious = beforePrevious_;
@@ -182,6 +192,7 @@ ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
         }
         const std::uint32_t c = Decoder::At(bytes, i);
         if (Step(c, Decoder::Counts(c)) != ktXmlLimit::kNone) return breach_;
+        ++i;
     }
     return ktXmlLimit::kNone;
 }
@@ -199,7 +210,8 @@ std::size_t ktXmlSizeGuard::ScanStartTag(const unsigned char* bytes, std::size_t
     bool slash = slashBeforeClose_;
     std::uint32_t quote = quote_;
     ktXmlLimit breach = ktXmlLimit::kNone;
-    while (i < units && breach == ktXmlLimit::kNone) {
+    bool ended = false;
+    while (i < units && breach == ktXmlLimit::kNone && !ended) {
         if (state == State::kValue) {
             std::size_t j = i;
             for (; j < units; ++j) {
@@ -226,8 +238,12 @@ std::size_t ktXmlSizeGuard::ScanStartTag(const unsigned char* bytes, std::size_t
                 run = 0;
                 state = State::kValue;
                 ++i;
-            } else if (c == '>' || c == '/') {
-                break;
+            } else if (c == '>') {
+                ended = true;
+                ++i;
+            } else if (c == '/') {
+                slash = true;
+                ++i;
             } else {
                 slash = false;
                 run = 1;
@@ -245,7 +261,15 @@ std::size_t ktXmlSizeGuard::ScanStartTag(const unsigned char* bytes, std::size_t
             }
             if (run > ktXmlLimits::kNameChars) breach = ktXmlLimit::kNameLength;
             i = j;
-            if (j == units || breach != ktXmlLimit::kNone || c == '/' || c == '>') break;
+            if (j == units || breach != ktXmlLimit::kNone) break;
+            // A name ended by ">" ends its tag as it is; by "/", the tag is empty unless
+            // an attribute follows.
+            if (c == '>') {
+                slash = false;
+                ended = true;
+            } else if (c == '/') {
+                slash = true;
+            }
             state = State::kTag;
             ++i;
         }
@@ -256,8 +280,22 @@ std::size_t ktXmlSizeGuard::ScanStartTag(const unsigned char* bytes, std::size_t
     counts_.attributes += values;
     slashBeforeClose_ = slash;
     quote_ = quote;
-    if (breach != ktXmlLimit::kNone) Fail(breach);
+    if (breach != ktXmlLimit::kNone) {
+        Fail(breach);
+    } else if (ended) {
+        StartTagEnded(slash);
+    }
     return i;
+}
+
+ktXmlLimit ktXmlSizeGuard::StartElement() {
+    if (++elements_ > ktXmlLimits::kElements) return Fail(ktXmlLimit::kElementCount);
+    if (depth_ == 2 && ++items_ > ktXmlLimits::kItems) return Fail(ktXmlLimit::kItemCount);
+    attributes_ = 0;
+    slashBeforeClose_ = false;
+    run_ = 1;
+    state_ = State::kName;
+    return ktXmlLimit::kNone;
 }
 
 ktXmlLimit ktXmlSizeGuard::StartTagEnded(bool selfClosing) {
@@ -291,12 +329,7 @@ ktXmlLimit ktXmlSizeGuard::Step(std::uint32_t c, bool counts) {
                 state_ = State::kInstruction;
                 previous_ = 0;
             } else {
-                if (++elements_ > ktXmlLimits::kElements) return Fail(ktXmlLimit::kElementCount);
-                if (depth_ == 2 && ++items_ > ktXmlLimits::kItems) return Fail(ktXmlLimit::kItemCount);
-                attributes_ = 0;
-                slashBeforeClose_ = false;
-                run_ = 1;
-                state_ = State::kName;
+                return StartElement();
             }
             break;
         case State::kName:
