@@ -87,18 +87,27 @@ std::wstring& XmlAttributeMap::Give(std::wstring_view key) {
     return entry.value;
 }
 
+XmlAttributeMap::Entry& XmlAttributeMap::EnterHinted(std::wstring_view key, bool& inserted, bool keepValue,
+                                                     Hint& hint) {
+    if (hint.entry != nullptr && hint.table == table_) {
+        Reenter(*hint.entry, inserted, keepValue);
+        return *hint.entry;
+    }
+    Entry& entry = Enter(key, inserted, keepValue);
+    hint.entry = &entry;
+    hint.table = table_;
+    return entry;
+}
+
+XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, bool& inserted, Hint& hint) {
+    return EnterHinted(key, inserted, false, hint);
+}
+
 std::wstring& XmlAttributeMap::Give(std::wstring_view key, Hint& hint) {
     bool inserted = false;
-    Entry* entry = hint.entry;
-    if (entry != nullptr && hint.table == table_) {
-        Reenter(*entry, inserted, true);
-    } else {
-        entry = &Enter(key, inserted, true);
-        hint.entry = entry;
-        hint.table = table_;
-    }
-    entry->given = true;
-    return entry->value;
+    Entry& entry = EnterHinted(key, inserted, true, hint);
+    entry.given = true;
+    return entry.value;
 }
 
 void XmlAttributeMap::Clear() {

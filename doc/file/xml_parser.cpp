@@ -700,7 +700,8 @@ void ktXMLParser::StartHandler(const Registration& registration, const Fill& fil
     RunningEntry& running = elementSerials_[running_++];
     running.serial = ++nextSerial_;
     running.depth = savedTexts_.size();
-    running.id.assign(map[L"id"]);
+    bool inserted = false;
+    running.id.assign(map.FindOrInsert(L"id", inserted, idHint_).value);
     handler->BeginElement();
     handler->StartElement(registration.name, map);
 }

@@ -224,6 +224,8 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     // entered: kept from element to element for their storage.
     XmlAttributeMap attributes_;
     std::wstring attributeName_;
+    // Where the map keeps the "id" every handled element is asked for.
+    XmlAttributeMap::Hint idHint_;
     // One entry per open element that has a handler.
     struct RunningEntry {
         std::uint64_t serial = 0;

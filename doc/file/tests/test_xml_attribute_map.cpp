@@ -119,6 +119,20 @@ TEST(XmlAttributeMap, AHintGivesItsOwnNameEvenAfterTheTableWasEmptied) {
     EXPECT_EQ(map.Count(), 9u);
     EXPECT_EQ(map[L"x"], L"3");
     for (int i = 0; i < 8; ++i) EXPECT_EQ(map[L"m" + std::to_wstring(i)], L"w" + std::to_wstring(i));
+    // A lookup through a hint reads the element's own value, or the empty text.
+    XmlAttributeMap::Hint lookup;
+    map.Clear();
+    map.Give(L"id") = L"7";
+    EXPECT_EQ(map.FindOrInsert(L"id", inserted, lookup).value, L"7");
+    for (int i = 0; i < 600; ++i) map.Give(L"k" + std::to_wstring(i)) = L"v";
+    map.Clear();
+    map.Give(L"other") = L"9";
+    const XmlAttributeMap::Entry& missing = map.FindOrInsert(L"id", inserted, lookup);
+    EXPECT_TRUE(inserted);
+    EXPECT_FALSE(missing.given);
+    EXPECT_EQ(missing.key, L"id");
+    EXPECT_EQ(missing.value, L"");
+    EXPECT_EQ(map[L"other"], L"9");
 }
 
 }  // namespace test_xml_attribute_map
