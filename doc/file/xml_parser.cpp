@@ -27,12 +27,9 @@ namespace xc = xercesc_3_2;
 
 namespace {
 
-// The units as a wide string, without a toolkit string between (attribute names and
-// values, several per element of a document), into a string whose storage is reused.
-// Written through a pointer: a push per character checks the room every time.
-void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& text) {
-    text.resize(count);
-    wchar_t* out = text.data();
+// The units as wide characters into out (room for count): surrogate pairs joined; the
+// characters written.
+std::size_t WidenUnits(const char16_t* units, std::size_t count, wchar_t* out) {
     // Nearly every text is of the basic plane only: widened unit by unit in a loop the
     // compiler runs several units at a time, and paired again only when a surrogate
     // shows up.
@@ -42,7 +39,7 @@ void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& t
         out[i] = static_cast<wchar_t>(u);
         surrogates |= (u & 0xF800) == 0xD800;
     }
-    if (!surrogates) return;
+    if (!surrogates) return count;
     std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];
@@ -54,7 +51,16 @@ void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& t
             out[n++] = static_cast<wchar_t>(u);
         }
     }
-    text.resize(n);
+    return n;
+}
+
+// The units as a wide string, without a toolkit string between (attribute names and
+// values, several per element of a document), into a string whose storage is reused.
+// Written through a pointer: a push per character checks the room every time.
+void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& text) {
+    text.resize(count);
+    const std::size_t n = WidenUnits(units, count, text.data());
+    if (n != count) text.resize(n);
 }
 
 // The same as a toolkit string: built wide and copied once, since appending to the
@@ -63,6 +69,13 @@ void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& t
 wxString TextOfUnits(const char16_t* units, std::size_t count) {
     // Most elements end without text of their own.
     if (count == 0) return wxString();
+    // A short text (the white space around an element's children) is widened on the
+    // stack: the toolkit string is then its only copy.
+    constexpr std::size_t kShortUnits = 64;
+    if (count <= kShortUnits) {
+        wchar_t wide[kShortUnits];
+        return wxString(wide, WidenUnits(units, count, wide));
+    }
     std::wstring wide;
     AssignWideOfUnits(units, count, wide);
     return wxString(wide);
