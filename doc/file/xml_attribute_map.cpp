@@ -40,14 +40,7 @@ XmlAttributeMap::Entry& XmlAttributeMap::Enter(std::wstring_view key, bool& inse
     std::unique_ptr<Entry>& head = buckets_[BucketOf(key, buckets_.size())];
     for (Entry* e = head.get(); e != nullptr; e = e->next.get()) {
         if (e->key.size() == key.size() && std::wstring_view(e->key) == key) {
-            inserted = e->generation != generation_;
-            if (inserted) {
-                // The entry of an earlier element: entered anew for this one.
-                if (!keepValue) e->value.clear();
-                e->given = false;
-                e->generation = generation_;
-                ++count_;
-            }
+            Reenter(*e, inserted, keepValue);
             return *e;
         }
     }
@@ -72,6 +65,16 @@ XmlAttributeMap::Entry& XmlAttributeMap::Enter(std::wstring_view key, bool& inse
     return added;
 }
 
+void XmlAttributeMap::Reenter(Entry& entry, bool& inserted, bool keepValue) {
+    inserted = entry.generation != generation_;
+    if (!inserted) return;
+    // The entry of an earlier element: entered anew for this one.
+    if (!keepValue) entry.value.clear();
+    entry.given = false;
+    entry.generation = generation_;
+    ++count_;
+}
+
 std::wstring& XmlAttributeMap::operator[](std::wstring_view key) {
     bool inserted = false;
     return FindOrInsert(key, inserted).value;
@@ -80,6 +83,29 @@ std::wstring& XmlAttributeMap::operator[](std::wstring_view key) {
 std::wstring& XmlAttributeMap::Give(std::wstring_view key) {
     bool inserted = false;
     Entry& entry = Enter(key, inserted, true);
+    entry.given = true;
+    return entry.value;
+}
+
+XmlAttributeMap::Entry& XmlAttributeMap::EnterHinted(std::wstring_view key, bool& inserted, bool keepValue,
+                                                     Hint& hint) {
+    if (hint.entry != nullptr && hint.table == table_) {
+        Reenter(*hint.entry, inserted, keepValue);
+        return *hint.entry;
+    }
+    Entry& entry = Enter(key, inserted, keepValue);
+    hint.entry = &entry;
+    hint.table = table_;
+    return entry;
+}
+
+XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, bool& inserted, Hint& hint) {
+    return EnterHinted(key, inserted, false, hint);
+}
+
+std::wstring& XmlAttributeMap::Give(std::wstring_view key, Hint& hint) {
+    bool inserted = false;
+    Entry& entry = EnterHinted(key, inserted, true, hint);
     entry.given = true;
     return entry.value;
 }
@@ -100,6 +126,7 @@ void XmlAttributeMap::Clear() {
     }
     count_ = 0;
     entries_ = 0;
+    ++table_;
 }
 
 // Moves every entry into a table twice the size; entries are relinked, not copied, so

@@ -28,6 +28,16 @@ class XmlAttributeMap {
         std::unique_ptr<Entry> next;
     };
 
+    // Where the entry of a name was found last, for a caller that enters the same names
+    // element after element (a replay of recorded events, by name number; the reader's
+    // "id" of every element): while the table keeps its entries (Clear does not empty
+    // it), the entry is taken again without hashing or comparing its name. A hint of an
+    // emptied table is passed over and set anew.
+    struct Hint {
+        Entry* entry = nullptr;
+        std::uint64_t table = 0;
+    };
+
     XmlAttributeMap();
 
     // The entry for key; a new one with an empty value at the head of its chain when
@@ -36,12 +46,14 @@ class XmlAttributeMap {
     // The key is a view: handlers look attributes up by literal names, which then need
     // no string of their own unless they are entered.
     Entry& FindOrInsert(std::wstring_view key, bool& inserted);
+    Entry& FindOrInsert(std::wstring_view key, bool& inserted, Hint& hint);
     // The value text of the named attribute; empty when there is none.
     std::wstring& operator[](std::wstring_view key);
     // The value text to fill for an attribute the element carries (see Entry::given). The
     // caller writes the whole value: an entry taken over from an earlier element still
     // holds that element's text, whose room the new value reuses.
     std::wstring& Give(std::wstring_view key);
+    std::wstring& Give(std::wstring_view key, Hint& hint);
     // Empties the map for the next element. The entries stay in the table, with their
     // names, marked as of an earlier element: the elements of a document are mostly of a
     // few kinds, so the next element finds the entries of its names where they were and
@@ -56,6 +68,10 @@ class XmlAttributeMap {
   private:
     // FindOrInsert; keepValue leaves an entry taken over from an earlier element its text.
     Entry& Enter(std::wstring_view key, bool& inserted, bool keepValue);
+    // The entry, found for key, entered for the present element.
+    void Reenter(Entry& entry, bool& inserted, bool keepValue);
+    // Enter through the hint.
+    Entry& EnterHinted(std::wstring_view key, bool& inserted, bool keepValue, Hint& hint);
     std::size_t BucketOf(std::wstring_view key, std::size_t bucketCount) const;
     void Grow();
 
@@ -64,6 +80,8 @@ class XmlAttributeMap {
     std::size_t count_ = 0;
     std::size_t entries_ = 0;
     std::uint64_t generation_ = 1;
+    // Counts the times Clear emptied the table (Hint::table): entries move to spare_ then.
+    std::uint64_t table_ = 1;
     // Entries of cleared elements, chained through next, with their texts' storage.
     std::unique_ptr<Entry> spare_;
 };

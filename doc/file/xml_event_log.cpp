@@ -43,6 +43,10 @@ void ktXmlEventLog::Clear() {
     nameTexts_.clear();
     nameLengths_.clear();
     nameTable_.clear();
+    nextNames_.clear();
+    nextNamesAfterEnd_.clear();
+    lastName_ = kNoName;
+    lastWasEnd_ = false;
 }
 
 void ktXmlEventLog::Grow(std::size_t needed) {
@@ -83,7 +87,16 @@ void ktXmlEventLog::GrowNameTable() {
     }
 }
 
-std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length, std::uint32_t& text) {
+bool ktXmlEventLog::IsName(std::uint32_t name, const char16_t* units, std::size_t length) const noexcept {
+    if (nameLengths_[name] != length) return false;
+    // Names are a few units long: compared here rather than through a library call.
+    const char16_t* kept = units_.get() + nameTexts_[name];
+    for (std::size_t i = 0; i < length; ++i)
+        if (kept[i] != units[i]) return false;
+    return true;
+}
+
+std::uint32_t ktXmlEventLog::FindOrKeepName(const char16_t* units, std::size_t length) {
     if ((nameTexts_.size() + 1) * 2 > nameTable_.size()) GrowNameTable();
     const std::size_t slot = NameSlot(units, length, HashOfUnits(units, length));
     std::uint32_t name = nameTable_[slot];
@@ -91,19 +104,36 @@ std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length,
         name = Offset(nameTexts_.size());
         nameTexts_.push_back(Keep(units, length));
         nameLengths_.push_back(Offset(length));
+        nextNames_.push_back(kNoName);
+        nextNamesAfterEnd_.push_back(kNoName);
         nameTable_[slot] = name;
     }
+    return name;
+}
+
+std::uint32_t ktXmlEventLog::KeepName(const char16_t* units, std::size_t length, std::uint32_t& text, bool end) {
+    std::vector<std::uint32_t>& next = lastWasEnd_ ? nextNamesAfterEnd_ : nextNames_;
+    const std::uint32_t guess = lastName_ != kNoName ? next[lastName_] : kNoName;
+    std::uint32_t name = guess;
+    if (guess == kNoName || !IsName(guess, units, length)) {
+        name = FindOrKeepName(units, length);
+        // Taken again: FindOrKeepName may have grown the tables.
+        if (lastName_ != kNoName) (lastWasEnd_ ? nextNamesAfterEnd_ : nextNames_)[lastName_] = name;
+    }
+    lastName_ = name;
+    lastWasEnd_ = end;
     text = nameTexts_[name];
     return name;
 }
 
-void ktXmlEventLog::AddStart(const char16_t* name, std::size_t length) {
+std::uint32_t ktXmlEventLog::AddStart(const char16_t* name, std::size_t length) {
     Event event;
     event.kind = Kind::kStart;
     event.name = KeepName(name, length, event.text);
     event.length = Offset(length);
     event.firstAttribute = Offset(attributes_.size());
     events_.push_back(event);
+    return event.name;
 }
 
 void ktXmlEventLog::AddAttribute(const char16_t* name, std::size_t nameLength,
@@ -133,12 +163,13 @@ void ktXmlEventLog::AddCharacters(const char16_t* units, std::size_t length) {
     events_.push_back(event);
 }
 
-void ktXmlEventLog::AddEnd(const char16_t* name, std::size_t length) {
+std::uint32_t ktXmlEventLog::AddEnd(const char16_t* name, std::size_t length) {
     Event event;
     event.kind = Kind::kEnd;
-    event.name = KeepName(name, length, event.text);
+    event.name = KeepName(name, length, event.text, true);
     event.length = Offset(length);
     events_.push_back(event);
+    return event.name;
 }
 
 }  // namespace qb

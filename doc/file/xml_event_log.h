@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -57,12 +58,13 @@ class ktXmlEventLog {
     void Reserve(std::size_t units, std::size_t openings = 0, std::size_t signs = 0);
     bool IsEmpty() const noexcept { return events_.empty(); }
 
-    // A start, then its attributes one by one.
-    void AddStart(const char16_t* name, std::size_t length);
+    // A start, then its attributes one by one. A start or an end answers its name's
+    // number.
+    std::uint32_t AddStart(const char16_t* name, std::size_t length);
     void AddAttribute(const char16_t* name, std::size_t nameLength, const char16_t* value,
                       std::size_t valueLength);
     void AddCharacters(const char16_t* units, std::size_t length);
-    void AddEnd(const char16_t* name, std::size_t length);
+    std::uint32_t AddEnd(const char16_t* name, std::size_t length);
 
     const std::vector<Event>& Events() const noexcept { return events_; }
     const Attribute& AttributeAt(std::size_t i) const { return attributes_[i]; }
@@ -76,7 +78,10 @@ class ktXmlEventLog {
     // The units' offset, kept with a zero unit after them.
     std::uint32_t Keep(const char16_t* units, std::size_t length);
     // The number of the name, kept at its first meeting; its offset in text.
-    std::uint32_t KeepName(const char16_t* units, std::size_t length, std::uint32_t& text);
+    std::uint32_t KeepName(const char16_t* units, std::size_t length, std::uint32_t& text, bool end = false);
+    // The number of the name through the name table.
+    std::uint32_t FindOrKeepName(const char16_t* units, std::size_t length);
+    bool IsName(std::uint32_t name, const char16_t* units, std::size_t length) const noexcept;
     void Grow(std::size_t needed);
     // The slot of the name in the name table: its own, or the empty one it would take.
     std::size_t NameSlot(const char16_t* units, std::size_t length, std::size_t hash) const;
@@ -92,6 +97,15 @@ class ktXmlEventLog {
     std::vector<std::uint32_t> nameLengths_;
     // Open addressing over the name numbers (kNoName: empty), at most half full.
     std::vector<std::uint32_t> nameTable_;
+    // Per name number, the name kept after it the last time (or none), and the name kept
+    // last: the elements of a document repeat their names in the same order, so the
+    // next name is nearly always the one that followed the last name before. An end's
+    // name is followed by other names than the same name at the start (the next
+    // element's, not the first attribute's): ends have successors of their own.
+    std::vector<std::uint32_t> nextNames_;
+    std::vector<std::uint32_t> nextNamesAfterEnd_;
+    std::uint32_t lastName_ = std::numeric_limits<std::uint32_t>::max();
+    bool lastWasEnd_ = false;
 };
 
 }  // namespace qb

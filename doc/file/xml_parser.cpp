@@ -27,12 +27,19 @@ namespace xc = xercesc_3_2;
 
 namespace {
 
-// The units as a wide string, without a toolkit string between (attribute names and
-// values, several per element of a document), into a string whose storage is reused.
-// Written through a pointer: a push per character checks the room every time.
-void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& text) {
-    text.resize(count);
-    wchar_t* out = text.data();
+// The units as wide characters into out (room for count): surrogate pairs joined; the
+// characters written.
+std::size_t WidenUnits(const char16_t* units, std::size_t count, wchar_t* out) {
+    // Nearly every text is of the basic plane only: widened unit by unit in a loop the
+    // compiler runs several units at a time, and paired again only when a surrogate
+    // shows up.
+    bool surrogates = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        out[i] = static_cast<wchar_t>(u);
+        surrogates |= (u & 0xF800) == 0xD800;
+    }
+    if (!surrogates) return count;
     std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];
@@ -44,13 +51,31 @@ void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& t
             out[n++] = static_cast<wchar_t>(u);
         }
     }
-    text.resize(n);
+    return n;
+}
+
+// The units as a wide string, without a toolkit string between (attribute names and
+// values, several per element of a document), into a string whose storage is reused.
+// Written through a pointer: a push per character checks the room every time.
+void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& text) {
+    text.resize(count);
+    const std::size_t n = WidenUnits(units, count, text.data());
+    if (n != count) text.resize(n);
 }
 
 // The same as a toolkit string: built wide and copied once, since appending to the
 // toolkit's string one character at a time costs several times more (a stored value's
 // text is thousands of characters).
 wxString TextOfUnits(const char16_t* units, std::size_t count) {
+    // Most elements end without text of their own.
+    if (count == 0) return wxString();
+    // A short text (the white space around an element's children) is widened on the
+    // stack: the toolkit string is then its only copy.
+    constexpr std::size_t kShortUnits = 64;
+    if (count <= kShortUnits) {
+        wchar_t wide[kShortUnits];
+        return wxString(wide, WidenUnits(units, count, wide));
+    }
     std::wstring wide;
     AssignWideOfUnits(units, count, wide);
     return wxString(wide);
@@ -130,10 +155,33 @@ std::string_view SkipLeadingSpace(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+std::uint32_t UnitValue(wchar_t c) { return static_cast<std::uint32_t>(c); }
+std::uint32_t UnitValue(const wxUniChar& c) { return static_cast<std::uint32_t>(c.GetValue()); }
+
 // [white space] [sign] digits, nothing else, within [low, high].
 template <class Text>
 bool ParseWholeInteger(const Text& text, std::int64_t low, std::int64_t high,
                        bool allowMinus, std::int64_t& value) {
+    // Nearly every whole number of a file (ids, indexes) is a few plain digits: read
+    // straight from the text, without a narrow copy. Eighteen digits stay below the
+    // largest magnitude the general reading takes.
+    if (const std::size_t length = text.length(); length > 0 && length <= 18) {
+        std::int64_t digits = 0;
+        bool plain = true;
+        for (const auto c : text) {
+            const std::uint32_t digit = UnitValue(c) - std::uint32_t{'0'};
+            if (digit > 9) {
+                plain = false;
+                break;
+            }
+            digits = digits * 10 + static_cast<std::int64_t>(digit);
+        }
+        if (plain) {
+            if (digits < low || digits > high) return false;
+            value = digits;
+            return true;
+        }
+    }
     NarrowNumber narrow;
     if (!narrow.Assign(text)) return false;
     std::string_view rest = SkipLeadingSpace(narrow.View());
@@ -170,8 +218,41 @@ bool ParseInt32(const Text& text, int& value) {
 
 // [white space] [sign] (digits [. digits] | . digits) [(e|E) [sign] digits], nothing
 // else: decimal only (no hexadecimal, infinity or NaN) and finite.
+// The characters of a real as plain as a file's coordinates ([-] digits [. digits], at
+// least one digit), narrowed into out while they are checked: the general reading below
+// takes the same texts and converts the same characters.
+template <class Text>
+bool NarrowPlainReal(const Text& text, char* out, std::size_t room, std::size_t& length) {
+    if (text.length() > room) return false;
+    std::size_t n = 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (const auto c : text) {
+        const std::uint32_t unit = UnitValue(c);
+        if (unit - std::uint32_t{'0'} <= 9) {
+            ++digits;
+        } else if (unit == '.' && !point) {
+            point = true;
+        } else if (unit != '-' || n != 0) {
+            return false;
+        }
+        out[n++] = static_cast<char>(unit);
+    }
+    length = n;
+    return digits != 0;
+}
+
 template <class Text>
 bool ParseWholeReal(const Text& text, double& value) {
+    char plain[64];
+    std::size_t plainLength = 0;
+    if (NarrowPlainReal(text, plain, sizeof(plain), plainLength)) {
+        double parsed = 0.0;
+        const auto [end, error] = std::from_chars(plain, plain + plainLength, parsed, std::chars_format::general);
+        if (error != std::errc() || end != plain + plainLength) return false;
+        value = parsed;
+        return true;
+    }
     NarrowNumber narrow;
     if (!narrow.Assign(text)) return false;
     std::string_view rest = SkipLeadingSpace(narrow.View());
@@ -351,7 +432,12 @@ class ktXMLParser::SAXHandler final : public xc::HandlerBase {
         characters(chars, length);
     }
     void endElement(const XMLCh* const name) override {
-        if (parser_->recorder_ != nullptr) parser_->recorder_->AddEnd(name, UnitCount(name));
+        if (parser_->recorder_ != nullptr) {
+            const std::size_t length = UnitCount(name);
+            const std::uint32_t number = parser_->recorder_->AddEnd(name, length);
+            parser_->EndElementWith(parser_->FindRecordedHandler(number, name, length));
+            return;
+        }
         parser_->OnEndElement(name);
     }
 
@@ -472,6 +558,8 @@ bool ktXMLParser::Guarded(const Body& body) {
 }
 
 bool ktXMLParser::Run(const xc::InputSource& source) {
+    // The recorder numbers names afresh for every parse.
+    recordedNames_.clear();
     if (recorder_ != nullptr) recorder_->Clear();
     return Guarded([&] { parse(source); });
 }
@@ -489,6 +577,8 @@ bool ktXMLParser::Replay(const ktXmlEventLog& log) {
         bool resolved = false;
         const Registration* registration = nullptr;
         std::wstring wide;
+        // The attribute map's entry of an attribute name.
+        XmlAttributeMap::Hint entry;
     };
     std::vector<NameUse> names(log.NameCount());
     std::uint64_t registrations = registrationChanges_;
@@ -514,10 +604,11 @@ bool ktXMLParser::Replay(const ktXmlEventLog& log) {
                     StartHandler(*registration, [&](XmlAttributeMap& map) {
                         for (std::uint32_t i = 0; i < event.attributeCount; ++i) {
                             const ktXmlEventLog::Attribute& attribute = log.AttributeAt(event.firstAttribute + i);
-                            std::wstring& name = names[attribute.name].wide;
-                            if (name.empty())
-                                AssignWideOfUnits(log.UnitsAt(attribute.nameText), attribute.nameLength, name);
-                            AssignWideOfUnits(log.UnitsAt(attribute.value), attribute.valueLength, map.Give(name));
+                            NameUse& use = names[attribute.name];
+                            if (use.wide.empty())
+                                AssignWideOfUnits(log.UnitsAt(attribute.nameText), attribute.nameLength, use.wide);
+                            AssignWideOfUnits(log.UnitsAt(attribute.value), attribute.valueLength,
+                                              map.Give(use.wide, use.entry));
                         }
                     });
                     break;
@@ -550,20 +641,39 @@ const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name, std
     return found == elements_.end() || !found->second.handler ? nullptr : &found->second;
 }
 
+const ktXMLParser::Registration* ktXMLParser::FindRecordedHandler(std::uint32_t number, const XMLCh* name,
+                                                                   std::size_t length) {
+    if (recordedRegistrations_ != registrationChanges_) {
+        recordedNames_.clear();
+        recordedRegistrations_ = registrationChanges_;
+    }
+    if (number >= recordedNames_.size()) recordedNames_.resize(std::size_t{number} + 1);
+    RecordedName& recorded = recordedNames_[number];
+    if (!recorded.resolved) {
+        recorded.registration = FindHandler(name, length);
+        recorded.resolved = true;
+    }
+    return recorded.registration;
+}
+
 void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attributes) {
     const std::size_t nameLength = UnitCount(name);
     const std::size_t count = attributes.getLength();
+    const Registration* registration = nullptr;
     if (recorder_ != nullptr) {
-        recorder_->AddStart(name, nameLength);
+        const std::uint32_t number = recorder_->AddStart(name, nameLength);
         for (std::size_t i = 0; i < count; ++i) {
             const XMLCh* attributeName = attributes.getName(i);
             const XMLCh* value = attributes.getValue(i);
             recorder_->AddAttribute(attributeName, UnitCount(attributeName), value,
                                     value != nullptr ? UnitCount(value) : 0);
         }
+        EnterElement(name, nameLength);
+        registration = FindRecordedHandler(number, name, nameLength);
+    } else {
+        EnterElement(name, nameLength);
+        registration = FindHandler(name, nameLength);
     }
-    EnterElement(name, nameLength);
-    const Registration* registration = FindHandler(name, nameLength);
     if (registration == nullptr) return;
     StartHandler(*registration, [&](XmlAttributeMap& map) {
         for (std::size_t i = 0; i < count; ++i) {
@@ -603,7 +713,8 @@ void ktXMLParser::StartHandler(const Registration& registration, const Fill& fil
     RunningEntry& running = elementSerials_[running_++];
     running.serial = ++nextSerial_;
     running.depth = savedTexts_.size();
-    running.id.assign(map[L"id"]);
+    bool inserted = false;
+    running.id.assign(map.FindOrInsert(L"id", inserted, idHint_).value);
     handler->BeginElement();
     handler->StartElement(registration.name, map);
 }

@@ -145,7 +145,10 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     bool Replay(const ktXmlEventLog& log);
     // While set, every parse also keeps its events in the log (cleared first by each
     // parse); null stops it. The log stays the caller's.
-    void SetRecorder(ktXmlEventLog* log) noexcept { recorder_ = log; }
+    void SetRecorder(ktXmlEventLog* log) noexcept {
+        recorder_ = log;
+        recordedNames_.clear();
+    }
 
     // Why the last parse failed; empty after a successful one.
     const wxString& ErrorText() const noexcept { return errorText_; }
@@ -191,6 +194,9 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     };
     // The registration of the name; null when the name has none or no handler.
     const Registration* FindHandler(const XMLCh* name, std::size_t length) const;
+    // The same for a name the recorder numbered: looked up once per distinct name of the
+    // parse (and again after a registration), not at every start and end.
+    const Registration* FindRecordedHandler(std::uint32_t number, const XMLCh* name, std::size_t length);
     // The handler's start, with the attribute map filled by fill(map).
     template <class Fill>
     void StartHandler(const Registration& registration, const Fill& fill);
@@ -218,6 +224,8 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     // entered: kept from element to element for their storage.
     XmlAttributeMap attributes_;
     std::wstring attributeName_;
+    // Where the map keeps the "id" every handled element is asked for.
+    XmlAttributeMap::Hint idHint_;
     // One entry per open element that has a handler.
     struct RunningEntry {
         std::uint64_t serial = 0;
@@ -230,6 +238,13 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     std::size_t running_ = 0;
     std::uint64_t nextSerial_ = 0;
     ktXmlEventLog* recorder_ = nullptr;
+    // Per name number of the recorder's log, its registration once looked up.
+    struct RecordedName {
+        bool resolved = false;
+        const Registration* registration = nullptr;
+    };
+    std::vector<RecordedName> recordedNames_;
+    std::uint64_t recordedRegistrations_ = 0;
     bool failed_ = false;
     bool refused_ = false;
     bool refusedDocumentType_ = false;

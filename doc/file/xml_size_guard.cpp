@@ -121,48 +121,57 @@ template <class Decoder>
 ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
     constexpr std::size_t width = Decoder::kWidth;
     const std::size_t units = count / width;
-    for (std::size_t i = 0; i < units; ++i) {
-        // Text and attribute values are nearly all of a document: they are run through
-        // without the state machine, up to the character that ends them.
-        if (state_ == State::kText || state_ == State::kValue) {
-            const std::uint32_t end = state_ == State::kText ? std::uint32_t{'<'} : quote_;
-            const std::size_t limit =
-                state_ == State::kText ? ktXmlLimits::kTextChars : ktXmlLimits::kAttributeChars;
-            std::size_t run = run_;
-            std::size_t j = i;
-            std::uint32_t c = 0;
-            for (; j < units; ++j) {
-                c = Decoder::At(bytes, j);
-                if (c == end) break;
-                run += Decoder::Counts(c) ? 1 : 0;
-            }
-            run_ = run;
-            if (run_ > limit) return Fail(state_ == State::kText ? ktXmlLimit::kTextLength : ktXmlLimit::kAttributeLength);
-            if (j == units) return ktXmlLimit::kNone;
-            i = j;
-            if (j > 0) previous_ = Decoder::At(bytes, j - 1);
-        }
-        // Names are most of the markup of a stored value (one element per operator and
-        // operand): they too are run through, up to the character that ends them. Only
-        // comments, CDATA sections and instructions read the characters before their end,
-        // and each of those sets them afresh when it opens.
-        if (state_ == State::kName || state_ == State::kAttributeName || state_ == State::kEndTag) {
-            const bool endTag = state_ == State::kEndTag;
+    std::size_t i = 0;
+    while (i < units) {
+        if (state_ == State::kText) {
+            // Text is run through without the state machine, up to the "<" that ends it.
             std::size_t run = run_;
             std::size_t j = i;
             for (; j < units; ++j) {
                 const std::uint32_t c = Decoder::At(bytes, j);
-                if (c == '>' || (!endTag && (IsSpace(c) || c == '=' || c == '/'))) break;
+                if (c == '<') break;
+                run += Decoder::Counts(c) ? 1 : 0;
+            }
+            run_ = run;
+            if (run_ > ktXmlLimits::kTextChars) return Fail(ktXmlLimit::kTextLength);
+            if (j == units) return ktXmlLimit::kNone;
+            i = j;
+            if (j > 0) previous_ = Decoder::At(bytes, j - 1);
+            // A start tag's "<" and the first character of its name are taken together;
+            // an end tag, comment, CDATA section or instruction goes to the state machine.
+            if (j + 1 < units) {
+                const std::uint32_t next = Decoder::At(bytes, j + 1);
+                if (next != '/' && next != '!' && next != '?') {
+                    ++counts_.openings;
+                    if (StartElement() != ktXmlLimit::kNone) return breach_;
+                    i = j + 2;
+                    continue;
+                }
+            }
+        } else if (IsInStartTag(state_)) {
+            // A start tag's names, values and the signs between them are most of a
+            // document: they are taken in one loop of their own, up to the end of the tag.
+            i = ScanStartTag<Decoder>(bytes, i, units);
+            if (breach_ != ktXmlLimit::kNone) return breach_;
+            if (i == units) return ktXmlLimit::kNone;
+            if (state_ == State::kText) continue;
+            // A value past the limit of values, which the state machine refuses.
+        } else if (state_ == State::kEndTag) {
+            // End tags' names are run through as well, up to the ">" that ends them.
+            std::size_t run = run_;
+            std::size_t j = i;
+            for (; j < units; ++j) {
+                const std::uint32_t c = Decoder::At(bytes, j);
+                if (c == '>') break;
                 run += Decoder::Counts(c) ? 1 : 0;
             }
             run_ = run;
             if (run_ > ktXmlLimits::kNameChars) return Fail(ktXmlLimit::kNameLength);
             if (j == units) return ktXmlLimit::kNone;
             i = j;
-        }
-        // A stored value's markup is kept as a CDATA section: it is run through as well,
-        // up to the "]]>" that closes it, which the state machine then reads.
-        if (state_ == State::kCData) {
+        } else if (state_ == State::kCData) {
+            // A stored value's markup is kept as a CDATA section: it is run through as
+            // well, up to the "]]>" that closes it, which the state machine then reads.
             std::size_t run = run_;
             std::uint32_t previous = previous_;
             std::uint32_t beforePrevious = beforePrevious_;
@@ -182,48 +191,111 @@ ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
             i = j;
         }
         const std::uint32_t c = Decoder::At(bytes, i);
-        if (StepInTag(c)) continue;
         if (Step(c, Decoder::Counts(c)) != ktXmlLimit::kNone) return breach_;
+        ++i;
     }
     return ktXmlLimit::kNone;
 }
 
-bool ktXmlSizeGuard::StepInTag(std::uint32_t c) {
-    // What a start tag is mostly made of, between its name and its end: the spaces and
-    // signs between a name and its value, the quotes around the value and the first
-    // character of the next name. Each changes the state as Step does; none of them is
-    // inside a comment, CDATA section or instruction, so the characters Step keeps for
-    // those ends need not be kept.
-    switch (state_) {
-        case State::kName:
-        case State::kAttributeName:
-            if (!IsSpace(c) && c != '=') return false;
-            state_ = State::kTag;
-            return true;
-        case State::kTag:
-            if (IsSpace(c) || c == '=') return true;
-            if (c == '"' || c == '\'') {
-                if (attributes_ + 1 > ktXmlLimits::kAttributesPerElement) return false;
-                ++attributes_;
-                ++counts_.attributes;
-                quote_ = c;
-                run_ = 0;
-                state_ = State::kValue;
-                return true;
+template <class Decoder>
+std::size_t ktXmlSizeGuard::ScanStartTag(const unsigned char* bytes, std::size_t i, std::size_t units) {
+    // The state and its counts are kept in locals while the loop runs: stored in the
+    // guard, each would be written back at every character. Each step changes them as
+    // Step does; none of these states is inside a comment, CDATA section or instruction,
+    // so the characters Step keeps for those ends need not be kept.
+    State state = state_;
+    std::size_t run = run_;
+    std::size_t attributes = attributes_;
+    std::size_t values = 0;
+    bool slash = slashBeforeClose_;
+    std::uint32_t quote = quote_;
+    ktXmlLimit breach = ktXmlLimit::kNone;
+    bool ended = false;
+    while (i < units && breach == ktXmlLimit::kNone && !ended) {
+        if (state == State::kValue) {
+            std::size_t j = i;
+            for (; j < units; ++j) {
+                const std::uint32_t c = Decoder::At(bytes, j);
+                if (c == quote) break;
+                run += Decoder::Counts(c) ? 1 : 0;
             }
-            if (c == '>' || c == '/') return false;
-            slashBeforeClose_ = false;
-            run_ = 1;
-            state_ = State::kAttributeName;
-            return true;
-        case State::kValue:
-            if (c != quote_) return false;
-            slashBeforeClose_ = false;
-            state_ = State::kTag;
-            return true;
-        default:
-            return false;
+            if (run > ktXmlLimits::kAttributeChars) breach = ktXmlLimit::kAttributeLength;
+            i = j;
+            if (j == units || breach != ktXmlLimit::kNone) break;
+            slash = false;
+            state = State::kTag;
+            ++i;
+        } else if (state == State::kTag) {
+            const std::uint32_t c = Decoder::At(bytes, i);
+            if (IsSpace(c) || c == '=') {
+                ++i;
+            } else if (c == '"' || c == '\'') {
+                // Past the limit the state machine refuses it.
+                if (attributes + 1 > ktXmlLimits::kAttributesPerElement) break;
+                ++attributes;
+                ++values;
+                quote = c;
+                run = 0;
+                state = State::kValue;
+                ++i;
+            } else if (c == '>') {
+                ended = true;
+                ++i;
+            } else if (c == '/') {
+                slash = true;
+                ++i;
+            } else {
+                slash = false;
+                run = 1;
+                state = State::kAttributeName;
+                ++i;
+            }
+        } else {
+            // A name: the element's or an attribute's.
+            std::size_t j = i;
+            std::uint32_t c = 0;
+            for (; j < units; ++j) {
+                c = Decoder::At(bytes, j);
+                if (IsSpace(c) || c == '=' || c == '/' || c == '>') break;
+                run += Decoder::Counts(c) ? 1 : 0;
+            }
+            if (run > ktXmlLimits::kNameChars) breach = ktXmlLimit::kNameLength;
+            i = j;
+            if (j == units || breach != ktXmlLimit::kNone) break;
+            // A name ended by ">" ends its tag as it is; by "/", the tag is empty unless
+            // an attribute follows.
+            if (c == '>') {
+                slash = false;
+                ended = true;
+            } else if (c == '/') {
+                slash = true;
+            }
+            state = State::kTag;
+            ++i;
+        }
     }
+    state_ = state;
+    run_ = run;
+    attributes_ = attributes;
+    counts_.attributes += values;
+    slashBeforeClose_ = slash;
+    quote_ = quote;
+    if (breach != ktXmlLimit::kNone) {
+        Fail(breach);
+    } else if (ended) {
+        StartTagEnded(slash);
+    }
+    return i;
+}
+
+ktXmlLimit ktXmlSizeGuard::StartElement() {
+    if (++elements_ > ktXmlLimits::kElements) return Fail(ktXmlLimit::kElementCount);
+    if (depth_ == 2 && ++items_ > ktXmlLimits::kItems) return Fail(ktXmlLimit::kItemCount);
+    attributes_ = 0;
+    slashBeforeClose_ = false;
+    run_ = 1;
+    state_ = State::kName;
+    return ktXmlLimit::kNone;
 }
 
 ktXmlLimit ktXmlSizeGuard::StartTagEnded(bool selfClosing) {
@@ -257,12 +329,7 @@ ktXmlLimit ktXmlSizeGuard::Step(std::uint32_t c, bool counts) {
                 state_ = State::kInstruction;
                 previous_ = 0;
             } else {
-                if (++elements_ > ktXmlLimits::kElements) return Fail(ktXmlLimit::kElementCount);
-                if (depth_ == 2 && ++items_ > ktXmlLimits::kItems) return Fail(ktXmlLimit::kItemCount);
-                attributes_ = 0;
-                slashBeforeClose_ = false;
-                run_ = 1;
-                state_ = State::kName;
+                return StartElement();
             }
             break;
         case State::kName:

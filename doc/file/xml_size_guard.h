@@ -95,9 +95,17 @@ class ktXmlSizeGuard {
     // continuation bytes are not counted as characters).
     ktXmlLimit Step(std::uint32_t c, bool counts);
     ktXmlLimit StartTagEnded(bool selfClosing);
-    // The commonest characters of a start tag, taken without Step; false (nothing
-    // changed) for any other, which Step then takes.
-    bool StepInTag(std::uint32_t c);
+    // A start tag's first name character, after its "<".
+    ktXmlLimit StartElement();
+    static constexpr bool IsInStartTag(State state) noexcept {
+        return state == State::kName || state == State::kAttributeName || state == State::kTag ||
+               state == State::kValue;
+    }
+    // The characters of a start tag from i (the state one of IsInStartTag's), taken
+    // without Step up to its ">" (then the index after it), up to a value past the limit
+    // of values (which it leaves to Step: the index of its quote), or up to units.
+    template <class Decoder>
+    std::size_t ScanStartTag(const unsigned char* bytes, std::size_t i, std::size_t units);
     // The units of one form (Decoder: ByteUnits, Utf16LEUnits, Utf16BEUnits), whole.
     template <class Decoder>
     ktXmlLimit Scan(const unsigned char* bytes, std::size_t count);

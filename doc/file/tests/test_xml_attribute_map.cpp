@@ -100,5 +100,40 @@ TEST(XmlAttributeMap, NamesOfEarlierElementsDoNotPileUp) {
     EXPECT_EQ(map[L"n79999"], L"");
 }
 
+TEST(XmlAttributeMap, AHintGivesItsOwnNameEvenAfterTheTableWasEmptied) {
+    // A replay gives each name through a hint kept from element to element; once a text
+    // of many names has the table emptied, the entries are reused for other names and a
+    // hint must not reach them.
+    XmlAttributeMap map;
+    XmlAttributeMap::Hint hint;
+    map.Give(L"x", hint) = L"1";
+    map.Clear();
+    map.Give(L"x", hint) = L"2";
+    bool inserted = false;
+    EXPECT_TRUE(map.FindOrInsert(L"x", inserted).given);
+    EXPECT_EQ(map[L"x"], L"2");
+    for (int i = 0; i < 600; ++i) map.Give(L"n" + std::to_wstring(i)) = L"v";
+    map.Clear();
+    for (int i = 0; i < 8; ++i) map.Give(L"m" + std::to_wstring(i)) = L"w" + std::to_wstring(i);
+    map.Give(L"x", hint) = L"3";
+    EXPECT_EQ(map.Count(), 9u);
+    EXPECT_EQ(map[L"x"], L"3");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(map[L"m" + std::to_wstring(i)], L"w" + std::to_wstring(i));
+    // A lookup through a hint reads the element's own value, or the empty text.
+    XmlAttributeMap::Hint lookup;
+    map.Clear();
+    map.Give(L"id") = L"7";
+    EXPECT_EQ(map.FindOrInsert(L"id", inserted, lookup).value, L"7");
+    for (int i = 0; i < 600; ++i) map.Give(L"k" + std::to_wstring(i)) = L"v";
+    map.Clear();
+    map.Give(L"other") = L"9";
+    const XmlAttributeMap::Entry& missing = map.FindOrInsert(L"id", inserted, lookup);
+    EXPECT_TRUE(inserted);
+    EXPECT_FALSE(missing.given);
+    EXPECT_EQ(missing.key, L"id");
+    EXPECT_EQ(missing.value, L"");
+    EXPECT_EQ(map[L"other"], L"9");
+}
+
 }  // namespace test_xml_attribute_map
 }  // namespace qb

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,37 @@ TEST_F(XmlParserFrame, ReplayingARecordedParseGivesTheHandlersWhatTheParseGives)
     ktXMLParser reader;
     EXPECT_FALSE(reader.Replay(ktXmlEventLog()));
     EXPECT_FALSE(reader.ErrorText().empty());
+}
+
+// A record keeps each distinct element or attribute name once, under one number, however
+// the elements order their names: names of one length that differ in one unit, the same
+// names in another order, an element of other names between.
+TEST(XmlEventLog, EachDistinctNameHasOneNumber) {
+    ktXMLParser checked;
+    ktXmlEventLog events;
+    checked.SetRecorder(&events);
+    ASSERT_TRUE(ParseUtf8(checked, "<r><a xa='1' xb='2'/><a xb='3' xa='4'/><b xa='5' xc='6'/><a xa='7' xb='8'/>"
+                                   "<a xb='9'/><ab xa='0'/></r>"));
+    const auto nameOf = [&events](std::uint32_t text, std::uint32_t length) {
+        return std::u16string(events.UnitsAt(text), length);
+    };
+    std::vector<std::u16string> byNumber(events.NameCount());
+    const auto check = [&](std::uint32_t number, const std::u16string& name) {
+        ASSERT_LT(number, byNumber.size());
+        if (byNumber[number].empty()) byNumber[number] = name;
+        EXPECT_EQ(byNumber[number], name) << "one number, one name";
+    };
+    for (const ktXmlEventLog::Event& event : events.Events()) {
+        if (event.kind == ktXmlEventLog::Kind::kCharacters) continue;
+        check(event.name, nameOf(event.text, event.length));
+        for (std::uint32_t i = 0; i < event.attributeCount; ++i) {
+            const ktXmlEventLog::Attribute& attribute = events.AttributeAt(event.firstAttribute + i);
+            check(attribute.name, nameOf(attribute.nameText, attribute.nameLength));
+        }
+    }
+    EXPECT_EQ(events.NameCount(), 7u) << "r, a, b, ab, xa, xb, xc";
+    std::sort(byNumber.begin(), byNumber.end());
+    EXPECT_EQ(std::unique(byNumber.begin(), byNumber.end()), byNumber.end()) << "one name, one number";
 }
 
 namespace {

@@ -75,6 +75,10 @@ const RoutineCase kCases[] = {
     {"ReadIndex", L"1.0", L"", "-1"},
     {"ReadIndex", L"0x10", L"", "-1"},
     {"ReadIndex", L"\u0661", L"", "-1"},  // an Arabic-Indic digit one
+    {"ReadIndex", L"0007", L"", "7"},
+    {"ReadIndex", L"000000000000000012", L"", "12"},
+    {"ReadIndex", L"0000000000000000012", L"", "12"},
+    {"ReadIndex", L"999999999999999999", L"", "-1"},
     // ReadBool: exactly "1", "true" or "t".
     {"ReadBool", L"1", L"", "true"},
     {"ReadBool", L"true", L"", "true"},
@@ -125,6 +129,16 @@ const RoutineCase kCases[] = {
     {"ReadReal", L"1e999", L"", "kept"},
     {"ReadReal", L"1.5 ", L"", "kept"},
     {"ReadReal", L"nan", L"", "kept"},
+    // Texts near the plain form of a file's coordinates, which is read by a shorter way.
+    {"ReadReal", L"-.5", L"", "-0.5"},
+    {"ReadReal", L"007.50", L"", "7.5"},
+    {"ReadReal", L"-", L"", "kept"},
+    {"ReadReal", L".", L"", "kept"},
+    {"ReadReal", L"1.2.3", L"", "kept"},
+    {"ReadReal", L"1-2", L"", "kept"},
+    {"ReadReal", L"--1", L"", "kept"},
+    {"ReadReal", L"-+1", L"", "kept"},
+    {"ReadReal", L"1\u0661", L"", "kept"},
 };
 
 std::string RunRoutine(const RoutineCase& c) {
