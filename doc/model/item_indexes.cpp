@@ -8,8 +8,8 @@ namespace qb {
 
 std::weak_ptr<ktItem> ktItemLookupMap::Find(const gobject* object) const {
     if (object == nullptr) return {};
-    const auto it = entries_.find(object);
-    return it == entries_.end() ? std::weak_ptr<ktItem>() : it->second;
+    const std::weak_ptr<ktItem>* entry = entries_.find(object);
+    return entry == nullptr ? std::weak_ptr<ktItem>() : *entry;
 }
 
 bool ktItemLookupMap::Insert(const std::weak_ptr<ktItem>& item) {
@@ -17,11 +17,11 @@ bool ktItemLookupMap::Insert(const std::weak_ptr<ktItem>& item) {
     if (!locked) return false;
     const HBGObject object = locked->GetEngineObject();
     if (!object) return false;
-    return entries_.emplace(object.get(), item).second;
+    return entries_.try_emplace(object.get(), item).second;
 }
 
 bool ktItemLookupMap::Erase(const gobject* object) {
-    return object != nullptr && entries_.erase(object) > 0;
+    return object != nullptr && entries_.erase(object);
 }
 
 ktItemPriorityMap::Category* ktItemPriorityMap::FindCategory(int category) {

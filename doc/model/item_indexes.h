@@ -8,7 +8,6 @@
 #include "doc/model/address_map.h"
 
 #include <cstdint>
-#include <map>
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -27,8 +26,13 @@ public:
     void Clear() { entries_.clear(); }
     std::size_t Size() const { return entries_.size(); }
 
+    // Room for that many items more.
+    void Reserve(std::size_t items) { entries_.reserve(entries_.size() + items); }
+
 private:
-    std::map<const gobject*, std::weak_ptr<ktItem>> entries_;
+    // A flat table: an open enters every item here, and a tree made a node and a walk
+    // of scattered nodes for each.
+    ktAddressMap<const gobject*, std::weak_ptr<ktItem>> entries_;
 };
 
 class ktItemPriorityMap {

@@ -53,6 +53,7 @@ bool ktDocItemSet::ReplaceEngineObject(const std::shared_ptr<ktItem>& item, cons
 
 void ktDocItemSet::Reserve(std::size_t items) {
     priority_.Reserve(items);
+    lookup_.Reserve(items);
     drawOrder_.Reserve(items);
     relations_.Reserve(items);
 }
