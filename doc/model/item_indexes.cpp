@@ -1,5 +1,7 @@
 #include "doc/model/item_indexes.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -140,8 +142,10 @@ void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
     for (const ktItem* orphan : orphans) Erase(orphan);
 }
 
-void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items) {
-    std::vector<std::pair<Key, std::shared_ptr<ktItem>>> chosen;
+void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items) {
+    // Searches mostly meet one or two candidates (a point's label, the segment between
+    // two points): kept in place, without an allocation per search.
+    boost::container::small_vector<std::pair<Key, std::shared_ptr<ktItem>>, 4> chosen;
     chosen.reserve(items.size());
     for (const ktItem* item : items) {
         const Key* key = byItem_.find(item);

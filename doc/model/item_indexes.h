@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     // Visit restricted to the given items: those in the map, each once, in the order and
     // with the skipping and dropping of Visit. A search that can only match some items
     // visits just those and meets them as it would in the whole walk.
-    void VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items);
+    void VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items);
 
 private:
     // Where an item stands: its category, then its entry number. Visits go by category
