@@ -15,9 +15,20 @@ namespace {
 constexpr std::uint64_t kDrawOrderKeyGap = std::uint64_t{1} << 32;
 }  // namespace
 
+ktDocDrawOrderList::KeyedEntry* ktDocDrawOrderList::ItemEntries::Find(ItemList::const_iterator entry) {
+    if (first.at == entry) return &first;
+    for (KeyedEntry& other : more)
+        if (other.at == entry) return &other;
+    return nullptr;
+}
+
+std::uint64_t& ktDocDrawOrderList::KeyRef(ItemList::const_iterator entry) {
+    // Every entry of the list is in the index with its key.
+    return entries_.find(entry->get())->Find(entry)->key;
+}
+
 std::uint64_t ktDocDrawOrderList::KeyOf(ItemList::const_iterator entry) const {
-    // Every entry of the list has its key.
-    return *keys_.find(&*entry);
+    return const_cast<ktDocDrawOrderList*>(this)->KeyRef(entry);
 }
 
 ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::iterator before,
@@ -40,23 +51,22 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::itera
         bounds(low, high);
     }
     const auto entry = items_.insert(before, item);
-    AddEntry(entry);
-    keys_.try_emplace(&*entry, low + (high - low) / 2);
+    AddEntry(entry, low + (high - low) / 2);
     return entry;
 }
 
-void ktDocDrawOrderList::AddEntry(ItemList::iterator entry) {
+void ktDocDrawOrderList::AddEntry(ItemList::iterator entry, std::uint64_t key) {
     const auto [entries, added] = entries_.try_emplace(entry->get(), ItemEntries());
     if (added)
-        entries->first = entry;
+        entries->first = KeyedEntry{entry, key};
     else
-        entries->more.push_back(entry);
+        entries->more.push_back(KeyedEntry{entry, key});
 }
 
 void ktDocDrawOrderList::RemoveEntry(ItemList::iterator entry) {
     ItemEntries* entries = entries_.find(entry->get());
     if (entries == nullptr) return;
-    if (entries->first == entry) {
+    if (entries->first.at == entry) {
         if (entries->more.empty()) {
             entries_.erase(entry->get());
             return;
@@ -65,7 +75,8 @@ void ktDocDrawOrderList::RemoveEntry(ItemList::iterator entry) {
         entries->more.pop_back();
         return;
     }
-    const auto found = std::find(entries->more.begin(), entries->more.end(), entry);
+    const auto found = std::find_if(entries->more.begin(), entries->more.end(),
+                                    [entry](const KeyedEntry& other) { return other.at == entry; });
     if (found == entries->more.end()) return;
     *found = entries->more.back();
     entries->more.pop_back();
@@ -73,35 +84,32 @@ void ktDocDrawOrderList::RemoveEntry(ItemList::iterator entry) {
 
 void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
     RemoveEntry(entry);
-    keys_.erase(&*entry);
     into.splice(into.end(), items_, entry);
 }
 
-ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktItem* item) const {
+ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktItem* item, std::uint64_t& key) const {
     const ItemEntries* entries = entries_.find(item);
     if (entries == nullptr) return const_cast<ItemList&>(items_).end();
-    // The usual item has one entry: no keys to compare.
-    ItemList::iterator first = entries->first;
-    std::uint64_t firstKey = entries->more.empty() ? 0 : KeyOf(first);
-    for (const ItemList::iterator entry : entries->more) {
-        const std::uint64_t key = KeyOf(entry);
-        if (key < firstKey) {
-            first = entry;
-            firstKey = key;
-        }
-    }
-    return first;
+    KeyedEntry first = entries->first;
+    for (const KeyedEntry& entry : entries->more)
+        if (entry.key < first.key) first = entry;
+    key = first.key;
+    return first.at;
+}
+
+ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktItem* item) const {
+    std::uint64_t key = 0;
+    return FirstEntry(item, key);
 }
 
 void ktDocDrawOrderList::Renumber() {
     std::uint64_t key = 0;
-    for (const auto& entry : items_) keys_[&entry] = key += kDrawOrderKeyGap;
+    for (auto entry = items_.cbegin(); entry != items_.cend(); ++entry) KeyRef(entry) = key += kDrawOrderKeyGap;
 }
 
 void ktDocDrawOrderList::Reindex() {
     entries_.clear();
-    keys_.clear();
-    for (auto it = items_.begin(); it != items_.end(); ++it) AddEntry(it);
+    for (auto it = items_.begin(); it != items_.end(); ++it) AddEntry(it, 0);
     Renumber();
 }
 
@@ -120,9 +128,9 @@ bool ktDocDrawOrderList::InsertBeforeFirstOf(const std::shared_ptr<ktItem>& item
     std::uint64_t firstKey = 0;
     for (const auto& anchor : anchors) {
         if (!anchor) continue;  // an empty anchor stands for no entry
-        const auto it = FirstEntry(anchor.get());
+        std::uint64_t key = 0;
+        const auto it = FirstEntry(anchor.get(), key);
         if (it == items_.end()) continue;
-        const std::uint64_t key = KeyOf(it);
         if (first == items_.end() || key < firstKey) {
             first = it;
             firstKey = key;
@@ -146,7 +154,6 @@ void ktDocDrawOrderList::Remove(const ktItem* item) {
 void ktDocDrawOrderList::Clear() {
     ++changes_;
     entries_.clear();
-    keys_.clear();
     ItemList removed;
     removed.swap(items_);
 }

@@ -45,7 +45,6 @@ public:
     // Room for that many entries more in the indexes.
     void Reserve(std::size_t entries) {
         entries_.reserve(entries_.size() + entries);
-        keys_.reserve(keys_.size() + entries);
     }
     void BringToFront(const std::shared_ptr<ktItem>& item);
     void SendToBack(const std::shared_ptr<ktItem>& item);
@@ -78,6 +77,10 @@ private:
     // The item's first entry in drawing order; end() when it has none.
     ItemList::iterator FirstEntry(const ktItem* item) const;
     std::uint64_t KeyOf(ItemList::const_iterator entry) const;
+    // The order key of the entry, to be set (renumbering).
+    std::uint64_t& KeyRef(ItemList::const_iterator entry);
+    // The item's first entry in drawing order with its key; end() when it has none.
+    ItemList::iterator FirstEntry(const ktItem* item, std::uint64_t& key) const;
     // New keys at even gaps along the list.
     void Renumber();
     // Both indexes built again from the list.
@@ -87,23 +90,29 @@ private:
     void SortBy(const Find& find);
 
     ItemList items_;
-    // Every entry of one item: the first inline, the ones an item has only by mistake
-    // beside it.
+    // One entry and its order key.
+    struct KeyedEntry {
+        ItemList::iterator at{};
+        std::uint64_t key = 0;
+    };
+    // Every entry of one item with its key: the first inline, the ones an item has only by
+    // mistake beside it. The keys live here rather than in a table of their own: entering
+    // an item then makes one entry in one table, and the key of the entry an append goes
+    // after is the one the previous append has just written.
     struct ItemEntries {
-        ItemList::iterator first{};
-        std::vector<ItemList::iterator> more;
+        KeyedEntry first;
+        std::vector<KeyedEntry> more;
         template <class Visit>
         void ForEach(const Visit& visit) const {
-            visit(first);
-            for (const ItemList::iterator entry : more) visit(entry);
+            visit(first.at);
+            for (const KeyedEntry& entry : more) visit(entry.at);
         }
+        KeyedEntry* Find(ItemList::const_iterator entry);
     };
-    void AddEntry(ItemList::iterator entry);
+    void AddEntry(ItemList::iterator entry, std::uint64_t key);
     void RemoveEntry(ItemList::iterator entry);
     // Every entry of each item.
     ktAddressMap<const ktItem*, ItemEntries> entries_;
-    // Every entry's order key, by the entry's address (list entries never move).
-    ktAddressMap<const std::shared_ptr<ktItem>*, std::uint64_t> keys_;
     // Counts changes, so a visit knows whether its visitor changed the list.
     std::uint64_t changes_ = 0;
 };

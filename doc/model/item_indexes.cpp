@@ -1,5 +1,7 @@
 #include "doc/model/item_indexes.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -8,8 +10,8 @@ namespace qb {
 
 std::weak_ptr<ktItem> ktItemLookupMap::Find(const gobject* object) const {
     if (object == nullptr) return {};
-    const auto it = entries_.find(object);
-    return it == entries_.end() ? std::weak_ptr<ktItem>() : it->second;
+    const std::weak_ptr<ktItem>* entry = entries_.find(object);
+    return entry == nullptr ? std::weak_ptr<ktItem>() : *entry;
 }
 
 bool ktItemLookupMap::Insert(const std::weak_ptr<ktItem>& item) {
@@ -17,11 +19,11 @@ bool ktItemLookupMap::Insert(const std::weak_ptr<ktItem>& item) {
     if (!locked) return false;
     const HBGObject object = locked->GetEngineObject();
     if (!object) return false;
-    return entries_.emplace(object.get(), item).second;
+    return entries_.try_emplace(object.get(), item).second;
 }
 
 bool ktItemLookupMap::Erase(const gobject* object) {
-    return object != nullptr && entries_.erase(object) > 0;
+    return object != nullptr && entries_.erase(object);
 }
 
 ktItemPriorityMap::Category* ktItemPriorityMap::FindCategory(int category) {
@@ -140,8 +142,10 @@ void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
     for (const ktItem* orphan : orphans) Erase(orphan);
 }
 
-void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items) {
-    std::vector<std::pair<Key, std::shared_ptr<ktItem>>> chosen;
+void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items) {
+    // Searches mostly meet one or two candidates (a point's label, the segment between
+    // two points): kept in place, without an allocation per search.
+    boost::container::small_vector<std::pair<Key, std::shared_ptr<ktItem>>, 4> chosen;
     chosen.reserve(items.size());
     for (const ktItem* item : items) {
         const Key* key = byItem_.find(item);

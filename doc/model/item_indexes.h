@@ -8,9 +8,9 @@
 #include "doc/model/address_map.h"
 
 #include <cstdint>
-#include <map>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +27,13 @@ public:
     void Clear() { entries_.clear(); }
     std::size_t Size() const { return entries_.size(); }
 
+    // Room for that many items more.
+    void Reserve(std::size_t items) { entries_.reserve(entries_.size() + items); }
+
 private:
-    std::map<const gobject*, std::weak_ptr<ktItem>> entries_;
+    // A flat table: an open enters every item here, and a tree made a node and a walk
+    // of scattered nodes for each.
+    ktAddressMap<const gobject*, std::weak_ptr<ktItem>> entries_;
 };
 
 class ktItemPriorityMap {
@@ -48,7 +53,7 @@ public:
     // Visit restricted to the given items: those in the map, each once, in the order and
     // with the skipping and dropping of Visit. A search that can only match some items
     // visits just those and meets them as it would in the whole walk.
-    void VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items);
+    void VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items);
 
 private:
     // Where an item stands: its category, then its entry number. Visits go by category

@@ -82,6 +82,16 @@ void ktItemRelationIndex::Append(const Map& buckets, const K& key, std::vector<c
         out.insert(out.end(), found->begin(), found->end());
 }
 
+template <class Map, class K>
+std::span<const ktItem* const> ktItemRelationIndex::Items(const Map& buckets, const K& key) {
+    if (const auto* found = RelationIndexBucket(buckets, key)) return {found->data(), found->size()};
+    return {};
+}
+
+ktItemRelationIndex::Ends ktItemRelationIndex::OrderedEnds(const gobject* a, const gobject* b) {
+    return std::less<const gobject*>()(b, a) ? Ends(b, a) : Ends(a, b);
+}
+
 void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktItem& item) {
     const HBGObject object = item.GetEngineObject();
     if (const gsegment* segment = RelationIndexSegment(object.get())) {
@@ -208,8 +218,7 @@ void ktItemRelationIndex::Clear() {
 void ktItemRelationIndex::AddSegmentsBetween(const gobject* a, const gobject* b,
                                              std::vector<const ktItem*>& out) const {
     if (a == nullptr || b == nullptr) return;
-    const Ends ends = std::less<const gobject*>()(b, a) ? Ends(b, a) : Ends(a, b);
-    Append(bySegmentEnds_, ends, out);
+    Append(bySegmentEnds_, OrderedEnds(a, b), out);
 }
 
 void ktItemRelationIndex::AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const {
@@ -218,6 +227,21 @@ void ktItemRelationIndex::AddChildrenOf(const ktItem* parent, std::vector<const 
 
 void ktItemRelationIndex::AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const {
     if (object != nullptr) Append(byParentObject_, object, out);
+}
+
+std::span<const ktItem* const> ktItemRelationIndex::SegmentsBetween(const gobject* a, const gobject* b) const {
+    if (a == nullptr || b == nullptr) return {};
+    return Items(bySegmentEnds_, OrderedEnds(a, b));
+}
+
+std::span<const ktItem* const> ktItemRelationIndex::ChildrenOf(const ktItem* parent) const {
+    if (parent == nullptr) return {};
+    return Items(byParent_, parent);
+}
+
+std::span<const ktItem* const> ktItemRelationIndex::ChildrenOfObject(const gobject* object) const {
+    if (object == nullptr) return {};
+    return Items(byParentObject_, object);
 }
 
 }  // namespace qb

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -56,6 +57,12 @@ public:
     void AddSegmentsBetween(const gobject* a, const gobject* b, std::vector<const ktItem*>& out) const;
     void AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const;
     void AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const;
+    // The same candidates in place, each key's own list (empty for none): for a search that
+    // is done with them before the index next changes. Every label an open reads asks for
+    // the children of its point, and a list of its own for the answer was an allocation.
+    std::span<const ktItem* const> SegmentsBetween(const gobject* a, const gobject* b) const;
+    std::span<const ktItem* const> ChildrenOf(const ktItem* parent) const;
+    std::span<const ktItem* const> ChildrenOfObject(const gobject* object) const;
 
     // The items recorded: those with something to key them by, and every attached item.
     std::size_t Size() const { return records_.size(); }
@@ -100,6 +107,9 @@ private:
     static void RemoveFrom(Map& buckets, const K& key, const ktItem* item);
     template <class Map, class K>
     static void Append(const Map& buckets, const K& key, std::vector<const ktItem*>& out);
+    template <class Map, class K>
+    static std::span<const ktItem* const> Items(const Map& buckets, const K& key);
+    static Ends OrderedEnds(const gobject* a, const gobject* b);
 
     // A record moves when another is entered or erased: none is held across that.
     ktAddressMap<const ktItem*, Record> records_;

@@ -53,6 +53,7 @@ bool ktDocItemSet::ReplaceEngineObject(const std::shared_ptr<ktItem>& item, cons
 
 void ktDocItemSet::Reserve(std::size_t items) {
     priority_.Reserve(items);
+    lookup_.Reserve(items);
     drawOrder_.Reserve(items);
     relations_.Reserve(items);
 }
@@ -73,22 +74,18 @@ void ktDocItemSet::Visit(ktItemVisitor& visitor, int mode) {
     }
 }
 
+// The candidates are read in place: VisitSome takes its own references to them before
+// it visits anything.
 void ktDocItemSet::VisitSegmentsBetween(ktItemVisitor& visitor, const HBGObject& a, const HBGObject& b) {
-    std::vector<const ktItem*> candidates;
-    relations_.AddSegmentsBetween(a.get(), b.get(), candidates);
-    priority_.VisitSome(visitor, candidates);
+    priority_.VisitSome(visitor, relations_.SegmentsBetween(a.get(), b.get()));
 }
 
 void ktDocItemSet::VisitChildrenOf(ktItemVisitor& visitor, const ktItem* parent) {
-    std::vector<const ktItem*> candidates;
-    relations_.AddChildrenOf(parent, candidates);
-    priority_.VisitSome(visitor, candidates);
+    priority_.VisitSome(visitor, relations_.ChildrenOf(parent));
 }
 
 void ktDocItemSet::VisitChildrenOfObject(ktItemVisitor& visitor, const HBGObject& object) {
-    std::vector<const ktItem*> candidates;
-    relations_.AddChildrenOfObject(object.get(), candidates);
-    priority_.VisitSome(visitor, candidates);
+    priority_.VisitSome(visitor, relations_.ChildrenOfObject(object.get()));
 }
 
 void ktDocItemSet::Reorder(ktItemWeakList& items, int mode) {

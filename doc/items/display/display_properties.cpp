@@ -488,13 +488,23 @@ void ktDisplayProperties::SetDefaultAxisLabels(bool show, int kind) {
 
 // Plot and table blocks.
 
+namespace {
+// The value a shared block stands for: its own, or the default-made one when empty.
+template <typename T>
+T SharedBlockValue(const std::shared_ptr<const T>& block) {
+    return block ? *block : T();
+}
+}  // namespace
+
 ktPlotProperties ktDisplayProperties::GetPlotProperties(int kind) const {
-    return Effective(kind, kPlotPropertiesFlag, &ktDisplayProperties::plotProperties_,
-                     ktPlotProperties());
+    const auto held = Effective(kind, kPlotPropertiesFlag, &ktDisplayProperties::plotProperties_,
+                                std::shared_ptr<const ktPlotProperties>());
+    return SharedBlockValue(held);
 }
 
 void ktDisplayProperties::SetPlotProperties(const ktPlotProperties& properties) {
-    Store(kPlotPropertiesFlag, &ktDisplayProperties::plotProperties_, properties);
+    Store(kPlotPropertiesFlag, &ktDisplayProperties::plotProperties_,
+          std::shared_ptr<const ktPlotProperties>(std::make_shared<const ktPlotProperties>(properties)));
 }
 
 void ktDisplayProperties::SetDefaultPlotProperties(const ktPlotProperties& properties, int kind) {
@@ -504,12 +514,14 @@ void ktDisplayProperties::SetDefaultPlotProperties(const ktPlotProperties& prope
 }
 
 ktTableProperties ktDisplayProperties::GetTableProperties(int kind) const {
-    return Effective(kind, kTablePropertiesFlag, &ktDisplayProperties::tableProperties_,
-                     ktTableProperties());
+    const auto held = Effective(kind, kTablePropertiesFlag, &ktDisplayProperties::tableProperties_,
+                                std::shared_ptr<const ktTableProperties>());
+    return SharedBlockValue(held);
 }
 
 void ktDisplayProperties::SetTableProperties(const ktTableProperties& properties) {
-    Store(kTablePropertiesFlag, &ktDisplayProperties::tableProperties_, properties);
+    Store(kTablePropertiesFlag, &ktDisplayProperties::tableProperties_,
+          std::shared_ptr<const ktTableProperties>(std::make_shared<const ktTableProperties>(properties)));
 }
 
 void ktDisplayProperties::SetDefaultTableProperties(const ktTableProperties& properties,

@@ -18,6 +18,7 @@
 #include "doc/items/boxes/table_properties.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/string.h>
@@ -229,8 +230,12 @@ private:
     int angleCongruenceStyle_ = 0;
     int axisUnits_ = 0;
     bool axisLabels_ = false;
-    ktPlotProperties plotProperties_;
-    ktTableProperties tableProperties_;
+    // Only plots and tables set these, yet every item and every block the reader fills
+    // carries a display block: held apart and shared between copies (never changed in
+    // place), an item stays a few hundred bytes smaller and is made without building
+    // them. Empty stands for the default-made value.
+    std::shared_ptr<const ktPlotProperties> plotProperties_;
+    std::shared_ptr<const ktTableProperties> tableProperties_;
     ktPropertyMask mask_;
 };
 

@@ -141,6 +141,30 @@ TEST_F(DisplayPropertiesTest, CopiesCarryValuesAndMask) {
     }
 }
 
+TEST_F(DisplayPropertiesTest, CopiesKeepTheirOwnPlotAndTableBlocks) {
+    ktDisplayProperties block;
+    ktPlotProperties plot;
+    plot.SetTitle(wxS("Heights"));
+    block.SetPlotProperties(plot);
+    ktTableProperties table;
+    table.SetShowRowLabels(false);
+    block.SetTableProperties(table);
+    ktDisplayProperties copy(block);
+    plot.SetTitle(wxS("Widths"));
+    copy.SetPlotProperties(plot);
+    table.SetShowRowLabels(true);
+    copy.SetTableProperties(table);
+    EXPECT_EQ(block.GetPlotProperties(kPlotDisplayKind).GetTitle(), wxS("Heights"));
+    EXPECT_FALSE(block.GetTableProperties(kTableDisplayKind).GetShowRowLabels());
+    EXPECT_EQ(copy.GetPlotProperties(kPlotDisplayKind).GetTitle(), wxS("Widths"));
+    EXPECT_TRUE(copy.GetTableProperties(kTableDisplayKind).GetShowRowLabels());
+    // A block whose mask comes to hold the flags without a value of its own answers the
+    // default-made blocks.
+    ktDisplayProperties resolved;
+    resolved.Resolve(kPlotDisplayKind);
+    EXPECT_EQ(resolved.GetPlotProperties(kPlotDisplayKind), ktPlotProperties());
+}
+
 TEST_F(DisplayPropertiesTest, ResolveTakesKindValuesAndTheApplicableMask) {
     ktDisplayProperties::InitFactoryDefaults();
     ktDisplayProperties block;
