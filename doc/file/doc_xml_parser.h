@@ -38,7 +38,7 @@
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/item_reference.h"
-#include "doc/model/address_map.h"
+#include "engine/constraint/address_map.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/value_object.h"
 #include "engine/expr/sym_expression.h"

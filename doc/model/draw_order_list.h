@@ -10,7 +10,7 @@
 // its end points) stays linear in the document.
 
 #include "doc/items/item.h"
-#include "doc/model/address_map.h"
+#include "engine/constraint/address_map.h"
 
 #include <cstdint>
 #include <list>

@@ -5,7 +5,7 @@
 // ktItemLookupMap finds the item that realises an engine object.
 
 #include "doc/items/item.h"
-#include "doc/model/address_map.h"
+#include "engine/constraint/address_map.h"
 
 #include <cstdint>
 #include <cstddef>

@@ -18,7 +18,7 @@
 
 #include "doc/items/attached_item.h"
 #include "doc/items/item.h"
-#include "doc/model/address_map.h"
+#include "engine/constraint/address_map.h"
 
 #include <cstddef>
 #include <functional>

@@ -244,11 +244,12 @@ constraint_engine::ObjectPositions& constraint_engine::CurrentObjectPositions() 
         // read and drops them at its next run, and a stored position counted with them
         // would move every object behind them by one at each open and save.
         std::erase_if(cache.handles, [](const HBGObject* handle) { return (*handle)->is_temporary(); });
-        cache.positions.clear(cache.handles.size());
+        cache.positions.clear();
+        cache.positions.reserve(cache.handles.size());
         cache.duplicates = false;
         for (size_t i = 0; i < cache.handles.size(); ++i) {
             // The first element of an object listed twice holds its position, as in index_of.
-            if (!cache.positions.try_emplace(cache.handles[i]->get(), static_cast<int32_t>(i)))
+            if (!cache.positions.try_emplace(cache.handles[i]->get(), static_cast<int32_t>(i)).second)
                 cache.duplicates = true;
         }
         cache.built = true;

@@ -54,7 +54,7 @@
 #include "engine/constraint/names/kind_name_generators.h"
 #include "engine/constraint/names/name_generator.h"
 #include "engine/constraint/names/name_space.h"
-#include "engine/constraint/object_address_map.h"
+#include "engine/constraint/address_map.h"
 #include "engine/constraint/plan_record.h"
 #include "engine/construct/construction_list.h"
 #include "engine/graph/gob_list.h"
@@ -873,7 +873,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         bool duplicates = false;
         uint64_t listRevision = 0;
         uint64_t removalRevision = 0;
-        ObjectAddressMap<gobject, int32_t> positions;
+        ktAddressMap<const gobject*, int32_t> positions;
         // The live elements' handles by position (SwapObjectToPosition exchanges two).
         std::vector<HBGObject*> handles;
     };

@@ -21,7 +21,7 @@
 
 #include <vector>
 
-#include "engine/constraint/object_address_map.h"
+#include "engine/constraint/address_map.h"
 #include "engine/constraint/object_address_set.h"
 #include "engine/construct/construction_list.h"
 #include "engine/graph/geom_value.h"
@@ -75,7 +75,7 @@ class HeldValueKeeper : public step_observer {
     // The objects of this run that took the value their step computed.
     ObjectAddressSet<gobject> moved_;
     // Every point's position when the run began.
-    ObjectAddressMap<gobject, s_point> read_;
+    ktAddressMap<const gobject*, s_point> read_;
     // The output's records before its step, when it is a basic vertex with a value.
     bool haveBefore_ = false;
     geom_value current_;

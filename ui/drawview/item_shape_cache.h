@@ -20,7 +20,7 @@
 #include <wx/gdicmn.h>
 
 #include "doc/items/item_reference.h"
-#include "doc/model/address_map.h"
+#include "engine/constraint/address_map.h"
 #include "ui/draw/dv_shape_set.h"
 #include "ui/drawview/draw_view.h"
 

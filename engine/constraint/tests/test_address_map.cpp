@@ -1,9 +1,9 @@
-// The flat table of the document's indexes, against the standard table on the same
-// operations: long runs of insertions, lookups and erasures (the erasure moves entries
-// back along their probe runs, where a fault loses or duplicates an entry), with keys
-// that crowd into the same slots.
+// The flat table of the document's indexes and the engine's records of its objects,
+// against the standard table on the same operations: long runs of insertions, lookups
+// and erasures (the erasure moves entries back along their probe runs, where a fault
+// loses or duplicates an entry), with keys that crowd into the same slots.
 
-#include "doc/model/address_map.h"
+#include "engine/constraint/address_map.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,11 @@
 
 // A hash table from an address or a number to a small value, kept in one array (open
 // addressing, linear probing). The document's indexes enter every item of a document
-// read from a file one by one: a node-based table makes an allocation per entry and
-// sends every lookup through a pointer to it, which for documents of thousands of items
-// costs more than the reading itself.
+// read from a file one by one, and the engine records something of every object of the
+// figure at once (each object's position in its list, each point's place when a solve
+// begins): a node-based table makes an allocation per entry and sends every lookup
+// through a pointer to it, which for figures of thousands of items costs more than the
+// reading itself.
 //
 // Unlike the standard tables, an insertion or an erasure may move the other entries:
 // a pointer to a value holds only until the table next changes.
