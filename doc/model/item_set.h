@@ -64,6 +64,8 @@ public:
     const ktItemRelationIndex& Relations() const { return relations_; }
 
 private:
+    ktItemPriorityMap::DropNotice ForgetRelations();
+
     ktItemPriorityMap priority_;
     ktItemLookupMap lookup_;
     ktDocDrawOrderList drawOrder_;

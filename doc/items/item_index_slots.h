@@ -1,0 +1,48 @@
+#pragma once
+
+// What the indexes of a document's item set keep in the item itself. An open enters every
+// item of a file into each index, and an index kept as a table beside the items made an
+// entry per item in a table larger than the cache, probed at every insertion and lookup;
+// in the item, the index's record is read with the item the caller has in hand already.
+//
+// Each record names the index that filled it: an item is entered in one document's item
+// set, and an index meeting an item whose record names another index (or none) treats it
+// as absent from its record. The owners are only compared, never followed, and every
+// index clears the records of the items it lets go of, so a record never names an index
+// that is gone.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+namespace qb {
+
+class ktItem;
+
+class ktItemIndexSlots {
+  public:
+    ktItemIndexSlots() = default;
+    // A copy or clone of an item is in no index: the records stay with the original.
+    ktItemIndexSlots(const ktItemIndexSlots&) noexcept {}
+    ktItemIndexSlots& operator=(const ktItemIndexSlots&) noexcept { return *this; }
+
+    // Where the item stands in the priority map: its category and entry number.
+    struct Priority {
+        const void* owner = nullptr;
+        int category = 0;
+        std::uint64_t serial = 0;
+    };
+    // The item's first entry in the draw order with its order key; whether it has more
+    // entries (only by mistake), which the draw order keeps in a table of its own.
+    struct DrawOrder {
+        const void* owner = nullptr;
+        std::list<std::shared_ptr<ktItem>>::iterator first{};
+        std::uint64_t key = 0;
+        bool more = false;
+    };
+
+    Priority priority;
+    DrawOrder drawOrder;
+};
+
+}  // namespace qb
