@@ -53,7 +53,6 @@ bool ktDocItemSet::ReplaceEngineObject(const std::shared_ptr<ktItem>& item, cons
 
 void ktDocItemSet::Reserve(std::size_t items) {
     lookup_.Reserve(items);
-    drawOrder_.Reserve(items);
     relations_.Reserve(items);
 }
 
