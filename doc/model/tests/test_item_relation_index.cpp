@@ -133,6 +133,34 @@ TEST(ItemRelationIndex, ChildrenAreMetInCategoryOrderOnceAndOrphansAreSkipped) {
     EXPECT_EQ(children, expected);
 }
 
+// A walk that drops an item for a lost parent drops it from the relation index as well:
+// the index names only items the set still holds.
+TEST(ItemRelationIndex, AnItemAWalkDropsLeavesTheIndex) {
+    for (const bool search : {false, true}) {
+        SCOPED_TRACE(search);
+        ktDoc document;
+        const auto point = AddTestPoint(document, 0, 0);
+        const auto kept = AddLabel(document, point);
+        const auto orphan = AddLabel(document, point);
+        {
+            const auto doomed = std::make_shared<TestTagItem>(4, L"doomed");
+            orphan->SetParent(doomed, 1);
+        }
+        EXPECT_EQ(document.GetItemSet()->Relations().Size(), 2u);
+        if (search) {
+            EXPECT_EQ(ChildrenOf(document, point.get()), (std::vector<const ktItem*>{kept.get()}));
+        } else {
+            RecordingVisitor walk;
+            document.GetItemSet()->Visit(walk, 0);
+        }
+        EXPECT_EQ(document.GetItemSet()->Relations().Size(), 1u);
+        EXPECT_EQ(orphan->GetParentsObserver(), nullptr);
+        std::vector<const ktItem*> children;
+        document.GetItemSet()->Relations().AddChildrenOf(point.get(), children);
+        EXPECT_EQ(children, (std::vector<const ktItem*>{kept.get()}));
+    }
+}
+
 TEST(ItemRelationIndex, RemovedItemsAreForgottenAndNoLongerReportToTheIndex) {
     ktDoc document;
     const auto point = AddTestPoint(document, 0, 0);
@@ -283,6 +311,33 @@ TEST(DrawOrderKeys, PlacesStayRightThroughSortingMovingAndRemoving) {
     EXPECT_FALSE(order.Contains(b.get()));
     order.InsertBefore(Tag(L"y"), c.get());
     EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"a", L"x", L"y", L"c"}));
+}
+
+// An item drawn twice by mistake, and an item drawn by two lists: each list finds every
+// entry of it and places others before its first.
+TEST(DrawOrderKeys, ItemsDrawnTwiceOrByTwoListsKeepAllTheirEntries) {
+    ktDocDrawOrderList order;
+    ktDocDrawOrderList other;
+    const auto a = Tag(L"a");
+    const auto b = Tag(L"b");
+    for (const auto& item : {a, b, a}) order.Append(item);
+    other.Append(b);
+    other.Append(a);
+    order.MoveBy(a, 1);
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"b", L"a", L"a"}));
+    order.InsertBefore(Tag(L"x"), a.get());
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"b", L"x", L"a", L"a"}));
+    order.BringToFront(b);
+    order.InsertBeforeFirstOf(Tag(L"y"), {b, a});
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"y", L"a", L"a", L"b"}));
+    order.Remove(a.get());
+    EXPECT_FALSE(order.Contains(a.get()));
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"y", L"b"}));
+    other.InsertBefore(Tag(L"z"), a.get());
+    EXPECT_EQ(DrawnTags(other), (std::vector<std::wstring>{L"b", L"z", L"a"}));
+    order.Append(a);
+    order.InsertBefore(Tag(L"w"), a.get());
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"y", L"b", L"w", L"a"}));
 }
 
 }  // namespace test_item_relation_index
