@@ -11,12 +11,17 @@
 // index clears the records of the items it lets go of, so a record never names an index
 // that is gone.
 
+#include <boost/container/small_vector.hpp>
+
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <utility>
 
 namespace qb {
 
+class gobject;
 class ktItem;
 
 class ktItemIndexSlots {
@@ -41,8 +46,22 @@ class ktItemIndexSlots {
         bool more = false;
     };
 
+    // What the relation index keyed the item under, so that it can take it out again; its
+    // place in the index's list of keyed items. Most items have one or two parents, which
+    // the lists keep in place.
+    struct Relations {
+        const void* owner = nullptr;
+        std::size_t position = 0;
+        bool observed = false;
+        bool hasEnds = false;
+        std::pair<const gobject*, const gobject*> ends{nullptr, nullptr};
+        boost::container::small_vector<const ktItem*, 2> parents;
+        boost::container::small_vector<const gobject*, 2> parentObjects;
+    };
+
     Priority priority;
     DrawOrder drawOrder;
+    Relations relations;
 };
 
 }  // namespace qb

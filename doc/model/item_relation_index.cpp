@@ -121,40 +121,82 @@ void ktItemRelationIndex::Unkey(const ktItem* address, const Record& record) {
     for (const gobject* parentObject : record.parentObjects) RemoveFrom(byParentObject_, parentObject, address);
 }
 
+ktItemRelationIndex::Record* ktItemRelationIndex::RecordOf(const ktItem* item) {
+    Record& own = item->IndexSlots().relations;
+    if (own.owner == this) return &own;
+    return elsewhere_.empty() ? nullptr : elsewhere_.find(item);
+}
+
+ktItemRelationIndex::Record& ktItemRelationIndex::MakeRecord(const ktItem* item) {
+    Record& own = item->IndexSlots().relations;
+    Record* record = &own;
+    // (An item whose record is in the side table since another index held its own keeps
+    // it there.)
+    if (own.owner == nullptr && !elsewhere_.contains(item))
+        own.owner = this;
+    else
+        record = elsewhere_.try_emplace(item, Record()).first;
+    record->position = keyed_.size();
+    keyed_.push_back(item);
+    return *record;
+}
+
+void ktItemRelationIndex::DropRecord(const ktItem* item) {
+    const std::size_t position = RecordOf(item)->position;
+    const ktItem* last = keyed_.back();
+    keyed_[position] = last;
+    RecordOf(last)->position = position;
+    keyed_.pop_back();
+    Record& own = item->IndexSlots().relations;
+    if (own.owner == this)
+        own = Record();
+    else
+        elsewhere_.erase(item);
+}
+
+void ktItemRelationIndex::Rekey(const ktItem* item, Record& record) {
+    Unkey(item, record);
+    record.hasEnds = false;
+    record.ends = Ends(nullptr, nullptr);
+    record.parents.clear();
+    record.parentObjects.clear();
+    Key(item, record, *item);
+}
+
 void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return;
     const ktItem* address = item.get();
     ktAttachedItem* attached = RelationIndexAttachedFace(item);
-    Record* found = records_.find(address);
-    if (found != nullptr) {
-        // Keyed already, or a record left at this address by an item gone meanwhile.
-        Unkey(address, *found);
-        *found = Record();
+    Record* record = RecordOf(address);
+    if (record != nullptr) {
+        // Keyed already: keyed again as it is now.
+        record->observed = false;
+        Rekey(address, *record);
     } else if (attached == nullptr && RelationIndexSegment(item->GetEngineObject().get()) == nullptr) {
         return;  // nothing to key it by (a point, a line): no record
     } else {
-        found = records_.try_emplace(address, Record()).first;
+        record = &MakeRecord(address);
+        Key(address, *record, *item);
     }
-    Record& record = *found;
-    record.item = item;
-    Key(address, record, *item);
     if (attached != nullptr) {
         attached->SetParentsObserver(this);
-        record.observed = true;
+        record->observed = true;
     }
 }
 
 void ktItemRelationIndex::Erase(const ktItem* item) {
-    const Record* found = records_.find(item);
-    if (found == nullptr) return;
-    Unkey(item, *found);
-    if (found->observed) {
-        if (const std::shared_ptr<ktItem> alive = found->item.lock()) {
-            ktAttachedItem* attached = RelationIndexAttachedFace(alive);
-            if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
-        }
-    }
-    records_.erase(item);
+    if (item == nullptr) return;
+    const Record* record = RecordOf(item);
+    if (record == nullptr) return;
+    Unkey(item, *record);
+    if (record->observed) StopObserving(item);
+    DropRecord(item);
+}
+
+void ktItemRelationIndex::StopObserving(const ktItem* item) {
+    // The index is handed items by address; the item it observes is its to change.
+    ktAttachedItem* attached = const_cast<ktItem*>(item)->AsAttachedItem();
+    if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
 }
 
 void ktItemRelationIndex::OnEngineObjectChanged(const std::shared_ptr<ktItem>& item) {
@@ -163,53 +205,32 @@ void ktItemRelationIndex::OnEngineObjectChanged(const std::shared_ptr<ktItem>& i
     // Its children are keyed by its engine object too.
     std::vector<const ktItem*> children;
     AddChildrenOf(item.get(), children);
-    for (const ktItem* child : children) {
-        Record* found = records_.find(child);
-        if (found == nullptr) continue;
-        const std::shared_ptr<ktItem> alive = found->item.lock();
-        if (!alive) continue;
-        Unkey(child, *found);
-        const std::weak_ptr<ktItem> reference = found->item;
-        const bool observed = found->observed;
-        *found = Record();
-        found->item = reference;
-        found->observed = observed;
-        Key(child, *found, *alive);
-    }
+    for (const ktItem* child : children)
+        if (Record* record = RecordOf(child)) Rekey(child, *record);
 }
 
 void ktItemRelationIndex::OnParentsChanged(ktAttachedItem& item) {
     const ktItem* address = &item;
-    Record* found = records_.find(address);
-    if (found == nullptr) return;
-    Unkey(address, *found);
-    Record& record = *found;
-    record.hasEnds = false;
-    record.parents.clear();
-    record.parentObjects.clear();
-    Key(address, record, item);
+    if (Record* record = RecordOf(address)) Rekey(address, *record);
 }
 
 void ktItemRelationIndex::Reserve(std::size_t items) {
-    records_.reserve(records_.size() + items);
+    keyed_.reserve(keyed_.size() + items);
     bySegmentEnds_.reserve(bySegmentEnds_.size() + items);
     byParent_.reserve(byParent_.size() + items);
     byParentObject_.reserve(byParentObject_.size() + items);
 }
 
 void ktItemRelationIndex::Clear() {
-    // The items are let go of after the walk: an item whose last owner this is may
-    // change the document as it goes.
-    std::vector<std::shared_ptr<ktItem>> released;
-    records_.for_each([&](const ktItem*, const Record& record) {
-        if (!record.observed) return;
-        if (std::shared_ptr<ktItem> alive = record.item.lock()) {
-            ktAttachedItem* attached = RelationIndexAttachedFace(alive);
-            if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
-            released.push_back(std::move(alive));
-        }
-    });
-    records_.clear();
+    std::vector<const ktItem*> keyed;
+    keyed.swap(keyed_);
+    for (const ktItem* item : keyed) {
+        Record& own = item->IndexSlots().relations;
+        const Record* record = own.owner == this ? &own : elsewhere_.find(item);
+        if (record != nullptr && record->observed) StopObserving(item);
+        if (own.owner == this) own = Record();
+    }
+    elsewhere_.clear();
     bySegmentEnds_.clear();
     byParent_.clear();
     byParentObject_.clear();

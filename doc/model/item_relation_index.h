@@ -11,8 +11,10 @@
 //   - parents: the stored parents of attached items, by parent item and by the parent's
 //     engine object at the time (attached items report their parent changes, and an item's
 //     engine object only changes through the item set, which re-keys its children then).
-// Keys are plain addresses and are never followed: an entry left by an item that went
-// another way than the item set's removal only adds a candidate that the search rejects.
+// Keys are plain addresses and are never followed. The items under them are followed:
+// the item set takes an item out of this index before it lets go of it, so every item
+// keyed here is alive. What an item is keyed under is kept in the item (see
+// ktItemIndexSlots), beside a list of the items keyed.
 
 #include <boost/container/small_vector.hpp>
 
@@ -65,7 +67,7 @@ public:
     std::span<const ktItem* const> ChildrenOfObject(const gobject* object) const;
 
     // The items recorded: those with something to key them by, and every attached item.
-    std::size_t Size() const { return records_.size(); }
+    std::size_t Size() const { return keyed_.size(); }
 
 private:
     using Ends = std::pair<const gobject*, const gobject*>;
@@ -90,14 +92,7 @@ private:
     using AddressBuckets = ktAddressMap<Key, ItemList>;
 
     // What an item is keyed under, so that it can be taken out again.
-    struct Record {
-        std::weak_ptr<ktItem> item;
-        bool observed = false;
-        bool hasEnds = false;
-        Ends ends{nullptr, nullptr};
-        ShortList<const ktItem*> parents;
-        ShortList<const gobject*> parentObjects;
-    };
+    using Record = ktItemIndexSlots::Relations;
 
     void Key(const ktItem* address, Record& record, const ktItem& item);
     void Unkey(const ktItem* address, const Record& record);
@@ -110,9 +105,23 @@ private:
     template <class Map, class K>
     static std::span<const ktItem* const> Items(const Map& buckets, const K& key);
     static Ends OrderedEnds(const gobject* a, const gobject* b);
+    // The item's record here: in the item, or in the side table for an item whose record
+    // another index holds; null when it has none here.
+    Record* RecordOf(const ktItem* item);
+    // A new empty record of an item that has none here.
+    Record& MakeRecord(const ktItem* item);
+    // Lets go of the item's record (after its keys were taken out).
+    void DropRecord(const ktItem* item);
+    // Keys the item's record anew after its engine object or parents changed.
+    void Rekey(const ktItem* item, Record& record);
+    // Stops the item reporting its parent changes here.
+    void StopObserving(const ktItem* item);
 
-    // A record moves when another is entered or erased: none is held across that.
-    ktAddressMap<const ktItem*, Record> records_;
+    // Every item with a record here, each at the position its record names.
+    std::vector<const ktItem*> keyed_;
+    // The records of items whose own record another index holds. A record there moves
+    // when another is entered or erased: none is held across that.
+    ktAddressMap<const ktItem*, Record> elsewhere_;
     Buckets<Ends, EndsHash> bySegmentEnds_;
     AddressBuckets<const ktItem*> byParent_;
     AddressBuckets<const gobject*> byParentObject_;
