@@ -50,18 +50,32 @@ class ktItemIndexSlots {
     // place in the index's list of keyed items. Most items have one or two parents, which
     // the lists keep in place.
     struct Relations {
+        // A parent the item is keyed under, and whether the parent keeps the item in its
+        // own list of children (see Children) rather than the index in a table.
+        struct Parent {
+            const ktItem* item = nullptr;
+            bool listedInParent = false;
+        };
         const void* owner = nullptr;
         std::size_t position = 0;
         bool observed = false;
         bool hasEnds = false;
         std::pair<const gobject*, const gobject*> ends{nullptr, nullptr};
-        boost::container::small_vector<const ktItem*, 2> parents;
+        boost::container::small_vector<Parent, 2> parents;
         boost::container::small_vector<const gobject*, 2> parentObjects;
+    };
+    // The items the relation index keyed under this item as their parent, kept here while
+    // the item is in the index's own set (the index moves them into a table of its own
+    // when the item leaves the set, after which the item may go any time).
+    struct Children {
+        const void* owner = nullptr;
+        boost::container::small_vector<const ktItem*, 2> items;
     };
 
     Priority priority;
     DrawOrder drawOrder;
     Relations relations;
+    Children children;
 };
 
 }  // namespace qb

@@ -55,6 +55,8 @@ public:
     bool Erase(const ktItem* item);
     void Clear();
     std::size_t Size() const { return count_; }
+    // Whether the item is in this map by its own record (not by the side table).
+    bool HoldsByRecord(const ktItem* item) const { return item->IndexSlots().priority.owner == this; }
 
     // Visits the items by category, highest first (within a category in the order they
     // were entered). Items that lost a parent are skipped and then dropped from this map.

@@ -106,18 +106,21 @@ void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktIte
             const ktItemPtr parent = reference.lock();
             // A gone parent never comes back: its child is skipped by every visit.
             if (!parent) continue;
-            RelationIndexPushUnique(record.parents, static_cast<const ktItem*>(parent.get()));
+            const ktItem* parentItem = parent.get();
+            if (std::none_of(record.parents.begin(), record.parents.end(),
+                             [parentItem](const Record::Parent& entry) { return entry.item == parentItem; }))
+                record.parents.push_back(Record::Parent{parentItem, false});
             if (const HBGObject parentObject = parent->GetEngineObject())
                 RelationIndexPushUnique(record.parentObjects, static_cast<const gobject*>(parentObject.get()));
         }
-        for (const ktItem* parent : record.parents) AddTo(byParent_, parent, address);
+        for (Record::Parent& parent : record.parents) parent.listedInParent = AddChild(parent.item, address);
         for (const gobject* parentObject : record.parentObjects) AddTo(byParentObject_, parentObject, address);
     }
 }
 
 void ktItemRelationIndex::Unkey(const ktItem* address, const Record& record) {
     if (record.hasEnds) RemoveFrom(bySegmentEnds_, record.ends, address);
-    for (const ktItem* parent : record.parents) RemoveFrom(byParent_, parent, address);
+    for (const Record::Parent& parent : record.parents) RemoveChild(parent, address);
     for (const gobject* parentObject : record.parentObjects) RemoveFrom(byParentObject_, parentObject, address);
 }
 
@@ -163,6 +166,46 @@ void ktItemRelationIndex::Rekey(const ktItem* item, Record& record) {
     Key(item, record, *item);
 }
 
+bool ktItemRelationIndex::AddChild(const ktItem* parent, const ktItem* child) {
+    ktItemIndexSlots::Children& list = parent->IndexSlots().children;
+    // A parent with children in the table keeps them all there.
+    if (list.owner == nullptr && members_ != nullptr && members_->HoldsByRecord(parent) &&
+        (byParent_.empty() || !byParent_.contains(parent)))
+        list.owner = this;
+    if (list.owner != this) {
+        AddTo(byParent_, parent, child);
+        return false;
+    }
+    list.items.push_back(child);
+    return true;
+}
+
+void ktItemRelationIndex::RemoveChild(const Record::Parent& parent, const ktItem* child) {
+    if (!parent.listedInParent) {
+        RemoveFrom(byParent_, parent.item, child);
+        return;
+    }
+    // Still one of the set's items: it went into the table otherwise.
+    ktItemIndexSlots::Children& list = parent.item->IndexSlots().children;
+    const auto entry = std::find(list.items.begin(), list.items.end(), child);
+    if (entry == list.items.end()) return;
+    *entry = list.items.back();
+    list.items.pop_back();
+    if (list.items.empty()) list = ktItemIndexSlots::Children();
+}
+
+void ktItemRelationIndex::ReleaseChildren(const ktItem* item) {
+    ktItemIndexSlots::Children& list = item->IndexSlots().children;
+    if (list.owner != this) return;
+    for (const ktItem* child : list.items) {
+        // Every child listed has its record here.
+        for (Record::Parent& parent : RecordOf(child)->parents)
+            if (parent.item == item) parent.listedInParent = false;
+        AddTo(byParent_, item, child);
+    }
+    list = ktItemIndexSlots::Children();
+}
+
 void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return;
     const ktItem* address = item.get();
@@ -186,6 +229,7 @@ void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
 
 void ktItemRelationIndex::Erase(const ktItem* item) {
     if (item == nullptr) return;
+    ReleaseChildren(item);
     const Record* record = RecordOf(item);
     if (record == nullptr) return;
     Unkey(item, *record);
@@ -227,7 +271,11 @@ void ktItemRelationIndex::Clear() {
     for (const ktItem* item : keyed) {
         Record& own = item->IndexSlots().relations;
         const Record* record = own.owner == this ? &own : elsewhere_.find(item);
-        if (record != nullptr && record->observed) StopObserving(item);
+        if (record == nullptr) continue;
+        if (record->observed) StopObserving(item);
+        // The parents are the set's items still.
+        for (const Record::Parent& parent : record->parents)
+            if (parent.listedInParent) parent.item->IndexSlots().children = ktItemIndexSlots::Children();
         if (own.owner == this) own = Record();
     }
     elsewhere_.clear();
@@ -243,7 +291,8 @@ void ktItemRelationIndex::AddSegmentsBetween(const gobject* a, const gobject* b,
 }
 
 void ktItemRelationIndex::AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const {
-    if (parent != nullptr) Append(byParent_, parent, out);
+    const std::span<const ktItem* const> children = ChildrenOf(parent);
+    out.insert(out.end(), children.begin(), children.end());
 }
 
 void ktItemRelationIndex::AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const {
@@ -257,6 +306,8 @@ std::span<const ktItem* const> ktItemRelationIndex::SegmentsBetween(const gobjec
 
 std::span<const ktItem* const> ktItemRelationIndex::ChildrenOf(const ktItem* parent) const {
     if (parent == nullptr) return {};
+    const ktItemIndexSlots::Children& list = parent->IndexSlots().children;
+    if (list.owner == this) return {list.items.data(), list.items.size()};
     return Items(byParent_, parent);
 }
 

@@ -20,6 +20,7 @@
 
 #include "doc/items/attached_item.h"
 #include "doc/items/item.h"
+#include "doc/model/item_indexes.h"
 #include "engine/constraint/address_map.h"
 
 #include <cstddef>
@@ -35,7 +36,9 @@ namespace qb {
 
 class ktItemRelationIndex : public ktParentsObserver {
 public:
-    ktItemRelationIndex() = default;
+    // Parents that the map holds by their own record keep their children in themselves:
+    // they stay alive until the set lets go of them, which takes them out of this index.
+    explicit ktItemRelationIndex(const ktItemPriorityMap* members = nullptr) : members_(members) {}
     ktItemRelationIndex(const ktItemRelationIndex&) = delete;
     ktItemRelationIndex& operator=(const ktItemRelationIndex&) = delete;
     // Lets go of every item still observed.
@@ -116,6 +119,14 @@ private:
     void Rekey(const ktItem* item, Record& record);
     // Stops the item reporting its parent changes here.
     void StopObserving(const ktItem* item);
+    // Keys the child under the parent: in the parent's own list when the parent is one
+    // of the set's (true), else in the table.
+    bool AddChild(const ktItem* parent, const ktItem* child);
+    void RemoveChild(const Record::Parent& parent, const ktItem* child);
+    // The children an item leaving the set keeps in itself go into the table.
+    void ReleaseChildren(const ktItem* item);
+
+    const ktItemPriorityMap* members_ = nullptr;
 
     // Every item with a record here, each at the position its record names.
     std::vector<const ktItem*> keyed_;
@@ -123,6 +134,7 @@ private:
     // when another is entered or erased: none is held across that.
     ktAddressMap<const ktItem*, Record> elsewhere_;
     Buckets<Ends, EndsHash> bySegmentEnds_;
+    // The children of parents that keep no list of their own here.
     AddressBuckets<const ktItem*> byParent_;
     AddressBuckets<const gobject*> byParentObject_;
 };

@@ -70,7 +70,7 @@ private:
     ktItemLookupMap lookup_;
     ktDocDrawOrderList drawOrder_;
     // Last, so that it lets go of the items it observes before they go.
-    ktItemRelationIndex relations_;
+    ktItemRelationIndex relations_{&priority_};
 };
 
 }  // namespace qb

@@ -161,6 +161,57 @@ TEST(ItemRelationIndex, AnItemAWalkDropsLeavesTheIndex) {
     }
 }
 
+// A parent keeps its children in itself while it is in the set: its children are found
+// whether they came before or after it, after it left the set, after the set was emptied
+// and in another document once the first is gone; taking them out after their parent
+// went is safe.
+TEST(ItemRelationIndex, ChildrenAreFoundWhicheverWayTheirParentCameAndWent) {
+    const auto sorted = [](std::vector<const ktItem*> items) {
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    std::shared_ptr<ktLabel> early;
+    std::shared_ptr<ktLabel> late;
+    std::shared_ptr<ktItem> point;
+    {
+        ktDoc document;
+        point = AddTestPoint(document, 0, 0);
+        document.GetItemSet()->Remove(point);
+        early = AddLabel(document, point);
+        document.GetItemSet()->Insert(point);
+        late = AddLabel(document, point);
+        const auto third = AddLabel(document, point);
+        EXPECT_EQ(sorted(ChildrenOf(document, point.get())), sorted({early.get(), late.get(), third.get()}));
+        document.GetItemSet()->Remove(third);
+        EXPECT_EQ(sorted(ChildrenOf(document, point.get())), sorted({early.get(), late.get()}));
+        // Emptied and filled again: only the new child is the point's.
+        document.GetItemSet()->Clear();
+        document.GetItemSet()->Insert(point);
+        const auto fresh = AddLabel(document, point);
+        EXPECT_EQ(ChildrenOf(document, point.get()), (std::vector<const ktItem*>{fresh.get()}));
+    }
+    {
+        ktDoc document;
+        document.GetItemSet()->Insert(point);
+        const auto label = AddLabel(document, point);
+        const auto other = AddLabel(document, point);
+        EXPECT_EQ(sorted(ChildrenOf(document, point.get())), sorted({label.get(), other.get()}));
+        // The point leaves the set: its children are still keyed under it.
+        document.GetItemSet()->Remove(point);
+        std::vector<const ktItem*> children;
+        document.GetItemSet()->Relations().AddChildrenOf(point.get(), children);
+        EXPECT_EQ(sorted(children), sorted({label.get(), other.get()}));
+        document.GetItemSet()->Remove(other);
+        children.clear();
+        document.GetItemSet()->Relations().AddChildrenOf(point.get(), children);
+        EXPECT_EQ(children, (std::vector<const ktItem*>{label.get()}));
+        // Gone altogether: its last child still leaves the index cleanly.
+        point.reset();
+        document.GetItemSet()->Remove(label);
+        EXPECT_EQ(document.GetItemSet()->Relations().Size(), 0u);
+    }
+}
+
 TEST(ItemRelationIndex, RemovedItemsAreForgottenAndNoLongerReportToTheIndex) {
     ktDoc document;
     const auto point = AddTestPoint(document, 0, 0);
