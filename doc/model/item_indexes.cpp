@@ -14,10 +14,9 @@ std::weak_ptr<ktItem> ktItemLookupMap::Find(const gobject* object) const {
     return entry == nullptr ? std::weak_ptr<ktItem>() : *entry;
 }
 
-bool ktItemLookupMap::Insert(const std::weak_ptr<ktItem>& item) {
-    const std::shared_ptr<ktItem> locked = item.lock();
-    if (!locked) return false;
-    const HBGObject object = locked->GetEngineObject();
+bool ktItemLookupMap::Insert(const std::shared_ptr<ktItem>& item) {
+    if (!item) return false;
+    const HBGObject object = item->GetEngineObject();
     if (!object) return false;
     return entries_.try_emplace(object.get(), item).second;
 }

@@ -21,9 +21,9 @@ class ktItemLookupMap {
 public:
     // The item entered for the object; empty for a null or unknown object.
     std::weak_ptr<ktItem> Find(const gobject* object) const;
-    // Enters a live item under its engine object unless that object is taken already;
-    // true when an entry was made (false for a gone item or one without an object).
-    bool Insert(const std::weak_ptr<ktItem>& item);
+    // Enters the item under its engine object unless that object is taken already; true
+    // when an entry was made (false for an empty pointer or an item without an object).
+    bool Insert(const std::shared_ptr<ktItem>& item);
     bool Erase(const gobject* object);
     void Clear() { entries_.clear(); }
     std::size_t Size() const { return entries_.size(); }
