@@ -4,6 +4,7 @@
 #include "engine/graph/gsegment.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qb {
 
@@ -33,19 +34,7 @@ void RelationIndexPushUnique(List& values, const T& value) {
 ktItemRelationIndex::~ktItemRelationIndex() { Clear(); }
 
 namespace {
-// The items under a key, or null: one lookup in either kind of table.
-template <class K, class H, class List>
-const List* RelationIndexBucket(const std::unordered_map<K, List, H>& buckets, const K& key) {
-    const auto found = buckets.find(key);
-    return found == buckets.end() ? nullptr : &found->second;
-}
-
-template <class K, class H, class List>
-List* RelationIndexBucket(std::unordered_map<K, List, H>& buckets, const K& key) {
-    const auto found = buckets.find(key);
-    return found == buckets.end() ? nullptr : &found->second;
-}
-
+// The items under a key, or null.
 template <class K, class List>
 const List* RelationIndexBucket(const ktAddressMap<K, List>& buckets, const K& key) {
     return buckets.find(key);
@@ -88,6 +77,15 @@ std::span<const ktItem* const> ktItemRelationIndex::Items(const Map& buckets, co
     return {};
 }
 
+std::uint64_t ktItemRelationIndex::EndsKey(const Ends& ends) {
+    const auto first = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ends.first));
+    const auto second = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ends.second));
+    // Odd multipliers lose no bit of either address; the rotation spreads the second
+    // over the bits the first's product leaves weak.
+    const std::uint64_t mixed = second * 0xC2B2AE3D27D4EB4FULL;
+    return first * 0x9E3779B97F4A7C15ULL ^ ((mixed << 31) | (mixed >> 33));
+}
+
 ktItemRelationIndex::Ends ktItemRelationIndex::OrderedEnds(const gobject* a, const gobject* b) {
     return std::less<const gobject*>()(b, a) ? Ends(b, a) : Ends(a, b);
 }
@@ -99,7 +97,7 @@ void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktIte
         const gobject* second = segment->second_endpoint();
         record.hasEnds = true;
         record.ends = std::less<const gobject*>()(second, first) ? Ends(second, first) : Ends(first, second);
-        AddTo(bySegmentEnds_, record.ends, address);
+        AddTo(bySegmentEnds_, EndsKey(record.ends), address);
     }
     if (const ktAttachedItem* attached = item.AsAttachedItem()) {
         for (const ktItemWeakRef& reference : attached->GetParentVector()) {
@@ -119,7 +117,7 @@ void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktIte
 }
 
 void ktItemRelationIndex::Unkey(const ktItem* address, const Record& record) {
-    if (record.hasEnds) RemoveFrom(bySegmentEnds_, record.ends, address);
+    if (record.hasEnds) RemoveFrom(bySegmentEnds_, EndsKey(record.ends), address);
     for (const Record::Parent& parent : record.parents) RemoveChild(parent, address);
     for (const gobject* parentObject : record.parentObjects) RemoveFrom(byParentObject_, parentObject, address);
 }
@@ -287,7 +285,7 @@ void ktItemRelationIndex::Clear() {
 void ktItemRelationIndex::AddSegmentsBetween(const gobject* a, const gobject* b,
                                              std::vector<const ktItem*>& out) const {
     if (a == nullptr || b == nullptr) return;
-    Append(bySegmentEnds_, OrderedEnds(a, b), out);
+    Append(bySegmentEnds_, EndsKey(OrderedEnds(a, b)), out);
 }
 
 void ktItemRelationIndex::AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const {
@@ -301,7 +299,7 @@ void ktItemRelationIndex::AddChildrenOfObject(const gobject* object, std::vector
 
 std::span<const ktItem* const> ktItemRelationIndex::SegmentsBetween(const gobject* a, const gobject* b) const {
     if (a == nullptr || b == nullptr) return {};
-    return Items(bySegmentEnds_, OrderedEnds(a, b));
+    return Items(bySegmentEnds_, EndsKey(OrderedEnds(a, b)));
 }
 
 std::span<const ktItem* const> ktItemRelationIndex::ChildrenOf(const ktItem* parent) const {

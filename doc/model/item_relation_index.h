@@ -24,11 +24,9 @@
 #include "engine/constraint/address_map.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -74,12 +72,6 @@ public:
 
 private:
     using Ends = std::pair<const gobject*, const gobject*>;
-    struct EndsHash {
-        std::size_t operator()(const Ends& ends) const {
-            const std::size_t first = std::hash<const void*>()(ends.first);
-            return first ^ (std::hash<const void*>()(ends.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
-        }
-    };
     // The items under one key. Each record keys an item under a key at most once (its
     // parents are listed once each), so a list needs no check for doubles; most keys
     // hold one or two items, which a list keeps without a table of their own.
@@ -89,8 +81,6 @@ private:
     template <class T>
     using ShortList = boost::container::small_vector<T, 2>;
     using ItemList = ShortList<const ktItem*>;
-    template <class Key, class Hash = std::hash<Key>>
-    using Buckets = std::unordered_map<Key, ItemList, Hash>;
     template <class Key>
     using AddressBuckets = ktAddressMap<Key, ItemList>;
 
@@ -108,6 +98,10 @@ private:
     template <class Map, class K>
     static std::span<const ktItem* const> Items(const Map& buckets, const K& key);
     static Ends OrderedEnds(const gobject* a, const gobject* b);
+    // The key of a segment's ends: a mix of both addresses into one number, so that the
+    // segments are found in a flat table. Two pairs that mixed to the same number would
+    // only share their candidates, which the searches tell apart.
+    static std::uint64_t EndsKey(const Ends& ends);
     // The item's record here: in the item, or in the side table for an item whose record
     // another index holds; null when it has none here.
     Record* RecordOf(const ktItem* item);
@@ -133,7 +127,7 @@ private:
     // The records of items whose own record another index holds. A record there moves
     // when another is entered or erased: none is held across that.
     ktAddressMap<const ktItem*, Record> elsewhere_;
-    Buckets<Ends, EndsHash> bySegmentEnds_;
+    AddressBuckets<std::uint64_t> bySegmentEnds_;
     // The children of parents that keep no list of their own here.
     AddressBuckets<const ktItem*> byParent_;
     AddressBuckets<const gobject*> byParentObject_;
