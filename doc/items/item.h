@@ -14,6 +14,7 @@
 #include <string>
 
 #include "doc/items/display/display_properties.h"
+#include "doc/items/item_index_slots.h"
 #include "doc/items/item_reference.h"
 #include "doc/items/display/property_mask.h"
 #include "engine/graph/hb_gobject.h"
@@ -199,12 +200,18 @@ class ktItem {
     // GetPosition into a point that starts at (0, 0), whatever GetPosition answers.
     s_point GetPositionOrOrigin() const;
 
+    // The records the item set's indexes keep in the item; only they use them. Reached
+    // from a const item: the indexes are handed items by address and are not the item's
+    // state.
+    ktItemIndexSlots& IndexSlots() const { return indexSlots_; }
+
   private:
     int highlightKind_ = -1;
     ktDisplayProperties displayProperties_;
     s_point anchor_;
     bool anchorSet_ = false;
     bool conflictHighlight_ = false;
+    mutable ktItemIndexSlots indexSlots_;
 };
 
 // The second base of the annotation items: the label they show.

@@ -22,9 +22,45 @@ ktDocDrawOrderList::KeyedEntry* ktDocDrawOrderList::ItemEntries::Find(ItemList::
     return nullptr;
 }
 
+ktDocDrawOrderList::~ktDocDrawOrderList() { ReleaseRecords(); }
+
+ktItemIndexSlots::DrawOrder* ktDocDrawOrderList::RecordOf(const ktItem* item) const {
+    if (item == nullptr) return nullptr;
+    ktItemIndexSlots::DrawOrder& record = item->IndexSlots().drawOrder;
+    return record.owner == this ? &record : nullptr;
+}
+
+template <class Visit>
+void ktDocDrawOrderList::ForEachEntry(const ktItem* item, const Visit& visit) const {
+    if (const ktItemIndexSlots::DrawOrder* record = RecordOf(item)) {
+        visit(KeyedEntry{record->first, record->key});
+        if (!record->more) return;
+        if (const std::vector<KeyedEntry>* more = more_.find(item))
+            for (const KeyedEntry& entry : *more) visit(entry);
+        return;
+    }
+    if (const ItemEntries* entries = others_.find(item)) {
+        visit(entries->first);
+        for (const KeyedEntry& entry : entries->more) visit(entry);
+    }
+}
+
+void ktDocDrawOrderList::ReleaseRecords() {
+    for (const auto& item : items_)
+        if (ktItemIndexSlots::DrawOrder* record = RecordOf(item.get())) *record = ktItemIndexSlots::DrawOrder();
+    more_.clear();
+    others_.clear();
+}
+
 std::uint64_t& ktDocDrawOrderList::KeyRef(ItemList::const_iterator entry) {
-    // Every entry of the list is in the index with its key.
-    return entries_.find(entry->get())->Find(entry)->key;
+    // Every entry of the list is indexed with its key.
+    const ktItem* item = entry->get();
+    if (ktItemIndexSlots::DrawOrder* record = RecordOf(item)) {
+        if (record->first == entry) return record->key;
+        for (KeyedEntry& other : *more_.find(item))
+            if (other.at == entry) return other.key;
+    }
+    return others_.find(item)->Find(entry)->key;
 }
 
 std::uint64_t ktDocDrawOrderList::KeyOf(ItemList::const_iterator entry) const {
@@ -56,30 +92,74 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::itera
 }
 
 void ktDocDrawOrderList::AddEntry(ItemList::iterator entry, std::uint64_t key) {
-    const auto [entries, added] = entries_.try_emplace(entry->get(), ItemEntries());
+    const ktItem* item = entry->get();
+    if (item != nullptr) {
+        ktItemIndexSlots::DrawOrder& record = item->IndexSlots().drawOrder;
+        // (An item whose entries are in the table since another list held its record
+        // keeps them there.)
+        if (record.owner == nullptr && !others_.contains(item)) {
+            record = ktItemIndexSlots::DrawOrder{this, entry, key, false};
+            return;
+        }
+        if (record.owner == this) {
+            more_[item].push_back(KeyedEntry{entry, key});
+            record.more = true;
+            return;
+        }
+    }
+    const auto [entries, added] = others_.try_emplace(item, ItemEntries());
     if (added)
         entries->first = KeyedEntry{entry, key};
     else
         entries->more.push_back(KeyedEntry{entry, key});
 }
 
+namespace {
+// Takes the entry out of the list of further entries; false when it is not there.
+template <class KeyedEntry, class Iterator>
+bool DrawOrderTakeFrom(std::vector<KeyedEntry>& entries, Iterator entry) {
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [entry](const KeyedEntry& other) { return other.at == entry; });
+    if (found == entries.end()) return false;
+    *found = entries.back();
+    entries.pop_back();
+    return true;
+}
+}  // namespace
+
 void ktDocDrawOrderList::RemoveEntry(ItemList::iterator entry) {
-    ItemEntries* entries = entries_.find(entry->get());
+    const ktItem* item = entry->get();
+    if (ktItemIndexSlots::DrawOrder* record = RecordOf(item)) {
+        std::vector<KeyedEntry>* more = record->more ? more_.find(item) : nullptr;
+        if (record->first == entry) {
+            if (more == nullptr || more->empty()) {
+                *record = ktItemIndexSlots::DrawOrder();
+            } else {
+                record->first = more->back().at;
+                record->key = more->back().key;
+                more->pop_back();
+            }
+        } else if (more != nullptr) {
+            DrawOrderTakeFrom(*more, entry);
+        }
+        if (more != nullptr && more->empty()) {
+            more_.erase(item);
+            record->more = false;
+        }
+        return;
+    }
+    ItemEntries* entries = others_.find(item);
     if (entries == nullptr) return;
     if (entries->first.at == entry) {
         if (entries->more.empty()) {
-            entries_.erase(entry->get());
+            others_.erase(item);
             return;
         }
         entries->first = entries->more.back();
         entries->more.pop_back();
         return;
     }
-    const auto found = std::find_if(entries->more.begin(), entries->more.end(),
-                                    [entry](const KeyedEntry& other) { return other.at == entry; });
-    if (found == entries->more.end()) return;
-    *found = entries->more.back();
-    entries->more.pop_back();
+    DrawOrderTakeFrom(entries->more, entry);
 }
 
 void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
@@ -88,11 +168,13 @@ void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
 }
 
 ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktItem* item, std::uint64_t& key) const {
-    const ItemEntries* entries = entries_.find(item);
-    if (entries == nullptr) return const_cast<ItemList&>(items_).end();
-    KeyedEntry first = entries->first;
-    for (const KeyedEntry& entry : entries->more)
-        if (entry.key < first.key) first = entry;
+    bool found = false;
+    KeyedEntry first;
+    ForEachEntry(item, [&](const KeyedEntry& entry) {
+        if (!found || entry.key < first.key) first = entry;
+        found = true;
+    });
+    if (!found) return const_cast<ItemList&>(items_).end();
     key = first.key;
     return first.at;
 }
@@ -105,12 +187,6 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktIt
 void ktDocDrawOrderList::Renumber() {
     std::uint64_t key = 0;
     for (auto entry = items_.cbegin(); entry != items_.cend(); ++entry) KeyRef(entry) = key += kDrawOrderKeyGap;
-}
-
-void ktDocDrawOrderList::Reindex() {
-    entries_.clear();
-    for (auto it = items_.begin(); it != items_.end(); ++it) AddEntry(it, 0);
-    Renumber();
 }
 
 bool ktDocDrawOrderList::InsertBefore(const std::shared_ptr<ktItem>& item, const ktItem* anchor) {
@@ -146,14 +222,13 @@ void ktDocDrawOrderList::Remove(const ktItem* item) {
     // the list consistent.
     ItemList removed;
     std::vector<ItemList::iterator> doomed;
-    if (const ItemEntries* entries = entries_.find(item))
-        entries->ForEach([&doomed](ItemList::iterator entry) { doomed.push_back(entry); });
+    ForEachEntry(item, [&doomed](const KeyedEntry& entry) { doomed.push_back(entry.at); });
     for (const auto entry : doomed) Take(entry, removed);
 }
 
 void ktDocDrawOrderList::Clear() {
     ++changes_;
-    entries_.clear();
+    ReleaseRecords();
     ItemList removed;
     removed.swap(items_);
 }
@@ -260,6 +335,8 @@ void ktDocDrawOrderList::Visit(ktItemVisitor& visitor, bool backwards) {
     for (const ktItem* orphan : orphans) Remove(orphan);
 }
 
-bool ktDocDrawOrderList::Contains(const ktItem* item) const { return entries_.contains(item); }
+bool ktDocDrawOrderList::Contains(const ktItem* item) const {
+    return RecordOf(item) != nullptr || others_.contains(item);
+}
 
 }  // namespace qb

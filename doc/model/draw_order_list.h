@@ -26,9 +26,11 @@ public:
     using ItemList = std::list<std::shared_ptr<ktItem>>;
 
     ktDocDrawOrderList() = default;
-    // Not copied: the entry index refers to this list's own entries.
+    // Not copied: the entry index refers to this list's own entries, and the items'
+    // records name this list.
     ktDocDrawOrderList(const ktDocDrawOrderList&) = delete;
     ktDocDrawOrderList& operator=(const ktDocDrawOrderList&) = delete;
+    ~ktDocDrawOrderList();
 
     void Append(const std::shared_ptr<ktItem>& item) {
         ++changes_;
@@ -42,10 +44,6 @@ public:
                              const std::vector<std::shared_ptr<ktItem>>& anchors);
     void Remove(const ktItem* item);
     void Clear();
-    // Room for that many entries more in the indexes.
-    void Reserve(std::size_t entries) {
-        entries_.reserve(entries_.size() + entries);
-    }
     void BringToFront(const std::shared_ptr<ktItem>& item);
     void SendToBack(const std::shared_ptr<ktItem>& item);
     // Moves the item n places towards the end (n > 0) or the start (n < 0), counted from
@@ -83,8 +81,6 @@ private:
     ItemList::iterator FirstEntry(const ktItem* item, std::uint64_t& key) const;
     // New keys at even gaps along the list.
     void Renumber();
-    // Both indexes built again from the list.
-    void Reindex();
     // SortByIndex with the index of an item found by find(item): a pointer to it, or null.
     template <class Find>
     void SortBy(const Find& find);
@@ -96,23 +92,31 @@ private:
         std::uint64_t key = 0;
     };
     // Every entry of one item with its key: the first inline, the ones an item has only by
-    // mistake beside it. The keys live here rather than in a table of their own: entering
-    // an item then makes one entry in one table, and the key of the entry an append goes
-    // after is the one the previous append has just written.
+    // mistake beside it. An item's first entry and its key live in the item's record (see
+    // ktItemIndexSlots): entering an item then touches no table, and the key of the entry
+    // an append goes after is the one the previous append has just written into the item
+    // before. Only the empty entries of a reordering and items recorded by another list
+    // have their entries in a table.
     struct ItemEntries {
         KeyedEntry first;
         std::vector<KeyedEntry> more;
-        template <class Visit>
-        void ForEach(const Visit& visit) const {
-            visit(first.at);
-            for (const KeyedEntry& entry : more) visit(entry.at);
-        }
         KeyedEntry* Find(ItemList::const_iterator entry);
     };
     void AddEntry(ItemList::iterator entry, std::uint64_t key);
     void RemoveEntry(ItemList::iterator entry);
-    // Every entry of each item.
-    ktAddressMap<const ktItem*, ItemEntries> entries_;
+    // The record of the item when this list keeps the item's entries there; null for an
+    // empty entry and an item recorded elsewhere.
+    ktItemIndexSlots::DrawOrder* RecordOf(const ktItem* item) const;
+    // Calls visit(entry) for each entry of the item.
+    template <class Visit>
+    void ForEachEntry(const ktItem* item, const Visit& visit) const;
+    // Clears the records of the items on the list, which it is about to let go of.
+    void ReleaseRecords();
+
+    // The further entries of items whose first entry is in their record.
+    ktAddressMap<const ktItem*, std::vector<KeyedEntry>> more_;
+    // Every entry of the items this list keeps no record in.
+    ktAddressMap<const ktItem*, ItemEntries> others_;
     // Counts changes, so a visit knows whether its visitor changed the list.
     std::uint64_t changes_ = 0;
 };

@@ -14,10 +14,9 @@ std::weak_ptr<ktItem> ktItemLookupMap::Find(const gobject* object) const {
     return entry == nullptr ? std::weak_ptr<ktItem>() : *entry;
 }
 
-bool ktItemLookupMap::Insert(const std::weak_ptr<ktItem>& item) {
-    const std::shared_ptr<ktItem> locked = item.lock();
-    if (!locked) return false;
-    const HBGObject object = locked->GetEngineObject();
+bool ktItemLookupMap::Insert(const std::shared_ptr<ktItem>& item) {
+    if (!item) return false;
+    const HBGObject object = item->GetEngineObject();
     if (!object) return false;
     return entries_.try_emplace(object.get(), item).second;
 }
@@ -64,30 +63,65 @@ void ktItemPriorityMap::CompactIfSparse(Category& category) {
     category.emptySlots = 0;
 }
 
+ktItemPriorityMap::~ktItemPriorityMap() { ReleaseRecords(); }
+
+bool ktItemPriorityMap::FindKey(const ktItem* item, Key& key) const {
+    if (item == nullptr) return false;
+    const ktItemIndexSlots::Priority& record = item->IndexSlots().priority;
+    if (record.owner == this) {
+        key = Key{record.category, record.serial};
+        return true;
+    }
+    if (elsewhere_.empty()) return false;
+    const Key* found = elsewhere_.find(item);
+    if (found != nullptr) key = *found;
+    return found != nullptr;
+}
+
+void ktItemPriorityMap::ForgetKey(const ktItem* item) {
+    ktItemIndexSlots::Priority& record = item->IndexSlots().priority;
+    if (record.owner == this)
+        record = ktItemIndexSlots::Priority();
+    else
+        elsewhere_.erase(item);
+}
+
+void ktItemPriorityMap::ReleaseRecords() {
+    for (const Category& category : categories_)
+        for (const Slot& slot : category.slots)
+            if (slot.item && slot.item->IndexSlots().priority.owner == this)
+                slot.item->IndexSlots().priority = ktItemIndexSlots::Priority();
+    elsewhere_.clear();
+    count_ = 0;
+}
+
 std::shared_ptr<ktItem> ktItemPriorityMap::FindOwner(const ktItem* item) const {
-    if (item == nullptr) return {};
-    const Key* key = byItem_.find(item);
-    const Slot* slot = key == nullptr ? nullptr : FindSlot(*key);
+    Key key{};
+    const Slot* slot = FindKey(item, key) ? FindSlot(key) : nullptr;
     return slot == nullptr ? std::shared_ptr<ktItem>() : slot->item;
 }
 
 bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return false;
-    const int category = item->GetCategory();
-    // One lookup both refuses an item entered already and makes its entry.
-    const auto [entry, added] = byItem_.try_emplace(item.get(), Key{category, nextSerial_});
-    if (!added) return false;
-    CategoryFor(category).slots.push_back(Slot{nextSerial_, item});
+    Key key{};
+    if (FindKey(item.get(), key)) return false;
+    key = Key{item->GetCategory(), nextSerial_};
+    ktItemIndexSlots::Priority& record = item->IndexSlots().priority;
+    if (record.owner == nullptr)
+        record = ktItemIndexSlots::Priority{this, key.category, key.serial};
+    else
+        elsewhere_.try_emplace(item.get(), key);
+    CategoryFor(key.category).slots.push_back(Slot{nextSerial_, item});
     ++nextSerial_;
+    ++count_;
     ++changes_;
     return true;
 }
 
 bool ktItemPriorityMap::Erase(const ktItem* item) {
-    const Key* found = byItem_.find(item);
-    if (found == nullptr) return false;
+    Key key{};
+    if (!FindKey(item, key)) return false;
     ++changes_;
-    const Key key = *found;
     Slot* slot = FindSlot(key);
     // Keep the owning reference until both indexes forgot the item: its destructor may
     // look at the map through the document.
@@ -98,7 +132,8 @@ bool ktItemPriorityMap::Erase(const ktItem* item) {
         ++category.emptySlots;
         CompactIfSparse(category);
     }
-    byItem_.erase(item);
+    ForgetKey(item);
+    --count_;
     return true;
 }
 
@@ -106,18 +141,18 @@ void ktItemPriorityMap::Clear() {
     // Items may be destroyed here; move them out first so the map is consistent when
     // their destructors run.
     ++changes_;
+    ReleaseRecords();
     std::vector<Category> doomed;
     doomed.swap(categories_);
-    byItem_.clear();
 }
 
-void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
+void ktItemPriorityMap::Visit(ktItemVisitor& visitor, const DropNotice& dropped) {
     std::vector<const ktItem*> orphans;
     // A visitor may enter or remove items: walk a copy of the references. (A nested visit
     // finds the spare room taken and makes its own.)
     std::vector<std::shared_ptr<ktItem>> items = std::move(spareItems_);
     spareItems_.clear();
-    items.reserve(byItem_.size());
+    items.reserve(count_);
     for (const Category& category : categories_)
         for (const Slot& slot : category.slots)
             if (slot.item) items.push_back(slot.item);
@@ -130,26 +165,38 @@ void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
         }
     } returnRoom{items, spareItems_};
     const std::uint64_t changesAtStart = changes_;
+    Key key{};
     for (const auto& item : items) {
         // removed by an earlier visit
-        if (changes_ != changesAtStart && !byItem_.contains(item.get())) continue;
+        if (changes_ != changesAtStart && !FindKey(item.get(), key)) continue;
         if (item->HasMissingParent()) {
             orphans.push_back(item.get());
             continue;
         }
         item->Accept(visitor, item);
     }
-    for (const ktItem* orphan : orphans) Erase(orphan);
+    DropOrphans(orphans, dropped);
 }
 
-void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items) {
+void ktItemPriorityMap::DropOrphans(const std::vector<const ktItem*>& orphans, const DropNotice& dropped) {
+    Key key{};
+    for (const ktItem* orphan : orphans) {
+        // Told while the map still holds the item.
+        if (dropped && FindKey(orphan, key)) dropped(orphan);
+        Erase(orphan);
+    }
+}
+
+void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items,
+                                  const DropNotice& dropped) {
     // Searches mostly meet one or two candidates (a point's label, the segment between
     // two points): kept in place, without an allocation per search.
     boost::container::small_vector<std::pair<Key, std::shared_ptr<ktItem>>, 4> chosen;
     chosen.reserve(items.size());
+    Key key{};
     for (const ktItem* item : items) {
-        const Key* key = byItem_.find(item);
-        if (const Slot* slot = key == nullptr ? nullptr : FindSlot(*key)) chosen.emplace_back(*key, slot->item);
+        if (!FindKey(item, key)) continue;
+        if (const Slot* slot = FindSlot(key)) chosen.emplace_back(key, slot->item);
     }
     // The order of the whole walk: category descending, then entry order.
     std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
@@ -164,14 +211,14 @@ void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, std::span<const ktItem
     for (const auto& entry : chosen) {
         const std::shared_ptr<ktItem>& item = entry.second;
         // removed by an earlier visit
-        if (changes_ != changesAtStart && !byItem_.contains(item.get())) continue;
+        if (changes_ != changesAtStart && !FindKey(item.get(), key)) continue;
         if (item->HasMissingParent()) {
             orphans.push_back(item.get());
             continue;
         }
         item->Accept(visitor, item);
     }
-    for (const ktItem* orphan : orphans) Erase(orphan);
+    DropOrphans(orphans, dropped);
 }
 
 }  // namespace qb

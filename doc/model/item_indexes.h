@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -20,9 +21,9 @@ class ktItemLookupMap {
 public:
     // The item entered for the object; empty for a null or unknown object.
     std::weak_ptr<ktItem> Find(const gobject* object) const;
-    // Enters a live item under its engine object unless that object is taken already;
-    // true when an entry was made (false for a gone item or one without an object).
-    bool Insert(const std::weak_ptr<ktItem>& item);
+    // Enters the item under its engine object unless that object is taken already; true
+    // when an entry was made (false for an empty pointer or an item without an object).
+    bool Insert(const std::shared_ptr<ktItem>& item);
     bool Erase(const gobject* object);
     void Clear() { entries_.clear(); }
     std::size_t Size() const { return entries_.size(); }
@@ -38,22 +39,33 @@ private:
 
 class ktItemPriorityMap {
 public:
-    // The owning reference of the item; empty when it is not in the map.
+    // Told of an item that a visit drops for a lost parent, before the map lets go of it.
+    using DropNotice = std::function<void(const ktItem*)>;
+
+    ktItemPriorityMap() = default;
+    // Not copied or moved: the items' records name this map.
+    ktItemPriorityMap(const ktItemPriorityMap&) = delete;
+    ktItemPriorityMap& operator=(const ktItemPriorityMap&) = delete;
+    ~ktItemPriorityMap();
+
+    // The owning reference of the item; empty when it is not in the map. The item must be
+    // alive (every item the map holds is).
     std::shared_ptr<ktItem> FindOwner(const ktItem* item) const;
     bool Insert(const std::shared_ptr<ktItem>& item);
     bool Erase(const ktItem* item);
     void Clear();
-    // Room for that many items more.
-    void Reserve(std::size_t items) { byItem_.reserve(byItem_.size() + items); }
-    std::size_t Size() const { return byItem_.size(); }
+    std::size_t Size() const { return count_; }
+    // Whether the item is in this map by its own record (not by the side table).
+    bool HoldsByRecord(const ktItem* item) const { return item->IndexSlots().priority.owner == this; }
 
     // Visits the items by category, highest first (within a category in the order they
     // were entered). Items that lost a parent are skipped and then dropped from this map.
-    void Visit(ktItemVisitor& visitor);
+    void Visit(ktItemVisitor& visitor, const DropNotice& dropped = {});
     // Visit restricted to the given items: those in the map, each once, in the order and
     // with the skipping and dropping of Visit. A search that can only match some items
-    // visits just those and meets them as it would in the whole walk.
-    void VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items);
+    // visits just those and meets them as it would in the whole walk. The items must be
+    // alive.
+    void VisitSome(ktItemVisitor& visitor, std::span<const ktItem* const> items, const DropNotice& dropped = {});
 
 private:
     // Where an item stands: its category, then its entry number. Visits go by category
@@ -77,6 +89,15 @@ private:
         std::size_t emptySlots = 0;
     };
 
+    // The item's key when it is in this map: from its record, or from the side table
+    // for an item whose record another map holds.
+    bool FindKey(const ktItem* item, Key& key) const;
+    // Forgets the key of an item that leaves the map.
+    void ForgetKey(const ktItem* item);
+    // Clears the records of every item held: they are let go of next.
+    void ReleaseRecords();
+    // Erases the orphans a visit met, telling of each first.
+    void DropOrphans(const std::vector<const ktItem*>& orphans, const DropNotice& dropped);
     Category& CategoryFor(int category);
     Category* FindCategory(int category);
     const Category* FindCategory(int category) const;
@@ -88,7 +109,9 @@ private:
 
     // Category descending: the visiting order.
     std::vector<Category> categories_;
-    ktAddressMap<const ktItem*, Key> byItem_;
+    // The items entered here while another map holds their record.
+    ktAddressMap<const ktItem*, Key> elsewhere_;
+    std::size_t count_ = 0;
     std::uint64_t nextSerial_ = 0;
     // Counts insertions and removals, so a visit asks whether an item is still in the
     // map only once its visitor has changed the map.

@@ -4,6 +4,7 @@
 #include "engine/graph/gsegment.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace qb {
 
@@ -33,19 +34,7 @@ void RelationIndexPushUnique(List& values, const T& value) {
 ktItemRelationIndex::~ktItemRelationIndex() { Clear(); }
 
 namespace {
-// The items under a key, or null: one lookup in either kind of table.
-template <class K, class H, class List>
-const List* RelationIndexBucket(const std::unordered_map<K, List, H>& buckets, const K& key) {
-    const auto found = buckets.find(key);
-    return found == buckets.end() ? nullptr : &found->second;
-}
-
-template <class K, class H, class List>
-List* RelationIndexBucket(std::unordered_map<K, List, H>& buckets, const K& key) {
-    const auto found = buckets.find(key);
-    return found == buckets.end() ? nullptr : &found->second;
-}
-
+// The items under a key, or null.
 template <class K, class List>
 const List* RelationIndexBucket(const ktAddressMap<K, List>& buckets, const K& key) {
     return buckets.find(key);
@@ -88,6 +77,15 @@ std::span<const ktItem* const> ktItemRelationIndex::Items(const Map& buckets, co
     return {};
 }
 
+std::uint64_t ktItemRelationIndex::EndsKey(const Ends& ends) {
+    const auto first = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ends.first));
+    const auto second = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ends.second));
+    // Odd multipliers lose no bit of either address; the rotation spreads the second
+    // over the bits the first's product leaves weak.
+    const std::uint64_t mixed = second * 0xC2B2AE3D27D4EB4FULL;
+    return first * 0x9E3779B97F4A7C15ULL ^ ((mixed << 31) | (mixed >> 33));
+}
+
 ktItemRelationIndex::Ends ktItemRelationIndex::OrderedEnds(const gobject* a, const gobject* b) {
     return std::less<const gobject*>()(b, a) ? Ends(b, a) : Ends(a, b);
 }
@@ -99,62 +97,148 @@ void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktIte
         const gobject* second = segment->second_endpoint();
         record.hasEnds = true;
         record.ends = std::less<const gobject*>()(second, first) ? Ends(second, first) : Ends(first, second);
-        AddTo(bySegmentEnds_, record.ends, address);
+        AddTo(bySegmentEnds_, EndsKey(record.ends), address);
     }
     if (const ktAttachedItem* attached = item.AsAttachedItem()) {
         for (const ktItemWeakRef& reference : attached->GetParentVector()) {
             const ktItemPtr parent = reference.lock();
             // A gone parent never comes back: its child is skipped by every visit.
             if (!parent) continue;
-            RelationIndexPushUnique(record.parents, static_cast<const ktItem*>(parent.get()));
+            const ktItem* parentItem = parent.get();
+            if (std::none_of(record.parents.begin(), record.parents.end(),
+                             [parentItem](const Record::Parent& entry) { return entry.item == parentItem; }))
+                record.parents.push_back(Record::Parent{parentItem, false});
             if (const HBGObject parentObject = parent->GetEngineObject())
                 RelationIndexPushUnique(record.parentObjects, static_cast<const gobject*>(parentObject.get()));
         }
-        for (const ktItem* parent : record.parents) AddTo(byParent_, parent, address);
+        for (Record::Parent& parent : record.parents) parent.listedInParent = AddChild(parent.item, address);
         for (const gobject* parentObject : record.parentObjects) AddTo(byParentObject_, parentObject, address);
     }
 }
 
 void ktItemRelationIndex::Unkey(const ktItem* address, const Record& record) {
-    if (record.hasEnds) RemoveFrom(bySegmentEnds_, record.ends, address);
-    for (const ktItem* parent : record.parents) RemoveFrom(byParent_, parent, address);
+    if (record.hasEnds) RemoveFrom(bySegmentEnds_, EndsKey(record.ends), address);
+    for (const Record::Parent& parent : record.parents) RemoveChild(parent, address);
     for (const gobject* parentObject : record.parentObjects) RemoveFrom(byParentObject_, parentObject, address);
+}
+
+ktItemRelationIndex::Record* ktItemRelationIndex::RecordOf(const ktItem* item) {
+    Record& own = item->IndexSlots().relations;
+    if (own.owner == this) return &own;
+    return elsewhere_.empty() ? nullptr : elsewhere_.find(item);
+}
+
+ktItemRelationIndex::Record& ktItemRelationIndex::MakeRecord(const ktItem* item) {
+    Record& own = item->IndexSlots().relations;
+    Record* record = &own;
+    // (An item whose record is in the side table since another index held its own keeps
+    // it there.)
+    if (own.owner == nullptr && !elsewhere_.contains(item))
+        own.owner = this;
+    else
+        record = elsewhere_.try_emplace(item, Record()).first;
+    record->position = keyed_.size();
+    keyed_.push_back(item);
+    return *record;
+}
+
+void ktItemRelationIndex::DropRecord(const ktItem* item) {
+    const std::size_t position = RecordOf(item)->position;
+    const ktItem* last = keyed_.back();
+    keyed_[position] = last;
+    RecordOf(last)->position = position;
+    keyed_.pop_back();
+    Record& own = item->IndexSlots().relations;
+    if (own.owner == this)
+        own = Record();
+    else
+        elsewhere_.erase(item);
+}
+
+void ktItemRelationIndex::Rekey(const ktItem* item, Record& record) {
+    Unkey(item, record);
+    record.hasEnds = false;
+    record.ends = Ends(nullptr, nullptr);
+    record.parents.clear();
+    record.parentObjects.clear();
+    Key(item, record, *item);
+}
+
+bool ktItemRelationIndex::AddChild(const ktItem* parent, const ktItem* child) {
+    ktItemIndexSlots::Children& list = parent->IndexSlots().children;
+    // A parent with children in the table keeps them all there.
+    if (list.owner == nullptr && members_ != nullptr && members_->HoldsByRecord(parent) &&
+        (byParent_.empty() || !byParent_.contains(parent)))
+        list.owner = this;
+    if (list.owner != this) {
+        AddTo(byParent_, parent, child);
+        return false;
+    }
+    list.items.push_back(child);
+    return true;
+}
+
+void ktItemRelationIndex::RemoveChild(const Record::Parent& parent, const ktItem* child) {
+    if (!parent.listedInParent) {
+        RemoveFrom(byParent_, parent.item, child);
+        return;
+    }
+    // Still one of the set's items: it went into the table otherwise.
+    ktItemIndexSlots::Children& list = parent.item->IndexSlots().children;
+    const auto entry = std::find(list.items.begin(), list.items.end(), child);
+    if (entry == list.items.end()) return;
+    *entry = list.items.back();
+    list.items.pop_back();
+    if (list.items.empty()) list = ktItemIndexSlots::Children();
+}
+
+void ktItemRelationIndex::ReleaseChildren(const ktItem* item) {
+    ktItemIndexSlots::Children& list = item->IndexSlots().children;
+    if (list.owner != this) return;
+    for (const ktItem* child : list.items) {
+        // Every child listed has its record here.
+        for (Record::Parent& parent : RecordOf(child)->parents)
+            if (parent.item == item) parent.listedInParent = false;
+        AddTo(byParent_, item, child);
+    }
+    list = ktItemIndexSlots::Children();
 }
 
 void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return;
     const ktItem* address = item.get();
     ktAttachedItem* attached = RelationIndexAttachedFace(item);
-    Record* found = records_.find(address);
-    if (found != nullptr) {
-        // Keyed already, or a record left at this address by an item gone meanwhile.
-        Unkey(address, *found);
-        *found = Record();
+    Record* record = RecordOf(address);
+    if (record != nullptr) {
+        // Keyed already: keyed again as it is now.
+        record->observed = false;
+        Rekey(address, *record);
     } else if (attached == nullptr && RelationIndexSegment(item->GetEngineObject().get()) == nullptr) {
         return;  // nothing to key it by (a point, a line): no record
     } else {
-        found = records_.try_emplace(address, Record()).first;
+        record = &MakeRecord(address);
+        Key(address, *record, *item);
     }
-    Record& record = *found;
-    record.item = item;
-    Key(address, record, *item);
     if (attached != nullptr) {
         attached->SetParentsObserver(this);
-        record.observed = true;
+        record->observed = true;
     }
 }
 
 void ktItemRelationIndex::Erase(const ktItem* item) {
-    const Record* found = records_.find(item);
-    if (found == nullptr) return;
-    Unkey(item, *found);
-    if (found->observed) {
-        if (const std::shared_ptr<ktItem> alive = found->item.lock()) {
-            ktAttachedItem* attached = RelationIndexAttachedFace(alive);
-            if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
-        }
-    }
-    records_.erase(item);
+    if (item == nullptr) return;
+    ReleaseChildren(item);
+    const Record* record = RecordOf(item);
+    if (record == nullptr) return;
+    Unkey(item, *record);
+    if (record->observed) StopObserving(item);
+    DropRecord(item);
+}
+
+void ktItemRelationIndex::StopObserving(const ktItem* item) {
+    // The index is handed items by address; the item it observes is its to change.
+    ktAttachedItem* attached = const_cast<ktItem*>(item)->AsAttachedItem();
+    if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
 }
 
 void ktItemRelationIndex::OnEngineObjectChanged(const std::shared_ptr<ktItem>& item) {
@@ -163,53 +247,36 @@ void ktItemRelationIndex::OnEngineObjectChanged(const std::shared_ptr<ktItem>& i
     // Its children are keyed by its engine object too.
     std::vector<const ktItem*> children;
     AddChildrenOf(item.get(), children);
-    for (const ktItem* child : children) {
-        Record* found = records_.find(child);
-        if (found == nullptr) continue;
-        const std::shared_ptr<ktItem> alive = found->item.lock();
-        if (!alive) continue;
-        Unkey(child, *found);
-        const std::weak_ptr<ktItem> reference = found->item;
-        const bool observed = found->observed;
-        *found = Record();
-        found->item = reference;
-        found->observed = observed;
-        Key(child, *found, *alive);
-    }
+    for (const ktItem* child : children)
+        if (Record* record = RecordOf(child)) Rekey(child, *record);
 }
 
 void ktItemRelationIndex::OnParentsChanged(ktAttachedItem& item) {
     const ktItem* address = &item;
-    Record* found = records_.find(address);
-    if (found == nullptr) return;
-    Unkey(address, *found);
-    Record& record = *found;
-    record.hasEnds = false;
-    record.parents.clear();
-    record.parentObjects.clear();
-    Key(address, record, item);
+    if (Record* record = RecordOf(address)) Rekey(address, *record);
 }
 
 void ktItemRelationIndex::Reserve(std::size_t items) {
-    records_.reserve(records_.size() + items);
+    keyed_.reserve(keyed_.size() + items);
     bySegmentEnds_.reserve(bySegmentEnds_.size() + items);
     byParent_.reserve(byParent_.size() + items);
     byParentObject_.reserve(byParentObject_.size() + items);
 }
 
 void ktItemRelationIndex::Clear() {
-    // The items are let go of after the walk: an item whose last owner this is may
-    // change the document as it goes.
-    std::vector<std::shared_ptr<ktItem>> released;
-    records_.for_each([&](const ktItem*, const Record& record) {
-        if (!record.observed) return;
-        if (std::shared_ptr<ktItem> alive = record.item.lock()) {
-            ktAttachedItem* attached = RelationIndexAttachedFace(alive);
-            if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
-            released.push_back(std::move(alive));
-        }
-    });
-    records_.clear();
+    std::vector<const ktItem*> keyed;
+    keyed.swap(keyed_);
+    for (const ktItem* item : keyed) {
+        Record& own = item->IndexSlots().relations;
+        const Record* record = own.owner == this ? &own : elsewhere_.find(item);
+        if (record == nullptr) continue;
+        if (record->observed) StopObserving(item);
+        // The parents are the set's items still.
+        for (const Record::Parent& parent : record->parents)
+            if (parent.listedInParent) parent.item->IndexSlots().children = ktItemIndexSlots::Children();
+        if (own.owner == this) own = Record();
+    }
+    elsewhere_.clear();
     bySegmentEnds_.clear();
     byParent_.clear();
     byParentObject_.clear();
@@ -218,11 +285,12 @@ void ktItemRelationIndex::Clear() {
 void ktItemRelationIndex::AddSegmentsBetween(const gobject* a, const gobject* b,
                                              std::vector<const ktItem*>& out) const {
     if (a == nullptr || b == nullptr) return;
-    Append(bySegmentEnds_, OrderedEnds(a, b), out);
+    Append(bySegmentEnds_, EndsKey(OrderedEnds(a, b)), out);
 }
 
 void ktItemRelationIndex::AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const {
-    if (parent != nullptr) Append(byParent_, parent, out);
+    const std::span<const ktItem* const> children = ChildrenOf(parent);
+    out.insert(out.end(), children.begin(), children.end());
 }
 
 void ktItemRelationIndex::AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const {
@@ -231,11 +299,13 @@ void ktItemRelationIndex::AddChildrenOfObject(const gobject* object, std::vector
 
 std::span<const ktItem* const> ktItemRelationIndex::SegmentsBetween(const gobject* a, const gobject* b) const {
     if (a == nullptr || b == nullptr) return {};
-    return Items(bySegmentEnds_, OrderedEnds(a, b));
+    return Items(bySegmentEnds_, EndsKey(OrderedEnds(a, b)));
 }
 
 std::span<const ktItem* const> ktItemRelationIndex::ChildrenOf(const ktItem* parent) const {
     if (parent == nullptr) return {};
+    const ktItemIndexSlots::Children& list = parent->IndexSlots().children;
+    if (list.owner == this) return {list.items.data(), list.items.size()};
     return Items(byParent_, parent);
 }
 

@@ -11,21 +11,22 @@
 //   - parents: the stored parents of attached items, by parent item and by the parent's
 //     engine object at the time (attached items report their parent changes, and an item's
 //     engine object only changes through the item set, which re-keys its children then).
-// Keys are plain addresses and are never followed: an entry left by an item that went
-// another way than the item set's removal only adds a candidate that the search rejects.
+// Keys are plain addresses and are never followed. The items under them are followed:
+// the item set takes an item out of this index before it lets go of it, so every item
+// keyed here is alive. What an item is keyed under is kept in the item (see
+// ktItemIndexSlots), beside a list of the items keyed.
 
 #include <boost/container/small_vector.hpp>
 
 #include "doc/items/attached_item.h"
 #include "doc/items/item.h"
+#include "doc/model/item_indexes.h"
 #include "engine/constraint/address_map.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,9 @@ namespace qb {
 
 class ktItemRelationIndex : public ktParentsObserver {
 public:
-    ktItemRelationIndex() = default;
+    // Parents that the map holds by their own record keep their children in themselves:
+    // they stay alive until the set lets go of them, which takes them out of this index.
+    explicit ktItemRelationIndex(const ktItemPriorityMap* members = nullptr) : members_(members) {}
     ktItemRelationIndex(const ktItemRelationIndex&) = delete;
     ktItemRelationIndex& operator=(const ktItemRelationIndex&) = delete;
     // Lets go of every item still observed.
@@ -65,16 +68,10 @@ public:
     std::span<const ktItem* const> ChildrenOfObject(const gobject* object) const;
 
     // The items recorded: those with something to key them by, and every attached item.
-    std::size_t Size() const { return records_.size(); }
+    std::size_t Size() const { return keyed_.size(); }
 
 private:
     using Ends = std::pair<const gobject*, const gobject*>;
-    struct EndsHash {
-        std::size_t operator()(const Ends& ends) const {
-            const std::size_t first = std::hash<const void*>()(ends.first);
-            return first ^ (std::hash<const void*>()(ends.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
-        }
-    };
     // The items under one key. Each record keys an item under a key at most once (its
     // parents are listed once each), so a list needs no check for doubles; most keys
     // hold one or two items, which a list keeps without a table of their own.
@@ -84,20 +81,11 @@ private:
     template <class T>
     using ShortList = boost::container::small_vector<T, 2>;
     using ItemList = ShortList<const ktItem*>;
-    template <class Key, class Hash = std::hash<Key>>
-    using Buckets = std::unordered_map<Key, ItemList, Hash>;
     template <class Key>
     using AddressBuckets = ktAddressMap<Key, ItemList>;
 
     // What an item is keyed under, so that it can be taken out again.
-    struct Record {
-        std::weak_ptr<ktItem> item;
-        bool observed = false;
-        bool hasEnds = false;
-        Ends ends{nullptr, nullptr};
-        ShortList<const ktItem*> parents;
-        ShortList<const gobject*> parentObjects;
-    };
+    using Record = ktItemIndexSlots::Relations;
 
     void Key(const ktItem* address, Record& record, const ktItem& item);
     void Unkey(const ktItem* address, const Record& record);
@@ -110,10 +98,37 @@ private:
     template <class Map, class K>
     static std::span<const ktItem* const> Items(const Map& buckets, const K& key);
     static Ends OrderedEnds(const gobject* a, const gobject* b);
+    // The key of a segment's ends: a mix of both addresses into one number, so that the
+    // segments are found in a flat table. Two pairs that mixed to the same number would
+    // only share their candidates, which the searches tell apart.
+    static std::uint64_t EndsKey(const Ends& ends);
+    // The item's record here: in the item, or in the side table for an item whose record
+    // another index holds; null when it has none here.
+    Record* RecordOf(const ktItem* item);
+    // A new empty record of an item that has none here.
+    Record& MakeRecord(const ktItem* item);
+    // Lets go of the item's record (after its keys were taken out).
+    void DropRecord(const ktItem* item);
+    // Keys the item's record anew after its engine object or parents changed.
+    void Rekey(const ktItem* item, Record& record);
+    // Stops the item reporting its parent changes here.
+    void StopObserving(const ktItem* item);
+    // Keys the child under the parent: in the parent's own list when the parent is one
+    // of the set's (true), else in the table.
+    bool AddChild(const ktItem* parent, const ktItem* child);
+    void RemoveChild(const Record::Parent& parent, const ktItem* child);
+    // The children an item leaving the set keeps in itself go into the table.
+    void ReleaseChildren(const ktItem* item);
 
-    // A record moves when another is entered or erased: none is held across that.
-    ktAddressMap<const ktItem*, Record> records_;
-    Buckets<Ends, EndsHash> bySegmentEnds_;
+    const ktItemPriorityMap* members_ = nullptr;
+
+    // Every item with a record here, each at the position its record names.
+    std::vector<const ktItem*> keyed_;
+    // The records of items whose own record another index holds. A record there moves
+    // when another is entered or erased: none is held across that.
+    ktAddressMap<const ktItem*, Record> elsewhere_;
+    AddressBuckets<std::uint64_t> bySegmentEnds_;
+    // The children of parents that keep no list of their own here.
     AddressBuckets<const ktItem*> byParent_;
     AddressBuckets<const gobject*> byParentObject_;
 };

@@ -52,9 +52,7 @@ bool ktDocItemSet::ReplaceEngineObject(const std::shared_ptr<ktItem>& item, cons
 }
 
 void ktDocItemSet::Reserve(std::size_t items) {
-    priority_.Reserve(items);
     lookup_.Reserve(items);
-    drawOrder_.Reserve(items);
     relations_.Reserve(items);
 }
 
@@ -67,7 +65,7 @@ void ktDocItemSet::Clear() {
 
 void ktDocItemSet::Visit(ktItemVisitor& visitor, int mode) {
     switch (mode) {
-    case 0: priority_.Visit(visitor); break;
+    case 0: priority_.Visit(visitor, ForgetRelations()); break;
     case 1: drawOrder_.Visit(visitor, false); break;
     case 2: drawOrder_.Visit(visitor, true); break;
     default: break;
@@ -77,15 +75,21 @@ void ktDocItemSet::Visit(ktItemVisitor& visitor, int mode) {
 // The candidates are read in place: VisitSome takes its own references to them before
 // it visits anything.
 void ktDocItemSet::VisitSegmentsBetween(ktItemVisitor& visitor, const HBGObject& a, const HBGObject& b) {
-    priority_.VisitSome(visitor, relations_.SegmentsBetween(a.get(), b.get()));
+    priority_.VisitSome(visitor, relations_.SegmentsBetween(a.get(), b.get()), ForgetRelations());
 }
 
 void ktDocItemSet::VisitChildrenOf(ktItemVisitor& visitor, const ktItem* parent) {
-    priority_.VisitSome(visitor, relations_.ChildrenOf(parent));
+    priority_.VisitSome(visitor, relations_.ChildrenOf(parent), ForgetRelations());
 }
 
 void ktDocItemSet::VisitChildrenOfObject(ktItemVisitor& visitor, const HBGObject& object) {
-    priority_.VisitSome(visitor, relations_.ChildrenOfObject(object.get()));
+    priority_.VisitSome(visitor, relations_.ChildrenOfObject(object.get()), ForgetRelations());
+}
+
+// An item the priority map drops leaves the relation index with it: the index then only
+// ever names items the set owns, which a search reads through their addresses.
+ktItemPriorityMap::DropNotice ktDocItemSet::ForgetRelations() {
+    return [this](const ktItem* item) { relations_.Erase(item); };
 }
 
 void ktDocItemSet::Reorder(ktItemWeakList& items, int mode) {

@@ -64,11 +64,13 @@ public:
     const ktItemRelationIndex& Relations() const { return relations_; }
 
 private:
+    ktItemPriorityMap::DropNotice ForgetRelations();
+
     ktItemPriorityMap priority_;
     ktItemLookupMap lookup_;
     ktDocDrawOrderList drawOrder_;
     // Last, so that it lets go of the items it observes before they go.
-    ktItemRelationIndex relations_;
+    ktItemRelationIndex relations_{&priority_};
 };
 
 }  // namespace qb

@@ -120,6 +120,40 @@ TEST(DocItemSet, AnItemWhoseParentWentIsSkippedThenDropped) {
     EXPECT_TRUE(document.GetItemSet()->DrawOrder().Items().empty());
 }
 
+// An item keeps its places in the set's indexes itself. A copy of it is another item, in
+// no set until entered; an item entered in two documents is kept by each on its own, and
+// one document going leaves the other's indexes whole.
+TEST(DocItemSet, CopiesAndItemsOfTwoDocumentsAreKeptApart) {
+    ktDoc kept;
+    const auto a = std::make_shared<TestTagItem>(4, L"a");
+    const auto b = std::make_shared<TestTagItem>(6, L"b");
+    kept.GetItemSet()->Insert(a);
+    const auto copy = std::make_shared<TestTagItem>(*a);
+    EXPECT_EQ(kept.GetItemSet()->FindOwner(copy.get()), nullptr);
+    {
+        ktDoc other;
+        other.GetItemSet()->Insert(b);
+        other.GetItemSet()->Insert(a);
+        other.GetItemSet()->Insert(copy, b);
+        kept.GetItemSet()->Insert(b, a);
+        EXPECT_EQ(Walk(kept, 0), (std::vector<const ktItem*>{b.get(), a.get()}));
+        EXPECT_EQ(Walk(kept, 1), (std::vector<const ktItem*>{b.get(), a.get()}));
+        EXPECT_EQ(Walk(other, 0), (std::vector<const ktItem*>{b.get(), a.get(), copy.get()}));
+        EXPECT_EQ(Walk(other, 1), (std::vector<const ktItem*>{copy.get(), b.get(), a.get()}));
+        other.GetItemSet()->Remove(a);
+        EXPECT_EQ(other.GetItemSet()->FindOwner(a.get()), nullptr);
+        EXPECT_EQ(kept.GetItemSet()->FindOwner(a.get()), a);
+        EXPECT_EQ(other.GetItemSet()->FindOwner(copy.get()), copy);
+    }
+    EXPECT_EQ(Walk(kept, 2), (std::vector<const ktItem*>{a.get(), b.get()}));
+    kept.GetItemSet()->Insert(copy, b);
+    EXPECT_EQ(Walk(kept, 1), (std::vector<const ktItem*>{copy.get(), b.get(), a.get()}));
+    kept.GetItemSet()->Remove(b);
+    EXPECT_EQ(Walk(kept, 0), (std::vector<const ktItem*>{a.get(), copy.get()}));
+    EXPECT_EQ(Walk(kept, 1), (std::vector<const ktItem*>{copy.get(), a.get()}));
+    EXPECT_EQ(kept.GetItemSet()->FindOwner(b.get()), nullptr);
+}
+
 // Removals leave gaps that the set closes from time to time: the walk must keep the
 // order of category, then entry, through them, and the owners of the items left must
 // still be found.

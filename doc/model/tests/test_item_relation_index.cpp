@@ -133,6 +133,85 @@ TEST(ItemRelationIndex, ChildrenAreMetInCategoryOrderOnceAndOrphansAreSkipped) {
     EXPECT_EQ(children, expected);
 }
 
+// A walk that drops an item for a lost parent drops it from the relation index as well:
+// the index names only items the set still holds.
+TEST(ItemRelationIndex, AnItemAWalkDropsLeavesTheIndex) {
+    for (const bool search : {false, true}) {
+        SCOPED_TRACE(search);
+        ktDoc document;
+        const auto point = AddTestPoint(document, 0, 0);
+        const auto kept = AddLabel(document, point);
+        const auto orphan = AddLabel(document, point);
+        {
+            const auto doomed = std::make_shared<TestTagItem>(4, L"doomed");
+            orphan->SetParent(doomed, 1);
+        }
+        EXPECT_EQ(document.GetItemSet()->Relations().Size(), 2u);
+        if (search) {
+            EXPECT_EQ(ChildrenOf(document, point.get()), (std::vector<const ktItem*>{kept.get()}));
+        } else {
+            RecordingVisitor walk;
+            document.GetItemSet()->Visit(walk, 0);
+        }
+        EXPECT_EQ(document.GetItemSet()->Relations().Size(), 1u);
+        EXPECT_EQ(orphan->GetParentsObserver(), nullptr);
+        std::vector<const ktItem*> children;
+        document.GetItemSet()->Relations().AddChildrenOf(point.get(), children);
+        EXPECT_EQ(children, (std::vector<const ktItem*>{kept.get()}));
+    }
+}
+
+// A parent keeps its children in itself while it is in the set: its children are found
+// whether they came before or after it, after it left the set, after the set was emptied
+// and in another document once the first is gone; taking them out after their parent
+// went is safe.
+TEST(ItemRelationIndex, ChildrenAreFoundWhicheverWayTheirParentCameAndWent) {
+    const auto sorted = [](std::vector<const ktItem*> items) {
+        std::sort(items.begin(), items.end());
+        return items;
+    };
+    std::shared_ptr<ktLabel> early;
+    std::shared_ptr<ktLabel> late;
+    std::shared_ptr<ktItem> point;
+    {
+        ktDoc document;
+        point = AddTestPoint(document, 0, 0);
+        document.GetItemSet()->Remove(point);
+        early = AddLabel(document, point);
+        document.GetItemSet()->Insert(point);
+        late = AddLabel(document, point);
+        const auto third = AddLabel(document, point);
+        EXPECT_EQ(sorted(ChildrenOf(document, point.get())), sorted({early.get(), late.get(), third.get()}));
+        document.GetItemSet()->Remove(third);
+        EXPECT_EQ(sorted(ChildrenOf(document, point.get())), sorted({early.get(), late.get()}));
+        // Emptied and filled again: only the new child is the point's.
+        document.GetItemSet()->Clear();
+        document.GetItemSet()->Insert(point);
+        const auto fresh = AddLabel(document, point);
+        EXPECT_EQ(ChildrenOf(document, point.get()), (std::vector<const ktItem*>{fresh.get()}));
+    }
+    {
+        ktDoc document;
+        document.GetItemSet()->Insert(point);
+        const auto label = AddLabel(document, point);
+        const auto other = AddLabel(document, point);
+        EXPECT_EQ(sorted(ChildrenOf(document, point.get())), sorted({label.get(), other.get()}));
+        // The point leaves the set: its children are still keyed under it.
+        document.GetItemSet()->Remove(point);
+        std::vector<const ktItem*> children;
+        document.GetItemSet()->Relations().AddChildrenOf(point.get(), children);
+        EXPECT_EQ(sorted(children), sorted({label.get(), other.get()}));
+        document.GetItemSet()->Remove(other);
+        children.clear();
+        document.GetItemSet()->Relations().AddChildrenOf(point.get(), children);
+        EXPECT_EQ(children, (std::vector<const ktItem*>{label.get()}));
+        // Gone altogether: its last child still leaves the index cleanly.
+        point.reset();
+        document.GetItemSet()->Remove(label);
+        EXPECT_EQ(document.GetItemSet()->Relations().Size(), 0u);
+    }
+}
+
 TEST(ItemRelationIndex, RemovedItemsAreForgottenAndNoLongerReportToTheIndex) {
     ktDoc document;
     const auto point = AddTestPoint(document, 0, 0);
@@ -283,6 +362,33 @@ TEST(DrawOrderKeys, PlacesStayRightThroughSortingMovingAndRemoving) {
     EXPECT_FALSE(order.Contains(b.get()));
     order.InsertBefore(Tag(L"y"), c.get());
     EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"a", L"x", L"y", L"c"}));
+}
+
+// An item drawn twice by mistake, and an item drawn by two lists: each list finds every
+// entry of it and places others before its first.
+TEST(DrawOrderKeys, ItemsDrawnTwiceOrByTwoListsKeepAllTheirEntries) {
+    ktDocDrawOrderList order;
+    ktDocDrawOrderList other;
+    const auto a = Tag(L"a");
+    const auto b = Tag(L"b");
+    for (const auto& item : {a, b, a}) order.Append(item);
+    other.Append(b);
+    other.Append(a);
+    order.MoveBy(a, 1);
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"b", L"a", L"a"}));
+    order.InsertBefore(Tag(L"x"), a.get());
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"b", L"x", L"a", L"a"}));
+    order.BringToFront(b);
+    order.InsertBeforeFirstOf(Tag(L"y"), {b, a});
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"y", L"a", L"a", L"b"}));
+    order.Remove(a.get());
+    EXPECT_FALSE(order.Contains(a.get()));
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"y", L"b"}));
+    other.InsertBefore(Tag(L"z"), a.get());
+    EXPECT_EQ(DrawnTags(other), (std::vector<std::wstring>{L"b", L"z", L"a"}));
+    order.Append(a);
+    order.InsertBefore(Tag(L"w"), a.get());
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"y", L"b", L"w", L"a"}));
 }
 
 }  // namespace test_item_relation_index
