@@ -8,6 +8,7 @@
 #include "doc/file/stored_expressions.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/attached_item.h"
+#include "doc/items/label.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
 #include "engine/constraint/variable_engine.h"
@@ -260,20 +261,29 @@ bool DecimalIdValue(std::wstring_view id, std::uint64_t& value) {
 }
 }  // namespace
 
-ktItemWeakRef& ktDocXmlParser::IdEntry(std::wstring_view id) {
+ktDocXmlParser::IdItem& ktDocXmlParser::IdEntry(std::wstring_view id) {
     std::uint64_t number = 0;
     if (DecimalIdValue(id, number)) return numberedItems_[number];
     const auto found = namedItems_.find(id);
     if (found != namedItems_.end()) return found->second;
-    return namedItems_.emplace(std::wstring(id), ktItemWeakRef()).first->second;
+    return namedItems_.emplace(std::wstring(id), IdItem()).first->second;
 }
 
-void ktDocXmlParser::RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index) {
-    ktItemWeakRef& entry = IdEntry(id);
+const ktDocXmlParser::IdItem* ktDocXmlParser::FindIdEntry(std::wstring_view id) const {
+    std::uint64_t number = 0;
+    if (DecimalIdValue(id, number)) return numberedItems_.find(number);
+    const auto found = namedItems_.find(id);
+    return found == namedItems_.end() ? nullptr : &found->second;
+}
+
+void ktDocXmlParser::RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index,
+                                  const ktItemWeakRef& label) {
+    IdItem& entry = IdEntry(id);
     // Another item under an id read before: references after it reach this one.
-    if (!id.empty() && !item.expired() && !entry.expired() && entry.lock() != item.lock())
+    if (!id.empty() && !item.expired() && !entry.item.expired() && entry.item.lock() != item.lock())
         CountRunningElement(&LoadSummaryCounts::repeatedIds);
-    entry = item;
+    entry.item = item;
+    entry.label = label;
     if (!item.expired()) indexes_.push_back(ItemNumber{item, index});
     currentItem_ = item;
     pendingDisplayProperties_.RemoveFromPropertyMask(pendingDisplayProperties_.GetPropertyMask());
@@ -322,14 +332,14 @@ wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktI
 }
 
 ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id) const {
+    const IdItem* entry = nullptr;
+    return FindItem(id, entry);
+}
+
+ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id, const IdItem*& entry) const {
+    entry = FindIdEntry(id);
     ktItemWeakRef item;
-    std::uint64_t number = 0;
-    if (DecimalIdValue(id, number)) {
-        const ktItemWeakRef* found = numberedItems_.find(number);
-        if (found != nullptr) item = *found;
-    } else if (const auto found = namedItems_.find(id); found != namedItems_.end()) {
-        item = found->second;
-    }
+    if (entry != nullptr) item = entry->item;
     // "0" is the writer's "none"; any other id that names nothing is a reference the
     // element cannot keep: to itself when it is the element's own id (which is entered
     // only once the element's item exists), else to an object that is not there.
@@ -502,12 +512,28 @@ wxString ktDocXmlParser::GetChildValue(const char* key, int i) const {
     return ValueAt(found != nullptr ? &found->values : nullptr, i);
 }
 
+namespace {
+// Whether the label is there and attached to the point first, with every parent there:
+// what the document's search asks of the label it answers.
+bool IsLabelOf(const ktItemWeakRef& label, const ktItemWeakRef& point) {
+    const ktItemPtr locked = label.lock();
+    const auto* found = dynamic_cast<const ktLabel*>(locked.get());
+    if (found == nullptr) return false;
+    const std::vector<ktItemWeakRef>& parents = found->GetParentVector();
+    return !parents.empty() && SameItem(parents.front(), point) && !found->HasMissingParent();
+}
+}  // namespace
+
 ktItemWeakRef ktDocXmlParser::FindLabelOfSingleParent() const {
     const ChildList* parents = FindChildList("parent");
     if (document_ == nullptr || parents == nullptr || parents->values.size() != 1) return ktItemWeakRef();
     const wxString& id = parents->values.front();
-    const ktItemWeakRef parent = FindItem(std::wstring_view(id.wc_str(), id.length()));
+    const IdItem* entry = nullptr;
+    const ktItemWeakRef parent = FindItem(std::wstring_view(id.wc_str(), id.length()), entry);
     if (parent.expired()) return ktItemWeakRef();
+    // The label made with the point is the one the search finds: labels are made only
+    // with a new point, and keep the parent they were made with.
+    if (IsLabelOf(entry->label, parent)) return entry->label;
     return document_->FindLabelForPoint(parent);
 }
 

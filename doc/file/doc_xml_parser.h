@@ -159,9 +159,13 @@ class ktDocXmlParser : public ktXMLParser {
     void RegisterItem(const wxString& id, const ktItemWeakRef& item, int index) {
         RegisterItem(std::wstring_view(id.wc_str(), id.length()), item, index);
     }
-    void RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index);
-    void RegisterItem(const std::wstring& id, const ktItemWeakRef& item, int index) {
-        RegisterItem(std::wstring_view(id), item, index);
+    // label: the name label the document made with the item, when the caller has it;
+    // FindLabelOfSingleParent then takes it without a search.
+    void RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index,
+                      const ktItemWeakRef& label = ktItemWeakRef());
+    void RegisterItem(const std::wstring& id, const ktItemWeakRef& item, int index,
+                      const ktItemWeakRef& label = ktItemWeakRef()) {
+        RegisterItem(std::wstring_view(id), item, index, label);
     }
     void RegisterItem(const wchar_t* id, const ktItemWeakRef& item, int index) {
         RegisterItem(std::wstring_view(id), item, index);
@@ -332,13 +336,23 @@ class ktDocXmlParser : public ktXMLParser {
             return std::hash<std::wstring_view>{}(id);
         }
     };
+    // What an id stands for: the item, and the name label the document made with it
+    // (empty unless the registration gave one).
+    struct IdItem {
+        ktItemWeakRef item;
+        ktItemWeakRef label;
+    };
     // The entry for the id, made empty when there is none yet; good until the next entry.
-    ktItemWeakRef& IdEntry(std::wstring_view id);
+    IdItem& IdEntry(std::wstring_view id);
+    // The entry of the id; null when the id was never registered.
+    const IdItem* FindIdEntry(std::wstring_view id) const;
+    // FindItem's answer with the entry it was found in (null when none).
+    ktItemWeakRef FindItem(std::wstring_view id, const IdItem*& entry) const;
     // The program writes every id as a decimal number: those ids are kept by their value
     // (one text, one number), so that neither entering nor finding one makes a string.
     // Any other id text is kept as text.
-    ktAddressMap<std::uint64_t, ktItemWeakRef> numberedItems_;
-    std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> namedItems_;
+    ktAddressMap<std::uint64_t, IdItem> numberedItems_;
+    std::unordered_map<std::wstring, IdItem, IdHash, std::equal_to<>> namedItems_;
     // The draw keys in the order they were given; the last key given to an item counts.
     // A list rather than a table by item: a read gives thousands of keys one by one and
     // looks them up only once, when it sorts the drawing order.

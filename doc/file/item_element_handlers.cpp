@@ -77,8 +77,9 @@ void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     const s_point position = ReadPoint(attributes, L"x", L"y");
     // A name another object holds already stays with that object; this point then gets
     // the next name of its series.
-    const ktItemWeakRef item = document->AddReadPoint(position, wxString(name));
-    Parser()->RegisterItem(id, item, index);
+    ktItemWeakRef label;
+    const ktItemWeakRef item = document->AddReadPoint(position, wxString(name), &label);
+    Parser()->RegisterItem(id, item, index, label);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
 
