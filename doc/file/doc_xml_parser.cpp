@@ -119,6 +119,8 @@ namespace {
 // small only a few regrowths).
 constexpr std::size_t kTextBytesPerItem = 256;
 constexpr std::size_t kEventsPerItem = 3;
+// Ids below this number are kept in the reader's list whatever the size of the text.
+constexpr std::uint64_t kDenseIdsOfAnyText = 4096;
 }  // namespace
 
 ktDocXmlParser::ktDocXmlParser(ktDoc* document, int pasteMode)
@@ -152,7 +154,11 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     // Room for the items at once: growing tables of thousands of entries step by step
     // costs more than the reading of the entries.
     indexes_.reserve(items);
-    numberedItems_.reserve(items);
+    // Room for the ids the writer gives such a text, and for a number of ids of any text
+    // that cannot make the list large. Set once: ids entered by an earlier parse stay
+    // where they were entered.
+    if (denseLimit_ == 0) denseLimit_ = std::max<std::uint64_t>(kDenseIdsOfAnyText, std::uint64_t{2} * items + 1);
+    if (denseItems_.size() < items + 1) denseItems_.resize(std::min<std::size_t>(items + 1, denseLimit_));
     drawKeys_.reserve(items);
     if (ktDocItemSet* set = document_->GetItemSet()) set->Reserve(items);
     itemsBeforePaste_.clear();
@@ -263,7 +269,14 @@ bool DecimalIdValue(std::wstring_view id, std::uint64_t& value) {
 
 ktDocXmlParser::IdItem& ktDocXmlParser::IdEntry(std::wstring_view id) {
     std::uint64_t number = 0;
-    if (DecimalIdValue(id, number)) return numberedItems_[number];
+    if (DecimalIdValue(id, number)) {
+        if (number >= denseLimit_) return numberedItems_[number];
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= denseItems_.size())
+            denseItems_.resize(std::min<std::size_t>(std::max(at + 1, denseItems_.size() * 2),
+                                                     static_cast<std::size_t>(denseLimit_)));
+        return denseItems_[at];
+    }
     const auto found = namedItems_.find(id);
     if (found != namedItems_.end()) return found->second;
     return namedItems_.emplace(std::wstring(id), IdItem()).first->second;
@@ -271,7 +284,11 @@ ktDocXmlParser::IdItem& ktDocXmlParser::IdEntry(std::wstring_view id) {
 
 const ktDocXmlParser::IdItem* ktDocXmlParser::FindIdEntry(std::wstring_view id) const {
     std::uint64_t number = 0;
-    if (DecimalIdValue(id, number)) return numberedItems_.find(number);
+    if (DecimalIdValue(id, number)) {
+        if (number >= denseLimit_) return numberedItems_.find(number);
+        // An id never entered has an empty entry, which finds no item, as no entry does.
+        return number < denseItems_.size() ? &denseItems_[static_cast<std::size_t>(number)] : nullptr;
+    }
     const auto found = namedItems_.find(id);
     return found == namedItems_.end() ? nullptr : &found->second;
 }

@@ -350,7 +350,12 @@ class ktDocXmlParser : public ktXMLParser {
     ktItemWeakRef FindItem(std::wstring_view id, const IdItem*& entry) const;
     // The program writes every id as a decimal number: those ids are kept by their value
     // (one text, one number), so that neither entering nor finding one makes a string.
-    // Any other id text is kept as text.
+    // Any other id text is kept as text. The writer numbers the items of a document from
+    // 1 up: such ids index a list directly, without a probe of a table; only numbers far
+    // beyond the items of the text (a hand-written or damaged file) go to the table.
+    std::vector<IdItem> denseItems_;
+    // Ids below it go to the list (which grows to it at most).
+    std::uint64_t denseLimit_ = 0;
     ktAddressMap<std::uint64_t, IdItem> numberedItems_;
     std::unordered_map<std::wstring, IdItem, IdHash, std::equal_to<>> namedItems_;
     // The draw keys in the order they were given; the last key given to an item counts.
