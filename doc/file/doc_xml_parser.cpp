@@ -119,6 +119,8 @@ namespace {
 // small only a few regrowths).
 constexpr std::size_t kTextBytesPerItem = 256;
 constexpr std::size_t kEventsPerItem = 3;
+// The depth of the item elements: root, "document", item.
+constexpr std::size_t kItemDepth = 3;
 // Ids below this number are kept in the reader's list whatever the size of the text.
 constexpr std::uint64_t kDenseIdsOfAnyText = 4096;
 }  // namespace
@@ -140,7 +142,12 @@ bool ktDocXmlParser::ParseMemory(const void* bytes, std::size_t byteCount) {
 }
 
 bool ktDocXmlParser::ParseRecorded(const ktXmlEventLog& log) {
-    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true, log.Events().size() / kEventsPerItem);
+    // A document's items are the elements inside its "document" element, under the
+    // root; a label made with its point has an element of its own there too. The
+    // settings and page elements beside them are a few dozen.
+    std::size_t items = log.StartsAtDepth(kItemDepth);
+    if (items == 0) items = log.Events().size() / kEventsPerItem;
+    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true, items);
 }
 
 bool ktDocXmlParser::ParseString(const wxString& text) {
