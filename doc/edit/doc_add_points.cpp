@@ -26,6 +26,11 @@
 
 namespace qb {
 
+wxString ktDoc::AddStepName(const char* action) const {
+    // Only the outermost step keeps its name.
+    return GetCommandDepth() > 0 ? wxString() : wxGetTranslation(wxString::FromAscii(action));
+}
+
 ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
     if (itemSet_ == nullptr) return {};
     // Only a hidden point is reused (shown again); a visible point at the same place is
@@ -49,15 +54,15 @@ ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
     return item;
 }
 
-ktItemWeakRef ktDoc::AddReadPoint(const s_point& position, const wxString& name, ktItemWeakRef* label) {
+ktItemWeakRef ktDoc::AddReadPoint(const s_point& position, const std::wstring& name, ktItemWeakRef* label) {
     if (label != nullptr) label->reset();
     if (itemSet_ == nullptr) return {};
     // One step and hold for the whole add: a file adds thousands of points, and the
     // engine-object form's own nested pair would change nothing inside this one.
-    CommandScope step(this, wxGetTranslation(wxS("Add Point")));
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Point")));
     UpdateLock hold(this);
-    const HBGObject point = GetEngine()->AddPointNamed(SymPoint(SymScalar(position.x), SymScalar(position.y)),
-                                                       HBName(name.ToStdWstring()));
+    const HBGObject point =
+        GetEngine()->AddPointNamed(SymPoint(SymScalar(position.x), SymScalar(position.y)), HBName(name));
     if (!point) return {};
     const ktItemWeakRef item = EnterPointItem(point, label);
     if (!item.expired()) step.SetDiscard(false);
@@ -66,7 +71,7 @@ ktItemWeakRef ktDoc::AddReadPoint(const s_point& position, const wxString& name,
 
 ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
     if (itemSet_ == nullptr || !point) return {};
-    CommandScope step(this, wxGetTranslation(wxS("Add Point")));
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Point")));
     UpdateLock hold(this);
     const ktItemWeakRef item = EnterPointItem(point, nullptr);
     step.SetDiscard(false);
@@ -112,7 +117,7 @@ ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeak
     const ktItemWeakRef existing = ShowEquivalent(FindEquivalentLineSegment(a, b));
     if (!existing.expired()) return existing;
 
-    CommandScope step(this, wxGetTranslation(wxS("Add Line Segment")));
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Line Segment")));
     UpdateLock hold(this);
     const HBGObject segment = GetEngine()->AddSegment(a, b, false);
     if (!segment) return {};
@@ -124,7 +129,7 @@ ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeak
 
 ktItemWeakRef ktDoc::AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents) {
     if (itemSet_ == nullptr || !segment) return {};
-    CommandScope step(this, wxGetTranslation(wxS("Add Line Segment")));
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Line Segment")));
     UpdateLock hold(this);
     const ktItemWeakRef item = EnterSegmentItem(segment, parents);
     step.SetDiscard(false);

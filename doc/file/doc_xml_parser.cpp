@@ -376,9 +376,14 @@ ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id, const IdItem*& entr
 void ktDocXmlParser::SetDrawIndex(int drawIndex) { SetDrawIndex(currentItem_, drawIndex); }
 
 void ktDocXmlParser::SetDrawIndex(const ktItemWeakRef& item, int drawIndex) {
+    // A key read from the file needs only to know that the item is there.
+    if (drawIndex != -1) {
+        if (!item.expired()) drawKeys_.push_back(ItemNumber{item, drawIndex});
+        return;
+    }
     const ktItemPtr locked = item.lock();
     if (!locked) return;
-    drawKeys_.push_back(ItemNumber{item, drawIndex != -1 ? drawIndex : -locked->GetDrawCategory()});
+    drawKeys_.push_back(ItemNumber{item, -locked->GetDrawCategory()});
 }
 
 bool ktDocXmlParser::GetDrawKey(const ktItemWeakRef& item, int& key) const {
@@ -586,8 +591,9 @@ bool ktDocXmlParser::IsExistingFunctionVariableName(const wxString& name) const 
 }
 
 void ktDocXmlParser::ClearPendingValues() {
-    ClearExpressions();
-    ClearAnnotations();
+    // Most items leave none: a clear of an empty table still sweeps its buckets.
+    if (!expressions_.empty()) ClearExpressions();
+    if (!annotations_.empty()) ClearAnnotations();
     ClearChildLists();
 }
 

@@ -78,7 +78,7 @@ void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     // A name another object holds already stays with that object; this point then gets
     // the next name of its series.
     ktItemWeakRef label;
-    const ktItemWeakRef item = document->AddReadPoint(position, wxString(name), &label);
+    const ktItemWeakRef item = document->AddReadPoint(position, name, &label);
     Parser()->RegisterItem(id, item, index, label);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }

@@ -518,7 +518,7 @@ public:
     // name already (then from its series, as any new point). With label, also the name
     // label made with it (empty when no point was made), so that the reader need not
     // search for it.
-    ktItemWeakRef AddReadPoint(const s_point& position, const wxString& name, ktItemWeakRef* label = nullptr);
+    ktItemWeakRef AddReadPoint(const s_point& position, const std::wstring& name, ktItemWeakRef* label = nullptr);
     // The item (and label) of an engine point that exists already.
     ktItemWeakRef AddPoint(const HBGObject& point);
     // The segment between two point items, or the existing one between them (either way).
@@ -1397,6 +1397,9 @@ private:
     // kept the new object.
     bool ReplaceConstraintObject(const ktItemPtr& item, const HBGObject& old, const std::function<HBGObject()>& makeNew,
                                  const std::function<HBGObject()>& makeOld);
+    // The name of a step the add opens: translated only for the outermost step, the one
+    // whose name is kept (a read opens thousands of nested ones).
+    wxString AddStepName(const char* action) const;
     // The point item of an engine point and its name label, entered in the item set within
     // the caller's step and hold (edit/doc_add_points.cpp).
     ktItemWeakRef EnterPointItem(const HBGObject& point, ktItemWeakRef* label);
