@@ -227,9 +227,17 @@ void ktDocXmlParser::ApplyIndexes() {
         if (!item || !seen.try_emplace(item.get(), true).second || entry->number < 0) continue;
         moves.emplace_back(entry->number, std::move(item));
     }
-    std::reverse(moves.begin(), moves.end());
-    std::stable_sort(moves.begin(), moves.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byPosition = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // The writer numbers the items down from the last position in the order it writes
+    // them: met backwards, they ascend already, and with no two alike the order of
+    // their reading decides nothing.
+    const bool ascending = std::adjacent_find(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+                               return a.first >= b.first;
+                           }) == moves.end();
+    if (!ascending) {
+        std::reverse(moves.begin(), moves.end());
+        std::stable_sort(moves.begin(), moves.end(), byPosition);
+    }
     // The engine ignores positions beyond its objects (a damaged file).
     for (const auto& [index, item] : moves) document_->SetEngineOrder(*item, index);
 }
