@@ -18,7 +18,12 @@ namespace qb {
 // --- Handler base ------------------------------------------------------------------------
 
 int ktDocXmlParser::ktDocXmlHandler::ReadAttachMode(XmlAttributeMap& attributes) {
-    const std::wstring& mode = attributes[L"attach_mode"];
+    XmlAttributeMap::Hint hint;
+    return ReadAttachMode(attributes, hint);
+}
+
+int ktDocXmlParser::ktDocXmlHandler::ReadAttachMode(XmlAttributeMap& attributes, XmlAttributeMap::Hint& hint) {
+    const std::wstring& mode = attributes.Value(L"attach_mode", hint);
     pendingAttachMode_ = mode.empty() || mode == L"constant_clearance" ? 1 : 0;
     return pendingAttachMode_;
 }
@@ -62,14 +67,30 @@ const std::wstring* GivenAttribute(XmlAttributeMap& attributes, std::wstring_vie
     const XmlAttributeMap::Entry& entry = attributes.FindOrInsert(name, inserted);
     return entry.given ? &entry.value : nullptr;
 }
+
+const std::wstring* GivenAttribute(XmlAttributeMap& attributes, std::wstring_view name,
+                                   XmlAttributeMap::Hint& hint) {
+    bool inserted = false;
+    const XmlAttributeMap::Entry& entry = attributes.FindOrInsert(name, inserted, hint);
+    return entry.given ? &entry.value : nullptr;
+}
 }  // namespace
 
 s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(XmlAttributeMap& attributes, std::wstring_view x,
                                                    std::wstring_view y) const {
+    XmlAttributeMap::Hint xHint;
+    XmlAttributeMap::Hint yHint;
+    return ReadPoint(attributes, x, y, xHint, yHint);
+}
+
+s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(XmlAttributeMap& attributes, std::wstring_view x,
+                                                   std::wstring_view y, XmlAttributeMap::Hint& xHint,
+                                                   XmlAttributeMap::Hint& yHint) const {
     double coordinates[2] = {0.0, 0.0};
     const std::wstring_view names[2] = {x, y};
+    XmlAttributeMap::Hint* hints[2] = {&xHint, &yHint};
     for (int i = 0; i < 2; ++i) {
-        const std::wstring* text = GivenAttribute(attributes, names[i]);
+        const std::wstring* text = GivenAttribute(attributes, names[i], *hints[i]);
         if (text != nullptr && !ReadReal(*text, coordinates[i]) && parser_ != nullptr)
             parser_->NoteCoordinateNotANumber();
     }

@@ -76,6 +76,7 @@ class ktDocXmlParser : public ktXMLParser {
         // "attach_mode": 1 when absent or "constant_clearance", 0 for any other text
         // (letter case counts). Also kept as the pending attach mode.
         int ReadAttachMode(XmlAttributeMap& attributes);
+        int ReadAttachMode(XmlAttributeMap& attributes, XmlAttributeMap::Hint& hint);
         int PendingAttachMode() const noexcept { return pendingAttachMode_; }
 
         // The point of the two named coordinate attributes as ReadPoint reads them. A
@@ -84,6 +85,10 @@ class ktDocXmlParser : public ktXMLParser {
         // report. Read from the map, not from texts: only the map knows an attribute
         // written empty from a missing one.
         s_point ReadPoint(XmlAttributeMap& attributes, std::wstring_view x, std::wstring_view y) const;
+        // The same through hints kept for the two names (see XmlAttributeMap::Hint), for
+        // the handlers of the elements a document has thousands of.
+        s_point ReadPoint(XmlAttributeMap& attributes, std::wstring_view x, std::wstring_view y,
+                          XmlAttributeMap::Hint& xHint, XmlAttributeMap::Hint& yHint) const;
         // A whole decimal real or integer attribute, the fallback when it is missing; a
         // value the element carries that is no such number reads as the fallback too and
         // goes to the load report.
