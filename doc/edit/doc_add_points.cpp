@@ -26,6 +26,11 @@
 
 namespace qb {
 
+wxString ktDoc::AddStepName(const char* action) const {
+    // Only the outermost step keeps its name.
+    return GetCommandDepth() > 0 ? wxString() : wxGetTranslation(wxString::FromAscii(action));
+}
+
 ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
     if (itemSet_ == nullptr) return {};
     // Only a hidden point is reused (shown again); a visible point at the same place is
@@ -49,32 +54,41 @@ ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
     return item;
 }
 
-ktItemWeakRef ktDoc::AddReadPoint(const s_point& position, const wxString& name) {
+ktItemWeakRef ktDoc::AddReadPoint(const s_point& position, const std::wstring& name, ktItemWeakRef* label) {
+    if (label != nullptr) label->reset();
     if (itemSet_ == nullptr) return {};
-    CommandScope step(this, wxGetTranslation(wxS("Add Point")));
+    // One step and hold for the whole add: a file adds thousands of points, and the
+    // engine-object form's own nested pair would change nothing inside this one.
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Point")));
     UpdateLock hold(this);
-    const HBGObject point = GetEngine()->AddPointNamed(SymPoint(SymScalar(position.x), SymScalar(position.y)),
-                                                       HBName(name.ToStdWstring()));
+    const HBGObject point =
+        GetEngine()->AddPointNamed(SymPoint(SymScalar(position.x), SymScalar(position.y)), HBName(name));
     if (!point) return {};
-    const ktItemWeakRef item = AddPoint(point);
+    const ktItemWeakRef item = EnterPointItem(point, label);
     if (!item.expired()) step.SetDiscard(false);
     return item;
 }
 
 ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
     if (itemSet_ == nullptr || !point) return {};
-    CommandScope step(this, wxGetTranslation(wxS("Add Point")));
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Point")));
     UpdateLock hold(this);
+    const ktItemWeakRef item = EnterPointItem(point, nullptr);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::EnterPointItem(const HBGObject& point, ktItemWeakRef* label) {
     auto item = std::make_shared<ktPoint>(point);
     itemSet_->Insert(item);
     // Every point shows its name beside it. The label enters the set with its parent,
     // so that the set's index keys it once.
-    auto label = std::make_shared<ktLabel>();
-    label->SetParent(item, 0);
-    label->SetBehavior(std::make_shared<ktPointAttachment>());
-    itemSet_->Insert(label);
+    auto pointLabel = std::make_shared<ktLabel>();
+    pointLabel->SetParent(item, 0);
+    pointLabel->SetBehavior(std::make_shared<ktPointAttachment>());
+    itemSet_->Insert(pointLabel);
+    if (label != nullptr) *label = pointLabel;
     Modify(true);
-    step.SetDiscard(false);
     return item;
 }
 
@@ -103,11 +117,11 @@ ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeak
     const ktItemWeakRef existing = ShowEquivalent(FindEquivalentLineSegment(a, b));
     if (!existing.expired()) return existing;
 
-    CommandScope step(this, wxGetTranslation(wxS("Add Line Segment")));
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Line Segment")));
     UpdateLock hold(this);
     const HBGObject segment = GetEngine()->AddSegment(a, b, false);
     if (!segment) return {};
-    const ktItemWeakRef item = AddLineSegment(segment, {from, to});
+    const ktItemWeakRef item = EnterSegmentItem(segment, {from, to});
     // As for a point: an add called on its own leaves its entry too.
     if (!item.expired()) step.SetDiscard(false);
     return item;
@@ -115,13 +129,18 @@ ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeak
 
 ktItemWeakRef ktDoc::AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents) {
     if (itemSet_ == nullptr || !segment) return {};
-    CommandScope step(this, wxGetTranslation(wxS("Add Line Segment")));
+    CommandScope step(this, AddStepName(wxTRANSLATE("Add Line Segment")));
     UpdateLock hold(this);
+    const ktItemWeakRef item = EnterSegmentItem(segment, parents);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::EnterSegmentItem(const HBGObject& segment, const std::vector<ktItemPtr>& parents) {
     auto item = std::make_shared<ktLineSegment>(segment);
     // Drawn below its end points, so that the points stay clickable.
     itemSet_->InsertWithParents(item, parents);
     Modify(true);
-    step.SetDiscard(false);
     return item;
 }
 

@@ -8,6 +8,7 @@
 #include "doc/file/stored_expressions.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/attached_item.h"
+#include "doc/items/label.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
 #include "engine/constraint/variable_engine.h"
@@ -17,7 +18,12 @@ namespace qb {
 // --- Handler base ------------------------------------------------------------------------
 
 int ktDocXmlParser::ktDocXmlHandler::ReadAttachMode(XmlAttributeMap& attributes) {
-    const std::wstring& mode = attributes[L"attach_mode"];
+    XmlAttributeMap::Hint hint;
+    return ReadAttachMode(attributes, hint);
+}
+
+int ktDocXmlParser::ktDocXmlHandler::ReadAttachMode(XmlAttributeMap& attributes, XmlAttributeMap::Hint& hint) {
+    const std::wstring& mode = attributes.Value(L"attach_mode", hint);
     pendingAttachMode_ = mode.empty() || mode == L"constant_clearance" ? 1 : 0;
     return pendingAttachMode_;
 }
@@ -61,14 +67,30 @@ const std::wstring* GivenAttribute(XmlAttributeMap& attributes, std::wstring_vie
     const XmlAttributeMap::Entry& entry = attributes.FindOrInsert(name, inserted);
     return entry.given ? &entry.value : nullptr;
 }
+
+const std::wstring* GivenAttribute(XmlAttributeMap& attributes, std::wstring_view name,
+                                   XmlAttributeMap::Hint& hint) {
+    bool inserted = false;
+    const XmlAttributeMap::Entry& entry = attributes.FindOrInsert(name, inserted, hint);
+    return entry.given ? &entry.value : nullptr;
+}
 }  // namespace
 
 s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(XmlAttributeMap& attributes, std::wstring_view x,
                                                    std::wstring_view y) const {
+    XmlAttributeMap::Hint xHint;
+    XmlAttributeMap::Hint yHint;
+    return ReadPoint(attributes, x, y, xHint, yHint);
+}
+
+s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(XmlAttributeMap& attributes, std::wstring_view x,
+                                                   std::wstring_view y, XmlAttributeMap::Hint& xHint,
+                                                   XmlAttributeMap::Hint& yHint) const {
     double coordinates[2] = {0.0, 0.0};
     const std::wstring_view names[2] = {x, y};
+    XmlAttributeMap::Hint* hints[2] = {&xHint, &yHint};
     for (int i = 0; i < 2; ++i) {
-        const std::wstring* text = GivenAttribute(attributes, names[i]);
+        const std::wstring* text = GivenAttribute(attributes, names[i], *hints[i]);
         if (text != nullptr && !ReadReal(*text, coordinates[i]) && parser_ != nullptr)
             parser_->NoteCoordinateNotANumber();
     }
@@ -118,6 +140,10 @@ namespace {
 // small only a few regrowths).
 constexpr std::size_t kTextBytesPerItem = 256;
 constexpr std::size_t kEventsPerItem = 3;
+// The depth of the item elements: root, "document", item.
+constexpr std::size_t kItemDepth = 3;
+// Ids below this number are kept in the reader's list whatever the size of the text.
+constexpr std::uint64_t kDenseIdsOfAnyText = 4096;
 }  // namespace
 
 ktDocXmlParser::ktDocXmlParser(ktDoc* document, int pasteMode)
@@ -137,7 +163,12 @@ bool ktDocXmlParser::ParseMemory(const void* bytes, std::size_t byteCount) {
 }
 
 bool ktDocXmlParser::ParseRecorded(const ktXmlEventLog& log) {
-    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true, log.Events().size() / kEventsPerItem);
+    // A document's items are the elements inside its "document" element, under the
+    // root; a label made with its point has an element of its own there too. The
+    // settings and page elements beside them are a few dozen.
+    std::size_t items = log.StartsAtDepth(kItemDepth);
+    if (items == 0) items = log.Events().size() / kEventsPerItem;
+    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true, items);
 }
 
 bool ktDocXmlParser::ParseString(const wxString& text) {
@@ -151,7 +182,11 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     // Room for the items at once: growing tables of thousands of entries step by step
     // costs more than the reading of the entries.
     indexes_.reserve(items);
-    numberedItems_.reserve(items);
+    // Room for the ids the writer gives such a text, and for a number of ids of any text
+    // that cannot make the list large. Set once: ids entered by an earlier parse stay
+    // where they were entered.
+    if (denseLimit_ == 0) denseLimit_ = std::max<std::uint64_t>(kDenseIdsOfAnyText, std::uint64_t{2} * items + 1);
+    if (denseItems_.size() < items + 1) denseItems_.resize(std::min<std::size_t>(items + 1, denseLimit_));
     drawKeys_.reserve(items);
     if (ktDocItemSet* set = document_->GetItemSet()) set->Reserve(items);
     itemsBeforePaste_.clear();
@@ -213,9 +248,17 @@ void ktDocXmlParser::ApplyIndexes() {
         if (!item || !seen.try_emplace(item.get(), true).second || entry->number < 0) continue;
         moves.emplace_back(entry->number, std::move(item));
     }
-    std::reverse(moves.begin(), moves.end());
-    std::stable_sort(moves.begin(), moves.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byPosition = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // The writer numbers the items down from the last position in the order it writes
+    // them: met backwards, they ascend already, and with no two alike the order of
+    // their reading decides nothing.
+    const bool ascending = std::adjacent_find(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+                               return a.first >= b.first;
+                           }) == moves.end();
+    if (!ascending) {
+        std::reverse(moves.begin(), moves.end());
+        std::stable_sort(moves.begin(), moves.end(), byPosition);
+    }
     // The engine ignores positions beyond its objects (a damaged file).
     for (const auto& [index, item] : moves) document_->SetEngineOrder(*item, index);
 }
@@ -260,20 +303,40 @@ bool DecimalIdValue(std::wstring_view id, std::uint64_t& value) {
 }
 }  // namespace
 
-ktItemWeakRef& ktDocXmlParser::IdEntry(std::wstring_view id) {
+ktDocXmlParser::IdItem& ktDocXmlParser::IdEntry(std::wstring_view id) {
     std::uint64_t number = 0;
-    if (DecimalIdValue(id, number)) return numberedItems_[number];
+    if (DecimalIdValue(id, number)) {
+        if (number >= denseLimit_) return numberedItems_[number];
+        const auto at = static_cast<std::size_t>(number);
+        if (at >= denseItems_.size())
+            denseItems_.resize(std::min<std::size_t>(std::max(at + 1, denseItems_.size() * 2),
+                                                     static_cast<std::size_t>(denseLimit_)));
+        return denseItems_[at];
+    }
     const auto found = namedItems_.find(id);
     if (found != namedItems_.end()) return found->second;
-    return namedItems_.emplace(std::wstring(id), ktItemWeakRef()).first->second;
+    return namedItems_.emplace(std::wstring(id), IdItem()).first->second;
 }
 
-void ktDocXmlParser::RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index) {
-    ktItemWeakRef& entry = IdEntry(id);
+const ktDocXmlParser::IdItem* ktDocXmlParser::FindIdEntry(std::wstring_view id) const {
+    std::uint64_t number = 0;
+    if (DecimalIdValue(id, number)) {
+        if (number >= denseLimit_) return numberedItems_.find(number);
+        // An id never entered has an empty entry, which finds no item, as no entry does.
+        return number < denseItems_.size() ? &denseItems_[static_cast<std::size_t>(number)] : nullptr;
+    }
+    const auto found = namedItems_.find(id);
+    return found == namedItems_.end() ? nullptr : &found->second;
+}
+
+void ktDocXmlParser::RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index,
+                                  const ktItemWeakRef& label) {
+    IdItem& entry = IdEntry(id);
     // Another item under an id read before: references after it reach this one.
-    if (!id.empty() && !item.expired() && !entry.expired() && entry.lock() != item.lock())
+    if (!id.empty() && !item.expired() && !entry.item.expired() && entry.item.lock() != item.lock())
         CountRunningElement(&LoadSummaryCounts::repeatedIds);
-    entry = item;
+    entry.item = item;
+    entry.label = label;
     if (!item.expired()) indexes_.push_back(ItemNumber{item, index});
     currentItem_ = item;
     pendingDisplayProperties_.RemoveFromPropertyMask(pendingDisplayProperties_.GetPropertyMask());
@@ -322,14 +385,14 @@ wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktI
 }
 
 ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id) const {
+    const IdItem* entry = nullptr;
+    return FindItem(id, entry);
+}
+
+ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id, const IdItem*& entry) const {
+    entry = FindIdEntry(id);
     ktItemWeakRef item;
-    std::uint64_t number = 0;
-    if (DecimalIdValue(id, number)) {
-        const ktItemWeakRef* found = numberedItems_.find(number);
-        if (found != nullptr) item = *found;
-    } else if (const auto found = namedItems_.find(id); found != namedItems_.end()) {
-        item = found->second;
-    }
+    if (entry != nullptr) item = entry->item;
     // "0" is the writer's "none"; any other id that names nothing is a reference the
     // element cannot keep: to itself when it is the element's own id (which is entered
     // only once the element's item exists), else to an object that is not there.
@@ -342,9 +405,14 @@ ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id) const {
 void ktDocXmlParser::SetDrawIndex(int drawIndex) { SetDrawIndex(currentItem_, drawIndex); }
 
 void ktDocXmlParser::SetDrawIndex(const ktItemWeakRef& item, int drawIndex) {
+    // A key read from the file needs only to know that the item is there.
+    if (drawIndex != -1) {
+        if (!item.expired()) drawKeys_.push_back(ItemNumber{item, drawIndex});
+        return;
+    }
     const ktItemPtr locked = item.lock();
     if (!locked) return;
-    drawKeys_.push_back(ItemNumber{item, drawIndex != -1 ? drawIndex : -locked->GetDrawCategory()});
+    drawKeys_.push_back(ItemNumber{item, -locked->GetDrawCategory()});
 }
 
 bool ktDocXmlParser::GetDrawKey(const ktItemWeakRef& item, int& key) const {
@@ -502,12 +570,28 @@ wxString ktDocXmlParser::GetChildValue(const char* key, int i) const {
     return ValueAt(found != nullptr ? &found->values : nullptr, i);
 }
 
+namespace {
+// Whether the label is there and attached to the point first, with every parent there:
+// what the document's search asks of the label it answers.
+bool IsLabelOf(const ktItemWeakRef& label, const ktItemWeakRef& point) {
+    const ktItemPtr locked = label.lock();
+    const auto* found = dynamic_cast<const ktLabel*>(locked.get());
+    if (found == nullptr) return false;
+    const std::vector<ktItemWeakRef>& parents = found->GetParentVector();
+    return !parents.empty() && SameItem(parents.front(), point) && !found->HasMissingParent();
+}
+}  // namespace
+
 ktItemWeakRef ktDocXmlParser::FindLabelOfSingleParent() const {
     const ChildList* parents = FindChildList("parent");
     if (document_ == nullptr || parents == nullptr || parents->values.size() != 1) return ktItemWeakRef();
     const wxString& id = parents->values.front();
-    const ktItemWeakRef parent = FindItem(std::wstring_view(id.wc_str(), id.length()));
+    const IdItem* entry = nullptr;
+    const ktItemWeakRef parent = FindItem(std::wstring_view(id.wc_str(), id.length()), entry);
     if (parent.expired()) return ktItemWeakRef();
+    // The label made with the point is the one the search finds: labels are made only
+    // with a new point, and keep the parent they were made with.
+    if (IsLabelOf(entry->label, parent)) return entry->label;
     return document_->FindLabelForPoint(parent);
 }
 
@@ -536,8 +620,9 @@ bool ktDocXmlParser::IsExistingFunctionVariableName(const wxString& name) const 
 }
 
 void ktDocXmlParser::ClearPendingValues() {
-    ClearExpressions();
-    ClearAnnotations();
+    // Most items leave none: a clear of an empty table still sweeps its buckets.
+    if (!expressions_.empty()) ClearExpressions();
+    if (!annotations_.empty()) ClearAnnotations();
     ClearChildLists();
 }
 

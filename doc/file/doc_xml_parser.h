@@ -76,6 +76,7 @@ class ktDocXmlParser : public ktXMLParser {
         // "attach_mode": 1 when absent or "constant_clearance", 0 for any other text
         // (letter case counts). Also kept as the pending attach mode.
         int ReadAttachMode(XmlAttributeMap& attributes);
+        int ReadAttachMode(XmlAttributeMap& attributes, XmlAttributeMap::Hint& hint);
         int PendingAttachMode() const noexcept { return pendingAttachMode_; }
 
         // The point of the two named coordinate attributes as ReadPoint reads them. A
@@ -84,6 +85,10 @@ class ktDocXmlParser : public ktXMLParser {
         // report. Read from the map, not from texts: only the map knows an attribute
         // written empty from a missing one.
         s_point ReadPoint(XmlAttributeMap& attributes, std::wstring_view x, std::wstring_view y) const;
+        // The same through hints kept for the two names (see XmlAttributeMap::Hint), for
+        // the handlers of the elements a document has thousands of.
+        s_point ReadPoint(XmlAttributeMap& attributes, std::wstring_view x, std::wstring_view y,
+                          XmlAttributeMap::Hint& xHint, XmlAttributeMap::Hint& yHint) const;
         // A whole decimal real or integer attribute, the fallback when it is missing; a
         // value the element carries that is no such number reads as the fallback too and
         // goes to the load report.
@@ -159,9 +164,13 @@ class ktDocXmlParser : public ktXMLParser {
     void RegisterItem(const wxString& id, const ktItemWeakRef& item, int index) {
         RegisterItem(std::wstring_view(id.wc_str(), id.length()), item, index);
     }
-    void RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index);
-    void RegisterItem(const std::wstring& id, const ktItemWeakRef& item, int index) {
-        RegisterItem(std::wstring_view(id), item, index);
+    // label: the name label the document made with the item, when the caller has it;
+    // FindLabelOfSingleParent then takes it without a search.
+    void RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index,
+                      const ktItemWeakRef& label = ktItemWeakRef());
+    void RegisterItem(const std::wstring& id, const ktItemWeakRef& item, int index,
+                      const ktItemWeakRef& label = ktItemWeakRef()) {
+        RegisterItem(std::wstring_view(id), item, index, label);
     }
     void RegisterItem(const wchar_t* id, const ktItemWeakRef& item, int index) {
         RegisterItem(std::wstring_view(id), item, index);
@@ -332,13 +341,28 @@ class ktDocXmlParser : public ktXMLParser {
             return std::hash<std::wstring_view>{}(id);
         }
     };
+    // What an id stands for: the item, and the name label the document made with it
+    // (empty unless the registration gave one).
+    struct IdItem {
+        ktItemWeakRef item;
+        ktItemWeakRef label;
+    };
     // The entry for the id, made empty when there is none yet; good until the next entry.
-    ktItemWeakRef& IdEntry(std::wstring_view id);
+    IdItem& IdEntry(std::wstring_view id);
+    // The entry of the id; null when the id was never registered.
+    const IdItem* FindIdEntry(std::wstring_view id) const;
+    // FindItem's answer with the entry it was found in (null when none).
+    ktItemWeakRef FindItem(std::wstring_view id, const IdItem*& entry) const;
     // The program writes every id as a decimal number: those ids are kept by their value
     // (one text, one number), so that neither entering nor finding one makes a string.
-    // Any other id text is kept as text.
-    ktAddressMap<std::uint64_t, ktItemWeakRef> numberedItems_;
-    std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> namedItems_;
+    // Any other id text is kept as text. The writer numbers the items of a document from
+    // 1 up: such ids index a list directly, without a probe of a table; only numbers far
+    // beyond the items of the text (a hand-written or damaged file) go to the table.
+    std::vector<IdItem> denseItems_;
+    // Ids below it go to the list (which grows to it at most).
+    std::uint64_t denseLimit_ = 0;
+    ktAddressMap<std::uint64_t, IdItem> numberedItems_;
+    std::unordered_map<std::wstring, IdItem, IdHash, std::equal_to<>> namedItems_;
     // The draw keys in the order they were given; the last key given to an item counts.
     // A list rather than a table by item: a read gives thousands of keys one by one and
     // looks them up only once, when it sorts the drawing order.

@@ -56,7 +56,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
-    Parser()->AddChildValue("parent", attributes[L"id"]);
+    Parser()->AddChildValue("parent", attributes.Value(L"id", idHint_));
 }
 
 void DXH_DocumentHeader::EndElement(const XmlChString&, wxString text) {
@@ -71,34 +71,35 @@ void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     ktDoc* document = Parser()->GetDocument();
     if (document == nullptr) return;
     // Read where the map holds them: the map keeps every entry in place.
-    const std::wstring& name = attributes[L"name"];
-    const std::wstring& id = attributes[L"id"];
-    const int index = ReadIndex(attributes[L"index"]);
-    const s_point position = ReadPoint(attributes, L"x", L"y");
+    const std::wstring& name = attributes.Value(L"name", nameHint_);
+    const std::wstring& id = attributes.Value(L"id", idHint_);
+    const int index = ReadIndex(attributes.Value(L"index", indexHint_));
+    const s_point position = ReadPoint(attributes, L"x", L"y", xHint_, yHint_);
     // A name another object holds already stays with that object; this point then gets
     // the next name of its series.
-    const ktItemWeakRef item = document->AddReadPoint(position, wxString(name));
-    Parser()->RegisterItem(id, item, index);
-    Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+    ktItemWeakRef label;
+    const ktItemWeakRef item = document->AddReadPoint(position, name, &label);
+    Parser()->RegisterItem(id, item, index, label);
+    Parser()->SetDrawIndex(ReadIndex(attributes.Value(L"draw_index", drawIndexHint_)));
 }
 
 void DXH_LineSegment::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     ktDoc* document = Parser()->GetDocument();
     if (document == nullptr) return;
-    const std::wstring& id = attributes[L"id"];
-    const int index = ReadIndex(attributes[L"index"]);
-    const ktItemWeakRef first = Parser()->FindItem(attributes[L"pt1"]);
-    const ktItemWeakRef second = Parser()->FindItem(attributes[L"pt2"]);
+    const std::wstring& id = attributes.Value(L"id", idHint_);
+    const int index = ReadIndex(attributes.Value(L"index", indexHint_));
+    const ktItemWeakRef first = Parser()->FindItem(attributes.Value(L"pt1", firstHint_));
+    const ktItemWeakRef second = Parser()->FindItem(attributes.Value(L"pt2", secondHint_));
     const ktItemWeakRef item = document->AddLineSegment(first, second);
     Parser()->RegisterItem(id, item, index);
-    Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+    Parser()->SetDrawIndex(ReadIndex(attributes.Value(L"draw_index", drawIndexHint_)));
 }
 
 void DXH_Label::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
-    position_ = ReadPoint(attributes, L"x", L"y");
-    ReadAttachMode(attributes);
+    position_ = ReadPoint(attributes, L"x", L"y", xHint_, yHint_);
+    ReadAttachMode(attributes, attachModeHint_);
     Parser()->RegisterItem(name, ktItemWeakRef(), -1);
-    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    drawIndex_ = ReadIndex(attributes.Value(L"draw_index", drawIndexHint_));
     Parser()->ClearChildLists();
 }
 

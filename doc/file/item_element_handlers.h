@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "doc/file/doc_xml_parser.h"
+#include "doc/file/xml_attribute_map.h"
 
 namespace qb {
 
@@ -19,6 +20,9 @@ class DXH_Parent final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+
+  private:
+    XmlAttributeMap::Hint idHint_;
 };
 
 // "document_header" and "document_footer": the page texts, without surrounding
@@ -37,16 +41,33 @@ class DXH_DocumentFooter final : public ktDocXmlParser::ktDocXmlHandler {
     void EndElement(const XmlChString& name, wxString text) override;
 };
 
+// The handlers of the elements a document has thousands of look their attributes up
+// through hints of their own.
 class DXH_Point final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+
+  private:
+    XmlAttributeMap::Hint nameHint_;
+    XmlAttributeMap::Hint idHint_;
+    XmlAttributeMap::Hint indexHint_;
+    XmlAttributeMap::Hint xHint_;
+    XmlAttributeMap::Hint yHint_;
+    XmlAttributeMap::Hint drawIndexHint_;
 };
 
 class DXH_LineSegment final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+
+  private:
+    XmlAttributeMap::Hint idHint_;
+    XmlAttributeMap::Hint indexHint_;
+    XmlAttributeMap::Hint firstHint_;
+    XmlAttributeMap::Hint secondHint_;
+    XmlAttributeMap::Hint drawIndexHint_;
 };
 
 // "label": places the label the document already has for the one parent; the label
@@ -60,6 +81,10 @@ class DXH_Label final : public ktDocXmlParser::ktDocXmlHandler {
   private:
     int drawIndex_ = -1;
     s_point position_;
+    XmlAttributeMap::Hint xHint_;
+    XmlAttributeMap::Hint yHint_;
+    XmlAttributeMap::Hint attachModeHint_;
+    XmlAttributeMap::Hint drawIndexHint_;
 };
 
 class DXH_DistanceMeasure final : public ktDocXmlParser::ktDocXmlHandler {

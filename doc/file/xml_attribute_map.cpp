@@ -2,6 +2,7 @@
 
 #include "doc/file/xml_attribute_map.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace qb {
@@ -17,7 +18,15 @@ static_assert((kInitialBuckets & (kInitialBuckets - 1)) == 0, "the table doubles
 
 }  // namespace
 
-XmlAttributeMap::XmlAttributeMap() : buckets_(kInitialBuckets) {}
+namespace {
+// A number no table of any map had before.
+std::uint64_t NewTableNumber() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+XmlAttributeMap::XmlAttributeMap() : buckets_(kInitialBuckets), table_(NewTableNumber()) {}
 
 std::size_t XmlAttributeMap::BucketOf(std::wstring_view key, std::size_t bucketCount) const {
     // Names are a few characters long and every attribute of every element is entered
@@ -80,6 +89,11 @@ std::wstring& XmlAttributeMap::operator[](std::wstring_view key) {
     return FindOrInsert(key, inserted).value;
 }
 
+std::wstring& XmlAttributeMap::Value(std::wstring_view key, Hint& hint) {
+    bool inserted = false;
+    return FindOrInsert(key, inserted, hint).value;
+}
+
 std::wstring& XmlAttributeMap::Give(std::wstring_view key) {
     bool inserted = false;
     Entry& entry = Enter(key, inserted, true);
@@ -126,7 +140,7 @@ void XmlAttributeMap::Clear() {
     }
     count_ = 0;
     entries_ = 0;
-    ++table_;
+    table_ = NewTableNumber();
 }
 
 // Moves every entry into a table twice the size; entries are relinked, not copied, so

@@ -30,9 +30,10 @@ class XmlAttributeMap {
 
     // Where the entry of a name was found last, for a caller that enters the same names
     // element after element (a replay of recorded events, by name number; the reader's
-    // "id" of every element): while the table keeps its entries (Clear does not empty
-    // it), the entry is taken again without hashing or comparing its name. A hint of an
-    // emptied table is passed over and set anew.
+    // "id" of every element; a handler's own attributes): while the table keeps its
+    // entries (Clear does not empty it), the entry is taken again without hashing or
+    // comparing its name. A hint of an emptied table, or of another map, is passed over
+    // and set anew.
     struct Hint {
         Entry* entry = nullptr;
         std::uint64_t table = 0;
@@ -49,6 +50,8 @@ class XmlAttributeMap {
     Entry& FindOrInsert(std::wstring_view key, bool& inserted, Hint& hint);
     // The value text of the named attribute; empty when there is none.
     std::wstring& operator[](std::wstring_view key);
+    // The same through a hint kept for the name.
+    std::wstring& Value(std::wstring_view key, Hint& hint);
     // The value text to fill for an attribute the element carries (see Entry::given). The
     // caller writes the whole value: an entry taken over from an earlier element still
     // holds that element's text, whose room the new value reuses.
@@ -80,8 +83,9 @@ class XmlAttributeMap {
     std::size_t count_ = 0;
     std::size_t entries_ = 0;
     std::uint64_t generation_ = 1;
-    // Counts the times Clear emptied the table (Hint::table): entries move to spare_ then.
-    std::uint64_t table_ = 1;
+    // The table's number (Hint::table), new whenever Clear empties the table (entries move
+    // to spare_ then); no two maps share one.
+    std::uint64_t table_;
     // Entries of cleared elements, chained through next, with their texts' storage.
     std::unique_ptr<Entry> spare_;
 };

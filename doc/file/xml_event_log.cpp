@@ -47,6 +47,8 @@ void ktXmlEventLog::Clear() {
     nextNamesAfterEnd_.clear();
     lastName_ = kNoName;
     lastWasEnd_ = false;
+    depth_ = 0;
+    startsAtDepth_.fill(0);
 }
 
 void ktXmlEventLog::Grow(std::size_t needed) {
@@ -133,6 +135,7 @@ std::uint32_t ktXmlEventLog::AddStart(const char16_t* name, std::size_t length) 
     event.length = Offset(length);
     event.firstAttribute = Offset(attributes_.size());
     events_.push_back(event);
+    if (++depth_ < kCountedDepths) ++startsAtDepth_[depth_];
     return event.name;
 }
 
@@ -169,6 +172,7 @@ std::uint32_t ktXmlEventLog::AddEnd(const char16_t* name, std::size_t length) {
     event.name = KeepName(name, length, event.text, true);
     event.length = Offset(length);
     events_.push_back(event);
+    if (depth_ > 0) --depth_;
     return event.name;
 }
 

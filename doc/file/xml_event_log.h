@@ -12,6 +12,7 @@
 // name is kept once and numbered: the reader resolves what a name stands for (its
 // handler, its wide text) once per name instead of once per element.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -73,6 +74,13 @@ class ktXmlEventLog {
     // How many distinct element and attribute names the log holds; every name number is
     // below it.
     std::size_t NameCount() const noexcept { return nameTexts_.size(); }
+    // How many elements start at that depth (the root element at 1), for depths below
+    // kCountedDepths (0 for others): a reader sizes its tables by the elements it builds
+    // from, which a document keeps at one depth.
+    static constexpr std::size_t kCountedDepths = 4;
+    std::size_t StartsAtDepth(std::size_t depth) const noexcept {
+        return depth < kCountedDepths ? startsAtDepth_[depth] : 0;
+    }
 
   private:
     // The units' offset, kept with a zero unit after them.
@@ -106,6 +114,9 @@ class ktXmlEventLog {
     std::vector<std::uint32_t> nextNamesAfterEnd_;
     std::uint32_t lastName_ = std::numeric_limits<std::uint32_t>::max();
     bool lastWasEnd_ = false;
+    // The depth of the element open last (0: none), and the starts counted per depth.
+    std::size_t depth_ = 0;
+    std::array<std::size_t, kCountedDepths> startsAtDepth_{};
 };
 
 }  // namespace qb

@@ -515,8 +515,10 @@ public:
     // every new point comes with its name label. Empty when nothing was made.
     ktItemWeakRef AddPoint(const s_point& position, HBReal tolerance);
     // A new point read from a file: named as written unless another object holds that
-    // name already (then from its series, as any new point).
-    ktItemWeakRef AddReadPoint(const s_point& position, const wxString& name);
+    // name already (then from its series, as any new point). With label, also the name
+    // label made with it (empty when no point was made), so that the reader need not
+    // search for it.
+    ktItemWeakRef AddReadPoint(const s_point& position, const std::wstring& name, ktItemWeakRef* label = nullptr);
     // The item (and label) of an engine point that exists already.
     ktItemWeakRef AddPoint(const HBGObject& point);
     // The segment between two point items, or the existing one between them (either way).
@@ -1395,6 +1397,14 @@ private:
     // kept the new object.
     bool ReplaceConstraintObject(const ktItemPtr& item, const HBGObject& old, const std::function<HBGObject()>& makeNew,
                                  const std::function<HBGObject()>& makeOld);
+    // The name of a step the add opens: translated only for the outermost step, the one
+    // whose name is kept (a read opens thousands of nested ones).
+    wxString AddStepName(const char* action) const;
+    // The point item of an engine point and its name label, entered in the item set within
+    // the caller's step and hold (edit/doc_add_points.cpp).
+    ktItemWeakRef EnterPointItem(const HBGObject& point, ktItemWeakRef* label);
+    // The segment item of an engine segment, drawn below its parents, likewise.
+    ktItemWeakRef EnterSegmentItem(const HBGObject& segment, const std::vector<ktItemPtr>& parents);
     // SetCurveStart (start set) or SetCurveEnd.
     bool SetCurveDomainEnd(const ktItemWeakRef& item, const wxString& numberText, bool updateViews, bool start);
     // The frame of the scalar value setters (edit/doc_set_values.cpp): the action's step,

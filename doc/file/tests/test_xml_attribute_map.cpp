@@ -135,5 +135,21 @@ TEST(XmlAttributeMap, AHintGivesItsOwnNameEvenAfterTheTableWasEmptied) {
     EXPECT_EQ(map[L"other"], L"9");
 }
 
+// A handler keeps its hints for as long as it lives, whatever map it is handed: a hint
+// of one map reads nothing of another, also when both tables were emptied as often.
+TEST(XmlAttributeMap, AHintOfOneMapReadsNothingOfAnother) {
+    XmlAttributeMap first;
+    XmlAttributeMap second;
+    XmlAttributeMap::Hint hint;
+    first.Give(L"x") = L"1";
+    EXPECT_EQ(first.Value(L"x", hint), L"1");
+    second.Give(L"x") = L"2";
+    EXPECT_EQ(second.Value(L"x", hint), L"2");
+    second.Clear();
+    EXPECT_EQ(second.Value(L"x", hint), L"") << "an attribute of the element before";
+    EXPECT_EQ(first.Value(L"x", hint), L"1");
+    EXPECT_EQ(first.Count(), 1u);
+}
+
 }  // namespace test_xml_attribute_map
 }  // namespace qb

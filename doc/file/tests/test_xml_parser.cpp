@@ -168,6 +168,24 @@ TEST(XmlEventLog, EachDistinctNameHasOneNumber) {
     EXPECT_EQ(std::unique(byNumber.begin(), byNumber.end()), byNumber.end()) << "one name, one number";
 }
 
+// A record counts the elements that start at each of the first depths, empty ones and
+// ones with children alike; a parse recorded again counts afresh.
+TEST(XmlEventLog, CountsTheElementsStartedAtEachDepth) {
+    ktXMLParser checked;
+    ktXmlEventLog events;
+    checked.SetRecorder(&events);
+    ASSERT_TRUE(ParseUtf8(checked, "<r><d><p/><l><parent/></l>t<p/></d><s><x><y/></x></s></r>"));
+    EXPECT_EQ(events.StartsAtDepth(0), 0u);
+    EXPECT_EQ(events.StartsAtDepth(1), 1u);
+    EXPECT_EQ(events.StartsAtDepth(2), 2u) << "d, s";
+    EXPECT_EQ(events.StartsAtDepth(3), 4u) << "p, l, p, x";
+    EXPECT_EQ(events.StartsAtDepth(ktXmlEventLog::kCountedDepths), 0u);
+    ASSERT_TRUE(ParseUtf8(checked, "<r><d/><d><p/></d></r>"));
+    EXPECT_EQ(events.StartsAtDepth(1), 1u);
+    EXPECT_EQ(events.StartsAtDepth(2), 2u);
+    EXPECT_EQ(events.StartsAtDepth(3), 1u);
+}
+
 namespace {
 // Registers a recording handler for another element name when its own element starts,
 // as a reader that learns of a section's elements only inside it would.
