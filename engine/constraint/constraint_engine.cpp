@@ -1,5 +1,6 @@
 #include "engine/constraint/constraint_engine.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <unordered_set>
@@ -240,6 +241,16 @@ constraint_engine::ObjectPositions& constraint_engine::CurrentObjectPositions() 
     ObjectPositions& cache = objectPositions_;
     if (!cache.built || cache.listRevision != listRevision || cache.removalRevision != removalRevision) {
         objects_.live_handles(cache.handles);
+        // The same walk gives the kept list of the live objects (StableLiveObjects), which
+        // the exchanges below keep in step: the solve after a file is read then walks no
+        // linked list to find its objects.
+        LiveObjectsRecord& live = liveObjects_;
+        live.objects.resize(cache.handles.size());
+        std::transform(cache.handles.begin(), cache.handles.end(), live.objects.begin(),
+                       [](const HBGObject* handle) { return handle->get(); });
+        live.built = true;
+        live.listRevision = listRevision;
+        live.removalRevision = removalRevision;
         // The planning's temporary stand-ins take no position: it makes them after a file is
         // read and drops them at its next run, and a stored position counted with them
         // would move every object behind them by one at each open and save.
@@ -274,7 +285,16 @@ void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t po
     HBGObject* mine = cache.handles[static_cast<size_t>(own)];
     HBGObject* other = cache.handles[static_cast<size_t>(position)];
     const gobject* otherObject = other->get();
+    // Without temporary objects the kept live list and the positions count alike.
+    LiveObjectsRecord& live = liveObjects_;
+    const bool liveInStep = live.built && live.listRevision == cache.listRevision &&
+                            live.removalRevision == cache.removalRevision &&
+                            live.objects.size() == cache.handles.size();
     objects_.exchange_objects(mine, other);
+    if (liveInStep) {
+        std::swap(live.objects[static_cast<size_t>(own)], live.objects[static_cast<size_t>(position)]);
+        live.listRevision = objects_.revision();
+    }
     int32_t* mineAt = cache.positions.find(object.get());
     int32_t* otherAt = cache.positions.find(otherObject);
     if (cache.duplicates || mineAt == nullptr || otherAt == nullptr) {

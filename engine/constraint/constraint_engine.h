@@ -183,6 +183,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void ReleaseResultName(const HBName& name);
 
     const gob_list& Objects() const noexcept { return objects_; }
+    // The live objects in set order, kept between calls and rebuilt when the list or a
+    // removal state changed: one drag move walks the set some twenty times, and each walk
+    // of the linked list costs a cache miss per object. Only for walks that neither change
+    // the set nor call anything that may (the reference follows the next rebuild).
+    const std::vector<gobject*>& StableLiveObjects() const;
     const gob_list& AddedObjects() const noexcept { return added_; }
 
     // --- Trials ----------------------------------------------------------------------------
@@ -810,11 +815,6 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     };
     // Every live object, in set order (safe against changes of the set).
     LiveObjectsCopy LiveObjects() const;
-    // The same objects kept between calls, rebuilt when the list or a removal state
-    // changed: one drag move walks the set some twenty times, and each walk of the linked
-    // list costs a cache miss per object. Only for walks that neither change the set nor
-    // call anything that may (the reference follows the next rebuild).
-    const std::vector<gobject*>& StableLiveObjects() const;
     // The refresh of results that Recompute runs: every object after anything that may
     // have changed what the results give (a solve, a transform, a variable solve, objects
     // leaving the set), otherwise only the objects inserted since the last refresh, so

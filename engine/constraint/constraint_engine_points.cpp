@@ -87,7 +87,8 @@ HBGObject constraint_engine::RegisterNamed(gobject* object, bool withName) {
 
 HBGObject constraint_engine::AddPointAt(const SymVector& position, bool withName) {
     EndTrial();
-    auto* point = new SymGPoint(&SymbolicSolver(), SymPoint(position));
+    // The point makes its own copy of the position: no copy of it is made here first.
+    auto* point = new SymGPoint(&SymbolicSolver(), position);
     const HBGObject handle(point);
     point->SetLocation(s_point(position.X().Value(), position.Y().Value()));
     return RegisterNamed(point, withName);

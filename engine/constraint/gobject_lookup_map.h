@@ -33,9 +33,12 @@ class gobjectLookupMap {
     void Clear() { entries_.clear(); }
 
   private:
+    // Deliberately not noexcept: the standard library then keeps each entry's hash beside
+    // it, and a lookup compares those instead of hashing again, and reading, the text of
+    // every name in its bucket (most names are longer than a string keeps in place).
     struct TextHash {
         using is_transparent = void;
-        std::size_t operator()(std::wstring_view text) const noexcept {
+        std::size_t operator()(std::wstring_view text) const {
             return std::hash<std::wstring_view>{}(text);
         }
     };

@@ -443,7 +443,8 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer() {
 
 bool SymbolicEdgeReplacer::Replace(constraint_engine& engine) {
     std::vector<edge*> open;
-    for (gobject* object : engine.Objects().live()) {
+    // The kept list of the live objects: the planning that asks has walked it already.
+    for (gobject* object : engine.StableLiveObjects()) {
         if (object->is_determining() && !IsPlannedObject(object))
             open.push_back(static_cast<edge*>(object));
     }

@@ -119,17 +119,32 @@ Chain SortChain(Chain chain, const ElementComparison& comparison) {
 
 void HBListCore::AddFront(void* element) {
     if (element == nullptr) return;
-    if (tail_ == nullptr) {
-        AddBack(element);
-        return;
-    }
-    tail_->next = new Node{tail_->next, element};
-    ++count_;
+    LinkFront(new Node{nullptr, element});
 }
 
 void HBListCore::AddBack(void* element) {
     if (element == nullptr) return;
-    Node* node = new Node{nullptr, element};
+    LinkBack(new Node{nullptr, element});
+}
+
+HBListCore::Node* HBListCore::InsertAfterNode(Node* node, void* element) {
+    if (element == nullptr) return nullptr;
+    Node* added = new Node{nullptr, element};
+    LinkAfter(node, added);
+    return added;
+}
+
+void HBListCore::LinkFront(Node* node) noexcept {
+    if (tail_ == nullptr) {
+        LinkBack(node);
+        return;
+    }
+    node->next = tail_->next;
+    tail_->next = node;
+    ++count_;
+}
+
+void HBListCore::LinkBack(Node* node) noexcept {
     if (tail_ == nullptr) {
         node->next = node;
     } else {
@@ -140,18 +155,17 @@ void HBListCore::AddBack(void* element) {
     ++count_;
 }
 
-HBListCore::Node* HBListCore::InsertAfterNode(Node* node, void* element) {
-    if (element == nullptr) return nullptr;
-    if (node == nullptr || tail_ == nullptr) {
-        AddBack(element);
-        return tail_;
+void HBListCore::LinkAfter(Node* at, Node* node) noexcept {
+    if (at == nullptr || tail_ == nullptr) {
+        LinkBack(node);
+        return;
     }
-    node->next = new Node{node->next, element};
+    node->next = at->next;
+    at->next = node;
     ++count_;
-    return node->next;
 }
 
-void HBListCore::UnlinkAfter(Node* prev) noexcept {
+HBListCore::Node* HBListCore::DetachAfter(Node* prev) noexcept {
     Node* node = prev->next;
     if (node == cursor_) {
         // The built-in walk goes on with the removed node's successor.
@@ -163,9 +177,11 @@ void HBListCore::UnlinkAfter(Node* prev) noexcept {
         prev->next = node->next;
         if (node == tail_) tail_ = prev;
     }
-    delete node;
     --count_;
+    return node;
 }
+
+void HBListCore::UnlinkAfter(Node* prev) noexcept { delete DetachAfter(prev); }
 
 void* HBListCore::PopFrontElement() {
     if (tail_ == nullptr) return nullptr;

@@ -65,6 +65,14 @@ class HBListCore {
     void AddFront(void* element);
     void AddBack(void* element);
     Node* InsertAfterNode(Node* node, void* element);
+    // The same for a node the caller made (its element set, never null), for a list that
+    // keeps its element inside the node: one allocation per element instead of two. Such
+    // a list frees its nodes itself, through DetachAfter, and never lets the core free one.
+    void LinkFront(Node* node) noexcept;
+    void LinkBack(Node* node) noexcept;
+    void LinkAfter(Node* at, Node* node) noexcept;
+    // Unlinks the node after prev (which must exist) and hands it back unfreed.
+    Node* DetachAfter(Node* prev) noexcept;
     void* PopFrontElement();
     void* PopBackElement();
     bool RemoveElement(const void* element);

@@ -115,9 +115,11 @@ bool gincidence::holds(HBReal tolerance) const {
         return WithinTolerance(HBReal::Abs(SignedDistance(round.as_circle().center, straight->as_line())),
                                tolerance);
     }
-    // The distance a distance edge of value 0 between the two ends would measure.
-    return WithinTolerance(gdistance::measure_between(*first(), *second()),
-                           tolerance * LeverOfSide(*first(), *second()));
+    // The distance a distance edge of value 0 between the two ends would measure. The
+    // lever is at least 1, so a gap within the tolerance itself passes without it: the
+    // check of every incidence of a figure just read rarely needs more.
+    const HBReal gap = gdistance::measure_between(*first(), *second());
+    return WithinTolerance(gap, tolerance) || WithinTolerance(gap, tolerance * LeverOfSide(*first(), *second()));
 }
 
 HBGObject gincidence::new_instance(gobject* firstCopy, gobject* secondCopy) const {

@@ -18,6 +18,17 @@ gobject* listed_object_pointer(const HBGObject& object) noexcept { return object
 
 }  // namespace
 
+// An element's node and its handle are one allocation: a walk reads the handle from the
+// node's own memory, and a list of thousands of objects allocates and frees half as often.
+struct gob_list::HandleNode : HBListCore::Node {
+    explicit HandleNode(gobject* object) noexcept : Node{nullptr, nullptr}, handle(object) { element = &handle; }
+    HBGObject handle;
+};
+
+gob_list::Node* gob_list::new_node(gobject* object) { return new HandleNode(object); }
+
+void gob_list::delete_node(Node* node) noexcept { delete static_cast<HandleNode*>(node); }
+
 // --- gob_list_cursor --------------------------------------------------------------------
 
 void gob_list_cursor::restart() noexcept {
@@ -34,23 +45,23 @@ gob_list::~gob_list() {
 
 void gob_list::append(gobject* object) {
     ++revision_;
-    if (object) AddBack(new HBGObject(object));
+    if (object) LinkBack(new_node(object));
 }
 
 void gob_list::prepend(gobject* object) {
     ++revision_;
-    if (object) AddFront(new HBGObject(object));
+    if (object) LinkFront(new_node(object));
 }
 
 void gob_list::insert_after(Node* node, gobject* object) {
     if (!object) return;
     ++revision_;
     if (node == nullptr) {
-        AddFront(new HBGObject(object));
+        LinkFront(new_node(object));
     } else if (node == Tail()) {
-        AddBack(new HBGObject(object));
+        LinkBack(new_node(object));
     } else {
-        InsertAfterNode(node, new HBGObject(object));
+        LinkAfter(node, new_node(object));
     }
 }
 
@@ -105,9 +116,8 @@ void gob_list::remove_after(Node* prev) {
     ++revision_;
     Node* node = prev->next;
     step_own_cursor_off(node, prev);
-    auto* handle = static_cast<HBGObject*>(node->element);
-    RemoveElement(handle);
-    delete handle;
+    // Out of the list before the handle lets go: an object freed with it may walk lists.
+    delete_node(DetachAfter(prev));
 }
 
 void gob_list::remove(const gobject* object) {
@@ -206,19 +216,18 @@ void gob_list::move_to_position(const gobject* object, int32_t position) {
     if (object_of(node) != object) return;
     ++revision_;
     step_own_cursor_off(node, prev);
-    // The handle moves with the object: its count does not change.
-    auto* handle = static_cast<HBGObject*>(node->element);
-    RemoveElement(handle);
+    // The node moves with its handle: the object's count does not change.
+    DetachAfter(prev);
     if (position <= 0 || IsEmpty()) {
-        AddFront(handle);
+        LinkFront(node);
         return;
     }
     Node* at = FirstNode();
     for (int32_t i = 1; i < position && at != Tail(); ++i) at = at->next;
     if (at == Tail()) {
-        AddBack(handle);
+        LinkBack(node);
     } else {
-        InsertAfterNode(at, handle);
+        LinkAfter(at, node);
     }
 }
 

@@ -221,7 +221,12 @@ class gob_list : private HBList<HBGObject> {
 
   private:
     friend class gob_list_cursor;
+    struct HandleNode;
 
+    // A node holding a new handle of the object / the node and its handle freed. The core
+    // list never frees a node of this list: every removal goes through remove_after.
+    static Node* new_node(gobject* object);
+    static void delete_node(Node* node) noexcept;
     // Unlinks the node after prev (prev is the tail for the head node) and releases its
     // handle, keeping the list's own cursor off the freed node.
     void remove_after(Node* prev);

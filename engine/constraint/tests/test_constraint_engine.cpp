@@ -278,6 +278,32 @@ TEST_F(EngineFixture, RecordedPositionsFollowSwapsRemovalsAndAdditions) {
     }
 }
 
+TEST(EngineLiveObjects, TheKeptLiveListFollowsSwaps) {
+    // The positions and the kept list of live objects come from one walk, and a swap
+    // changes both; a temporary object is in the list but takes no position.
+    for (const bool withTemporary : {false, true}) {
+        constraint_engine engine;
+        std::vector<HBGObject> points;
+        for (int i = 0; i < 8; ++i) {
+            points.emplace_back(new TestPoint(i, 0));
+            engine.AddObject(points.back().get());
+        }
+        HBGObject helper(new TestDistance(points[0].get(), points[1].get(), 1));
+        if (withTemporary) {
+            helper->set_temporary(true);
+            engine.AddObject(helper.get());
+        }
+        std::mt19937 random(5);
+        for (int k = 0; k < 30; ++k) {
+            engine.SwapObjectToPosition(points[random() % points.size()],
+                                        static_cast<int32_t>(random() % points.size()));
+            std::vector<gobject*> walked;
+            for (gobject* object : engine.Objects().live()) walked.push_back(object);
+            ASSERT_EQ(engine.StableLiveObjects(), walked) << "temporary " << withTemporary << ", swap " << k;
+        }
+    }
+}
+
 TEST(NameLookup, TheFirstObjectUnderANameKeepsIt) {
     gobjectLookupMap lookup;
     HBGObject first(new TestPoint(0, 0));
