@@ -259,6 +259,9 @@ void ktDocXmlParser::ApplyIndexes() {
         std::reverse(moves.begin(), moves.end());
         std::stable_sort(moves.begin(), moves.end(), byPosition);
     }
+    // A file read into an empty document puts every object where the reading made it:
+    // one walk tells, without the engine's table of positions the first move builds.
+    if (document_->EngineObjectsStandAt(moves)) return;
     // The engine ignores positions beyond its objects (a damaged file).
     for (const auto& [index, item] : moves) document_->SetEngineOrder(*item, index);
 }

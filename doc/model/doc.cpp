@@ -179,6 +179,17 @@ bool ktDoc::SetEngineOrder(const ktItem& item, int position) {
     return true;
 }
 
+bool ktDoc::EngineObjectsStandAt(const std::vector<std::pair<int, std::shared_ptr<ktItem>>>& orders) const {
+    if (!engine_) return false;
+    std::vector<std::pair<int32_t, const gobject*>> placements;
+    placements.reserve(orders.size());
+    for (const auto& [position, item] : orders) {
+        if (position < 0 || !item) return false;
+        if (const HBGObject object = item->GetEngineObject()) placements.emplace_back(position, object.get());
+    }
+    return engine_->ObjectsStandAt(placements);
+}
+
 HBGObject ktDoc::GetEngineObject(const std::weak_ptr<ktItem>& item) const {
     const std::shared_ptr<ktItem> locked = item.lock();
     return locked ? locked->GetEngineObject() : HBGObject();

@@ -158,6 +158,9 @@ public:
     // Puts the item's engine object at that position of the engine's object list (by
     // exchanging entries); false for a negative position.
     bool SetEngineOrder(const ktItem& item, int position);
+    // Whether SetEngineOrder with each position (ascending) would leave every engine
+    // object where it stands; items without an engine object take no position.
+    bool EngineObjectsStandAt(const std::vector<std::pair<int, std::shared_ptr<ktItem>>>& orders) const;
     HBGObject GetEngineObject(const std::weak_ptr<ktItem>& item) const;
     // Names an engine object; unless forced, fails when the name is taken.
     bool RenameObject(const HBGObject& object, const wxString& name, bool force);

@@ -142,8 +142,11 @@ void ktDoc::KeepValuesBeforeSolve() {
     constraint_engine* engine = GetEngine();
     if (engine == nullptr) return;
     valuesBeforeSolve_.clear();
-    valuesBeforeSolve_.reserve(static_cast<size_t>(engine->Objects().count()));
-    for (gobject* object : engine->Objects().live()) {
+    // The engine's kept list of its objects: the solve that follows reads the same list,
+    // so the linked list is walked once for both.
+    const std::vector<gobject*>& objects = engine->StableLiveObjects();
+    valuesBeforeSolve_.reserve(objects.size());
+    for (gobject* object : objects) {
         object->save_state();
         valuesBeforeSolve_.emplace_back(object);
     }

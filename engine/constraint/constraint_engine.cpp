@@ -306,6 +306,21 @@ void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t po
     cache.listRevision = objects_.revision();
 }
 
+bool constraint_engine::ObjectsStandAt(const std::vector<std::pair<int32_t, const gobject*>>& placements) const {
+    std::size_t next = 0;
+    int32_t position = 0;
+    for (const gobject* object : StableLiveObjects()) {
+        if (next == placements.size()) break;
+        if (object->is_temporary()) continue;
+        // Equal positions (a damaged file) stand only when they name the same object.
+        for (; next < placements.size() && placements[next].first == position; ++next)
+            if (placements[next].second != object) return false;
+        if (next < placements.size() && placements[next].first < position) return false;
+        ++position;
+    }
+    return next == placements.size();
+}
+
 int32_t constraint_engine::GeometrySeriesOf(int32_t typeCode) noexcept {
     switch (typeCode) {
         case gtype::kVector:

@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/algebra/analysis_functionals.h"
@@ -159,6 +160,12 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // IndexOfObject counts them). Positions outside them (as read from a damaged file) and
     // an object not in the set are ignored.
     void SwapObjectToPosition(const HBGObject& object, int32_t position);
+    // Whether each object stands at its position already (positions as IndexOfObject
+    // counts them, in ascending order), so that moving each there would change nothing.
+    // One walk of the live objects and no position table: a figure read back into an
+    // empty document has every object where its file puts it. False whenever an object
+    // stands elsewhere, positions do not ascend or one lies beyond the objects.
+    bool ObjectsStandAt(const std::vector<std::pair<int32_t, const gobject*>>& placements) const;
     // Names the object and enters it in the name lookup, reserving the name in the
     // geometry series of the object's kind so that no generated name repeats it (names
     // read from a file). False, and nothing changes, when another object has the name.

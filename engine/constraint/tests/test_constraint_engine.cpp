@@ -304,6 +304,59 @@ TEST(EngineLiveObjects, TheKeptLiveListFollowsSwaps) {
     }
 }
 
+TEST(EngineLiveObjects, ObjectsStandAtOnlyWhenTheMovesWouldChangeNothing) {
+    // Checked against the moves themselves: whenever the answer is yes, putting each object
+    // at its position leaves the set as it was. Every object where it stands (a figure read
+    // back) answers yes, with or without a temporary object, which takes no position.
+    for (const bool withTemporary : {false, true}) {
+        constraint_engine engine;
+        std::vector<HBGObject> points;
+        for (int i = 0; i < 6; ++i) {
+            points.emplace_back(new TestPoint(i, 0));
+            engine.AddObject(points.back().get());
+        }
+        HBGObject helper(new TestDistance(points[0].get(), points[1].get(), 1));
+        if (withTemporary) {
+            helper->set_temporary(true);
+            engine.AddObject(helper.get());
+        }
+        std::vector<std::pair<int32_t, const gobject*>> standing;
+        for (const HBGObject& point : points) standing.emplace_back(engine.IndexOfObject(point), point.get());
+        std::sort(standing.begin(), standing.end());
+        EXPECT_TRUE(engine.ObjectsStandAt(standing)) << "temporary " << withTemporary;
+        EXPECT_TRUE(engine.ObjectsStandAt({}));
+
+        std::mt19937 random(withTemporary ? 3 : 4);
+        int yes = 0;
+        int no = 0;
+        for (int k = 0; k < 400; ++k) {
+            // Mostly where they stand; sometimes elsewhere, beyond the objects or twice.
+            std::vector<std::pair<int32_t, size_t>> moves;
+            for (size_t i = random() % 4; i > 0; --i) {
+                const size_t which = random() % points.size();
+                const int32_t position = random() % 3 == 0 ? static_cast<int32_t>(random() % (points.size() + 1))
+                                                           : engine.IndexOfObject(points[which]);
+                moves.emplace_back(position, which);
+            }
+            std::stable_sort(moves.begin(), moves.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<std::pair<int32_t, const gobject*>> placements;
+            for (const auto& [position, which] : moves) placements.emplace_back(position, points[which].get());
+            const std::vector<gobject*> before = engine.StableLiveObjects();
+            const bool stands = engine.ObjectsStandAt(placements);
+            for (const auto& [position, which] : moves) engine.SwapObjectToPosition(points[which], position);
+            if (!stands) {
+                ++no;
+                continue;
+            }
+            ++yes;
+            ASSERT_EQ(engine.StableLiveObjects(), before) << "temporary " << withTemporary << ", case " << k;
+        }
+        EXPECT_GT(yes, 0);
+        EXPECT_GT(no, 0);
+    }
+}
+
 TEST(NameLookup, TheFirstObjectUnderANameKeepsIt) {
     gobjectLookupMap lookup;
     HBGObject first(new TestPoint(0, 0));
