@@ -48,6 +48,26 @@ inline std::string Narrow(const std::vector<unsigned char>& bytes, bool keepMark
     return text;
 }
 
+// UTF-16LE bytes of an ASCII document body inside the document's root elements, as
+// snapshots are.
+inline std::vector<unsigned char> SnapshotBytes(const std::string& body) {
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt><document>" + body + "</document></kt>";
+    std::vector<unsigned char> bytes;
+    for (const char c : text) {
+        bytes.push_back(static_cast<unsigned char>(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+// Reads the body into the document inside one step, as undo reads a snapshot.
+inline void ReadSnapshotBody(ktDoc& document, const std::string& body) {
+    ktDocFileIO io;
+    const std::vector<unsigned char> bytes = SnapshotBytes(body);
+    ktDoc::CommandScope step(&document, wxS("Load File"));
+    ASSERT_TRUE(io.LoadSnapshot(document, bytes.data(), bytes.size()));
+}
+
 inline std::string SnapshotText(const ktDoc& document) {
     std::vector<unsigned char> bytes;
     ktDocFileIO io;

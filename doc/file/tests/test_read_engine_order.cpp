@@ -17,18 +17,8 @@
 namespace qb {
 namespace test_read_engine_order {
 
+using document_text::ReadSnapshotBody;
 using document_text::SnapshotText;
-
-// UTF-16LE bytes of the ASCII document body, as snapshots are.
-std::vector<unsigned char> SnapshotBytes(const std::string& body) {
-    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt><document>" + body + "</document></kt>";
-    std::vector<unsigned char> bytes;
-    for (const char c : text) {
-        bytes.push_back(static_cast<unsigned char>(c));
-        bytes.push_back(0);
-    }
-    return bytes;
-}
 
 // A point of that name, id and recorded position (none when negative) at (x, 0).
 std::string Point(const std::string& name, int id, int index) {
@@ -94,12 +84,7 @@ TEST(ReadEngineOrder, ObjectsTakeThePositionsTheFileRecorded) {
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
         ktDoc document;
-        ktDocFileIO io;
-        const std::vector<unsigned char> bytes = SnapshotBytes(entry.body);
-        {
-            ktDoc::CommandScope step(&document, wxS("Load File"));
-            ASSERT_TRUE(io.LoadSnapshot(document, bytes.data(), bytes.size()));
-        }
+        ReadSnapshotBody(document, entry.body);
         EXPECT_EQ(RecordedPositions(document), entry.positions);
     }
 }

@@ -17,19 +17,10 @@ namespace qb {
 namespace test_read_label_placement {
 
 using document_text::Narrow;
+using document_text::ReadSnapshotBody;
+using document_text::SnapshotBytes;
 using document_text::SnapshotText;
 using document_text::WithIdsNumbered;
-
-// UTF-16LE bytes of the ASCII document body, as snapshots are.
-std::vector<unsigned char> SnapshotBytes(const std::string& body) {
-    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt><document>" + body + "</document></kt>";
-    std::vector<unsigned char> bytes;
-    for (const char c : text) {
-        bytes.push_back(static_cast<unsigned char>(c));
-        bytes.push_back(0);
-    }
-    return bytes;
-}
 
 // The point and label elements of the document's own text, ids numbered, whole numbers
 // without their decimals.
@@ -109,12 +100,7 @@ TEST(ReadLabelPlacement, EachLabelElementPlacesTheLabelOfItsPoint) {
     for (const LabelCase& entry : kLabelCases) {
         SCOPED_TRACE(entry.what);
         ktDoc document;
-        ktDocFileIO io;
-        const std::vector<unsigned char> bytes = SnapshotBytes(entry.body);
-        {
-            ktDoc::CommandScope step(&document, wxS("Load File"));
-            ASSERT_TRUE(io.LoadSnapshot(document, bytes.data(), bytes.size()));
-        }
+        ReadSnapshotBody(document, entry.body);
         EXPECT_EQ(PointsAndLabels(document), entry.expected);
     }
 }

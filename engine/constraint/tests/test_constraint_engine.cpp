@@ -278,21 +278,32 @@ TEST_F(EngineFixture, RecordedPositionsFollowSwapsRemovalsAndAdditions) {
     }
 }
 
-TEST(EngineLiveObjects, TheKeptLiveListFollowsSwaps) {
-    // The positions and the kept list of live objects come from one walk, and a swap
-    // changes both; a temporary object is in the list but takes no position.
-    for (const bool withTemporary : {false, true}) {
-        constraint_engine engine;
-        std::vector<HBGObject> points;
-        for (int i = 0; i < 8; ++i) {
+// Points in a row entered in the engine, with a temporary distance between the first two
+// after them when asked (the planning's stand-ins are such objects).
+struct EngineOfPoints {
+    constraint_engine engine;
+    std::vector<HBGObject> points;
+    HBGObject helper;
+    EngineOfPoints(int count, bool withTemporary) {
+        for (int i = 0; i < count; ++i) {
             points.emplace_back(new TestPoint(i, 0));
             engine.AddObject(points.back().get());
         }
-        HBGObject helper(new TestDistance(points[0].get(), points[1].get(), 1));
+        helper = HBGObject(new TestDistance(points[0].get(), points[1].get(), 1));
         if (withTemporary) {
             helper->set_temporary(true);
             engine.AddObject(helper.get());
         }
+    }
+};
+
+TEST(EngineLiveObjects, TheKeptLiveListFollowsSwaps) {
+    // The positions and the kept list of live objects come from one walk, and a swap
+    // changes both; a temporary object is in the list but takes no position.
+    for (const bool withTemporary : {false, true}) {
+        EngineOfPoints figure(8, withTemporary);
+        constraint_engine& engine = figure.engine;
+        const std::vector<HBGObject>& points = figure.points;
         std::mt19937 random(5);
         for (int k = 0; k < 30; ++k) {
             engine.SwapObjectToPosition(points[random() % points.size()],
@@ -309,17 +320,9 @@ TEST(EngineLiveObjects, ObjectsStandAtOnlyWhenTheMovesWouldChangeNothing) {
     // at its position leaves the set as it was. Every object where it stands (a figure read
     // back) answers yes, with or without a temporary object, which takes no position.
     for (const bool withTemporary : {false, true}) {
-        constraint_engine engine;
-        std::vector<HBGObject> points;
-        for (int i = 0; i < 6; ++i) {
-            points.emplace_back(new TestPoint(i, 0));
-            engine.AddObject(points.back().get());
-        }
-        HBGObject helper(new TestDistance(points[0].get(), points[1].get(), 1));
-        if (withTemporary) {
-            helper->set_temporary(true);
-            engine.AddObject(helper.get());
-        }
+        EngineOfPoints figure(6, withTemporary);
+        constraint_engine& engine = figure.engine;
+        const std::vector<HBGObject>& points = figure.points;
         std::vector<std::pair<int32_t, const gobject*>> standing;
         for (const HBGObject& point : points) standing.emplace_back(engine.IndexOfObject(point), point.get());
         std::sort(standing.begin(), standing.end());
