@@ -93,10 +93,8 @@ ktItemRelationIndex::Ends ktItemRelationIndex::OrderedEnds(const gobject* a, con
 void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktItem& item) {
     const HBGObject object = item.GetEngineObject();
     if (const gsegment* segment = RelationIndexSegment(object.get())) {
-        const gobject* first = segment->first_endpoint();
-        const gobject* second = segment->second_endpoint();
         record.hasEnds = true;
-        record.ends = std::less<const gobject*>()(second, first) ? Ends(second, first) : Ends(first, second);
+        record.ends = OrderedEnds(segment->first_endpoint(), segment->second_endpoint());
         AddTo(bySegmentEnds_, EndsKey(record.ends), address);
     }
     if (const ktAttachedItem* attached = item.AsAttachedItem()) {
