@@ -11,6 +11,7 @@
 #include "doc/items/label.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
+#include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
 
 namespace qb {
@@ -189,6 +190,7 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     if (denseItems_.size() < items + 1) denseItems_.resize(std::min<std::size_t>(items + 1, denseLimit_));
     drawKeys_.reserve(items);
     if (ktDocItemSet* set = document_->GetItemSet()) set->Reserve(items);
+    if (constraint_engine* engine = document_->GetEngine()) engine->ReserveNames(items);
     itemsBeforePaste_.clear();
     loadNotes_.clear();
     summary_ = LoadSummaryCounts();

@@ -372,6 +372,12 @@ HBGObject constraint_engine::FindObjectByName(const std::wstring& text) const {
     return document_ ? document_->nameLookup.Find(text) : HBGObject();
 }
 
+void constraint_engine::ReserveNames(std::size_t objects) {
+    if (!document_) return;
+    document_->nameLookup.Reserve(objects);
+    document_->geometryNames.ReserveRoom(GeometrySeriesOf(gtype::kPoint), objects);
+}
+
 // --- Output names of results ---------------------------------------------------------------
 
 bool constraint_engine::IsNameKnown(const HBName& name) const {

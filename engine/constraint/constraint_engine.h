@@ -40,6 +40,7 @@
 //     answers about the figure: they leave ResolveConstraints to the caller that started the
 //     work (the evaluation thread's catch), after the same clean-up.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -172,6 +173,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool SetObjectName(const HBGObject& object, const HBName& name);
     // The object named so, or an empty handle.
     HBGObject FindObjectByName(const std::wstring& text) const;
+    // Room in the name lookup and in the points' name series for that many named objects
+    // more, as a file about to be read knows them: entering them then rehashes neither
+    // table. Nothing without the document-facing part.
+    void ReserveNames(std::size_t objects);
 
     // --- Output names of results -----------------------------------------------------------
     // Results (measures, expressions) are shown, saved and referred to by output names that

@@ -30,6 +30,8 @@ class gobjectLookupMap {
     // Forgets the entries that hold the object (its name may have changed since).
     void EraseObject(const gobject* object);
     int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
+    // Room for that many entries more, so that entering them rehashes nothing.
+    void Reserve(std::size_t count) { entries_.reserve(entries_.size() + count); }
     void Clear() { entries_.clear(); }
 
   private:

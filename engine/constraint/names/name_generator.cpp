@@ -118,8 +118,10 @@ GeometryNameGenerator::GeometryNameGenerator(NameSpaceArray& spaces) : NameGener
     series_[5] = std::make_unique<SimpleNameGenerator>(L"u", &spaces);
     series_[6] = std::make_unique<SimpleNameGenerator>(L"x", &spaces);
     series_[7] = std::make_unique<SimpleNameGenerator>(L"y", &spaces);
-    for (const auto& generator : series_) {
-        spaces.Push(std::make_unique<SimpleNameSpace>(generator.get()));
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        auto space = std::make_unique<SimpleNameSpace>(series_[i].get());
+        SimpleNameSpace* own = space.get();
+        if (spaces.Push(std::move(space))) seriesSpaces_[i] = own;
     }
 }
 
@@ -135,10 +137,12 @@ void GeometryNameGenerator::Reset() {
     for (int32_t i = 0; i <= 5; ++i) series_[static_cast<size_t>(i)]->Reset();
 }
 
-NameGenerator& GeometryNameGenerator::Series(int32_t series) const {
+std::size_t GeometryNameGenerator::SeriesIndex(int32_t series) noexcept {
     const bool known = series >= 1 && series < kSeriesCount;
-    return *series_[known ? static_cast<size_t>(series) : 0];
+    return known ? static_cast<std::size_t>(series) : 0;
 }
+
+NameGenerator& GeometryNameGenerator::Series(int32_t series) const { return *series_[SeriesIndex(series)]; }
 
 HBName GeometryNameGenerator::NextName(int32_t series) { return Series(series).Next(); }
 
@@ -147,6 +151,10 @@ void GeometryNameGenerator::ReserveIn(int32_t series, const HBName& name) {
 }
 
 bool GeometryNameGenerator::Holds(const HBName& name) const { return series_[0]->IsHeld(name); }
+
+void GeometryNameGenerator::ReserveRoom(int32_t series, std::size_t count) {
+    if (SimpleNameSpace* space = seriesSpaces_[SeriesIndex(series)]) space->Reserve(count);
+}
 
 // --- SubscriptNameArrayGenerator -------------------------------------------------------
 

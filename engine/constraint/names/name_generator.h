@@ -17,6 +17,7 @@
 //   SubscriptNameArrayGenerator         groups (x₀, y₀), (x₁, y₁) ... (not a generator)
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 namespace qb {
 
 class NameSpaceArray;
+class SimpleNameSpace;
 
 class NameGenerator {
   public:
@@ -161,11 +163,16 @@ class GeometryNameGenerator final : public NameGenerator {
     void ReserveIn(int32_t series, const HBName& name);
     // Whether any series holds the name.
     bool Holds(const HBName& name) const;
+    // Room in the space of the series (as for ReserveIn) for that many names more.
+    void ReserveRoom(int32_t series, std::size_t count);
 
   private:
+    static std::size_t SeriesIndex(int32_t series) noexcept;
     NameGenerator& Series(int32_t series) const;
 
     std::array<std::unique_ptr<NameGenerator>, kSeriesCount> series_;
+    // Each series' own space, owned by the geometry spaces.
+    std::array<SimpleNameSpace*, kSeriesCount> seriesSpaces_{};
 };
 
 // Groups of names with one subscript: (x₀, y₀), (x₁, y₁) ... for the letters "xy".

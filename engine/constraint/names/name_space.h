@@ -16,6 +16,7 @@
 //
 // Names are compared by their text (HBName::GetText: x, or x[1] for a subscript).
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,6 +65,8 @@ class SimpleNameSpace : public NameSpace {
     void Clear() override;
 
     int32_t Count() const { return static_cast<int32_t>(texts_.size()); }
+    // Room for that many names more, so that adding them rehashes nothing.
+    void Reserve(std::size_t count) { texts_.reserve(texts_.size() + count); }
 
   protected:
     bool IsOwner(const NameGenerator* generator) const { return generator == owner_; }
