@@ -361,11 +361,23 @@ bool constraint_engine::SetObjectName(const HBGObject& object, const HBName& nam
     return true;
 }
 
-void constraint_engine::EnterFreeName(const HBGObject& object, HBName name) {
+HBGObject constraint_engine::AddPointUnderFreeName(const SymVector& position, const std::wstring& text,
+                                                   HBName name) {
     DocumentPart& part = *document_;
-    object->set_name(std::move(name));
-    part.nameLookup.Insert(object);
-    part.geometryNames.ReserveIn(GeometrySeriesOf(object->type_code()), object->name());
+    // The name's entry is made before the point, so that the table is searched once.
+    HBGObject* entry = part.nameLookup.Claim(text);
+    if (entry == nullptr) return HBGObject();
+    HBGObject point;
+    try {
+        point = AddPointAt(position, false);
+    } catch (...) {
+        part.nameLookup.Forget(text);
+        throw;
+    }
+    *entry = point;
+    point->set_name(std::move(name));
+    part.geometryNames.ReserveIn(GeometrySeriesOf(point->type_code()), point->name());
+    return point;
 }
 
 HBGObject constraint_engine::FindObjectByName(const std::wstring& text) const {

@@ -767,9 +767,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
   private:
     void EnterIntoVariableEngine(gobject* object);
     HBGObject RegisterNamed(gobject* object, bool withName);
-    // SetObjectName for an object without a name and a name no object holds: nothing to
-    // give back and nothing to look up again.
-    void EnterFreeName(const HBGObject& object, HBName name);
+    // A new point named so when no object holds the name's text (an empty handle, and no
+    // point, otherwise): the name lookup is searched once, and there is nothing to give
+    // back. Needs the document-facing part.
+    HBGObject AddPointUnderFreeName(const SymVector& position, const std::wstring& text, HBName name);
     void PrepareFreeParameters(const SymScalar& expression, const SymScalar& parameter,
                                bool alwaysOne);
     HBGObject RegisterTracedCurve(gobject* curve, gobject* traced);

@@ -99,10 +99,10 @@ HBGObject constraint_engine::AddPointNamed(const SymVector& position, HBName req
     // copied. Adding an unnamed point names nothing, so the name is still free after it.
     if (!document_) return AddPointAt(position, true);
     const std::wstring text = requested.GetText();
-    if (text.empty() || FindObjectByName(text)) return AddPointAt(position, true);
-    const HBGObject point = AddPointAt(position, false);
-    EnterFreeName(point, std::move(requested));
-    return point;
+    if (!text.empty()) {
+        if (HBGObject point = AddPointUnderFreeName(position, text, std::move(requested))) return point;
+    }
+    return AddPointAt(position, true);
 }
 
 HBGObject constraint_engine::AddPoint(const SymScalar& x, const SymScalar& y, bool withName) {

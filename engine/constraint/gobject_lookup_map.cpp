@@ -14,6 +14,13 @@ HBGObject gobjectLookupMap::Find(const std::wstring& text) const {
     return found == entries_.end() ? HBGObject() : found->second;
 }
 
+HBGObject* gobjectLookupMap::Claim(const std::wstring& text) {
+    const auto [entry, made] = entries_.try_emplace(text);
+    return made || !entry->second ? &entry->second : nullptr;
+}
+
+void gobjectLookupMap::Forget(const std::wstring& text) { entries_.erase(text); }
+
 void gobjectLookupMap::EraseObject(const gobject* object) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         it = it->second.get() == object ? entries_.erase(it) : std::next(it);

@@ -27,6 +27,13 @@ class gobjectLookupMap {
     bool Insert(const HBGObject& object);
     // The object entered under the text, or an empty handle.
     HBGObject Find(const std::wstring& text) const;
+    // The entry of the text, made with an empty handle for the caller to fill with the
+    // object it names so; null, and nothing changes, when an object holds the text. One
+    // lookup where Find and then Insert make two. An entry left empty reads as absent
+    // until Forget drops it.
+    HBGObject* Claim(const std::wstring& text);
+    // Drops the entry of the text.
+    void Forget(const std::wstring& text);
     // Forgets the entries that hold the object (its name may have changed since).
     void EraseObject(const gobject* object);
     int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
