@@ -87,11 +87,8 @@ HBGObject constraint_engine::RegisterNamed(gobject* object, bool withName) {
 
 HBGObject constraint_engine::AddPointAt(const SymVector& position, bool withName) {
     EndTrial();
-    // The point makes its own copy of the position: no copy of it is made here first.
-    auto* point = new SymGPoint(&SymbolicSolver(), position);
-    const HBGObject handle(point);
-    point->SetLocation(s_point(position.X().Value(), position.Y().Value()));
-    return RegisterNamed(point, withName);
+    // The point takes its location and its exact coordinates from the position itself.
+    return RegisterNamed(new SymGPoint(&SymbolicSolver(), position), withName);
 }
 
 HBGObject constraint_engine::AddPointNamed(const SymVector& position, HBName requested) {

@@ -72,7 +72,9 @@ void SymGCirc::transform_in_place(const SymTransform& t) { transform_value(t); }
 
 SymGPoint::SymGPoint(SymGeometricSolver* solver, const SymVector& position)
     : gpoint(position.ToNumericPoint()), SymGCirc(solver, kSymValuePoint) {
-    set_point(SymPoint(position));
+    // Already a point with its third scalar at 0: the coordinates are all there is to
+    // write, and no copy of the position is made to write them.
+    set_position(position);
 }
 
 bool SymGPoint::choose_construction(std::unique_ptr<construction>& out, bool create) {
