@@ -9,6 +9,12 @@ bool gobjectLookupMap::Insert(const HBGObject& object) {
     return entries_.emplace(object->name().GetText(), object).second;
 }
 
+void gobjectLookupMap::Reserve(std::size_t count) {
+    const std::size_t wanted = entries_.size() + count;
+    if (static_cast<float>(wanted) > entries_.max_load_factor() * static_cast<float>(entries_.bucket_count()))
+        entries_.reserve(wanted);
+}
+
 HBGObject gobjectLookupMap::Find(const std::wstring& text) const {
     const auto found = entries_.find(text);
     return found == entries_.end() ? HBGObject() : found->second;

@@ -37,8 +37,9 @@ class gobjectLookupMap {
     // Forgets the entries that hold the object (its name may have changed since).
     void EraseObject(const gobject* object);
     int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
-    // Room for that many entries more, so that entering them rehashes nothing.
-    void Reserve(std::size_t count) { entries_.reserve(entries_.size() + count); }
+    // Room for that many entries more, so that entering them rehashes nothing. A table
+    // with the room already is left alone: a reserve below its size would shrink it.
+    void Reserve(std::size_t count);
     void Clear() { entries_.clear(); }
 
   private:

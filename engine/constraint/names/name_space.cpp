@@ -27,6 +27,12 @@ void SimpleNameSpace::Add(const HBName& name, const NameGenerator* generator) {
     texts_.insert(name.GetText());
 }
 
+void SimpleNameSpace::Reserve(std::size_t count) {
+    const std::size_t wanted = texts_.size() + count;
+    if (static_cast<float>(wanted) > texts_.max_load_factor() * static_cast<float>(texts_.bucket_count()))
+        texts_.reserve(wanted);
+}
+
 void SimpleNameSpace::ClearFor(const NameGenerator* generator) {
     if (IsOwner(generator)) texts_.clear();
 }

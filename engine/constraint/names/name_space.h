@@ -65,8 +65,9 @@ class SimpleNameSpace : public NameSpace {
     void Clear() override;
 
     int32_t Count() const { return static_cast<int32_t>(texts_.size()); }
-    // Room for that many names more, so that adding them rehashes nothing.
-    void Reserve(std::size_t count) { texts_.reserve(texts_.size() + count); }
+    // Room for that many names more, so that adding them rehashes nothing. A set with the
+    // room already is left alone: a reserve below its size would shrink it.
+    void Reserve(std::size_t count);
 
   protected:
     bool IsOwner(const NameGenerator* generator) const { return generator == owner_; }
