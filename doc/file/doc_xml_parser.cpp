@@ -190,7 +190,8 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     if (denseItems_.size() < items + 1) denseItems_.resize(std::min<std::size_t>(items + 1, denseLimit_));
     drawKeys_.reserve(items);
     if (ktDocItemSet* set = document_->GetItemSet()) set->Reserve(items);
-    if (constraint_engine* engine = document_->GetEngine()) engine->ReserveNames(items);
+    // Only an engine there already: reading a text makes none that its items do not need.
+    if (document_->HasEngine()) document_->GetEngine()->ReserveNames(items);
     itemsBeforePaste_.clear();
     loadNotes_.clear();
     summary_ = LoadSummaryCounts();
