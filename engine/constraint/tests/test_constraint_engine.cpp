@@ -377,6 +377,34 @@ TEST(NameLookup, TheFirstObjectUnderANameKeepsIt) {
     EXPECT_EQ(lookup.Size(), 0);
 }
 
+// A claim makes the entry a name's object is then put in: a held name is refused, an
+// entry not yet filled reads as absent and may be claimed again, and Forget drops it.
+TEST(NameLookup, AClaimedEntryIsFilledOrForgottenAndAHeldNameIsRefused) {
+    gobjectLookupMap lookup;
+    HBGObject held(new TestPoint(0, 0));
+    held->set_name(HBName(L"A"));
+    ASSERT_TRUE(lookup.Insert(held));
+    EXPECT_EQ(lookup.Claim(L"A"), nullptr);
+    EXPECT_EQ(lookup.Find(L"A"), held);
+
+    HBGObject* entry = lookup.Claim(L"B");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(lookup.Find(L"B"));
+    EXPECT_EQ(lookup.Claim(L"B"), entry);
+    HBGObject named(new TestPoint(1, 0));
+    named->set_name(HBName(L"B"));
+    *entry = named;
+    EXPECT_EQ(lookup.Find(L"B"), named);
+    EXPECT_EQ(lookup.Claim(L"B"), nullptr);
+
+    ASSERT_NE(lookup.Claim(L"C"), nullptr);
+    lookup.Forget(L"C");
+    EXPECT_EQ(lookup.Size(), 2);
+    HBGObject later(new TestPoint(2, 0));
+    later->set_name(HBName(L"C"));
+    EXPECT_TRUE(lookup.Insert(later));
+}
+
 TEST_F(EngineFixture, NamesGivenByHandAreReservedAndKeptUnique) {
     const HBGObject first = Point(0, 0, false);
     const HBGObject second = Point(1, 0, false);
