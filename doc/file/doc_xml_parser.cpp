@@ -190,8 +190,13 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     if (denseItems_.size() < items + 1) denseItems_.resize(std::min<std::size_t>(items + 1, denseLimit_));
     drawKeys_.reserve(items);
     if (ktDocItemSet* set = document_->GetItemSet()) set->Reserve(items);
-    // Only an engine there already: reading a text makes none that its items do not need.
-    if (document_->HasEngine()) document_->GetEngine()->ReserveNames(items);
+    // Room for the names the items bring; without an engine yet, in the one the first
+    // item makes. Room the read did not take is forgotten when it ends.
+    document_->ReserveEngineNames(items);
+    struct ForgetNameRoom {
+        ktDoc* document;
+        ~ForgetNameRoom() { document->ReserveEngineNames(0); }
+    } forgetNameRoom{document_};
     itemsBeforePaste_.clear();
     loadNotes_.clear();
     summary_ = LoadSummaryCounts();

@@ -13,6 +13,7 @@
 #include <wx/config.h>
 
 #include <algorithm>
+#include <utility>
 #include "engine/expr/hb_name.h"
 #include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_expression.h"
@@ -243,9 +244,19 @@ constraint_engine* ktDoc::GetEngine() {
         engine->SetupNamespaces();
         InstallEngineHandlers(*engine);
         engine->SetKeepHeldValues(keepReadValues_);
+        if (engineNameRoom_ != 0) engine->ReserveNames(std::exchange(engineNameRoom_, 0));
         engine_ = std::move(engine);
     }
     return engine_.get();
+}
+
+void ktDoc::ReserveEngineNames(std::size_t objects) {
+    if (!engine_) {
+        engineNameRoom_ = objects;
+        return;
+    }
+    engineNameRoom_ = 0;
+    if (objects != 0) engine_->ReserveNames(objects);
 }
 
 // --- Small services ------------------------------------------------------------------

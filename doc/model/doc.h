@@ -182,6 +182,10 @@ public:
     // Made on first use, with its name spaces.
     constraint_engine* GetEngine();
     bool HasEngine() const { return engine_ != nullptr; }
+    // Room in the engine's name tables for that many objects more: made at once in the
+    // engine the document has, else in the engine it makes next (a read makes it at its
+    // first item, not before: a text may need none). 0 forgets room not made yet.
+    void ReserveEngineNames(std::size_t objects);
 
     // --- Engine notices and removal (doc_engine_notices.cpp, doc_item_remover.cpp) -----
     // The handlers GetEngine installs in the engine it makes (the engine owns them).
@@ -1428,6 +1432,8 @@ private:
 
     std::unique_ptr<ItemSet> itemSet_;
     std::unique_ptr<constraint_engine> engine_;
+    // Name room asked for before the engine was made (ReserveEngineNames).
+    std::size_t engineNameRoom_ = 0;
     int loadDepth_ = 0;
     int commandDepth_ = 0;
     bool dragExactValuesDeferred_ = true;
