@@ -13,6 +13,7 @@
 #include <map>
 #include <unordered_map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace qb {
@@ -57,6 +58,8 @@ public:
     // Sorts the drawing order by the draw index each item was read with.
     void SortDrawOrder(const std::unordered_map<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
     void SortDrawOrder(const ktAddressMap<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
+    // The same with the indexes in the order they were given (the last of an item counts).
+    void SortDrawOrder(std::span<const ktDocDrawOrderList::DrawKey> drawIndexes) { drawOrder_.SortByKeys(drawIndexes); }
 
     std::size_t Size() const { return priority_.Size(); }
     const ktDocDrawOrderList& DrawOrder() const { return drawOrder_; }
