@@ -31,6 +31,10 @@ public:
     // below its end points).
     bool InsertWithParents(const std::shared_ptr<ktItem>& item,
                            const std::vector<std::shared_ptr<ktItem>>& parents);
+    // Starts fetching the memory that entering an item of the engine object will read: the
+    // lookup table is larger than the caches for a figure of thousands of items, and an
+    // add that asks before it makes its item finds the table's place at hand.
+    void PrepareToInsert(const HBGObject& object) const { lookup_.Prefetch(object.get()); }
     // Takes the item out of all three indexes; false only for an empty pointer.
     bool Remove(const std::shared_ptr<ktItem>& item);
     // Offers the item a new engine object; when it takes it, the lookup map follows.
