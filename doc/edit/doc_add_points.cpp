@@ -79,6 +79,7 @@ ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
 }
 
 ktItemWeakRef ktDoc::EnterPointItem(const HBGObject& point, ktItemWeakRef* label) {
+    itemSet_->PrepareToInsert(point);
     auto item = std::make_shared<ktPoint>(point);
     itemSet_->Insert(item);
     // Every point shows its name beside it. The label enters the set with its parent,
@@ -137,6 +138,7 @@ ktItemWeakRef ktDoc::AddLineSegment(const HBGObject& segment, const std::vector<
 }
 
 ktItemWeakRef ktDoc::EnterSegmentItem(const HBGObject& segment, const std::vector<ktItemPtr>& parents) {
+    itemSet_->PrepareToInsert(segment);
     auto item = std::make_shared<ktLineSegment>(segment);
     // Drawn below its end points, so that the points stay clickable.
     itemSet_->InsertWithParents(item, parents);

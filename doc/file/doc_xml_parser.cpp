@@ -275,25 +275,30 @@ void ktDocXmlParser::ApplyIndexes() {
 }
 
 void ktDocXmlParser::ApplyDrawOrder() {
-    ktAddressMap<const ktItem*, int> order = DrawKeysByItem();
-    if (GetPasteMode()) {
-        // The document's own items keep their order below the pasted ones, which are
-        // ranked by their keys among themselves (ties in their present order).
-        const ktAddressMap<const ktItem*, int> keys = std::move(order);
-        order = ktAddressMap<const ktItem*, int>();
-        std::vector<std::pair<int, const ktItem*>> pasted;
-        for (const ktItemPtr& item : document_->GetItemSet()->DrawOrder().Items()) {
-            if (itemsBeforePaste_.count(item) != 0) {
-                order[item.get()] = 0;
-                continue;
-            }
-            if (const int* key = keys.find(item.get())) pasted.emplace_back(*key, item.get());
-        }
-        std::stable_sort(pasted.begin(), pasted.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        int rank = 1;
-        for (const auto& entry : pasted) order[entry.second] = rank++;
+    if (!GetPasteMode()) {
+        // The keys as given: the draw order keeps each with its item while it sorts.
+        std::vector<ktDocDrawOrderList::DrawKey> keys;
+        keys.reserve(drawKeys_.size());
+        for (const ItemNumber& entry : drawKeys_)
+            if (const ktItemPtr item = entry.item.lock()) keys.emplace_back(item.get(), entry.number);
+        document_->GetItemSet()->SortDrawOrder(keys);
+        return;
     }
+    // A paste: the document's own items keep their order below the pasted ones, which
+    // are ranked by their keys among themselves (ties in their present order).
+    const ktAddressMap<const ktItem*, int> keys = DrawKeysByItem();
+    ktAddressMap<const ktItem*, int> order;
+    std::vector<std::pair<int, const ktItem*>> pasted;
+    for (const ktItemPtr& item : document_->GetItemSet()->DrawOrder().Items()) {
+        if (itemsBeforePaste_.count(item) != 0) {
+            order[item.get()] = 0;
+            continue;
+        }
+        if (const int* key = keys.find(item.get())) pasted.emplace_back(*key, item.get());
+    }
+    std::stable_sort(pasted.begin(), pasted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    int rank = 1;
+    for (const auto& entry : pasted) order[entry.second] = rank++;
     document_->GetItemSet()->SortDrawOrder(order);
 }
 

@@ -38,12 +38,15 @@ class ktItemIndexSlots {
         std::uint64_t serial = 0;
     };
     // The item's first entry in the draw order with its order key; whether it has more
-    // entries (only by mistake), which the draw order keeps in a table of its own.
+    // entries (only by mistake), which the draw order keeps in a table of its own. While
+    // the draw order sorts itself by keys given from outside (a read's draw indexes), the
+    // place of the item in that sort's list of keys; -1 at all other times.
     struct DrawOrder {
         const void* owner = nullptr;
         std::list<std::shared_ptr<ktItem>>::iterator first{};
         std::uint64_t key = 0;
         bool more = false;
+        std::int32_t sortPlace = -1;
     };
 
     // What the relation index keyed the item under, so that it can take it out again; its

@@ -314,6 +314,104 @@ void ktDocDrawOrderList::SortBy(const Find& find) {
     Renumber();
 }
 
+namespace {
+// The positions of the keys in ascending key order (keyOf(i) the key of position i); equal
+// keys in no particular order. A read's draw indexes number the items from 0 up, so the
+// keys are mostly dense: they are then counted into their places, without comparisons.
+template <class KeyOf>
+std::vector<std::uint32_t> DrawOrderPositionsByKey(std::uint32_t count, const KeyOf& keyOf) {
+    std::vector<std::uint32_t> order(count);
+    int low = INT_MAX;
+    int high = INT_MIN;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        low = std::min(low, keyOf(i));
+        high = std::max(high, keyOf(i));
+    }
+    const std::int64_t span = count == 0 ? 0 : std::int64_t{high} - low + 1;
+    if (span > 2 * std::int64_t{count} + 64) {
+        for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&keyOf](std::uint32_t a, std::uint32_t b) { return keyOf(a) < keyOf(b); });
+        return order;
+    }
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(span) + 1, 0);
+    const auto bucket = [&keyOf, low](std::uint32_t i) { return static_cast<std::size_t>(std::int64_t{keyOf(i)} - low); };
+    for (std::uint32_t i = 0; i < count; ++i) ++starts[bucket(i) + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    for (std::uint32_t i = 0; i < count; ++i) order[starts[bucket(i)]++] = i;
+    return order;
+}
+}  // namespace
+
+void ktDocDrawOrderList::SortByKeys(std::span<const DrawKey> keys) {
+    // Entries kept in the tables (an item drawn twice, items recorded by another list):
+    // the general sort.
+    if (!more_.empty() || !others_.empty()) {
+        ktAddressMap<const ktItem*, int> indexes;
+        indexes.reserve(keys.size());
+        for (const auto& [item, key] : keys) indexes[item] = key;
+        SortByIndex(indexes);
+        return;
+    }
+    ++changes_;
+    // Every entry is its item's only one, and in its record with its order key: the keys
+    // are read with the records, and no table is built or probed. The record keeps the
+    // item's place among them meanwhile, so that a later key of an item replaces its first.
+    std::vector<SortEntry> entries;
+    entries.reserve(items_.size());
+    for (const auto& [item, key] : keys) {
+        ktItemIndexSlots::DrawOrder* record = RecordOf(item);
+        if (record == nullptr) continue;  // not on the list
+        if (record->sortPlace >= 0) {
+            entries[static_cast<std::size_t>(record->sortPlace)].key = key;
+            continue;
+        }
+        record->sortPlace = static_cast<std::int32_t>(entries.size());
+        entries.push_back(SortEntry{key, record->key, record->first});
+    }
+    // Items given no key (a damaged file) go after the others: a walk along the list
+    // finds them.
+    if (entries.size() != items_.size())
+        for (auto entry = items_.begin(); entry != items_.end(); ++entry) {
+            ktItemIndexSlots::DrawOrder& record = (*entry)->IndexSlots().drawOrder;
+            if (record.sortPlace < 0) entries.push_back(SortEntry{INT_MAX, record.key, entry});
+        }
+    const auto count = static_cast<std::uint32_t>(entries.size());
+    std::vector<std::uint32_t> order =
+        DrawOrderPositionsByKey(count, [&entries](std::uint32_t i) { return entries[i].key; });
+    // Equal keys keep their present order: the order keys tell it.
+    const auto earlier = [&entries](std::uint32_t a, std::uint32_t b) {
+        return entries[a].orderKey < entries[b].orderKey;
+    };
+    for (std::uint32_t run = 0, end = 0; run < count; run = end) {
+        for (end = run + 1; end < count && entries[order[end]].key == entries[order[run]].key;) ++end;
+        if (end - run > 1) std::sort(order.begin() + run, order.begin() + end, earlier);
+    }
+    PutInOrder(entries, order);
+}
+
+void ktDocDrawOrderList::PutInOrder(const std::vector<SortEntry>& entries, const std::vector<std::uint32_t>& order) {
+    // The entries stay where they are and take their new items: no entry is unlinked and
+    // linked again, and each item's record learns its entry and key in one go. A list in
+    // order already (a file read back as it was written) keeps its items.
+    const bool inOrder = std::is_sorted(order.begin(), order.end(), [&entries](std::uint32_t a, std::uint32_t b) {
+        return entries[a].orderKey < entries[b].orderKey;
+    });
+    std::vector<std::shared_ptr<ktItem>> items;
+    if (!inOrder) {
+        items.reserve(order.size());
+        for (const std::uint32_t position : order) items.push_back(std::move(*entries[position].entry));
+    }
+    std::uint64_t key = 0;
+    auto entry = items_.begin();
+    for (std::size_t i = 0; i < order.size(); ++i, ++entry) {
+        if (!inOrder) *entry = std::move(items[i]);
+        ktItemIndexSlots::DrawOrder& record = (*entry)->IndexSlots().drawOrder;
+        record.first = entry;
+        record.key = key += kDrawOrderKeyGap;
+        record.sortPlace = -1;
+    }
+}
+
 void ktDocDrawOrderList::Visit(ktItemVisitor& visitor, bool backwards) {
     // A visitor may change the list: walk a copy, skipping entries removed meanwhile.
     const std::vector<std::shared_ptr<ktItem>> items(items_.begin(), items_.end());

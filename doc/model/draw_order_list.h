@@ -16,7 +16,9 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -57,6 +59,11 @@ public:
     // name go after the others, in their present order.
     void SortByIndex(const std::unordered_map<const ktItem*, int>& indexes);
     void SortByIndex(const ktAddressMap<const ktItem*, int>& indexes);
+    // An item and the draw index it was given.
+    using DrawKey = std::pair<const ktItem*, int>;
+    // SortByIndex with the indexes listed in the order they were given: a later index of
+    // an item replaces an earlier one. The items listed must be alive.
+    void SortByKeys(std::span<const DrawKey> keys);
 
     // Visits in drawing order (forwards) or from the top down (backwards). Items that
     // lost a parent are skipped and then dropped from the list.
@@ -84,6 +91,16 @@ private:
     // SortByIndex with the index of an item found by find(item): a pointer to it, or null.
     template <class Find>
     void SortBy(const Find& find);
+    // An entry to be sorted by a given key: the key, the entry's present order key.
+    struct SortEntry {
+        int key = 0;
+        std::uint64_t orderKey = 0;
+        ItemList::iterator entry{};
+    };
+    // Puts the items in the order given (the n-th entry of the list takes the item of
+    // entries[order[n]]) and renumbers: for a list whose every entry is its item's only
+    // one, kept in its record, and is one of the entries given.
+    void PutInOrder(const std::vector<SortEntry>& entries, const std::vector<std::uint32_t>& order);
 
     ItemList items_;
     // One entry and its order key.

@@ -255,10 +255,14 @@ void ktItemRelationIndex::OnParentsChanged(ktAttachedItem& item) {
 }
 
 void ktItemRelationIndex::Reserve(std::size_t items) {
+    // A table slot is some fifty bytes, made when it is reserved: a read of thousands of
+    // items made three tables of a megabyte each, most of them never used. An item is a
+    // segment, an attached item or neither, so each keyed table gets room for half the
+    // items (a read of more of one kind grows it once); the children of the set's own
+    // items are kept in those items, so the table of other parents is left to grow.
     keyed_.reserve(keyed_.size() + items);
-    bySegmentEnds_.reserve(bySegmentEnds_.size() + items);
-    byParent_.reserve(byParent_.size() + items);
-    byParentObject_.reserve(byParentObject_.size() + items);
+    bySegmentEnds_.reserve(bySegmentEnds_.size() + items / 2);
+    byParentObject_.reserve(byParentObject_.size() + items / 2);
 }
 
 void ktItemRelationIndex::Clear() {

@@ -13,6 +13,7 @@
 #include <map>
 #include <unordered_map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace qb {
@@ -30,6 +31,10 @@ public:
     // below its end points).
     bool InsertWithParents(const std::shared_ptr<ktItem>& item,
                            const std::vector<std::shared_ptr<ktItem>>& parents);
+    // Starts fetching the memory that entering an item of the engine object will read: the
+    // lookup table is larger than the caches for a figure of thousands of items, and an
+    // add that asks before it makes its item finds the table's place at hand.
+    void PrepareToInsert(const HBGObject& object) const { lookup_.Prefetch(object.get()); }
     // Takes the item out of all three indexes; false only for an empty pointer.
     bool Remove(const std::shared_ptr<ktItem>& item);
     // Offers the item a new engine object; when it takes it, the lookup map follows.
@@ -57,6 +62,8 @@ public:
     // Sorts the drawing order by the draw index each item was read with.
     void SortDrawOrder(const std::unordered_map<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
     void SortDrawOrder(const ktAddressMap<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
+    // The same with the indexes in the order they were given (the last of an item counts).
+    void SortDrawOrder(std::span<const ktDocDrawOrderList::DrawKey> drawIndexes) { drawOrder_.SortByKeys(drawIndexes); }
 
     std::size_t Size() const { return priority_.Size(); }
     const ktDocDrawOrderList& DrawOrder() const { return drawOrder_; }

@@ -49,6 +49,24 @@ TEST(DocItemSet, SecondItemOfOneEngineObjectIsOwnedButNotFound) {
     EXPECT_EQ(document.FindItemForObject(first->GetEngineObject(), false).lock(), first);
 }
 
+// Enough items for long runs of neighbours in the lookup table and several growths: a
+// removal must leave every other item findable, and a removed item can come back.
+TEST(DocItemSet, TheLookupFindsEveryItemThroughGrowthAndRemovals) {
+    ktDoc document;
+    std::vector<std::shared_ptr<TestPointItem>> points;
+    for (int i = 0; i < 600; ++i) points.push_back(AddTestPoint(document, i % 37, i / 37));
+    ktDocItemSet& set = *document.GetItemSet();
+    for (std::size_t i = 0; i < points.size(); i += 3) set.Remove(points[i]);
+    EXPECT_EQ(set.Lookup().Size(), 400u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::shared_ptr<ktItem> expected = i % 3 == 0 ? nullptr : points[i];
+        EXPECT_EQ(set.FindByObject(points[i]->GetEngineObject()).lock(), expected) << i;
+    }
+    for (std::size_t i = 0; i < points.size(); i += 3) EXPECT_TRUE(set.Insert(points[i])) << i;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(set.FindByObject(points[i]->GetEngineObject()).lock(), points[i]) << i;
+}
+
 TEST(DocItemSet, InsertBeforeAnAbsentAnchorLeavesTheItemOutOfTheDrawingOrder) {
     ktDoc document;
     const auto outsider = std::make_shared<TestTagItem>(4, L"outsider");

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -389,6 +391,86 @@ TEST(DrawOrderKeys, ItemsDrawnTwiceOrByTwoListsKeepAllTheirEntries) {
     order.Append(a);
     order.InsertBefore(Tag(L"w"), a.get());
     EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"y", L"b", L"w", L"a"}));
+}
+
+// Keys given as a read gives them, in order, the last of an item counting: the list ends
+// up as the sort by a table of the keys leaves it, whether its entries are in the items'
+// records or (items recorded by another list first) in its own tables.
+TEST(DrawOrderKeys, SortingByGivenKeysOrdersAsATableOfTheKeys) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<wchar_t, int>> keys;  // tag, key; 'x' is an item not on the list
+        std::wstring drawn;
+    };
+    const std::vector<Case> cases = {
+        {"already in order", {{'a', 0}, {'b', 1}, {'c', 2}, {'d', 3}, {'e', 4}}, L"abcde"},
+        {"dense keys against the present order", {{'a', 4}, {'b', 3}, {'c', 2}, {'d', 1}, {'e', 0}}, L"edcba"},
+        {"equal keys keep the present order", {{'e', 1}, {'d', 0}, {'c', 1}, {'b', 0}, {'a', 1}}, L"bdace"},
+        {"items given no key go last in their order", {{'d', 1}, {'b', 2}}, L"dbace"},
+        {"a later key replaces an earlier one", {{'a', 0}, {'b', 1}, {'c', 2}, {'d', 3}, {'e', 4}, {'a', 9}}, L"bcdea"},
+        {"sparse and negative keys", {{'a', 1000000}, {'b', -5}, {'c', 7}, {'d', -2000000000}, {'e', INT_MAX}}, L"dbcae"},
+        {"the largest key ties with none", {{'a', INT_MAX}, {'c', 0}}, L"cabde"},
+        {"a key of an item not on the list", {{'x', 0}, {'e', 1}}, L"eabcd"},
+    };
+    for (const bool recordedElsewhere : {false, true}) {
+        for (const Case& c : cases) {
+            std::map<wchar_t, std::shared_ptr<TestTagItem>> items;
+            for (const wchar_t tag : std::wstring(L"abcdex")) items[tag] = Tag(std::wstring(1, tag));
+            ktDocDrawOrderList elsewhere;
+            ktDocDrawOrderList order;
+            for (const wchar_t tag : std::wstring(L"abcde")) {
+                if (recordedElsewhere) elsewhere.Append(items[tag]);
+                order.Append(items[tag]);
+            }
+            std::vector<ktDocDrawOrderList::DrawKey> keys;
+            for (const auto& [tag, key] : c.keys) keys.emplace_back(items[tag].get(), key);
+            order.SortByKeys(keys);
+            std::wstring drawn;
+            for (const std::wstring& tag : DrawnTags(order)) drawn += tag;
+            EXPECT_EQ(drawn, c.drawn) << c.name << (recordedElsewhere ? " (recorded elsewhere)" : "");
+        }
+    }
+}
+
+// Many items with many equal keys, against the sort by a table; afterwards the list finds
+// its items' places and sorts again.
+TEST(DrawOrderKeys, SortingByGivenKeysLeavesThePlacesRight) {
+    constexpr int kItems = 300;
+    ktDocDrawOrderList byKeys;
+    ktDocDrawOrderList byTable;
+    std::vector<std::shared_ptr<TestTagItem>> items;
+    std::vector<ktDocDrawOrderList::DrawKey> keys;
+    ktAddressMap<const ktItem*, int> table;
+    for (int i = 0; i < kItems; ++i) {
+        const std::wstring tag = std::to_wstring(i);
+        items.push_back(Tag(tag));
+        byKeys.Append(items.back());
+        const auto twin = Tag(tag);
+        byTable.Append(twin);
+        // Every third item is given none.
+        if (i % 3 == 2) continue;
+        keys.emplace_back(items.back().get(), (i * 7) % 40);
+        table[twin.get()] = (i * 7) % 40;
+    }
+    byKeys.SortByKeys(keys);
+    byTable.SortByIndex(table);
+    EXPECT_EQ(DrawnTags(byKeys), DrawnTags(byTable));
+
+    const auto first = byKeys.Items().front();
+    const auto last = byKeys.Items().back();
+    byKeys.InsertBeforeFirstOf(Tag(L"new"), {last, first});
+    EXPECT_EQ(DrawnTags(byKeys).front(), L"new");
+    byKeys.MoveBy(first, 2);
+    EXPECT_EQ(DrawnTags(byKeys)[3], first->GetKindName());
+
+    // Sorted again by the reverse of the entry order: every item took its keys afresh.
+    std::vector<ktDocDrawOrderList::DrawKey> reverse;
+    for (int i = 0; i < kItems; ++i) reverse.emplace_back(items[static_cast<std::size_t>(i)].get(), kItems - i);
+    byKeys.SortByKeys(reverse);
+    std::vector<std::wstring> expected;
+    for (int i = kItems - 1; i >= 0; --i) expected.push_back(std::to_wstring(i));
+    expected.emplace_back(L"new");
+    EXPECT_EQ(DrawnTags(byKeys), expected);
 }
 
 }  // namespace test_item_relation_index
