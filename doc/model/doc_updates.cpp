@@ -240,9 +240,7 @@ void ktDoc::OnVariableValueChanged() {
     if (updateHolds_ > 0 || loadDepth_ > 0) return;
     // The engine has re-evaluated the figure for the new value; what the items keep of it
     // follows here, without a solve.
-    UpdateRealEquations();
-    if (CheckAngleMeasuresAfterVariableChange()) MarkSymbolicResultsPending();
-    UpdateLocusParametric();
+    if (UpdateItemsAfterVariableChange()) MarkSymbolicResultsPending();
     constraint_engine* engine = GetEngine();
     if (engine != nullptr && (engine->ResultsChanged() || symbolicResultsPending_)) {
         UpdateSymbolicResults(true);
