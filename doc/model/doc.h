@@ -1424,9 +1424,11 @@ private:
                                 bool updateViews, int kind,
                                 const std::function<HBGObject(const HBGObject&, const SymScalar&, const SymScalar&)>& make);
 
-    // Lets every angle measure check its lines' orientation after a variable changed;
-    // true when any reported a change.
-    bool CheckAngleMeasuresAfterVariableChange();
+    // In one walk over the items after a variable changed: every equation measure takes its
+    // equation in the figure's numbers again (UpdateRealEquations), every angle measure
+    // checks its lines' orientation, every locus takes its equations from the engine again
+    // (UpdateLocusParametric). True when an angle measure reported a change.
+    bool UpdateItemsAfterVariableChange();
     // One expression item of RenameInExpressions; true when it changed or was updated.
     bool RenameInExpressionItem(ktItem& expression, const HBName& from, const HBName& to);
 

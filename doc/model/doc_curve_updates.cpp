@@ -37,17 +37,27 @@ class ktDoc::UpdateRealEquationsVisitor final : public ktItemVisitor {
     constraint_engine* engine_;
 };
 
-// A new value may turn a line of an angle measure the other way round: the exact angle
-// taken for the old orientation no longer names the arc the measure shows.
+// What a new variable value asks of the items, in one walk: every equation measure takes
+// its equation in the figure's numbers again, every angle measure checks its lines'
+// orientation (a new value may turn a line the other way round: the exact angle taken for
+// the old orientation no longer names the arc the measure shows), and every locus takes
+// its equations from the engine again. Each acts on its own item alone, and the walk
+// meets the measures before any locus, as the separate walks did.
 class ktDoc::OnVariableValueChangedVisitor final : public ktItemVisitor {
   public:
-    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& /*self*/) override {
-        if (item.OnVariableValueChanged()) changed_ = true;
+    explicit OnVariableValueChangedVisitor(constraint_engine* engine) : engine_(engine) {}
+    void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& /*self*/) override {
+        item.UpdateRealEquation(engine_);
     }
-    bool Changed() const { return changed_; }
+    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& /*self*/) override {
+        if (item.OnVariableValueChanged()) anglesChanged_ = true;
+    }
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& /*self*/) override { item.UpdateParametric(engine_); }
+    bool AnglesChanged() const { return anglesChanged_; }
 
   private:
-    bool changed_ = false;
+    constraint_engine* engine_;
+    bool anglesChanged_ = false;
 };
 
 namespace {
@@ -116,10 +126,10 @@ void ktDoc::InvalidateAllEnvelopes() {
     VisitItems(visitor);
 }
 
-bool ktDoc::CheckAngleMeasuresAfterVariableChange() {
-    OnVariableValueChangedVisitor visitor;
+bool ktDoc::UpdateItemsAfterVariableChange() {
+    OnVariableValueChangedVisitor visitor(engine_.get());
     VisitItems(visitor);
-    return visitor.Changed();
+    return visitor.AnglesChanged();
 }
 
 }  // namespace qb

@@ -203,11 +203,14 @@ bool ktDoc::UpdateSymbolicResults(bool force) {
     // An expression on a cycle of references shows "Circular Reference" rather than
     // evaluate.
     MarkCircularExpressions();
-    UpdateSymbolicResultsVisitor measures(this, mode, UpdateSymbolicResultsVisitor::kMeasures);
-    VisitItems(measures);
-    UpdateSymbolicResultsVisitor expressions(this, mode, UpdateSymbolicResultsVisitor::kExpressions);
-    VisitItems(expressions);
-    return measures.Changed() || expressions.Changed();
+    // The measures first, then the expressions, which may read the measures' results: one
+    // walk does both, since it goes by category and every measurement's category stands
+    // above the expressions' (the annotations).
+    static_assert(ktItemCategory::kMeasurement > ktItemCategory::kAnnotation);
+    UpdateSymbolicResultsVisitor results(
+        this, mode, UpdateSymbolicResultsVisitor::kMeasures | UpdateSymbolicResultsVisitor::kExpressions);
+    VisitItems(results);
+    return results.Changed();
 }
 
 bool ktDoc::HasStaleSymbolicResults() {
@@ -240,9 +243,7 @@ void ktDoc::OnVariableValueChanged() {
     if (updateHolds_ > 0 || loadDepth_ > 0) return;
     // The engine has re-evaluated the figure for the new value; what the items keep of it
     // follows here, without a solve.
-    UpdateRealEquations();
-    if (CheckAngleMeasuresAfterVariableChange()) MarkSymbolicResultsPending();
-    UpdateLocusParametric();
+    if (UpdateItemsAfterVariableChange()) MarkSymbolicResultsPending();
     constraint_engine* engine = GetEngine();
     if (engine != nullptr && (engine->ResultsChanged() || symbolicResultsPending_)) {
         UpdateSymbolicResults(true);
