@@ -890,8 +890,18 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         uint64_t listRevision = 0;
         uint64_t removalRevision = 0;
         std::vector<gobject*> objects;
+        // Objects put at the head of the list since objects was written, the latest last:
+        // a file adds every object this way, and the first walk after it then copies
+        // pointers rather than following the linked list.
+        std::vector<gobject*> addedAtHead;
     };
     mutable LiveObjectsRecord liveObjects_;
+    // Whether the record of live objects (with the objects added at the head) is the
+    // list as it stands; an empty list makes it so at no cost.
+    bool LiveRecordInStep() const;
+    // After the object went to the head of the list: the record follows it, when it stood
+    // for the list before.
+    void FollowHeadInsertion(gobject* object, bool recordInStepBefore) const;
     // The room of the last copy of the live objects (empty while a copy is in use).
     mutable std::vector<gobject*> spareLiveObjects_;
     // The record of positions, built again when the list or a removal state changed.

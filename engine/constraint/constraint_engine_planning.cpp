@@ -159,7 +159,9 @@ void constraint_engine::InsertObject(gobject* object) {
             RepositionForEquation(required, current);
         }
     }
+    const bool liveRecordInStep = LiveRecordInStep();
     objects_.prepend(object);
+    FollowHeadInsertion(object, liveRecordInStep);
     ++insertions_;
     ForgetKeptPlans();
     object->link(*this);
