@@ -833,7 +833,8 @@ void constraint_engine::RunPlan(bool numericOnly) {
     const RunParts before = GatherRunParts(true);
     const auto run = [this, &before] {
         if (keepHeldValues_) {
-            HeldValueKeeper keeper{HBReal(kNearlyZero), PartsStand(before) ? before.points : StableLiveObjects()};
+            HeldValueKeeper keeper{HBReal(kNearlyZero), PartsStand(before) ? before.points : StableLiveObjects(),
+                                   static_cast<std::size_t>(plan_->count())};
             plan_->run(&keeper);
         } else {
             plan_->run();
