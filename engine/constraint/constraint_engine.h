@@ -991,6 +991,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     };
     void GatherPinCandidates();
     std::vector<PinCandidate> pinCandidates_;
+    // The incident edges MarkConstructed walks, for it and its nested calls.
+    std::vector<edge*> markedEdges_;
     size_t pinCandidatesStart_ = 0;  // the entries before it are closed
     // The positions in pinCandidates_ of the tangency points, in order, so that the passes
     // that try tangency points first do not walk every candidate each time.

@@ -364,7 +364,21 @@ void constraint_engine::MarkConstructed(gobject* object, bool build) {
             if (end != nullptr && !IsClosed(end)) ApplyEdgeToVertex(end, e, build, true);
         }
     }
-    for (edge* incident : IncidentEdges(object)) {
+    // The edges are copied, as the walk closes them and queues their ends, onto a stack the
+    // nested calls share: one vector allocated per object was a tenth of the planning.
+    std::vector<edge*>& edges = markedEdges_;
+    const size_t start = edges.size();
+    struct Unwind {
+        std::vector<edge*>& edges;
+        size_t start;
+        ~Unwind() { edges.resize(start); }
+    } unwind{edges, start};
+    if (const sorted_by_ce_type_gob_list* list = object->incident_edges()) {
+        for (gobject* e : list->live()) edges.push_back(static_cast<edge*>(e));
+    }
+    const size_t end = edges.size();
+    for (size_t i = start; i < end; ++i) {
+        edge* incident = edges[i];
         if (!IsClosed(incident)) MarkConstructed(incident, build);
     }
 }
