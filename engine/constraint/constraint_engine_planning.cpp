@@ -494,11 +494,19 @@ void constraint_engine::GatherPinCandidates() {
     pinCandidatesStart_ = 0;
     tangencyCandidates_.clear();
     tangencyCandidatesStart_ = 0;
+    // A point is a tangency point through a live tangency edge, and every live edge is in
+    // the set (it joins the incident lists as it joins the set and leaves them as it
+    // leaves): a figure without one has no tangency point to look for.
+    bool anyTangency = false;
     for (gobject* object : StableLiveObjects()) {
+        if (!anyTangency && object->type_code() == gtype::kTangency) anyTangency = true;
         if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
-        const bool tangencyPoint = IsTangencyPoint(object);
-        if (tangencyPoint) tangencyCandidates_.push_back(pinCandidates_.size());
-        pinCandidates_.push_back({object, tangencyPoint});
+        pinCandidates_.push_back({object, false});
+    }
+    for (size_t k = 0; anyTangency && k < pinCandidates_.size(); ++k) {
+        if (!IsTangencyPoint(pinCandidates_[k].object)) continue;
+        pinCandidates_[k].tangencyPoint = true;
+        tangencyCandidates_.push_back(k);
     }
     pinCandidatesValid_ = true;
 }
