@@ -148,12 +148,42 @@ constraint_engine::LiveObjectsCopy::~LiveObjectsCopy() {
 
 constraint_engine::LiveObjectsCopy constraint_engine::LiveObjects() const { return LiveObjectsCopy(*this); }
 
+bool constraint_engine::LiveRecordInStep() const {
+    LiveObjectsRecord& record = liveObjects_;
+    const uint64_t listRevision = objects_.revision();
+    const uint64_t removalRevision = gobject::removal_revision();
+    if (record.built && record.listRevision == listRevision && record.removalRevision == removalRevision)
+        return true;
+    if (!objects_.empty()) return false;
+    record.objects.clear();
+    record.addedAtHead.clear();
+    record.built = true;
+    record.listRevision = listRevision;
+    record.removalRevision = removalRevision;
+    return true;
+}
+
+void constraint_engine::FollowHeadInsertion(gobject* object, bool recordInStepBefore) const {
+    if (!recordInStepBefore) return;
+    LiveObjectsRecord& record = liveObjects_;
+    record.addedAtHead.push_back(object);
+    // Only once the object is in: a failure before leaves the record stale.
+    record.listRevision = objects_.revision();
+}
+
 const std::vector<gobject*>& constraint_engine::StableLiveObjects() const {
     // The revisions are read before the walk: a change during it leaves the record stale.
     const uint64_t listRevision = objects_.revision();
     const uint64_t removalRevision = gobject::removal_revision();
     LiveObjectsRecord& record = liveObjects_;
-    if (!record.built || record.listRevision != listRevision || record.removalRevision != removalRevision) {
+    const bool inStep =
+        record.built && record.listRevision == listRevision && record.removalRevision == removalRevision;
+    if (inStep && !record.addedAtHead.empty()) {
+        record.objects.insert(record.objects.begin(), record.addedAtHead.rbegin(), record.addedAtHead.rend());
+        record.addedAtHead.clear();
+    }
+    if (!inStep) {
+        record.addedAtHead.clear();
         record.objects.clear();
         record.objects.reserve(static_cast<size_t>(objects_.count()));
         for (gobject* object : objects_.live()) record.objects.push_back(object);
@@ -245,6 +275,7 @@ constraint_engine::ObjectPositions& constraint_engine::CurrentObjectPositions() 
         // the exchanges below keep in step: the solve after a file is read then walks no
         // linked list to find its objects.
         LiveObjectsRecord& live = liveObjects_;
+        live.addedAtHead.clear();
         live.objects.resize(cache.handles.size());
         std::transform(cache.handles.begin(), cache.handles.end(), live.objects.begin(),
                        [](const HBGObject* handle) { return handle->get(); });
@@ -287,7 +318,7 @@ void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t po
     const gobject* otherObject = other->get();
     // Without temporary objects the kept live list and the positions count alike.
     LiveObjectsRecord& live = liveObjects_;
-    const bool liveInStep = live.built && live.listRevision == cache.listRevision &&
+    const bool liveInStep = live.built && live.addedAtHead.empty() && live.listRevision == cache.listRevision &&
                             live.removalRevision == cache.removalRevision &&
                             live.objects.size() == cache.handles.size();
     objects_.exchange_objects(mine, other);

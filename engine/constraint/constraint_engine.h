@@ -401,6 +401,26 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // After a run: a segment or vector whose ends have met has a line facing away from the
     // way of the line of met ends.
     bool AnyMetEndsFacingAway() const;
+    // The objects a run and what follows it look at by kind, in set order, gathered in one
+    // walk before the run, where each kind took a walk of the whole set of its own (each
+    // object a cache miss). Good while the set stands as it was gathered: a run adds and
+    // removes nothing.
+    struct RunParts {
+        uint64_t listRevision = 0;
+        uint64_t removalRevision = 0;
+        std::vector<gobject*> points;
+        std::vector<gobject*> circles;
+        // Segments and vectors, with whether their ends stood apart when gathered.
+        std::vector<std::pair<gsegment*, bool>> segments;
+        std::vector<gobject*> angles;
+    };
+    // The parts of the set as it stands; every object's exact value forgotten on the way
+    // when asked.
+    RunParts GatherRunParts(bool forgetExactValues) const;
+    bool PartsStand(const RunParts& parts) const;
+    // After a run: a segment or vector whose ends stood apart before it have met, or one
+    // whose ends have met faces away from the way of the line of met ends.
+    bool AnyEndsMetInRunOrFacingAway(const RunParts& before) const;
     // After evaluation: a segment whose direction turned a quarter turn counter-clockwise
     // runs against its line's normal swaps its ends.
     static void KeepSegmentEndsWithNormal(gsegment& segment);
@@ -860,7 +880,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // After evaluation: a circle's through-point without a value of its own is put on the
     // circle, in the direction where it was; segments and vectors face their lines. True
     // when a perpendicular or parallel took another quadrant (TurnAnglesWithVector).
-    bool PostEvaluate();
+    bool PostEvaluate(const RunParts& parts);
     void PlaceUndefinedPointOnCircle(gobject& circle);
     void RebuildNgon(SymGNgon& ngon, SymCount& count);
     void RebuildApproximation(SymGCurveApproximation& approximation, SymCount& count);
@@ -896,8 +916,18 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         uint64_t listRevision = 0;
         uint64_t removalRevision = 0;
         std::vector<gobject*> objects;
+        // Objects put at the head of the list since objects was written, the latest last:
+        // a file adds every object this way, and the first walk after it then copies
+        // pointers rather than following the linked list.
+        std::vector<gobject*> addedAtHead;
     };
     mutable LiveObjectsRecord liveObjects_;
+    // Whether the record of live objects (with the objects added at the head) is the
+    // list as it stands; an empty list makes it so at no cost.
+    bool LiveRecordInStep() const;
+    // After the object went to the head of the list: the record follows it, when it stood
+    // for the list before.
+    void FollowHeadInsertion(gobject* object, bool recordInStepBefore) const;
     // The room of the last copy of the live objects (empty while a copy is in use).
     mutable std::vector<gobject*> spareLiveObjects_;
     // The record of positions, built again when the list or a removal state changed.
@@ -967,6 +997,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     };
     void GatherPinCandidates();
     std::vector<PinCandidate> pinCandidates_;
+    // The incident edges MarkConstructed walks, for it and its nested calls.
+    std::vector<edge*> markedEdges_;
     size_t pinCandidatesStart_ = 0;  // the entries before it are closed
     // The positions in pinCandidates_ of the tangency points, in order, so that the passes
     // that try tangency points first do not walk every candidate each time.

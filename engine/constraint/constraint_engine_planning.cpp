@@ -159,7 +159,9 @@ void constraint_engine::InsertObject(gobject* object) {
             RepositionForEquation(required, current);
         }
     }
+    const bool liveRecordInStep = LiveRecordInStep();
     objects_.prepend(object);
+    FollowHeadInsertion(object, liveRecordInStep);
     ++insertions_;
     ForgetKeptPlans();
     object->link(*this);
@@ -362,7 +364,21 @@ void constraint_engine::MarkConstructed(gobject* object, bool build) {
             if (end != nullptr && !IsClosed(end)) ApplyEdgeToVertex(end, e, build, true);
         }
     }
-    for (edge* incident : IncidentEdges(object)) {
+    // The edges are copied, as the walk closes them and queues their ends, onto a stack the
+    // nested calls share: one vector allocated per object was a tenth of the planning.
+    std::vector<edge*>& edges = markedEdges_;
+    const size_t start = edges.size();
+    struct Unwind {
+        std::vector<edge*>& edges;
+        size_t start;
+        ~Unwind() { edges.resize(start); }
+    } unwind{edges, start};
+    if (const sorted_by_ce_type_gob_list* list = object->incident_edges()) {
+        for (gobject* e : list->live()) edges.push_back(static_cast<edge*>(e));
+    }
+    const size_t end = edges.size();
+    for (size_t i = start; i < end; ++i) {
+        edge* incident = edges[i];
         if (!IsClosed(incident)) MarkConstructed(incident, build);
     }
 }
@@ -478,11 +494,19 @@ void constraint_engine::GatherPinCandidates() {
     pinCandidatesStart_ = 0;
     tangencyCandidates_.clear();
     tangencyCandidatesStart_ = 0;
+    // A point is a tangency point through a live tangency edge, and every live edge is in
+    // the set (it joins the incident lists as it joins the set and leaves them as it
+    // leaves): a figure without one has no tangency point to look for.
+    bool anyTangency = false;
     for (gobject* object : StableLiveObjects()) {
+        if (!anyTangency && object->type_code() == gtype::kTangency) anyTangency = true;
         if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
-        const bool tangencyPoint = IsTangencyPoint(object);
-        if (tangencyPoint) tangencyCandidates_.push_back(pinCandidates_.size());
-        pinCandidates_.push_back({object, tangencyPoint});
+        pinCandidates_.push_back({object, false});
+    }
+    for (size_t k = 0; anyTangency && k < pinCandidates_.size(); ++k) {
+        if (!IsTangencyPoint(pinCandidates_[k].object)) continue;
+        pinCandidates_[k].tangencyPoint = true;
+        tangencyCandidates_.push_back(k);
     }
     pinCandidatesValid_ = true;
 }
@@ -821,33 +845,29 @@ void constraint_engine::RunPlan(bool numericOnly) {
         }
     } numericScope(solver, numericOnly);
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
-    for (gobject* object : StableLiveObjects()) object->set_flag(gflag::kSymbolicValueKnown, false);
-    const auto run = [this] {
-        if (keepHeldValues_) {
-            HeldValueKeeper keeper{HBReal(kNearlyZero), StableLiveObjects()};
-            plan_->run(&keeper);
-        } else {
-            plan_->run();
-        }
-    };
     // A segment whose ends have met faces the one way a file or an undo step brings back
     // (line_construction_steps.cpp), but its line may have been built in this run while
     // the ends stood apart: they meet in this run, or they had met and came apart until
     // the step placing the second end ran after the line's (both moved round a circle the
     // segment touches). Such a line runs the way the ends ran, or the way it faced before.
     // One more run builds it the one way, and what rests on it, at once rather than at the
-    // next solve.
-    std::vector<const gsegment*> apart;
-    for (gobject* object : StableLiveObjects()) {
-        const int32_t type = object->type_code();
-        if ((type == gtype::kSegment || type == gtype::kVector) && !static_cast<gsegment*>(object)->ends_met())
-            apart.push_back(static_cast<gsegment*>(object));
-    }
+    // next solve. The parts record which ends stood apart.
+    const RunParts before = GatherRunParts(true);
+    const auto run = [this, &before] {
+        if (keepHeldValues_) {
+            HeldValueKeeper keeper{HBReal(kNearlyZero), PartsStand(before) ? before.points : StableLiveObjects(),
+                                   static_cast<std::size_t>(plan_->count())};
+            plan_->run(&keeper);
+        } else {
+            plan_->run();
+        }
+    };
     run();
-    if (std::any_of(apart.begin(), apart.end(), [](const gsegment* segment) { return segment->ends_met(); }) ||
-        AnyMetEndsFacingAway())
-        run();
-    if (PostEvaluate()) {
+    if (AnyEndsMetInRunOrFacingAway(before)) run();
+    const auto postEvaluate = [this, &before] {
+        return PartsStand(before) ? PostEvaluate(before) : PostEvaluate(GatherRunParts(false));
+    };
+    if (postEvaluate()) {
         // A vector's line was turned round, and a perpendicular or parallel on it with it:
         // what the run built on the line before it turned took the other way, while a
         // figure read back builds it from the line running the vector's way (a segment at
@@ -855,7 +875,7 @@ void constraint_engine::RunPlan(bool numericOnly) {
         // stands is prepared and built once more, as it is when read back.
         plan_->prepare_all();
         run();
-        PostEvaluate();
+        postEvaluate();
     }
     // A trial's run is thrown away when the trial closes: only the figure's own run tells
     // whether the exact values stand.
@@ -916,29 +936,73 @@ void constraint_engine::SetGraphChanged() {
     ForgetKeptPlans();
 }
 
-bool constraint_engine::PostEvaluate() {
-    // Placing points moves them and adds or removes nothing, so both passes walk the list
-    // in place: a copy of it would be the first large allocation after the run has freed
-    // its many small intermediate values, and the allocator would merge them all there.
+constraint_engine::RunParts constraint_engine::GatherRunParts(bool forgetExactValues) const {
+    RunParts parts;
+    // The revisions are read before the walk: a change during it leaves the parts stale.
+    parts.listRevision = objects_.revision();
+    parts.removalRevision = gobject::removal_revision();
     for (gobject* object : StableLiveObjects()) {
-        if (object->type_code() == gtype::kCircle && object->has_flag(gflag::kDefined)) {
-            PlaceUndefinedPointOnCircle(*object);
+        if (forgetExactValues) object->set_flag(gflag::kSymbolicValueKnown, false);
+        switch (object->type_code()) {
+            case gtype::kPoint:
+                parts.points.push_back(object);
+                break;
+            case gtype::kCircle:
+                parts.circles.push_back(object);
+                break;
+            case gtype::kSegment:
+            case gtype::kVector: {
+                auto* segment = static_cast<gsegment*>(object);
+                parts.segments.emplace_back(segment, !segment->ends_met());
+                break;
+            }
+            case gtype::kAngle:
+                parts.angles.push_back(object);
+                break;
+            default:
+                break;
         }
     }
+    return parts;
+}
+
+bool constraint_engine::PartsStand(const RunParts& parts) const {
+    return parts.listRevision == objects_.revision() && parts.removalRevision == gobject::removal_revision();
+}
+
+bool constraint_engine::AnyEndsMetInRunOrFacingAway(const RunParts& before) const {
+    if (!PartsStand(before)) {
+        return std::any_of(before.segments.begin(), before.segments.end(),
+                           [](const auto& entry) { return entry.second && entry.first->ends_met(); }) ||
+               AnyMetEndsFacingAway();
+    }
+    return std::any_of(before.segments.begin(), before.segments.end(), [](const auto& entry) {
+        const gsegment& segment = *entry.first;
+        return segment.ends_met() && (entry.second || gsegment::met_ends_orientation(segment.as_line().n) < 0);
+    });
+}
+
+bool constraint_engine::PostEvaluate(const RunParts& parts) {
+    // Placing points moves them and adds or removes nothing, so the parts gathered before
+    // stand for every pass; nothing is allocated here: an allocation would be the first
+    // large one after the run has freed its many small intermediate values, and the
+    // allocator would merge them all there.
+    for (gobject* circle : parts.circles) {
+        if (circle->has_flag(gflag::kDefined)) PlaceUndefinedPointOnCircle(*circle);
+    }
     bool anglesTurned = false;
-    for (gobject* object : StableLiveObjects()) {
-        if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
-            KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
-        } else if (object->type_code() == gtype::kVector && object->has_flag(gflag::kDefined)) {
-            auto& vector = static_cast<gsegment&>(*object);
-            if (KeepVectorLineWithDirection(vector) && !trialOpen_) anglesTurned |= TurnAnglesWithVector(vector);
+    for (const auto& [segment, apart] : parts.segments) {
+        if (!segment->has_flag(gflag::kDefined)) continue;
+        if (segment->type_code() == gtype::kSegment) {
+            KeepSegmentEndsWithNormal(*segment);
+        } else if (KeepVectorLineWithDirection(*segment) && !trialOpen_) {
+            anglesTurned |= TurnAnglesWithVector(*segment);
         }
     }
     // The figure's own run has taken every open quadrant it could (a trial's run is thrown
     // away); from now on the angle's bits stand, as if the figure had shown them.
     if (!trialOpen_) {
-        for (gobject* object : StableLiveObjects()) {
-            if (object->type_code() != gtype::kAngle) continue;
+        for (gobject* object : parts.angles) {
             if (auto* angle = dynamic_cast<gangle*>(object)) angle->close_quadrant();
         }
     }

@@ -14,7 +14,12 @@
 
 namespace qb {
 
-HeldValueKeeper::HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects) : tolerance_(tolerance) {
+HeldValueKeeper::HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects, std::size_t steps)
+    : tolerance_(tolerance) {
+    // Each step places its output once: the tables are made at their size rather than
+    // doubled a dozen times on a large figure.
+    placed_.reserve(steps);
+    read_.reserve(objects.size());
     for (const gobject* object : objects)
         if (object->type_code() == gtype::kPoint) read_.try_emplace(object, object->as_point());
 }

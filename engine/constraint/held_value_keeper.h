@@ -19,6 +19,7 @@
 // the rounding leaves every constraint's residual at the rounding's size. A constraint
 // whose satisfaction the engine cannot measure counts as broken: its object is solved.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/constraint/address_map.h"
@@ -36,8 +37,9 @@ class grelation;
 
 class HeldValueKeeper : public step_observer {
   public:
-    // The points among the objects are where the run starts from: the values read.
-    HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects);
+    // The points among the objects are where the run starts from: the values read. The
+    // run has that many steps.
+    HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects, std::size_t steps);
 
     void before_step(construction& step) override;
     void after_step(construction& step) override;

@@ -40,6 +40,13 @@ class ObjectAddressSet {
 
     std::size_t size() const noexcept { return count_; }
 
+    // Room for that many addresses in all, without growing.
+    void reserve(std::size_t addresses) {
+        std::size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size();
+        while (addresses * 2 > capacity) capacity *= 2;
+        if (capacity > slots_.size()) Regrow(capacity);
+    }
+
   private:
     static constexpr std::size_t kFirstCapacity = 64;
 
@@ -57,8 +64,10 @@ class ObjectAddressSet {
         }
     }
 
-    void Grow() {
-        std::vector<std::size_t> larger(slots_.empty() ? kFirstCapacity : slots_.size() * 2, 0);
+    void Grow() { Regrow(slots_.empty() ? kFirstCapacity : slots_.size() * 2); }
+
+    void Regrow(std::size_t capacity) {
+        std::vector<std::size_t> larger(capacity, 0);
         for (const std::size_t key : slots_) {
             if (key != 0) SlotFor(larger, reinterpret_cast<const T*>(key)) = key;
         }

@@ -1,5 +1,7 @@
 #include "engine/construct/line_construction_steps.h"
 
+#include <bit>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/construct/circle_construction_steps.h"
@@ -34,6 +36,13 @@ bool IsTurnedRound(const s_line& a, const s_line& b) {
     const HBReal scale = HBReal(1.0) + HBReal::Abs(b.c);
     return (a.n + b.n).MaxNorm() <= HBReal(kRounding) && HBReal::Abs(a.c + b.c) <= HBReal(kRounding) * scale;
 }
+
+// The same number to the bit (a status computed from the one stands for the other).
+bool SameReal(HBReal a, HBReal b) {
+    return a.GetKind() == b.GetKind() && std::bit_cast<uint64_t>(a.GetValue()) == std::bit_cast<uint64_t>(b.GetValue());
+}
+
+bool SamePoint(const s_point& a, const s_point& b) { return SameReal(a.x, b.x) && SameReal(a.y, b.y); }
 
 // The orientation sign (+1 or -1) that turns a line's normal the way the line of met ends
 // faces: a segment or vector whose ends have met keeps no way of its own that a file or an
@@ -143,26 +152,41 @@ bool construct_l_d_d::inputs_known() const {
            IsDefined(edge2_);
 }
 
-s_line construct_l_d_d::compute(int& status) const {
-    const HBReal d1 = signed_target_distance(AsEdge(edge1_), side1_);
-    const HBReal d2 = signed_target_distance(AsEdge(edge2_), side2_);
-    if (!d1.IsFinite() || !d2.IsFinite()) {
-        status = 2;
-        return {};
+construct_l_d_d::Conditions construct_l_d_d::conditions() const {
+    Conditions c;
+    c.d1 = signed_target_distance(AsEdge(edge1_), side1_);
+    c.d2 = signed_target_distance(AsEdge(edge2_), side2_);
+    if (!c.d1.IsFinite() || !c.d2.IsFinite()) {
+        c.status = 2;
+        return c;
     }
     if (!IsRoundObject(*reference1_) || !IsRoundObject(*reference2_)) {
-        status = 1;
+        c.status = 1;
+        return c;
+    }
+    c.first = reference1_->as_point();
+    c.second = reference2_->as_point();
+    // Met ends count as one point, however the solve's last bits set them apart (as
+    // through_met_ends tells).
+    c.met = IsSegmentWithMetEnds(*output()) && SegmentEndsMet(c.first, c.second);
+    if (c.met) c.second = c.first;
+    return c;
+}
+
+s_line construct_l_d_d::compute(int& status) const { return compute_from(conditions(), status); }
+
+s_line construct_l_d_d::compute_from(const Conditions& c, int& status) const {
+    if (c.status != 0) {
+        status = c.status;
         return {};
     }
     // Through two points that have met, a line keeps its normal (a file keeps an infinite
     // line's); a segment or vector whose ends have met has none that undo or reopen would
     // bring back, and takes the fixed line of met ends.
-    // Met ends count as one point, however the solve's last bits set them apart.
-    const bool met = through_met_ends();
-    const s_line fallback = met ? gsegment::met_ends_line() : current_line();
-    const s_point first = reference1_->as_point();
-    return LineFromTwoDistanceConditions(first, d1, met ? first : reference2_->as_point(), d2, orientation_,
-                                         status, fallback);
+    const s_line fallback = c.met ? gsegment::met_ends_line() : current_line();
+    const s_line line = LineFromTwoDistanceConditions(c.first, c.d1, c.second, c.d2, orientation_, status, fallback);
+    known_ = KnownStatus{true, c, orientation_, ReadBackLoci::Active(), status};
+    return line;
 }
 
 bool construct_l_d_d::through_met_ends() const {
@@ -201,8 +225,16 @@ void construct_l_d_d::turn_round(s_line& line) {
 }
 
 bool construct_l_d_d::has_solution() const {
+    const Conditions c = conditions();
+    if (c.status != 0) return false;
+    const KnownStatus& known = known_;
+    const Conditions& from = known.from;
+    if (known.valid && known.orientation == orientation_ && known.readingBack == ReadBackLoci::Active() &&
+        from.met == c.met && SameReal(from.d1, c.d1) && SameReal(from.d2, c.d2) && SamePoint(from.first, c.first) &&
+        SamePoint(from.second, c.second))
+        return known.status == 0;
     int status = 0;
-    compute(status);
+    compute_from(c, status);
     return status == 0;
 }
 

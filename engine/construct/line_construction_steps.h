@@ -15,6 +15,7 @@
 #include "engine/construct/output_step.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_line.h"
+#include "engine/numeric/s_point.h"
 
 namespace qb {
 
@@ -55,8 +56,33 @@ class construct_l_d_d : public line_step {
     bool through_met_ends() const;
 
   private:
+    // What the line is computed from, as the figure stands. A status other than 0 tells
+    // why there is none to compute: 2 a distance that is not finite, 1 a reference that
+    // is not a point or a circle.
+    struct Conditions {
+        HBReal d1;
+        HBReal d2;
+        s_point first;
+        s_point second;
+        bool met = false;
+        int status = 0;
+    };
+    // The last status computed and what it was computed from. The status is the outcome of
+    // these numbers alone, and the run asks it again right after computing the line (the
+    // check of a figure just read, the solve's check for failed steps), from the same
+    // numbers: those answers need no second computation.
+    struct KnownStatus {
+        bool valid = false;
+        Conditions from;
+        int32_t orientation = 0;
+        bool readingBack = false;
+        int status = 0;
+    };
+
     void derive();
+    Conditions conditions() const;
     s_line compute(int& status) const;
+    s_line compute_from(const Conditions& conditions, int& status) const;
     // The line turned round, as the step computes it with the orientation and both sides
     // reversed, which it keeps from then on.
     void turn_round(s_line& line);
@@ -68,6 +94,7 @@ class construct_l_d_d : public line_step {
     HBGObject edge2_;
     HBGObject reference1_;
     HBGObject reference2_;
+    mutable KnownStatus known_;
 };
 
 // An angle edge to a reference line and a distance edge to a point or circle. The planner

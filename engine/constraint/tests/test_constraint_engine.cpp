@@ -278,6 +278,44 @@ TEST_F(EngineFixture, RecordedPositionsFollowSwapsRemovalsAndAdditions) {
     }
 }
 
+TEST_F(EngineFixture, TheKeptLiveListFollowsAdditionsAtTheHead) {
+    // Objects added while the kept list stands are taken into it without a walk; several
+    // additions between two reads, removals, swaps, positions asked and a cleared set in
+    // between, each read against a fresh walk of the set.
+    std::vector<HBGObject> points;
+    std::mt19937 random(17);
+    for (int step = 0; step < 400; ++step) {
+        const std::string when = "step " + std::to_string(step);
+        switch (random() % 9) {
+            case 0:
+                if (!points.empty()) engine_.MarkForDeletion(points[random() % points.size()].get());
+                break;
+            case 1:
+                if (!points.empty())
+                    engine_.SwapObjectToPosition(points[random() % points.size()],
+                                                 static_cast<int32_t>(random() % (points.size() + 1)));
+                break;
+            case 2:
+                if (!points.empty()) engine_.IndexOfObject(points[random() % points.size()]);
+                break;
+            case 3:
+                if (random() % 8 == 0) {
+                    engine_.ClearAll();
+                    points.clear();
+                }
+                break;
+            case 4:
+            case 5:
+                ASSERT_EQ(engine_.StableLiveObjects(), SetOrder()) << when;
+                break;
+            default:
+                points.push_back(Point(step, 0, false));
+                break;
+        }
+    }
+    ASSERT_EQ(engine_.StableLiveObjects(), SetOrder());
+}
+
 // Points in a row entered in the engine, with a temporary distance between the first two
 // after them when asked (the planning's stand-ins are such objects).
 struct EngineOfPoints {

@@ -25,6 +25,22 @@ TEST(ObjectAddressSet, HoldsWhatWasEnteredAcrossGrowth) {
     }
 }
 
+// Room made before, between and after entries (less, as much or more than they take) keeps
+// what was entered and holds what comes after.
+TEST(ObjectAddressSet, RoomMadeAtAnyTimeKeepsTheEntries) {
+    for (const std::size_t room : {std::size_t{0}, std::size_t{10}, std::size_t{33}, std::size_t{3000}}) {
+        SCOPED_TRACE(room);
+        std::vector<double> objects(4000);
+        ObjectAddressSet<double> set;
+        set.reserve(room);
+        for (std::size_t i = 0; i < 1000; ++i) set.insert(&objects[i]);
+        set.reserve(room);
+        for (std::size_t i = 1000; i < 2000; ++i) set.insert(&objects[i]);
+        EXPECT_EQ(set.size(), 2000U);
+        for (std::size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(set.contains(&objects[i]), i < 2000) << i;
+    }
+}
+
 TEST(ObjectAddressSet, NeverHoldsTheNullAddress) {
     ObjectAddressSet<int> set;
     EXPECT_FALSE(set.contains(nullptr));

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/construct/line_construction_steps.h"
+#include "engine/construct/locus_routines.h"
 #include "engine/construct/tests/step_figure.h"
 
 namespace qb {
@@ -71,6 +72,43 @@ TEST(LineSteps, TangentToTwoCircles) {
     g.prepare_and_run();
     EXPECT_FALSE(step->has_solution());
     EXPECT_FALSE(m->has_flag(gflag::kDefined));
+}
+
+TEST(LineSteps, WhetherATangentExistsFollowsTheFigureAfterARun) {
+    // The run's answer stands only for the figure it was computed on: a circle moved
+    // inside the other, or a file's rounding read as a touch, changes it.
+    StepFigure f;
+    gbasic_circle* big = f.circle(0, 0, 5);
+    gbasic_circle* small = f.circle(8, 0, 1);
+    gline* l = f.line(s_line(V(0, 1), HBReal(-5)));
+    auto* step = new construct_l_d_d(l, f.add<gtangency>(big, l), f.add<gtangency>(small, l));
+    f.plan(step);
+    f.prepare_and_run();
+    ASSERT_TRUE(step->solution_found());
+    EXPECT_TRUE(step->has_solution());
+    small->set_circle_value(s_circle(P(1, 0), HBReal(1)));
+    EXPECT_FALSE(step->has_solution());
+    small->set_circle_value(s_circle(P(8, 0), HBReal(1)));
+    EXPECT_TRUE(step->has_solution());
+
+    // Circles touching inside, 5e-10 short of it: touching only as read back.
+    StepFigure g;
+    gbasic_circle* outer = g.circle(0, 0, 5);
+    gbasic_circle* inner = g.circle(4 - 5e-10, 0, 1);
+    gline* m = g.line(s_line(V(1, 0), HBReal(-5)));
+    auto* touching = new construct_l_d_d(m, g.add<gtangency>(outer, m), g.add<gtangency>(inner, m));
+    g.plan(touching);
+    {
+        const ReadBackLoci reading(true);
+        g.prepare_and_run();
+        ASSERT_TRUE(touching->solution_found());
+        EXPECT_TRUE(touching->has_solution());
+    }
+    EXPECT_FALSE(touching->has_solution());
+    {
+        const ReadBackLoci reading(true);
+        EXPECT_TRUE(touching->has_solution());
+    }
 }
 
 TEST(LineSteps, LineThroughTwoCentresAndCoincidentCentres) {
