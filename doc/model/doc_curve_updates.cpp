@@ -79,7 +79,8 @@ class EnvelopeInvalidatorVisitor final : public ktItemVisitor {
 }  // namespace
 
 void ktDoc::RefreshCurveItems() {
-    if (itemSet_ == nullptr) return;
+    // Points, segments and labels, which make up most figures, have nothing to refresh.
+    if (itemSet_ == nullptr || !itemSet_->DrawOrder().HoldsItemsRefreshedBySolve()) return;
     // Runs after every solve over every item: the kinds are asked from the most general
     // down (a locus is a function, a function an item with a line cache), so that the
     // points, segments and labels that make up most figures answer two virtual calls and

@@ -91,8 +91,16 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::itera
     return entry;
 }
 
+bool ktDocDrawOrderList::IsRefreshedBySolve(const ktItem* item) {
+    if (item == nullptr) return false;
+    // What an item is does not change while it lives: asked as it comes and as it goes.
+    auto* asked = const_cast<ktItem*>(item);
+    return asked->AsLineCacheItem() != nullptr || asked->AsEquationMeasure() != nullptr;
+}
+
 void ktDocDrawOrderList::AddEntry(ItemList::iterator entry, std::uint64_t key) {
     const ktItem* item = entry->get();
+    if (IsRefreshedBySolve(item)) ++refreshedEntries_;
     if (item != nullptr) {
         ktItemIndexSlots::DrawOrder& record = item->IndexSlots().drawOrder;
         // (An item whose entries are in the table since another list held its record
@@ -129,6 +137,7 @@ bool DrawOrderTakeFrom(std::vector<KeyedEntry>& entries, Iterator entry) {
 
 void ktDocDrawOrderList::RemoveEntry(ItemList::iterator entry) {
     const ktItem* item = entry->get();
+    if (IsRefreshedBySolve(item)) --refreshedEntries_;
     if (ktItemIndexSlots::DrawOrder* record = RecordOf(item)) {
         std::vector<KeyedEntry>* more = record->more ? more_.find(item) : nullptr;
         if (record->first == entry) {
@@ -228,6 +237,7 @@ void ktDocDrawOrderList::Remove(const ktItem* item) {
 
 void ktDocDrawOrderList::Clear() {
     ++changes_;
+    refreshedEntries_ = 0;
     ReleaseRecords();
     ItemList removed;
     removed.swap(items_);

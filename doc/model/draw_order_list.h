@@ -71,6 +71,11 @@ public:
 
     bool Contains(const ktItem* item) const;
     const ItemList& Items() const { return items_; }
+    // Whether an entry holds an item that each solve brings up to date: one with a line
+    // cache (arcs, functions, loci) or an equation measure. Most figures hold none, and
+    // asking each of thousands of items reads memory the solve has long left.
+    bool HoldsItemsRefreshedBySolve() const { return refreshedEntries_ != 0; }
+    static bool IsRefreshedBySolve(const ktItem* item);
 
 private:
     // Enters the item before the position with an order key between its neighbours'
@@ -136,6 +141,9 @@ private:
     ktAddressMap<const ktItem*, ItemEntries> others_;
     // Counts changes, so a visit knows whether its visitor changed the list.
     std::uint64_t changes_ = 0;
+    // The entries whose items IsRefreshedBySolve: counted as entries come and go (a sort
+    // only moves items between entries).
+    std::size_t refreshedEntries_ = 0;
 };
 
 }  // namespace qb

@@ -1,3 +1,4 @@
+#include "doc/items/arc.h"
 #include "doc/items/label.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_relation_index.h"
@@ -318,6 +319,32 @@ TEST(DrawOrderKeys, ManyInsertionsIntoOneGapKeepTheOrder) {
     }
     expected.push_back(L"last");
     EXPECT_EQ(DrawnTags(order), expected);
+}
+
+TEST(DrawOrderKeys, ItemsASolveRefreshesAreToldThroughEveryChangeOfTheList) {
+    ktDocDrawOrderList order;
+    const auto arc = std::make_shared<ktArc>(HBGObject(), ktItemWeakRef(), ktItemWeakRef(), ktItemWeakRef());
+    const auto a = Tag(L"a");
+    const auto b = Tag(L"b");
+    order.Append(a);
+    order.Append(b);
+    EXPECT_FALSE(order.HoldsItemsRefreshedBySolve()) << "tags only";
+    order.InsertBefore(arc, b.get());
+    // Drawn twice by mistake: one removal takes both entries.
+    order.Append(arc);
+    EXPECT_TRUE(order.HoldsItemsRefreshedBySolve());
+    const std::vector<ktDocDrawOrderList::DrawKey> keys{{b.get(), 1}, {arc.get(), 2}, {a.get(), 3}};
+    order.SortByKeys(keys);
+    order.BringToFront(arc);
+    order.MoveBy(arc, -1);
+    EXPECT_TRUE(order.HoldsItemsRefreshedBySolve()) << "moved and sorted";
+    order.Remove(arc.get());
+    EXPECT_FALSE(order.HoldsItemsRefreshedBySolve()) << "removed";
+    order.Append(arc);
+    order.Clear();
+    EXPECT_FALSE(order.HoldsItemsRefreshedBySolve()) << "cleared";
+    order.Append(arc);
+    EXPECT_TRUE(order.HoldsItemsRefreshedBySolve()) << "entered again";
 }
 
 TEST(DrawOrderKeys, AnItemGoesBeforeWhicheverAnchorIsDrawnFirst) {
