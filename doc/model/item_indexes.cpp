@@ -3,104 +3,26 @@
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace qb {
 
-namespace {
-constexpr std::size_t kLookupNone = ~std::size_t{0};
-constexpr std::size_t kLookupMinCapacity = 16;
-
-bool LookupFits(std::size_t entries, std::size_t capacity) { return entries * 2 <= capacity; }
-}  // namespace
-
-std::size_t ktItemLookupMap::Home(const gobject* object) const {
-    // A full mix: addresses share their low bits.
-    auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object));
-    x ^= x >> 33;
-    x *= 0xFF51AFD7ED558CCDULL;
-    x ^= x >> 33;
-    return static_cast<std::size_t>(x) & (entries_.size() - 1);
-}
-
-std::size_t ktItemLookupMap::Locate(const gobject* object) const {
-    if (count_ == 0 || object == nullptr) return kLookupNone;
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t i = Home(object);; i = (i + 1) & mask) {
-        if (entries_[i].object == object) return i;
-        if (entries_[i].object == nullptr) return kLookupNone;
-    }
-}
-
-void ktItemLookupMap::Rehash(std::size_t capacity) {
-    std::vector<Entry> old(capacity);
-    old.swap(entries_);
-    const std::size_t mask = capacity - 1;
-    for (Entry& entry : old) {
-        if (entry.object == nullptr) continue;
-        std::size_t i = Home(entry.object);
-        while (entries_[i].object != nullptr) i = (i + 1) & mask;
-        entries_[i] = std::move(entry);
-    }
-}
-
-void ktItemLookupMap::Reserve(std::size_t items) {
-    std::size_t capacity = kLookupMinCapacity;
-    while (!LookupFits(count_ + items, capacity)) capacity *= 2;
-    if (capacity > entries_.size()) Rehash(capacity);
-}
-
-void ktItemLookupMap::Prefetch(const gobject* object) const {
-    if (object != nullptr && !entries_.empty()) __builtin_prefetch(&entries_[Home(object)], 1);
-}
-
-void ktItemLookupMap::Clear() {
-    entries_.clear();
-    count_ = 0;
-}
-
 std::weak_ptr<ktItem> ktItemLookupMap::Find(const gobject* object) const {
-    const std::size_t at = Locate(object);
-    return at == kLookupNone ? std::weak_ptr<ktItem>() : entries_[at].item;
+    if (object == nullptr) return {};
+    const std::weak_ptr<ktItem>* entry = entries_.find(object);
+    return entry == nullptr ? std::weak_ptr<ktItem>() : *entry;
 }
 
 bool ktItemLookupMap::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return false;
     const HBGObject object = item->GetEngineObject();
     if (!object) return false;
-    if (!LookupFits(count_ + 1, entries_.size()))
-        Rehash(entries_.empty() ? kLookupMinCapacity : entries_.size() * 2);
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t i = Home(object.get());; i = (i + 1) & mask) {
-        Entry& entry = entries_[i];
-        if (entry.object == object.get()) return false;
-        if (entry.object != nullptr) continue;
-        entry.object = object.get();
-        entry.item = item;
-        ++count_;
-        return true;
-    }
+    return entries_.try_emplace(object.get(), item).second;
 }
 
 bool ktItemLookupMap::Erase(const gobject* object) {
-    std::size_t hole = Locate(object);
-    if (hole == kLookupNone) return false;
-    const std::size_t mask = entries_.size() - 1;
-    // Entries after the hole that probed past it move back into it, so that every lookup
-    // still meets its entry before a free place.
-    for (std::size_t next = (hole + 1) & mask; entries_[next].object != nullptr; next = (next + 1) & mask) {
-        const std::size_t home = Home(entries_[next].object);
-        // Whether home lies cyclically in (hole, next]: then the entry stays.
-        const bool stays = hole < next ? (home > hole && home <= next) : (home > hole || home <= next);
-        if (stays) continue;
-        entries_[hole] = std::move(entries_[next]);
-        hole = next;
-    }
-    entries_[hole] = Entry();
-    --count_;
-    return true;
+    return object != nullptr && entries_.erase(object);
 }
 
 ktItemPriorityMap::Category* ktItemPriorityMap::FindCategory(int category) {

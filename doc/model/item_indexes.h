@@ -25,30 +25,19 @@ public:
     // when an entry was made (false for an empty pointer or an item without an object).
     bool Insert(const std::shared_ptr<ktItem>& item);
     bool Erase(const gobject* object);
-    void Clear();
-    std::size_t Size() const { return count_; }
+    void Clear() { entries_.clear(); }
+    std::size_t Size() const { return entries_.size(); }
 
     // Room for that many items more.
-    void Reserve(std::size_t items);
+    void Reserve(std::size_t items) { entries_.reserve(entries_.size() + items); }
     // Starts fetching the place where the object's entry is or goes: the set asks before
     // the work it does ahead of an insertion, which then finds it at hand.
-    void Prefetch(const gobject* object) const;
+    void Prefetch(const gobject* object) const { entries_.prefetch(object); }
 
 private:
-    // A flat table (open addressing, linear probing, at most one entry in two places): an
-    // open enters every item here, and a tree made a node and a walk of scattered nodes
-    // for each. A place is free while its object is null.
-    struct Entry {
-        const gobject* object = nullptr;
-        std::weak_ptr<ktItem> item;
-    };
-    std::size_t Home(const gobject* object) const;
-    // The place of the object's entry, or npos.
-    std::size_t Locate(const gobject* object) const;
-    void Rehash(std::size_t capacity);
-
-    std::vector<Entry> entries_;
-    std::size_t count_ = 0;
+    // A flat table: an open enters every item here, and a tree made a node and a walk
+    // of scattered nodes for each.
+    ktAddressMap<const gobject*, std::weak_ptr<ktItem>> entries_;
 };
 
 class ktItemPriorityMap {

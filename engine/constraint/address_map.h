@@ -49,6 +49,13 @@ class ktAddressMap {
     }
     bool contains(Key key) const { return Locate(key) != kNone; }
 
+    // Starts fetching the slot a search for the key begins at: a caller with work to do
+    // before it enters or finds the key finds the slot at hand in a table larger than the
+    // caches.
+    void prefetch(Key key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Home(key, slots_.size() - 1)], 1);
+    }
+
     // The value entered for the key and true; when the key has a value already, that
     // value (unchanged) and false.
     std::pair<Value*, bool> try_emplace(Key key, Value value) {
