@@ -936,6 +936,14 @@ void constraint_engine::SetGraphChanged() {
     ForgetKeptPlans();
 }
 
+namespace {
+// A segment or vector whose ends have met, with a line facing away from the way of the
+// line of met ends.
+bool MetEndsFaceAway(const gsegment& segment) {
+    return segment.ends_met() && gsegment::met_ends_orientation(segment.as_line().n) < 0;
+}
+}  // namespace
+
 constraint_engine::RunParts constraint_engine::GatherRunParts(bool forgetExactValues) const {
     RunParts parts;
     // The revisions are read before the walk: a change during it leaves the parts stale.
@@ -978,7 +986,7 @@ bool constraint_engine::AnyEndsMetInRunOrFacingAway(const RunParts& before) cons
     }
     return std::any_of(before.segments.begin(), before.segments.end(), [](const auto& entry) {
         const gsegment& segment = *entry.first;
-        return segment.ends_met() && (entry.second || gsegment::met_ends_orientation(segment.as_line().n) < 0);
+        return (entry.second && segment.ends_met()) || MetEndsFaceAway(segment);
     });
 }
 
@@ -1014,7 +1022,7 @@ bool constraint_engine::AnyMetEndsFacingAway() const {
         const int32_t type = object->type_code();
         if (type != gtype::kSegment && type != gtype::kVector) continue;
         const auto& segment = static_cast<const gsegment&>(*object);
-        if (segment.ends_met() && gsegment::met_ends_orientation(segment.as_line().n) < 0) return true;
+        if (MetEndsFaceAway(segment)) return true;
     }
     return false;
 }
