@@ -395,8 +395,16 @@ bool constraint_engine::SetObjectName(const HBGObject& object, const HBName& nam
 HBGObject constraint_engine::AddPointUnderFreeName(const SymVector& position, const std::wstring& text,
                                                    HBName name) {
     DocumentPart& part = *document_;
-    // The name's entry is made before the point, so that the table is searched once.
-    HBGObject* entry = part.nameLookup.Claim(text);
+    // The name's entry is made before the point, so that the table is searched once. Its
+    // address holds while the table does not change: the trial ends first (it drops the
+    // objects it added), and adding an unnamed point names or renames nothing.
+    EndTrial();
+    // Both tables file the name under one hash, and the point series' table is read ahead
+    // while the point is made.
+    const std::size_t hash = FlatTextTable<HBGObject>::Hash(text);
+    const int32_t series = GeometrySeriesOf(gtype::kPoint);
+    part.geometryNames.PrefetchIn(series, hash);
+    HBGObject* entry = part.nameLookup.Claim(text, hash);
     if (entry == nullptr) return HBGObject();
     HBGObject point;
     try {
@@ -407,7 +415,7 @@ HBGObject constraint_engine::AddPointUnderFreeName(const SymVector& position, co
     }
     *entry = point;
     point->set_name(std::move(name));
-    part.geometryNames.ReserveIn(GeometrySeriesOf(point->type_code()), point->name());
+    part.geometryNames.ReserveTextIn(series, text, hash);
     return point;
 }
 

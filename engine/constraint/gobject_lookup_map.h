@@ -6,11 +6,9 @@
 // order.
 
 #include <cstddef>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
+#include "engine/constraint/names/flat_text_table.h"
 #include "engine/graph/hb_gobject.h"
 
 namespace qb {
@@ -30,29 +28,21 @@ class gobjectLookupMap {
     // The entry of the text, made with an empty handle for the caller to fill with the
     // object it names so; null, and nothing changes, when an object holds the text. One
     // lookup where Find and then Insert make two. An entry left empty reads as absent
-    // until Forget drops it.
-    HBGObject* Claim(const std::wstring& text);
+    // until Forget drops it. The entry's address holds until the map next changes.
+    HBGObject* Claim(const std::wstring& text) { return Claim(text, FlatTextTable<HBGObject>::Hash(text)); }
+    // The same for the text's FlatTextTable::Hash.
+    HBGObject* Claim(const std::wstring& text, std::size_t hash);
     // Drops the entry of the text.
     void Forget(const std::wstring& text);
     // Forgets the entries that hold the object (its name may have changed since).
     void EraseObject(const gobject* object);
-    int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
-    // Room for that many entries more, so that entering them rehashes nothing. A table
-    // with the room already is left alone: a reserve below its size would shrink it.
-    void Reserve(std::size_t count);
-    void Clear() { entries_.clear(); }
+    int32_t Size() const noexcept { return static_cast<int32_t>(entries_.Size()); }
+    // Room for that many entries more, so that entering them grows nothing.
+    void Reserve(std::size_t count) { entries_.Reserve(entries_.Size() + count); }
+    void Clear() { entries_.Clear(); }
 
   private:
-    // Deliberately not noexcept: the standard library then keeps each entry's hash beside
-    // it, and a lookup compares those instead of hashing again, and reading, the text of
-    // every name in its bucket (most names are longer than a string keeps in place).
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::wstring_view text) const {
-            return std::hash<std::wstring_view>{}(text);
-        }
-    };
-    std::unordered_map<std::wstring, HBGObject, TextHash, std::equal_to<>> entries_;
+    FlatTextTable<HBGObject> entries_;
 };
 
 }  // namespace qb

@@ -146,8 +146,20 @@ NameGenerator& GeometryNameGenerator::Series(int32_t series) const { return *ser
 
 HBName GeometryNameGenerator::NextName(int32_t series) { return Series(series).Next(); }
 
+// Only the series' own space records names for the series' generator (the generators are
+// this class's own, and no other space is made for them), so a reserved name goes there
+// directly rather than past every space of the array.
 void GeometryNameGenerator::ReserveIn(int32_t series, const HBName& name) {
-    Series(series).Reserve(name);
+    const std::size_t index = SeriesIndex(series);
+    if (SimpleNameSpace* space = seriesSpaces_[index]) space->Add(name, series_[index].get());
+}
+
+void GeometryNameGenerator::ReserveTextIn(int32_t series, std::wstring_view text, std::size_t hash) {
+    if (SimpleNameSpace* space = seriesSpaces_[SeriesIndex(series)]) space->AddText(text, hash);
+}
+
+void GeometryNameGenerator::PrefetchIn(int32_t series, std::size_t hash) const noexcept {
+    if (const SimpleNameSpace* space = seriesSpaces_[SeriesIndex(series)]) space->Prefetch(hash);
 }
 
 bool GeometryNameGenerator::Holds(const HBName& name) const { return series_[0]->IsHeld(name); }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/expr/hb_name.h"
@@ -161,6 +162,10 @@ class GeometryNameGenerator final : public NameGenerator {
     // series (1 to 7; any other value means series 0), so that no series hands it out
     // while it is in use. Release gives it back like a generated name.
     void ReserveIn(int32_t series, const HBName& name);
+    // ReserveIn of a name's text already hashed (FlatTextTable::Hash), and the read ahead
+    // of where it will go, for a file's names entered one after another.
+    void ReserveTextIn(int32_t series, std::wstring_view text, std::size_t hash);
+    void PrefetchIn(int32_t series, std::size_t hash) const noexcept;
     // Whether any series holds the name.
     bool Holds(const HBName& name) const;
     // Room in the space of the series (as for ReserveIn) for that many names more.

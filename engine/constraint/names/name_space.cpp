@@ -17,27 +17,25 @@ void NameSpace::Clear() {}
 // --- SimpleNameSpace -------------------------------------------------------------------
 
 void SimpleNameSpace::Release(const HBName& name, const NameGenerator* generator) {
-    if (IsOwner(generator)) texts_.erase(name.GetText());
+    if (IsOwner(generator)) texts_.Erase(name.GetText());
 }
 
-bool SimpleNameSpace::ContainsText(const std::wstring& text) const { return texts_.count(text) != 0; }
+bool SimpleNameSpace::ContainsText(const std::wstring& text) const { return texts_.Contains(text); }
 
 void SimpleNameSpace::Add(const HBName& name, const NameGenerator* generator) {
     if (!IsOwner(generator)) return;
-    texts_.insert(name.GetText());
+    texts_.TryEmplace(name.GetText());
 }
 
 void SimpleNameSpace::Reserve(std::size_t count) {
-    const std::size_t wanted = texts_.size() + count;
-    if (static_cast<float>(wanted) > texts_.max_load_factor() * static_cast<float>(texts_.bucket_count()))
-        texts_.reserve(wanted);
+    texts_.Reserve(texts_.Size() + count);
 }
 
 void SimpleNameSpace::ClearFor(const NameGenerator* generator) {
-    if (IsOwner(generator)) texts_.clear();
+    if (IsOwner(generator)) texts_.Clear();
 }
 
-void SimpleNameSpace::Clear() { texts_.clear(); }
+void SimpleNameSpace::Clear() { texts_.Clear(); }
 
 // --- ReferenceCountedNameSpace ---------------------------------------------------------
 
@@ -48,7 +46,7 @@ void ReferenceCountedNameSpace::Release(const HBName& name, const NameGenerator*
     if (found == counts_.end()) return;
     if (--found->second > 0) return;
     counts_.erase(found);
-    Texts().erase(text);
+    EraseText(text);
 }
 
 void ReferenceCountedNameSpace::Add(const HBName& name, const NameGenerator* generator) {
@@ -56,7 +54,7 @@ void ReferenceCountedNameSpace::Add(const HBName& name, const NameGenerator* gen
     const std::wstring text = name.GetText();
     if (counts_.contains(text)) return;
     counts_.emplace(text, 1);
-    Texts().insert(text);
+    InsertText(text);
 }
 
 bool ReferenceCountedNameSpace::AddReference(const HBName& name, const NameGenerator* generator) {
@@ -64,7 +62,7 @@ bool ReferenceCountedNameSpace::AddReference(const HBName& name, const NameGener
     const std::wstring text = name.GetText();
     const auto [entry, inserted] = counts_.emplace(text, 1);
     if (inserted) {
-        Texts().insert(text);
+        InsertText(text);
     } else {
         ++entry->second;
     }

@@ -21,9 +21,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/constraint/names/flat_text_table.h"
 #include "engine/expr/ce_string_list.h"
 #include "engine/expr/hb_name.h"
 
@@ -64,20 +64,27 @@ class SimpleNameSpace : public NameSpace {
     void ClearFor(const NameGenerator* generator) override;
     void Clear() override;
 
-    int32_t Count() const { return static_cast<int32_t>(texts_.size()); }
-    // Room for that many names more, so that adding them rehashes nothing. A set with the
-    // room already is left alone: a reserve below its size would shrink it.
+    int32_t Count() const { return static_cast<int32_t>(texts_.Size()); }
+    // Room for that many names more, so that adding them grows nothing.
     void Reserve(std::size_t count);
+
+    // Add for the owner, of a text already hashed (FlatTextTable::Hash), and the read
+    // ahead of the place it will go: a file's names are entered one after another.
+    void AddText(std::wstring_view text, std::size_t hash) { texts_.TryEmplace(text, hash); }
+    void Prefetch(std::size_t hash) const noexcept { texts_.Prefetch(hash); }
 
   protected:
     bool IsOwner(const NameGenerator* generator) const { return generator == owner_; }
-    std::unordered_set<std::wstring>& Texts() { return texts_; }
+    void InsertText(const std::wstring& text) { texts_.TryEmplace(text); }
+    void EraseText(const std::wstring& text) { texts_.Erase(text); }
 
   private:
+    struct Held {};
+
     const NameGenerator* owner_;
     // Hashed: every new object's name is checked against all names held, and a list
     // made naming a document's objects quadratic in the document.
-    std::unordered_set<std::wstring> texts_;
+    FlatTextTable<Held> texts_;
 };
 
 // A name stays held while any of its holders keeps it: AddReference counts one more,
