@@ -399,16 +399,19 @@ HBGObject constraint_engine::AddPointUnderFreeName(const SymVector& position, co
     // address holds while the table does not change: the trial ends first (it drops the
     // objects it added), and adding an unnamed point names or renames nothing.
     EndTrial();
-    // Both tables file the name under one hash, and the point series' table is read ahead
-    // while the point is made.
+    // Both tables file the name under one hash, and their slots are read while the point
+    // is made (the tables are out of cache by the time a file's next point comes). Making
+    // the point changes nothing else: it is dropped unregistered when the name is held.
     const std::size_t hash = FlatTextTable<HBGObject>::Hash(text);
     const int32_t series = GeometrySeriesOf(gtype::kPoint);
+    part.nameLookup.Prefetch(hash);
     part.geometryNames.PrefetchIn(series, hash);
+    const HBGObject made(new SymGPoint(&SymbolicSolver(), position));
     HBGObject* entry = part.nameLookup.Claim(text, hash);
     if (entry == nullptr) return HBGObject();
     HBGObject point;
     try {
-        point = AddPointAt(position, false);
+        point = RegisterNamed(made.get(), false);
     } catch (...) {
         part.nameLookup.Forget(text);
         throw;

@@ -32,6 +32,9 @@ class gobjectLookupMap {
     HBGObject* Claim(const std::wstring& text) { return Claim(text, FlatTextTable<HBGObject>::Hash(text)); }
     // The same for the text's FlatTextTable::Hash.
     HBGObject* Claim(const std::wstring& text, std::size_t hash);
+    // Starts the read of where a text of that hash is looked for, for a caller that has
+    // other work to do before it claims the text.
+    void Prefetch(std::size_t hash) const noexcept { entries_.Prefetch(hash); }
     // Drops the entry of the text.
     void Forget(const std::wstring& text);
     // Forgets the entries that hold the object (its name may have changed since).

@@ -331,6 +331,8 @@ TEST_F(DocumentOperations, APointAddedWithANameTakesItWhenFree) {
         EXPECT_EQ(point->name().GetText(), c.given);
         EXPECT_EQ(engine.FindObjectByName(c.given), point);
     }
+    // A point asked under a held name is one point, not two.
+    EXPECT_EQ(engine.StableLiveObjects().size(), 6u);
     EXPECT_EQ(b->name().GetText(), L"B");
     EXPECT_EQ(engine.FindObjectByName(L"B"), b);
     EXPECT_EQ(subscripted->name().Kind(), kNameKindSubscript);
