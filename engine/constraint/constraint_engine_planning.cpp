@@ -321,7 +321,7 @@ bool constraint_engine::TryQueue(gobject* object, bool relaxed) {
     if (IsPinned(object)) return false;
     std::unique_ptr<construction> step;
     if (!object->choose_construction(step, true) || !step) return false;
-    step->prepare();
+    step->prepare_as_made();
     const bool taken = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
     const bool precedence = taken && step->takes_precedence();
     if (recording_ != nullptr) recording_->AddQuestion(std::move(step), object, relaxed, taken);
@@ -480,7 +480,7 @@ bool constraint_engine::TryReleasePin(gobject* object, bool relaxed) {
     Unpin(object);
     std::unique_ptr<construction> step;
     if (object->choose_construction(step, true) && step) {
-        step->prepare();
+        step->prepare_as_made();
         const bool taken = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
         if (recording_ != nullptr) recording_->AddQuestion(std::move(step), object, relaxed, taken);
         if (taken) return true;
@@ -574,7 +574,7 @@ gobject* constraint_engine::TryReplacementForVertex(gobject* vertex, bool relaxe
     std::unique_ptr<construction> step;
     bool acceptable = vertex->choose_construction(step, true) && step;
     if (acceptable) {
-        step->prepare();
+        step->prepare_as_made();
         acceptable = relaxed || !vertex->has_flag(gflag::kDefined) || step->has_solution();
     }
     if (!acceptable) {
@@ -671,7 +671,7 @@ gobject* constraint_engine::TryImplied(gobject* object, bool relaxed, bool allow
         std::unique_ptr<construction> step;
         if (!chosen.empty() && object->choose_construction(step, true) && step &&
             (allowFreeSteps || step->output_freedom() == 0)) {
-            step->prepare();
+            step->prepare_as_made();
             success = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
         }
     }

@@ -37,6 +37,7 @@ bool construction::is_free_object_step() const { return false; }
 void construction::set_output_freedom() {}
 int32_t construction::output_freedom() const { return 0; }
 void construction::prepare() {}
+void construction::prepare_as_made() { prepare(); }
 void construction::forget_kept_branch() {}
 
 void construction::record_success() noexcept {

@@ -48,6 +48,10 @@ class construction {
     virtual int32_t output_freedom() const;
     // Chooses the branch from the current values; may raise the attention flag.
     virtual void prepare();
+    // prepare for a step made a moment ago, with no value changed since it was made (the
+    // planner's questions ask it right after choosing it). A step that chooses its branch
+    // as it is made finds the same branch again and has nothing to do. Base: prepare().
+    virtual void prepare_as_made();
     // Forgets the branch a step keeps from its last preparation when the values cannot tell
     // one (a centre exactly on its references' line): a plan taken again from the last run
     // must choose as a plan made now from the same values, whose steps have no such past.

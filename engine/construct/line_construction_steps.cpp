@@ -147,6 +147,8 @@ void construct_l_d_d::prepare() {
     if (changed) set_attention(true);
 }
 
+void construct_l_d_d::prepare_as_made() {}
+
 bool construct_l_d_d::inputs_known() const {
     return IsDefined(reference1_) && IsDefined(reference2_) && IsDefined(edge1_) &&
            IsDefined(edge2_);
