@@ -42,6 +42,9 @@ class construction {
     virtual void after_evaluate();
     // Whether the step can find a value with the current inputs. Base: true.
     virtual bool has_solution() const;
+    // has_solution asked right after a successful evaluation, with no value changed since
+    // (the check of a run that keeps the values read). Base: has_solution().
+    virtual bool has_solution_as_evaluated() const;
     // Writes output_freedom into the output's flag bits 2-5. Base: nothing.
     virtual void set_output_freedom();
     // The free parameters the output keeps: 2 free, 1 one parameter, 0 determined.
