@@ -994,9 +994,11 @@ bool constraint_engine::AnyEndsMetInRunOrFacingAway(const RunParts& before) cons
                            [](const auto& entry) { return entry.second && entry.first->ends_met(); }) ||
                AnyMetEndsFacingAway();
     }
+    // Whether the ends have met is asked once per segment: it reads both ends.
     return std::any_of(before.segments.begin(), before.segments.end(), [](const auto& entry) {
         const gsegment& segment = *entry.first;
-        return (entry.second && segment.ends_met()) || MetEndsFaceAway(segment);
+        if (!segment.ends_met()) return false;
+        return entry.second || gsegment::met_ends_orientation(segment.as_line().n) < 0;
     });
 }
 
