@@ -370,12 +370,15 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool TryQueue(gobject* object, bool relaxed);
     // Whether an object was still open (closed objects are passed over).
     bool QueueAll(bool relaxed);
-    void PeelVertex(gobject* object, bool build);
+    // A building peel adds the step given, else the step the object chooses now.
+    void PeelVertex(gobject* object, bool build, std::unique_ptr<construction> step = nullptr);
     void ChooseConstruction(gobject* object);
     void MarkConstructed(gobject* object, bool build);
     void ApplyEdgeToVertex(gobject* vertex, edge* e, bool build, bool queue);
-    gobject* TryConstructNext();
-    bool TryReleasePin(gobject* object, bool relaxed);
+    // The object whose pin was released, with its step when that is a free object's step,
+    // which the object's choice made now would make again.
+    gobject* TryConstructNext(std::unique_ptr<construction>& freeStep);
+    bool TryReleasePin(gobject* object, bool relaxed, std::unique_ptr<construction>& freeStep);
     bool IsTangencyPoint(gobject* object) const;
     // Whether a live object is not closed yet.
     bool AnyOpenObject() const;

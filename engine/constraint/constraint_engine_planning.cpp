@@ -321,7 +321,7 @@ bool constraint_engine::TryQueue(gobject* object, bool relaxed) {
     if (IsPinned(object)) return false;
     std::unique_ptr<construction> step;
     if (!object->choose_construction(step, true) || !step) return false;
-    step->prepare();
+    step->prepare_as_made();
     const bool taken = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
     const bool precedence = taken && step->takes_precedence();
     if (recording_ != nullptr) recording_->AddQuestion(std::move(step), object, relaxed, taken);
@@ -350,8 +350,12 @@ void constraint_engine::ChooseConstruction(gobject* object) {
     if (object->choose_construction(step, true) && step) plan_->add_step(std::move(step));
 }
 
-void constraint_engine::PeelVertex(gobject* object, bool build) {
-    if (build) ChooseConstruction(object);
+void constraint_engine::PeelVertex(gobject* object, bool build, std::unique_ptr<construction> step) {
+    if (build && step) {
+        plan_->add_step(std::move(step));
+    } else if (build) {
+        ChooseConstruction(object);
+    }
     MarkConstructed(object, build);
 }
 
@@ -406,8 +410,9 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
         while (queue_.pop_front(next)) {
             if (!IsClosed(next.get()) && !next->is_removed()) PeelVertex(next.get(), build);
         }
-        if (gobject* released = TryConstructNext()) {
-            PeelVertex(released, build);
+        std::unique_ptr<construction> freeStep;
+        if (gobject* released = TryConstructNext(freeStep)) {
+            PeelVertex(released, build, std::move(freeStep));
             continue;
         }
         // Once every object is closed the edge replacement and the implied constraints
@@ -476,13 +481,18 @@ bool constraint_engine::IsTangencyPoint(gobject* object) const {
     return false;
 }
 
-bool constraint_engine::TryReleasePin(gobject* object, bool relaxed) {
+bool constraint_engine::TryReleasePin(gobject* object, bool relaxed, std::unique_ptr<construction>& freeStep) {
     Unpin(object);
     std::unique_ptr<construction> step;
     if (object->choose_construction(step, true) && step) {
-        step->prepare();
+        step->prepare_as_made();
         const bool taken = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
         if (recording_ != nullptr) recording_->AddQuestion(std::move(step), object, relaxed, taken);
+        // The object is peeled at once, nothing changed, and would choose this step again:
+        // a free object's step keeps nothing of its preparation but the object's marks,
+        // which the preparation before the run sets again (a step that keeps a branch or
+        // a record of its solutions is made anew).
+        if (taken && step && step->is_free_object_step()) freeStep = std::move(step);
         if (taken) return true;
     }
     Repin(object);
@@ -511,7 +521,7 @@ void constraint_engine::GatherPinCandidates() {
     pinCandidatesValid_ = true;
 }
 
-gobject* constraint_engine::TryConstructNext() {
+gobject* constraint_engine::TryConstructNext(std::unique_ptr<construction>& freeStep) {
     struct Pass {
         bool tangencyOnly;
         bool relaxed;
@@ -531,7 +541,7 @@ gobject* constraint_engine::TryConstructNext() {
     }
     const auto tryRelease = [&](gobject* object, bool relaxed) {
         return !IsClosed(object) && IsPinned(object) && !IsFixed(object) &&
-               TryReleasePin(object, relaxed);
+               TryReleasePin(object, relaxed, freeStep);
     };
     for (const Pass& pass : passes) {
         if (pass.tangencyOnly) {
@@ -574,7 +584,7 @@ gobject* constraint_engine::TryReplacementForVertex(gobject* vertex, bool relaxe
     std::unique_ptr<construction> step;
     bool acceptable = vertex->choose_construction(step, true) && step;
     if (acceptable) {
-        step->prepare();
+        step->prepare_as_made();
         acceptable = relaxed || !vertex->has_flag(gflag::kDefined) || step->has_solution();
     }
     if (!acceptable) {
@@ -671,7 +681,7 @@ gobject* constraint_engine::TryImplied(gobject* object, bool relaxed, bool allow
         std::unique_ptr<construction> step;
         if (!chosen.empty() && object->choose_construction(step, true) && step &&
             (allowFreeSteps || step->output_freedom() == 0)) {
-            step->prepare();
+            step->prepare_as_made();
             success = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
         }
     }
@@ -984,9 +994,11 @@ bool constraint_engine::AnyEndsMetInRunOrFacingAway(const RunParts& before) cons
                            [](const auto& entry) { return entry.second && entry.first->ends_met(); }) ||
                AnyMetEndsFacingAway();
     }
+    // Whether the ends have met is asked once per segment: it reads both ends.
     return std::any_of(before.segments.begin(), before.segments.end(), [](const auto& entry) {
         const gsegment& segment = *entry.first;
-        return (entry.second && segment.ends_met()) || MetEndsFaceAway(segment);
+        if (!segment.ends_met()) return false;
+        return entry.second || gsegment::met_ends_orientation(segment.as_line().n) < 0;
     });
 }
 

@@ -68,8 +68,9 @@ void HeldValueKeeper::after_step(construction& step) {
     if (!haveBefore_) return;
     haveBefore_ = false;
     gbasic_geomobj* basic = AsBasicGeomObj(output.get());
-    // A step that found no value leaves the figure unsolved: nothing to keep.
-    if (basic == nullptr || !step.solution_found() || !step.has_solution()) return;
+    // A step that found no value leaves the figure unsolved: nothing to keep. The step has
+    // just run, and nothing has moved since.
+    if (basic == nullptr || !step.solution_found() || !step.has_solution_as_evaluated()) return;
     const geom_value computedCurrent = basic->current_value();
     const geom_value computedPrevious = basic->previous_value();
     // A segment's line is the line through its ends, and a file holds no line of its own

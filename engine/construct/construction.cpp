@@ -37,6 +37,8 @@ bool construction::is_free_object_step() const { return false; }
 void construction::set_output_freedom() {}
 int32_t construction::output_freedom() const { return 0; }
 void construction::prepare() {}
+void construction::prepare_as_made() { prepare(); }
+bool construction::has_solution_as_evaluated() const { return has_solution(); }
 void construction::forget_kept_branch() {}
 
 void construction::record_success() noexcept {

@@ -42,12 +42,19 @@ class construction {
     virtual void after_evaluate();
     // Whether the step can find a value with the current inputs. Base: true.
     virtual bool has_solution() const;
+    // has_solution asked right after a successful evaluation, with no value changed since
+    // (the check of a run that keeps the values read). Base: has_solution().
+    virtual bool has_solution_as_evaluated() const;
     // Writes output_freedom into the output's flag bits 2-5. Base: nothing.
     virtual void set_output_freedom();
     // The free parameters the output keeps: 2 free, 1 one parameter, 0 determined.
     virtual int32_t output_freedom() const;
     // Chooses the branch from the current values; may raise the attention flag.
     virtual void prepare();
+    // prepare for a step made a moment ago, with no value changed since it was made (the
+    // planner's questions ask it right after choosing it). A step that chooses its branch
+    // as it is made finds the same branch again and has nothing to do. Base: prepare().
+    virtual void prepare_as_made();
     // Forgets the branch a step keeps from its last preparation when the values cannot tell
     // one (a centre exactly on its references' line): a plan taken again from the last run
     // must choose as a plan made now from the same values, whose steps have no such past.

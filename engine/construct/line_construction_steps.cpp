@@ -147,6 +147,8 @@ void construct_l_d_d::prepare() {
     if (changed) set_attention(true);
 }
 
+void construct_l_d_d::prepare_as_made() {}
+
 bool construct_l_d_d::inputs_known() const {
     return IsDefined(reference1_) && IsDefined(reference2_) && IsDefined(edge1_) &&
            IsDefined(edge2_);
@@ -236,6 +238,17 @@ bool construct_l_d_d::has_solution() const {
     int status = 0;
     compute_from(c, status);
     return status == 0;
+}
+
+bool construct_l_d_d::has_solution_as_evaluated() const {
+    // The evaluation computed the line with the orientation and sides it kept, or turned
+    // all three round and computed again: a status computed with the orientation the step
+    // holds was computed with its sides too. A turn it did not keep leaves the status of
+    // the other orientation, which is asked again.
+    const KnownStatus& known = known_;
+    if (known.valid && known.orientation == orientation_ && known.readingBack == ReadBackLoci::Active())
+        return known.status == 0;
+    return has_solution();
 }
 
 // --- construct_l_a_d -------------------------------------------------------------------------

@@ -43,7 +43,13 @@ class construct_l_d_d : public line_step {
     bool inputs_known() const override;
     void evaluate() override;
     bool has_solution() const override;
+    // The status the evaluation computed last, when it was computed with the orientation
+    // and sides the step holds now: the same numbers give the same status.
+    bool has_solution_as_evaluated() const override;
     void prepare() override;
+    // Nothing: the step derived its orientation and sides from these very values as it
+    // was made, and deriving them again is all prepare does.
+    void prepare_as_made() override;
 
     int32_t orientation_sign() const noexcept { return orientation_; }
     int32_t side_sign(int i) const noexcept { return i == 1 ? side1_ : side2_; }

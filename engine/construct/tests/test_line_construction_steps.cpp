@@ -135,6 +135,111 @@ TEST(LineSteps, LineThroughTwoCentresAndCoincidentCentres) {
     ExpectLine(*m, 0, 1, -2);
 }
 
+// The planner asks a step right after making it: prepared as made, it stands as a step
+// prepared again from the same values, orientation, sides and answer alike (the cases
+// take an orientation of -1 and sides of +1, which a step that did not choose them as it
+// was made would miss).
+TEST(LineSteps, AStepPreparedAsMadeStandsAsOnePreparedAgain) {
+    struct Case {
+        double nx, ny, c;  // the line as it stands
+        double ax, ay, bx, by;
+        double d1, d2;  // 0: an incidence
+    };
+    const Case cases[] = {
+        {0, 1, -2, 0, 0, 4, 0, 2, 2},      // both points below the line
+        {0, -1, 2, 0, 0, 4, 0, 2, 2},      // the same line the other way round
+        {0, 1, -2, 0, 0, 4, 5, 2, 3},      // one point on each side
+        {1, 0, -1, 0, 3, 0, -3, 0, 0},     // through two points, normal against their turn
+        {-1, 0, 1, 0, 3, 0, -3, 0, 0},     // and with it
+        {0.6, 0.8, -1, 5, 5, -2, 1, 1, 4}, // both above, a slanted line
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.nx << ' ' << k.ny << ' ' << k.ax << ' ' << k.by);
+        StepFigure f;
+        gline* l = f.line(s_line(V(k.nx, k.ny), HBReal(k.c)));
+        gpoint* a = f.point(k.ax, k.ay);
+        gpoint* b = f.point(k.bx, k.by);
+        const auto edge = [&](gpoint* p, double d) -> gobject* {
+            if (d == 0) return f.add<gincidence>(p, l);
+            return f.add<gdistance>(p, l, HBReal(d));
+        };
+        gobject* e1 = edge(a, k.d1);
+        gobject* e2 = edge(b, k.d2);
+        construct_l_d_d asMade(l, e1, e2);
+        asMade.prepare_as_made();
+        construct_l_d_d again(l, e1, e2);
+        again.prepare();
+        EXPECT_EQ(asMade.orientation_sign(), again.orientation_sign());
+        EXPECT_EQ(asMade.side_sign(1), again.side_sign(1));
+        EXPECT_EQ(asMade.side_sign(2), again.side_sign(2));
+        EXPECT_EQ(asMade.attention(), again.attention());
+        EXPECT_EQ(asMade.has_solution(), again.has_solution());
+        asMade.evaluate();
+        const s_line first = l->as_line();
+        l->set_line_value(s_line(V(k.nx, k.ny), HBReal(k.c)));
+        again.evaluate();
+        EXPECT_EQ(first.n.x.GetValue(), l->as_line().n.x.GetValue());
+        EXPECT_EQ(first.n.y.GetValue(), l->as_line().n.y.GetValue());
+        EXPECT_EQ(first.c.GetValue(), l->as_line().c.GetValue());
+    }
+}
+
+// The check of a run that keeps the values read asks a step that has just run whether it
+// has a solution, from the status its evaluation computed: that answer is the one the
+// step gives from the figure, also for a segment whose ends have met, turned round to
+// face the way of the line of met ends.
+TEST(LineSteps, TheStatusAsEvaluatedIsTheStatusOfTheFigure) {
+    struct Case {
+        double ny, c;  // the line as it stands (normal along y)
+        double ax, ay, bx, by;
+        bool tangents;  // to circles of radius 1 about the points, else through them
+        bool metEnds;   // the output a segment whose ends have met
+    };
+    const Case cases[] = {
+        {1, 1.3, 0, 0, 6, 0, true, false},   {-1, 1.3, 0, 0, 6, 0, true, false},
+        {1, -0.7, 0, 0, 6, 0, true, true},   {-1, 0.7, 0, 0, 6, 0, true, true},
+        {1, -0.7, 0, 0, 0.5, 0, true, true}, {1, -2, 1, 1, 4, 5, false, false},
+        {-1, 1, 1, 1, 4, 5, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.ny << ' ' << k.c << ' ' << k.bx << ' ' << k.tangents << k.metEnds);
+        StepFigure f;
+        gobject* output = nullptr;
+        if (k.metEnds) {
+            auto* segment = f.add<gsegment>(f.point(3, k.c > 0 ? -1 : 1), f.point(3, k.c > 0 ? -1 : 1));
+            segment->set_line_value(s_line(V(0, k.ny), HBReal(k.c)));
+            output = segment;
+        } else {
+            output = f.line(s_line(V(0, k.ny), HBReal(k.c)));
+        }
+        gobject* e1 = nullptr;
+        gobject* e2 = nullptr;
+        gbasic_circle* second = nullptr;
+        if (k.tangents) {
+            e1 = f.add<gtangency>(f.circle(k.ax, k.ay, 1), output);
+            second = f.circle(k.bx, k.by, 1);
+            e2 = f.add<gtangency>(output, second);
+        } else {
+            e1 = f.add<gincidence>(f.point(k.ax, k.ay), output);
+            e2 = f.add<gincidence>(f.point(k.bx, k.by), output);
+        }
+        auto* step = new construct_l_d_d(output, e1, e2);
+        f.plan(step);
+        if (second != nullptr) {
+            // Asked first with the circles one inside the other, where no tangent exists.
+            second->set_circle_value(s_circle(P(k.ax, k.ay), HBReal(0.5)));
+            EXPECT_FALSE(step->has_solution());
+            second->set_circle_value(s_circle(P(k.bx, k.by), HBReal(1)));
+        }
+        f.prepare_and_run();
+        ASSERT_TRUE(step->solution_found());
+        // Asked first: the answer from the figure computes and keeps a status of its own.
+        const bool asEvaluated = step->has_solution_as_evaluated();
+        EXPECT_TRUE(asEvaluated);
+        EXPECT_EQ(asEvaluated, step->has_solution());
+    }
+}
+
 // The parallel at a distance keeps its side and the way of its normal.
 TEST(LineSteps, ParallelAtADistance) {
     for (const double side : {1.0, -1.0}) {
