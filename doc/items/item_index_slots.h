@@ -75,10 +75,14 @@ class ktItemIndexSlots {
         boost::container::small_vector<const ktItem*, 2> items;
     };
 
-    Priority priority;
-    DrawOrder drawOrder;
+    // The item keeps these records last, just before the members of its own class: the
+    // records read on their own most come last, nearest those members. Entering a segment
+    // reads the draw-order records of its end points just after their engine objects, and
+    // in a read of thousands of items they are then in a line of memory already fetched.
     Relations relations;
     Children children;
+    Priority priority;
+    DrawOrder drawOrder;
 };
 
 }  // namespace qb

@@ -105,6 +105,7 @@ bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return false;
     Key key{};
     if (FindKey(item.get(), key)) return false;
+    CopyForVisits();
     key = Key{item->GetCategory(), nextSerial_};
     ktItemIndexSlots::Priority& record = item->IndexSlots().priority;
     if (record.owner == nullptr)
@@ -121,6 +122,7 @@ bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
 bool ktItemPriorityMap::Erase(const ktItem* item) {
     Key key{};
     if (!FindKey(item, key)) return false;
+    CopyForVisits();
     ++changes_;
     Slot* slot = FindSlot(key);
     // Keep the owning reference until both indexes forgot the item: its destructor may
@@ -140,42 +142,82 @@ bool ktItemPriorityMap::Erase(const ktItem* item) {
 void ktItemPriorityMap::Clear() {
     // Items may be destroyed here; move them out first so the map is consistent when
     // their destructors run.
+    CopyForVisits();
     ++changes_;
     ReleaseRecords();
     std::vector<Category> doomed;
     doomed.swap(categories_);
 }
 
-void ktItemPriorityMap::Visit(ktItemVisitor& visitor, const DropNotice& dropped) {
-    std::vector<const ktItem*> orphans;
-    // A visitor may enter or remove items: walk a copy of the references. (A nested visit
-    // finds the spare room taken and makes its own.)
-    std::vector<std::shared_ptr<ktItem>> items = std::move(spareItems_);
-    spareItems_.clear();
+void ktItemPriorityMap::CopyItems(std::vector<std::shared_ptr<ktItem>>& items) {
     items.reserve(count_);
     for (const Category& category : categories_)
         for (const Slot& slot : category.slots)
             if (slot.item) items.push_back(slot.item);
-    struct ReturnRoom {
-        std::vector<std::shared_ptr<ktItem>>& items;
-        std::vector<std::shared_ptr<ktItem>>& spare;
-        ~ReturnRoom() {
-            items.clear();
-            if (items.capacity() > spare.capacity()) spare.swap(items);
+}
+
+void ktItemPriorityMap::CopyForVisits() {
+    for (VisitFrame* frame : visits_) {
+        if (frame->copied) continue;
+        // (A nested visit finds the spare room taken and makes its own.)
+        frame->items = std::move(spareItems_);
+        spareItems_.clear();
+        CopyItems(frame->items);
+        frame->copied = true;
+    }
+}
+
+void ktItemPriorityMap::Visit(ktItemVisitor& visitor, const DropNotice& dropped) {
+    VisitFrame frame;
+    // Kept as the copy of the references would keep them: an orphan goes when the visit
+    // ends, not while the visit drops it.
+    std::vector<std::shared_ptr<ktItem>> orphans;
+    struct EndVisit {
+        ktItemPriorityMap& map;
+        VisitFrame& frame;
+        std::vector<std::shared_ptr<ktItem>>& orphans;
+        ~EndVisit() {
+            if (!map.visits_.empty() && map.visits_.back() == &frame) map.visits_.pop_back();
+            // The copy, when one was made, keeps the orphans too: it lets go of them last,
+            // in its order, as it lets go of every other item.
+            orphans.clear();
+            frame.items.clear();
+            if (frame.items.capacity() > map.spareItems_.capacity()) map.spareItems_.swap(frame.items);
         }
-    } returnRoom{items, spareItems_};
+    } endVisit{*this, frame, orphans};
+    visits_.push_back(&frame);
     const std::uint64_t changesAtStart = changes_;
-    Key key{};
-    for (const auto& item : items) {
-        // removed by an earlier visit
-        if (changes_ != changesAtStart && !FindKey(item.get(), key)) continue;
+    const auto visitOne = [&](const std::shared_ptr<ktItem>& item) {
         if (item->HasMissingParent()) {
-            orphans.push_back(item.get());
-            continue;
+            orphans.push_back(item);
+            return;
         }
         item->Accept(visitor, item);
+    };
+    // The lists stay as they are until a change, which copies the references first: a
+    // visit that sees the copy made stops reading the lists.
+    for (std::size_t c = 0; !frame.copied && c < categories_.size(); ++c) {
+        const std::vector<Slot>& slots = categories_[c].slots;
+        // (Once copied, the lists may have moved: not read again.)
+        for (std::size_t i = 0; !frame.copied && i < slots.size(); ++i) {
+            if (!slots[i].item) continue;
+            ++frame.met;
+            visitOne(slots[i].item);
+        }
     }
-    DropOrphans(orphans, dropped);
+    Key key{};
+    for (std::size_t i = frame.met; frame.copied && i < frame.items.size(); ++i) {
+        const std::shared_ptr<ktItem>& item = frame.items[i];
+        // removed by an earlier visit
+        if (changes_ != changesAtStart && !FindKey(item.get(), key)) continue;
+        visitOne(item);
+    }
+    // The orphans are dropped once the visit is over.
+    visits_.pop_back();
+    std::vector<const ktItem*> dropping;
+    dropping.reserve(orphans.size());
+    for (const auto& orphan : orphans) dropping.push_back(orphan.get());
+    DropOrphans(dropping, dropped);
 }
 
 void ktItemPriorityMap::DropOrphans(const std::vector<const ktItem*>& orphans, const DropNotice& dropped) {

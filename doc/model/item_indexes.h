@@ -101,6 +101,22 @@ private:
     void ReleaseRecords();
     // Erases the orphans a visit met, telling of each first.
     void DropOrphans(const std::vector<const ktItem*>& orphans, const DropNotice& dropped);
+    // A whole visit under way. It walks the map's own lists while its visitors change
+    // nothing (most visits): the references are then neither copied nor let go of, which
+    // for thousands of items were two more passes over memory the visit reads anyway. The
+    // first change while it runs first copies the references, as they were at its start,
+    // into `items`, and the visit goes on over that copy from the item after `met`.
+    struct VisitFrame {
+        std::vector<std::shared_ptr<ktItem>> items;
+        bool copied = false;
+        // The items met so far, the one being visited included.
+        std::size_t met = 0;
+    };
+    // Copies the references for every visit under way that walks the lists still: called
+    // before any change.
+    void CopyForVisits();
+    // The references of every item in visiting order.
+    void CopyItems(std::vector<std::shared_ptr<ktItem>>& items);
     Category& CategoryFor(int category);
     Category* FindCategory(int category);
     const Category* FindCategory(int category) const;
@@ -123,6 +139,8 @@ private:
     // drag move visits every item, and a fresh large allocation each time made the
     // allocator merge all the small values the solve had just freed.
     std::vector<std::shared_ptr<ktItem>> spareItems_;
+    // The whole visits under way, outermost first.
+    std::vector<VisitFrame*> visits_;
 };
 
 }  // namespace qb

@@ -110,14 +110,27 @@ void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktIte
                 RelationIndexPushUnique(record.parentObjects, static_cast<const gobject*>(parentObject.get()));
         }
         for (Record::Parent& parent : record.parents) parent.listedInParent = AddChild(parent.item, address);
-        for (const gobject* parentObject : record.parentObjects) AddTo(byParentObject_, parentObject, address);
+        if (parentObjectsKeyed_)
+            for (const gobject* parentObject : record.parentObjects) AddTo(byParentObject_, parentObject, address);
     }
 }
 
 void ktItemRelationIndex::Unkey(const ktItem* address, const Record& record) {
     if (record.hasEnds) RemoveFrom(bySegmentEnds_, EndsKey(record.ends), address);
     for (const Record::Parent& parent : record.parents) RemoveChild(parent, address);
-    for (const gobject* parentObject : record.parentObjects) RemoveFrom(byParentObject_, parentObject, address);
+    if (parentObjectsKeyed_)
+        for (const gobject* parentObject : record.parentObjects) RemoveFrom(byParentObject_, parentObject, address);
+}
+
+void ktItemRelationIndex::KeyParentObjects() const {
+    if (parentObjectsKeyed_) return;
+    parentObjectsKeyed_ = true;
+    byParentObject_.reserve(keyed_.size());
+    for (const ktItem* item : keyed_) {
+        const Record& own = item->IndexSlots().relations;
+        const Record* record = own.owner == this ? &own : elsewhere_.find(item);
+        for (const gobject* parentObject : record->parentObjects) AddTo(byParentObject_, parentObject, item);
+    }
 }
 
 ktItemRelationIndex::Record* ktItemRelationIndex::RecordOf(const ktItem* item) {
@@ -262,7 +275,7 @@ void ktItemRelationIndex::Reserve(std::size_t items) {
     // items are kept in those items, so the table of other parents is left to grow.
     keyed_.reserve(keyed_.size() + items);
     bySegmentEnds_.reserve(bySegmentEnds_.size() + items / 2);
-    byParentObject_.reserve(byParentObject_.size() + items / 2);
+    if (parentObjectsKeyed_) byParentObject_.reserve(byParentObject_.size() + items / 2);
 }
 
 void ktItemRelationIndex::Clear() {
@@ -282,6 +295,7 @@ void ktItemRelationIndex::Clear() {
     bySegmentEnds_.clear();
     byParent_.clear();
     byParentObject_.clear();
+    parentObjectsKeyed_ = false;
 }
 
 void ktItemRelationIndex::AddSegmentsBetween(const gobject* a, const gobject* b,
@@ -296,7 +310,9 @@ void ktItemRelationIndex::AddChildrenOf(const ktItem* parent, std::vector<const 
 }
 
 void ktItemRelationIndex::AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const {
-    if (object != nullptr) Append(byParentObject_, object, out);
+    if (object == nullptr) return;
+    KeyParentObjects();
+    Append(byParentObject_, object, out);
 }
 
 std::span<const ktItem* const> ktItemRelationIndex::SegmentsBetween(const gobject* a, const gobject* b) const {
@@ -313,6 +329,7 @@ std::span<const ktItem* const> ktItemRelationIndex::ChildrenOf(const ktItem* par
 
 std::span<const ktItem* const> ktItemRelationIndex::ChildrenOfObject(const gobject* object) const {
     if (object == nullptr) return {};
+    KeyParentObjects();
     return Items(byParentObject_, object);
 }
 

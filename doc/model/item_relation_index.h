@@ -119,6 +119,8 @@ private:
     void RemoveChild(const Record::Parent& parent, const ktItem* child);
     // The children an item leaving the set keeps in itself go into the table.
     void ReleaseChildren(const ktItem* item);
+    // Keys every record under its parents' objects, the first time a search asks.
+    void KeyParentObjects() const;
 
     const ktItemPriorityMap* members_ = nullptr;
 
@@ -130,7 +132,12 @@ private:
     AddressBuckets<std::uint64_t> bySegmentEnds_;
     // The children of parents that keep no list of their own here.
     AddressBuckets<const ktItem*> byParent_;
-    AddressBuckets<const gobject*> byParentObject_;
+    // Keyed only once a search first asks for the children of an object: an open keys
+    // every label under its point, and most documents never ask (their searches go by
+    // parent item), so that table was a probe of memory the cache lost for every label.
+    // Until then the records keep the objects, and the table is built from them in one go.
+    mutable AddressBuckets<const gobject*> byParentObject_;
+    mutable bool parentObjectsKeyed_ = false;
 };
 
 }  // namespace qb

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -205,6 +209,65 @@ TEST(DocItemSet, RemovalsKeepTheWalkByCategoryThenEntryOrder) {
     EXPECT_EQ(set.Size(), expected.size());
     for (const ktItem* item : expected) EXPECT_EQ(set.FindOwner(item).get(), item);
     for (const auto& item : removed) EXPECT_EQ(set.FindOwner(item.get()), nullptr);
+}
+
+// A walk meets the items that were there when it started, as a copy taken then would:
+// items its visitor removes are not met (unless entered again), items it enters are not,
+// and an item it removes lives until the walk ends. A nested walk's changes count alike.
+TEST(DocItemSet, AWalkMeetsTheItemsOfItsStartWhateverItsVisitorChanges) {
+    ktDoc document;
+    ktDocItemSet& set = *document.GetItemSet();
+    std::map<std::wstring, std::weak_ptr<ktItem>> items;
+    for (const auto& [category, tag] : std::vector<std::pair<int, std::wstring>>{
+             {9, L"a"}, {6, L"b"}, {6, L"c"}, {6, L"g"}, {4, L"d"}, {4, L"e"}, {4, L"h"}}) {
+        const auto item = std::make_shared<TestTagItem>(category, tag);
+        set.Insert(item);
+        items[tag] = item;
+    }
+    const auto remove = [&](const std::wstring& tag) { set.Remove(items[tag].lock()); };
+    struct ChangingVisitor : ktItemVisitor {
+        std::function<void(const std::wstring&)> change;
+        std::vector<std::wstring> met;
+        void Visit(ktItem& item, const ktItemWeakRef&) override {
+            met.push_back(item.GetKindName());
+            change(met.back());
+        }
+    } visitor;
+    std::vector<std::wstring> nested;
+    bool removedLivesOn = false;
+    visitor.change = [&](const std::wstring& tag) {
+        if (tag == L"a") {
+            // A walk inside the walk, before any change, which removes an item.
+            ChangingVisitor inner;
+            inner.change = [&](const std::wstring& innerTag) {
+                if (innerTag == L"g") remove(L"h");
+            };
+            set.Visit(inner, 0);
+            nested = inner.met;
+        }
+        if (tag == L"b") {
+            remove(L"b");
+            remove(L"c");
+            const auto d = items[L"d"].lock();
+            remove(L"d");
+            set.Insert(d);
+            set.Insert(std::make_shared<TestTagItem>(9, L"late"));
+            set.Insert(std::make_shared<TestTagItem>(4, L"later"));
+        }
+        if (tag == L"e") removedLivesOn = !items[L"b"].expired() && !items[L"h"].expired();
+    };
+    set.Visit(visitor, 0);
+    EXPECT_EQ(nested, (std::vector<std::wstring>{L"a", L"b", L"c", L"g", L"d", L"e"}));
+    EXPECT_EQ(visitor.met, (std::vector<std::wstring>{L"a", L"b", L"g", L"d", L"e"}));
+    EXPECT_TRUE(removedLivesOn);
+    EXPECT_TRUE(items[L"b"].expired());
+    EXPECT_TRUE(items[L"c"].expired());
+    EXPECT_TRUE(items[L"h"].expired());
+
+    ChangingVisitor after;
+    after.change = [](const std::wstring&) {};
+    set.Visit(after, 0);
+    EXPECT_EQ(after.met, (std::vector<std::wstring>{L"a", L"late", L"g", L"e", L"d", L"later"}));
 }
 
 TEST(DocItemSet, ClearEmptiesTheIndexesAndDropsTheEngine) {

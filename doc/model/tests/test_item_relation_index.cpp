@@ -266,6 +266,41 @@ TEST(ItemRelationIndex, ManyChildrenOfOneParentAreFoundAndRemovedOneByOne) {
     }
 }
 
+// The children of an object are asked for long after most changes: whatever happened
+// before the first question (parents changed, children removed, a parent's object
+// replaced) and after it (children added, the set emptied and filled again), the answer
+// is the children the items have now.
+TEST(ItemRelationIndex, ChildrenOfAnObjectFollowEveryChangeBeforeAndAfterTheFirstQuestion) {
+    ktDoc document;
+    const auto a = AddTestPoint(document, 0, 0);
+    const auto b = AddTestPoint(document, 1, 0);
+    const auto moved = AddLabel(document, a);
+    const auto removed = AddLabel(document, a);
+    const auto stays = AddLabel(document, a);
+    moved->SetParent(b, 0);
+    document.GetItemSet()->Remove(removed);
+    const HBGObject old = b->GetEngineObject();
+    const HBGObject replacement = document.GetEngine()->AddPoint(SymScalar(HBReal(5.0)), SymScalar(HBReal(5.0)), false);
+    ASSERT_TRUE(document.GetItemSet()->ReplaceEngineObject(b, replacement));
+
+    EXPECT_EQ(ChildrenOfObject(document, a->GetEngineObject()), std::vector<const ktItem*>{stays.get()});
+    EXPECT_TRUE(ChildrenOfObject(document, old).empty());
+    EXPECT_EQ(ChildrenOfObject(document, replacement), std::vector<const ktItem*>{moved.get()});
+
+    const auto added = AddLabel(document, b);
+    stays->ClearParents();
+    EXPECT_TRUE(ChildrenOfObject(document, a->GetEngineObject()).empty());
+    EXPECT_EQ(ChildrenOfObject(document, replacement), (std::vector<const ktItem*>{moved.get(), added.get()}));
+
+    document.GetItemSet()->Clear();
+    EXPECT_TRUE(ChildrenOfObject(document, replacement).empty());
+    document.GetItemSet()->Insert(a);
+    const auto fresh = AddLabel(document, a);
+    document.GetItemSet()->Insert(moved);
+    EXPECT_EQ(ChildrenOfObject(document, a->GetEngineObject()), std::vector<const ktItem*>{fresh.get()});
+    EXPECT_EQ(ChildrenOfObject(document, replacement), std::vector<const ktItem*>{moved.get()});
+}
+
 TEST(ItemRelationIndex, AnItemThatOutlivesItsDocumentChangesSafely) {
     std::shared_ptr<ktLabel> survivor;
     {
