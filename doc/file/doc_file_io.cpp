@@ -428,7 +428,7 @@ bool StartsLikeCompressedStream(const unsigned char (&header)[2]) {
 // document inflates to many times its size, by a factor nothing tells in advance: the
 // pieces are kept in blocks and joined once at the end, so that no byte of a large
 // text is copied again and again while a buffer grows.
-ktFileReadFailure InflateInPieces(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+ktFileReadFailure InflateInPieces(const std::vector<unsigned char>& raw, ktFileText& text,
                                ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     const std::size_t limit = ktDocFileIO::MaxInflatedBytes();
@@ -496,7 +496,7 @@ constexpr std::size_t kOneCallMostBytes = std::size_t{32} << 20;
 // large for the room) is left to the pieces, which tell them apart as they always have,
 // so that a file gets the same answer either way. The text is checked once it is whole:
 // the guard's answer does not depend on how the text is cut.
-bool InflateInOneCall(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+bool InflateInOneCall(const std::vector<unsigned char>& raw, ktFileText& text,
                       ktFileReadFailure& failure, ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     const std::size_t limit = std::min(ktDocFileIO::MaxInflatedBytes(), kOneCallMostBytes);
     const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
@@ -504,32 +504,40 @@ bool InflateInOneCall(const std::vector<unsigned char>& raw, std::vector<unsigne
     const bool gzip = raw.size() >= 2 && raw[0] == 0x1F && raw[1] == 0x8B;
     for (const std::size_t ratio : kOneCallRatios) {
         const std::size_t room = std::min(limit, std::max<std::size_t>(raw.size() * ratio, std::size_t{1} << 16));
-        // Room the inflate writes over: filling it with zeros first would cost as much as
-        // the inflate saves. Without the memory for it, the pieces need far less.
-        const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[room]);
-        if (!buffer) return false;
+        // The text's own storage, which the inflate writes over: it is left as it was
+        // rather than zeroed (ktFileText), and holds the text once inflated, without a
+        // copy. A larger room tried next starts afresh, not copying this one. Without the
+        // memory for it, the pieces need far less.
+        ktFileText().swap(text);
+        try {
+            text.resize(room);
+        } catch (const std::bad_alloc&) {
+            ktFileText().swap(text);
+            return false;
+        }
         std::size_t used = 0;
         std::size_t written = 0;
         const libdeflate_result result =
-            gzip ? libdeflate_gzip_decompress_ex(decompressor.get(), raw.data(), raw.size(), buffer.get(), room,
+            gzip ? libdeflate_gzip_decompress_ex(decompressor.get(), raw.data(), raw.size(), text.data(), room,
                                                  &used, &written)
-                 : libdeflate_zlib_decompress_ex(decompressor.get(), raw.data(), raw.size(), buffer.get(), room,
+                 : libdeflate_zlib_decompress_ex(decompressor.get(), raw.data(), raw.size(), text.data(), room,
                                                  &used, &written);
         // Bytes left after the stream (a second gzip member, trailing junk) are for the
         // pieces to judge, as they always have.
-        if (result == LIBDEFLATE_SUCCESS && used != raw.size()) return false;
+        if (result == LIBDEFLATE_SUCCESS && used != raw.size()) break;
         if (result == LIBDEFLATE_SUCCESS) {
-            text.assign(buffer.get(), buffer.get() + written);
+            text.resize(written);
             breach = guard.Feed(text.data(), text.size());
             failure = breach == ktXmlLimit::kNone ? ktFileReadFailure::kNone : ktFileReadFailure::kTooLarge;
             return true;
         }
         if (result != LIBDEFLATE_INSUFFICIENT_SPACE || room == limit) break;
     }
+    ktFileText().swap(text);
     return false;
 }
 
-ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, ktFileText& text,
                                ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     ktFileReadFailure failure = ktFileReadFailure::kNone;
     if (InflateInOneCall(raw, text, failure, breach, guard)) return failure;
@@ -539,12 +547,15 @@ ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vecto
 
 ktFileReadFailure ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text) {
     std::vector<unsigned char> raw;
-    return ReadFileBytes(path, compressed, raw, text);
+    ktFileText read;
+    const ktFileReadFailure failure = ReadFileBytes(path, compressed, raw, read);
+    text.assign(read.begin(), read.end());
+    return failure;
 }
 
 namespace {
 // A plain file read in pieces, each checked before the next is read.
-ktFileReadFailure ReadPlainText(wxFFile& file, std::size_t length, std::vector<unsigned char>& text,
+ktFileReadFailure ReadPlainText(wxFFile& file, std::size_t length, ktFileText& text,
                                 ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
     text.resize(length);
@@ -565,7 +576,7 @@ ktFileReadFailure ReadPlainText(wxFFile& file, std::size_t length, std::vector<u
 }  // namespace
 
 ktFileReadFailure ktDocFileIO::ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                             std::vector<unsigned char>& text, ktXmlLimit* limit,
+                                             ktFileText& text, ktXmlLimit* limit,
                                              ktXmlMarkupCounts* counts) {
     text.clear();
     raw.clear();
@@ -580,7 +591,7 @@ ktFileReadFailure ktDocFileIO::ReadFileBytes(const wxString& path, bool compress
 }
 
 ktFileReadFailure ktDocFileIO::ReadFileBytesChecked(const wxString& path, bool compressed,
-                                                    std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+                                                    std::vector<unsigned char>& raw, ktFileText& text,
                                                     ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     // The toolkit reports files it cannot open through its log, which a GUI shows as
     // message boxes of library text; the user gets one sentence of the program's instead.
@@ -695,7 +706,7 @@ bool ktDocFileIO::StampFile(const wxString& path, long long& size, long long& mo
 }
 
 bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                  std::vector<unsigned char>& text, ktXmlEventLog& events) {
+                                  ktFileText& text, ktXmlEventLog& events) {
     ScannedText scanned = std::move(scanned_);
     scanned_ = ScannedText();
     long long size = -1;
@@ -714,7 +725,7 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
     openFailure_.clear();
     loadedState_ = LoadedState();
     std::vector<unsigned char> raw;
-    std::vector<unsigned char> text;
+    ktFileText text;
     ktXmlEventLog events;
     if (!TakeScannedText(path, compressed, raw, text, events)) {
         events.Clear();

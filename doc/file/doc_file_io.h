@@ -12,6 +12,7 @@
 
 #include <wx/string.h>
 
+#include "doc/file/file_text.h"
 #include "doc/file/xml_event_log.h"
 #include "doc/file/xml_size_guard.h"
 #include "doc/model/doc_io.h"
@@ -126,7 +127,7 @@ class ktDocFileIO : public ktDocIO {
     // soon as the limit is passed, which limit in *limit.
     // What the check met of the text's markup goes to *counts.
     static ktFileReadFailure ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                           std::vector<unsigned char>& text, ktXmlLimit* limit = nullptr,
+                                           ktFileText& text, ktXmlLimit* limit = nullptr,
                                            ktXmlMarkupCounts* counts = nullptr);
     // The sentence that tells the user why the file did not open; it names the file,
     // and for kTooLarge the limit, for kUnsupportedEncoding the encoding (detail).
@@ -147,7 +148,7 @@ class ktDocFileIO : public ktDocIO {
         long long fileSize = -1;
         long long modified = 0;
         std::vector<unsigned char> raw;
-        std::vector<unsigned char> text;
+        ktFileText text;
         // What the check's parse met, for the load to take again.
         ktXmlEventLog events;
     };
@@ -157,12 +158,12 @@ class ktDocFileIO : public ktDocIO {
         std::uint32_t plainCount = 0;
     };
     static ktFileReadFailure ReadFileBytesChecked(const wxString& path, bool compressed,
-                                                  std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+                                                  std::vector<unsigned char>& raw, ktFileText& text,
                                                   ktXmlLimit& breach, ktXmlSizeGuard& guard);
     static bool StampFile(const wxString& path, long long& size, long long& modified);
     static bool SaveDocumentText(const ktDoc& document, wxOutputStream& stream, bool compressed);
-    bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                         std::vector<unsigned char>& text, ktXmlEventLog& events);
+    bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw, ktFileText& text,
+                         ktXmlEventLog& events);
     // Records why the open failed; false, for the caller to return.
     bool FailOpen(ktFileReadFailure failure, const wxString& path, ktXmlLimit limit = ktXmlLimit::kDocumentSize,
                   const wxString& detail = wxString());

@@ -38,10 +38,12 @@ void ktDocXmlParser::ktDocXmlHandler::ApplyAttachMode(const ktItemWeakRef& item)
 }
 
 void ktDocXmlParser::ktDocXmlHandler::ApplyPosition(const ktItemWeakRef& item,
-                                                    const s_point& position) {
+                                                    const s_point& position) const {
     const ktItemPtr locked = item.lock();
-    if (ktAttachedItem* attached = locked ? locked->AsAttachedItem() : nullptr)
-        attached->PlaceAtReadPosition(position);
+    ktAttachedItem* attached = locked ? locked->AsAttachedItem() : nullptr;
+    if (attached != nullptr && attached->PlaceAtReadPosition(position) && parser_ != nullptr &&
+        parser_->GetDocument() != nullptr)
+        parser_->GetDocument()->NoteItemAtReadPosition(locked);
 }
 
 void ktDocXmlParser::ktDocXmlHandler::ApplyDisplayProperties(

@@ -108,8 +108,9 @@ class ktDocXmlParser : public ktXMLParser {
         // The pending attach mode, when this element read one, on an attached item (only
         // the mode is stored: the item is placed afterwards).
         void ApplyAttachMode(const ktItemWeakRef& item) const;
-        // Moves an attached item to the point through its behaviour, as a drag does.
-        static void ApplyPosition(const ktItemWeakRef& item, const s_point& position);
+        // Moves an attached item to the point through its behaviour, as a drag does, and
+        // has the document place it there again after the solve that ends the read.
+        void ApplyPosition(const ktItemWeakRef& item, const s_point& position) const;
         // Sets the whole block as the item's display properties.
         static void ApplyDisplayProperties(const ktItemWeakRef& item,
                                            const ktDisplayProperties& properties);

@@ -52,9 +52,11 @@ void ktAttachedItem::MoveAttachedTo(const s_point& position, bool ignoreClearanc
     if (behavior_) behavior_->MoveTo(*this, position, ignoreClearance);
 }
 
-void ktAttachedItem::PlaceAtReadPosition(const s_point& position) {
+bool ktAttachedItem::PlaceAtReadPosition(const s_point& position) {
     MoveAttachedTo(position, true);
+    const bool first = !readPosition_.has_value();
     readPosition_ = position;
+    return first;
 }
 
 void ktAttachedItem::PlaceAgainAtReadPosition() {

@@ -69,8 +69,10 @@ class ktAttachedItem : public ktItem {
     // Places the item at a position a document text gave and remembers that position:
     // the text holds it to ten decimals, and the placement turned back into a position
     // comes out a little off it (the parents are read rounded too), so writing it fresh
-    // would move the label a little on every open and save.
-    void PlaceAtReadPosition(const s_point& position);
+    // would move the label a little on every open and save. True when the item had no
+    // read position before: its document is then told (ktDoc::NoteItemAtReadPosition), so
+    // that PlaceAgainAtReadPosition reaches it.
+    bool PlaceAtReadPosition(const s_point& position);
     // Places the item again at the position a document text gave, if it was read from one:
     // for the solve that follows the reading, against the figure as solved.
     void PlaceAgainAtReadPosition();

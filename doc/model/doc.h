@@ -272,6 +272,10 @@ public:
     // After the first solve of a figure just read: every label placed at the position the
     // text gave is placed there again, against the solved figure.
     void PlaceLabelsAgainAtReadPositions();
+    // The item was placed at a position a text gave for the first time: the pass after the
+    // solve finds it among the items so placed, without asking every item of the drawing
+    // order whether it is one.
+    void NoteItemAtReadPosition(const ktItemPtr& item);
     // Every curve item's cached polyline is out of date (what the view shows changed);
     // the next drawing samples the curves again.
     void InvalidateCurveCaches();
@@ -1496,6 +1500,9 @@ private:
     wxString footerText_;
     int solveCount_ = 0;
     std::vector<HBGObject> valuesBeforeSolve_;
+    // Every item NoteItemAtReadPosition was told of that may still be alive (gone ones are
+    // dropped at the next pass): each attached item with a read position is among them.
+    std::vector<ktItemWeakRef> itemsAtReadPositions_;
     bool valuesKept_ = false;
     int viewUpdateCount_ = 0;
     std::uint64_t generation_ = 0;

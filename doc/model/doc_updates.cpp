@@ -131,10 +131,31 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
 // there as solved, but a segment whose ends have met stands on the fixed line of met
 // ends until the solve turns it to the line its constraints give (a tangent, a
 // perpendicular): a label of its angles would turn with it, away from where it was saved.
+//
+// Only the items placed at a read position are visited, not the whole drawing order: at
+// thousands of items, reaching each one is a cache miss, and most are no label. Each
+// placement stores numbers of its own item from its parents' positions, which come from
+// the engine or the parents' own fields and never from another item's placement, so the
+// order of the visits does not matter.
 void ktDoc::PlaceLabelsAgainAtReadPositions() {
     if (itemSet_ == nullptr) return;
-    for (const ktItemPtr& item : itemSet_->DrawOrder().Items())
-        if (ktAttachedItem* attached = item->AsAttachedItem()) attached->PlaceAgainAtReadPosition();
+    const ktDocDrawOrderList& order = itemSet_->DrawOrder();
+    std::erase_if(itemsAtReadPositions_, [&order](const ktItemWeakRef& reference) {
+        const ktItemPtr item = reference.lock();
+        if (!item) return true;
+        // An item taken out of the document is kept: it may be entered again.
+        if (order.Contains(item.get()))
+            if (ktAttachedItem* attached = item->AsAttachedItem()) attached->PlaceAgainAtReadPosition();
+        return false;
+    });
+}
+
+void ktDoc::NoteItemAtReadPosition(const ktItemPtr& item) {
+    // Reads into a document that is kept open (pastes) would otherwise pile up entries of
+    // items long gone.
+    if (itemsAtReadPositions_.size() == itemsAtReadPositions_.capacity())
+        std::erase_if(itemsAtReadPositions_, [](const ktItemWeakRef& reference) { return reference.expired(); });
+    itemsAtReadPositions_.push_back(item);
 }
 
 void ktDoc::KeepValuesBeforeSolve() {
