@@ -947,11 +947,13 @@ void constraint_engine::SetGraphChanged() {
 }
 
 namespace {
-// A segment or vector whose ends have met, with a line facing away from the way of the
-// line of met ends.
-bool MetEndsFaceAway(const gsegment& segment) {
-    return segment.ends_met() && gsegment::met_ends_orientation(segment.as_line().n) < 0;
+// A segment or vector whose ends have met: whether its line faces away from the way of
+// the line of met ends.
+bool FacesAwayFromMetEnds(const gsegment& segment) {
+    return gsegment::met_ends_orientation(segment.as_line().n) < 0;
 }
+
+bool MetEndsFaceAway(const gsegment& segment) { return segment.ends_met() && FacesAwayFromMetEnds(segment); }
 }  // namespace
 
 constraint_engine::RunParts constraint_engine::GatherRunParts(bool forgetExactValues) const {
@@ -998,7 +1000,7 @@ bool constraint_engine::AnyEndsMetInRunOrFacingAway(const RunParts& before) cons
     return std::any_of(before.segments.begin(), before.segments.end(), [](const auto& entry) {
         const gsegment& segment = *entry.first;
         if (!segment.ends_met()) return false;
-        return entry.second || gsegment::met_ends_orientation(segment.as_line().n) < 0;
+        return entry.second || FacesAwayFromMetEnds(segment);
     });
 }
 
