@@ -13,6 +13,7 @@
 #include "engine/numeric/s_circle.h"
 #include "engine/numeric/s_segment.h"
 #include "engine/numeric/transform.h"
+#include "ui/draw/direct_line.h"
 #include "ui/draw/disc_pictures.h"
 #include "ui/draw/plane_geometry.h"
 #include "ui/draw/polygon_clipping.h"
@@ -368,7 +369,7 @@ void dvDC::DrawLine(const wxPoint& a, const wxPoint& b) { DrawLine(a.x, a.y, b.x
 void dvDC::DrawLine(int x1, int y1, int x2, int y2) {
     if (drawingEnabled_) {
         ApplyNotedPen();
-        dc_->DrawLine(x1, y1, x2, y2);
+        if (!StrokeLineDirectly(*dc_, x1, y1, x2, y2)) dc_->DrawLine(x1, y1, x2, y2);
     }
     shapes_.AddSegment(x1, y1, x2, y2, PenWidth());
 }

@@ -16,6 +16,7 @@
 #include <wx/pen.h>
 #include <wx/region.h>
 
+#include "ui/draw/direct_line.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/picture_composite.h"
 #include "ui/draw/pixels/tests/striped_pictures.h"
@@ -171,8 +172,12 @@ TEST(GraphicsContextPens, ShapesDrawnThroughTheContextMatchTheDeviceDrawingThem)
     const wxPoint zigzag[4] = {{10, 100}, {30, 120}, {50, 100}, {70, 130}};
     const wxPoint triangle[3] = {{100, 100}, {150, 110}, {120, 150}};
     const std::vector<Shape> shapes = {
+        // A thin line is put into the image directly where the device allows it, as the
+        // drawing context puts it.
         {wxPen(*wxRED, 3), *wxBLUE_BRUSH, [](dvDC& dc) { dc.DrawLine(5, 5, 90, 40); },
-         [](wxDC& dc) { dc.DrawLine(5, 5, 90, 40); }},
+         [](wxDC& dc) {
+             if (!StrokeLineDirectly(dc, 5, 5, 90, 40)) dc.DrawLine(5, 5, 90, 40);
+         }},
         {wxPen(*wxBLUE, 2), *wxGREEN_BRUSH, [](dvDC& dc) { dc.DrawRectangle(wxRect(100, 10, 40, 30), true); },
          [](wxDC& dc) { dc.DrawRectangle(wxRect(100, 10, 40, 30)); }},
         {wxPen(*wxGREEN, 1), *wxRED_BRUSH, [](dvDC& dc) { dc.DrawCircle(wxPoint(170, 30), 4); },
