@@ -323,14 +323,17 @@ void StrokeWithin(const StrokeOutline& outline, const PixelBox& clip, bool steep
         CoverEndRow(outline, j, row);
         blendRow(j, row);
     }
-    // A long line's body rows look their covers up.
+    // The body rows of a line straight down all cover the same pixels alike; those of any
+    // other long line look their covers up.
+    const bool straight = inverseSlope == 0.0;
     std::optional<BodyCoverTable> table;
-    if (bodyEnd - bodyFirst >= 2 * BodyCoverTable::kPlaceSteps) table.emplace(width, slope, inverseSlope);
+    if (!straight && bodyEnd - bodyFirst >= 2 * BodyCoverTable::kPlaceSteps) table.emplace(width, slope, inverseSlope);
     double left = outline.Left(bodyFirst);
+    if (straight && bodyFirst < bodyEnd) CoverBodyRow(left, width, slope, inverseSlope, row);
     for (int j = bodyFirst; j < bodyEnd; ++j, left += slope) {
         if (table)
             table->Cover(left, row);
-        else
+        else if (!straight)
             CoverBodyRow(left, width, slope, inverseSlope, row);
         blendRow(j, row);
     }

@@ -121,6 +121,32 @@ TEST(DirectLine, CoversEachPixelByItsShareOfTheStroke) {
     }
 }
 
+// The grid, the axes and the page's edge are kept in a picture that is drawn again in
+// strips as the view moves, where their lines are cut at the strip's edge: a line straight
+// across or down covers the pixels away from its ends alike however long it is drawn.
+TEST(DirectLine, AStraightLineCoversItsMiddleAlikeAtEveryLength) {
+    for (int width = 1; width <= 4; ++width) {
+        for (const bool across : {true, false}) {
+            const auto stroke = [&](double from, double to) {
+                const Line line = across ? Line{from, 40.0, to, 40.0} : Line{60.25, from, 60.25, to};
+                wxImage image;
+                EXPECT_TRUE(StrokeBlackOnWhite(line, width, wxCAP_BUTT, image));
+                return image;
+            };
+            const wxImage whole = stroke(-50.0, 170.0);
+            const wxImage part = stroke(20.0, 30.0);
+            for (int k = 21; k < 29; ++k) {
+                for (int side = 30; side < 70; ++side) {
+                    const int x = across ? k : side;
+                    const int y = across ? side : k;
+                    ASSERT_EQ(whole.GetRed(x, y), part.GetRed(x, y))
+                        << "width " << width << (across ? " across" : " down") << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // Sets up a context the way one of the cases asks (a clip, an offset, a scale).
 using ContextSetup = std::function<void(wxGCDC&)>;
 
