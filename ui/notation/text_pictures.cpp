@@ -1,5 +1,7 @@
 #include "ui/notation/text_pictures.h"
 
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,9 +83,21 @@ FontKeys& KnownFontKeys() {
     return *keys;
 }
 
-// Everything that changes how the text looks, as a key of the value buffer set's texts.
+// Everything that changes how the text looks, as a key of the value buffer set's texts. Made
+// for every label at every paint: in one allocation, and the colour's number without the
+// stream formatting of std::to_wstring.
 std::wstring TextPictureKey(const wxString& text, const wxFont& font, const wxColour& colour) {
-    return text.ToStdWstring() + L'\x1e' + KnownFontKeys().Get(font) + L'\x1e' + std::to_wstring(colour.GetRGBA());
+    const std::wstring& fontKey = KnownFontKeys().Get(font);
+    char digits[16];
+    const std::to_chars_result colourEnd = std::to_chars(std::begin(digits), std::end(digits), colour.GetRGBA());
+    std::wstring key;
+    key.reserve(text.length() + fontKey.size() + 2 + static_cast<std::size_t>(colourEnd.ptr - digits));
+    key.append(text.wc_str(), text.length());
+    key += L'\x1e';
+    key += fontKey;
+    key += L'\x1e';
+    for (const char* digit = digits; digit != colourEnd.ptr; ++digit) key += static_cast<wchar_t>(*digit);
+    return key;
 }
 
 // The largest text box, in pixels, that is drawn from a picture: a name or number of the
