@@ -33,7 +33,7 @@ bool IsPureColour(const wxColour& colour) {
 // no text background, one device pixel per logical pixel, and a screen deep enough for
 // alpha.
 bool CanDrawFromPicture(const dvDC& dc) {
-    const wxDC* device = dc.GetDC();
+    const wxDC* device = dc.GetDCState();
     if (device == nullptr || !dc.GetValueBufferSet()) return false;
     const wxColour& colour = device->GetTextForeground();
     if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE || !IsPureColour(colour)) return false;
@@ -149,7 +149,7 @@ ktTextPlacement::ktTextPlacement(dvDC& dc, const wxString& text) : dc_(dc), text
         extent_ = dc.TextExtent(text);
         return;
     }
-    const wxDC& device = *dc.GetDC();
+    const wxDC& device = *dc.GetDCState();
     key_ = TextPictureKey(text, device.GetFont(), device.GetTextForeground());
     const ktTextPicture& entry = TextEntry(dc, key_, text);
     extent_ = entry.extent;
