@@ -67,6 +67,7 @@ struct RectangleListDeleter {
 // of whole-pixel rectangles (the context then blends partly covered pixels itself). The
 // context lists its clip in its own coordinates, which lie the shift away from the pixels.
 bool ClipBoxes(cairo_t* cr, const PixelBox& target, int shiftX, int shiftY, std::vector<PixelBox>& boxes) {
+    boxes.clear();
     const std::unique_ptr<cairo_rectangle_list_t, RectangleListDeleter> list(cairo_copy_clip_rectangle_list(cr));
     if (!list) return false;
     if (list->status == CAIRO_STATUS_SUCCESS) {
@@ -96,6 +97,13 @@ bool ClipBoxes(cairo_t* cr, const PixelBox& target, int shiftX, int shiftY, std:
 
 namespace {
 
+// The boxes of the picture being laid: a paint lays a couple of hundred pictures, one at a
+// time on its thread, and the list keeps its room from one to the next.
+std::vector<PixelBox>& ClipScratch() {
+    thread_local std::vector<PixelBox> boxes;
+    return boxes;
+}
+
 // A target the pictures can be blended into directly: the pixel library's views of the
 // picture and of the target, where the context's origin lies on the target, and the boxes
 // of the target drawing is clipped to.
@@ -105,7 +113,7 @@ struct DirectLaying {
     pixman_image_t* onto = nullptr;
     int shiftX = 0;
     int shiftY = 0;
-    std::vector<PixelBox> clips;
+    std::vector<PixelBox>& clips = ClipScratch();
     int width = 0;
     int height = 0;
 };
