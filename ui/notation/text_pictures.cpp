@@ -83,11 +83,17 @@ FontKeys& KnownFontKeys() {
     return *keys;
 }
 
+}  // namespace
+
+const std::wstring& FontPictureKey(const wxFont& font) { return KnownFontKeys().Get(font); }
+
+namespace {
+
 // Everything that changes how the text looks, as a key of the value buffer set's texts. Made
 // for every label at every paint: in one allocation, and the colour's number without the
 // stream formatting of std::to_wstring.
 std::wstring TextPictureKey(const wxString& text, const wxFont& font, const wxColour& colour) {
-    const std::wstring& fontKey = KnownFontKeys().Get(font);
+    const std::wstring& fontKey = FontPictureKey(font);
     char digits[16];
     const std::to_chars_result colourEnd = std::to_chars(std::begin(digits), std::end(digits), colour.GetRGBA());
     std::wstring key;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "ui/notation/expression_bitmaps.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/symbol_display.h"
+#include "ui/notation/text_pictures.h"
 #include "ui/notation/value_buffer_set.h"
 #include "ui/notation/image_buffer.h"
 
@@ -176,12 +176,12 @@ void AppendKeyNumber(std::wstring& key, long long value) {
 // Everything that changes how a name part looks, as one key of the value buffer set.
 std::wstring NamePartKey(const ktResultLabel& label, const dvMathStyle& style, bool nameDrawn,
                          bool signDrawn) {
-    const dvFontKey font(style.GetFont());
+    const std::wstring& font = FontPictureKey(style.GetFont());
     const wxColour colour = style.GetDrawingColour();
     std::wstring key;
     // Room for the numbers, so that the key grows in one allocation.
-    constexpr std::size_t kNumbersRoom = 64;
-    key.reserve(kNumbersRoom + font.faceName.size() +
+    constexpr std::size_t kNumbersRoom = 32;
+    key.reserve(kNumbersRoom + font.size() +
                 (nameDrawn ? label.name.Name().BaseText().size() + label.name.Name().SubscriptText().size() : 0));
     if (nameDrawn) {
         const HBName& name = label.name;
@@ -194,13 +194,7 @@ std::wstring NamePartKey(const ktResultLabel& label, const dvMathStyle& style, b
     key += L'\x1e';
     if (signDrawn) AppendKeyNumber(key, label.signType);
     key += L'\x1e';
-    for (const long long part : {static_cast<long long>(font.pointSize), static_cast<long long>(font.family),
-                                 static_cast<long long>(font.style), static_cast<long long>(font.weight),
-                                 static_cast<long long>(font.underlined ? 1 : 0)}) {
-        AppendKeyNumber(key, part);
-        key += L',';
-    }
-    key += font.faceName;
+    key += font;
     key += L'\x1e';
     AppendKeyNumber(key, colour.IsOk() ? colour.GetRGBA() : 0u);
     return key;
