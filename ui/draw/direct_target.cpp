@@ -46,6 +46,11 @@ bool ClipBoxes(cairo_t* cr, const PixelBox& target, int shiftX, int shiftY, std:
 
 }  // namespace
 
+std::vector<PixelBox>& ClipScratch() {
+    thread_local std::vector<PixelBox> boxes;
+    return boxes;
+}
+
 pixman_format_code_t PixelFormatOf(cairo_surface_t* surface) {
     if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)

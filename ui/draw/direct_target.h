@@ -33,6 +33,11 @@ pixman_format_code_t PixelFormatOf(cairo_surface_t* surface);
 // The pixel library's view of an image surface, made once and kept with the surface.
 pixman_image_t* ImageOver(cairo_surface_t* surface, pixman_format_code_t format);
 
+// The list of clip boxes for the picture or line being put into an image: a paint puts a few
+// hundred of them, one at a time on its thread, and the list keeps its room from one to the
+// next.
+std::vector<PixelBox>& ClipScratch();
+
 // A context's target image as drawing straight into it sees it: the surface and its format,
 // the device pixel that the context's origin falls on, and the boxes of pixels drawing is
 // clipped to.
@@ -41,7 +46,7 @@ struct DirectTarget {
     pixman_format_code_t format = static_cast<pixman_format_code_t>(0);
     int shiftX = 0;
     int shiftY = 0;
-    std::vector<PixelBox> clips;
+    std::vector<PixelBox>& clips = ClipScratch();
 };
 
 // Fills the target of a context that draws into a 32-bit image at its device pixels: no

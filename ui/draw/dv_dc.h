@@ -92,6 +92,9 @@ public:
     // Whether there is a toolkit DC, without handing it out (which gives it the noted pen
     // and brush).
     bool HasDC() const { return dc_ != nullptr; }
+    // The toolkit DC for reading its state (font, colours, scales) only: unlike GetDC it
+    // leaves the noted pen and brush noted, which nothing read needs.
+    const wxDC* GetDCState() const { return dc_; }
     // Switched on again, the device takes the pen and brush set while drawing was off.
     void SetDrawingEnabled(bool enabled);
     bool IsDrawingEnabled() const { return drawingEnabled_; }

@@ -1,5 +1,6 @@
 #include "ui/draw/dv_shape_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -246,6 +247,28 @@ void dvShapeSet::SolidPolygon::Draw(dvDC* dc, const wxColour& colour, int extra)
 
 // --- The set -------------------------------------------------------------------------------
 
+dvShapeSet::ShapeList& dvShapeSet::LayerList(int layer) {
+    const auto at = std::lower_bound(layers_.begin(), layers_.end(), layer,
+                                     [](const Layer& entry, int number) { return entry.first < number; });
+    if (at != layers_.end() && at->first == layer) return at->second;
+    // Room for the value and the mark of a measure at once.
+    if (layers_.capacity() == 0) {
+        layers_.reserve(2);
+        return layers_.emplace_back(layer, ShapeList{}).second;
+    }
+    return layers_.insert(at, Layer(layer, ShapeList{}))->second;
+}
+
+dvShapeSet::ShapeList* dvShapeSet::FindLayer(int layer) {
+    return const_cast<ShapeList*>(std::as_const(*this).FindLayer(layer));
+}
+
+const dvShapeSet::ShapeList* dvShapeSet::FindLayer(int layer) const {
+    const auto at = std::lower_bound(layers_.begin(), layers_.end(), layer,
+                                     [](const Layer& entry, int number) { return entry.first < number; });
+    return at != layers_.end() && at->first == layer ? &at->second : nullptr;
+}
+
 void dvShapeSet::StartRecording(int layer) {
     current_.clear();
     layers_.clear();
@@ -256,20 +279,22 @@ void dvShapeSet::StartRecording(int layer) {
 void dvShapeSet::StopRecording() {
     // Handed over rather than copied: every item of every paint ends its recording here,
     // and StartRecording empties the list before it is used again.
-    if (!current_.empty()) layers_[currentLayer_] = std::move(current_);
+    if (!current_.empty()) LayerList(currentLayer_) = std::move(current_);
     current_.clear();
     recording_ = false;
 }
 
 void dvShapeSet::SetLayer(int layer) {
     if (!recording_ || layer == currentLayer_) return;
-    layers_[currentLayer_] = std::move(current_);
-    const auto found = layers_.find(layer);
-    current_ = found == layers_.end() ? ShapeList{} : found->second;
+    LayerList(currentLayer_) = std::move(current_);
+    current_.clear();
+    // Taken out of its slot, which the next change of layer or the end of the recording
+    // fills again.
+    if (ShapeList* found = FindLayer(layer)) current_ = std::move(*found);
     currentLayer_ = layer;
 }
 
-void dvShapeSet::StoreLayer(const ShapeList& list, int layer) { layers_[layer] = list; }
+void dvShapeSet::StoreLayer(const ShapeList& list, int layer) { LayerList(layer) = list; }
 
 void dvShapeSet::CollapseToBounds() {
     if (!recording_ || current_.empty()) return;
@@ -328,8 +353,8 @@ wxRect dvShapeSet::GetBounds() const {
 }
 
 wxRect dvShapeSet::GetLayerBounds(int layer) const {
-    const auto found = layers_.find(layer);
-    return found == layers_.end() ? wxRect(0, 0, 0, 0) : ShapeListBounds(found->second);
+    const ShapeList* found = FindLayer(layer);
+    return found == nullptr ? wxRect(0, 0, 0, 0) : ShapeListBounds(*found);
 }
 
 bool dvShapeSet::ListHits(const ShapeList& list, const wxRect& pick, bool outlineOnly) {
@@ -346,13 +371,13 @@ bool dvShapeSet::HitAnyLayer(const wxRect& pick) const {
 
 bool dvShapeSet::HitLayer(const wxRect& pick, int layer) const {
     if (layer == -1) return HitAnyLayer(pick);
-    const auto found = layers_.find(layer);
-    return found != layers_.end() && ListHits(found->second, pick, false);
+    const ShapeList* found = FindLayer(layer);
+    return found != nullptr && ListHits(*found, pick, false);
 }
 
 bool dvShapeSet::HitLayerOutline(const wxRect& pick, int layer) const {
-    const auto found = layers_.find(layer);
-    return found != layers_.end() && ListHits(found->second, pick, true);
+    const ShapeList* found = FindLayer(layer);
+    return found != nullptr && ListHits(*found, pick, true);
 }
 
 std::set<int> dvShapeSet::GetLayers() const {
@@ -369,8 +394,8 @@ std::set<int> dvShapeSet::GetLayersHit(const wxRect& pick) const {
 }
 
 dvShapeSet::ShapeList dvShapeSet::GetLayerShapes(int layer) const {
-    const auto found = layers_.find(layer);
-    return found == layers_.end() ? ShapeList{} : found->second;
+    const ShapeList* found = FindLayer(layer);
+    return found == nullptr ? ShapeList{} : *found;
 }
 
 bool dvShapeSet::IsMovedCopyOf(const dvShapeSet& other, const wxPoint& offset) const {
@@ -398,9 +423,9 @@ void dvShapeSet::DrawLayer(dvDC* dc, const wxColour& colour, int extra, int laye
         Draw(dc, colour, extra);
         return;
     }
-    const auto found = layers_.find(layer);
-    if (found == layers_.end()) return;
-    for (const ShapePtr& shape : found->second) shape->Draw(dc, colour, extra);
+    const ShapeList* found = FindLayer(layer);
+    if (found == nullptr) return;
+    for (const ShapePtr& shape : *found) shape->Draw(dc, colour, extra);
 }
 
 }  // namespace qb

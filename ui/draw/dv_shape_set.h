@@ -4,9 +4,9 @@
 // draw view keeps one copy per item to pick items and their parts under the mouse, to
 // measure an item's drawing, and to redraw it as a highlight.
 
-#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <wx/colour.h>
@@ -202,13 +202,22 @@ public:
     void DrawLayer(dvDC* dc, const wxColour& colour, int extra, int layer) const;
 
 private:
+    // One filed layer. An item records one layer or two or three at every paint: a short
+    // array in layer order costs it no allocation per layer, as a tree's nodes would.
+    using Layer = std::pair<int, ShapeList>;
+
     void Add(ShapePtr shape);
     static bool ListHits(const ShapeList& list, const wxRect& pick, bool outlineOnly);
+    // The layer's list, made empty in its place when there is none.
+    ShapeList& LayerList(int layer);
+    // The layer's list; null when there is none.
+    const ShapeList* FindLayer(int layer) const;
+    ShapeList* FindLayer(int layer);
 
     bool recording_ = false;
     int currentLayer_ = -1;
     ShapeList current_;
-    std::map<int, ShapeList> layers_;
+    std::vector<Layer> layers_;
 };
 
 }  // namespace qb

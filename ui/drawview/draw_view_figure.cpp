@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "doc/items/attached_item.h"
+#include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
@@ -50,6 +51,22 @@ public:
 
 private:
     ktDrawView& view_;
+};
+
+// Whether an item is an axis line, asked of every item at every paint: through the item's
+// own visit, which costs a fraction of a cast across its class tree.
+class AxisTest : public ktItemVisitor {
+public:
+    static bool IsAxis(const ktItemPtr& item) {
+        AxisTest test;
+        item->Accept(test, item);
+        return test.axis_;
+    }
+    void Visit(ktItem&, const ktItemWeakRef&) override {}
+    void VisitLineAxis(ktLineAxis&, const ktItemWeakRef&) override { axis_ = true; }
+
+private:
+    bool axis_ = false;
 };
 
 }  // namespace
@@ -110,9 +127,7 @@ void ktDrawView::RecordItemsBeforeAxes(dvDC& dc) {
     ktDoc* doc = GetDoc();
     if (!doc || doc->GetItemSet() == nullptr) return;
     const auto& order = doc->GetItemSet()->DrawOrder().Items();
-    const auto lastAxis = std::find_if(order.rbegin(), order.rend(), [](const ktItemPtr& item) {
-        return dynamic_cast<const ktLineAxis*>(item.get()) != nullptr;
-    });
+    const auto lastAxis = std::find_if(order.rbegin(), order.rend(), &AxisTest::IsAxis);
     if (lastAxis == order.rend()) return;
     // A copy, as the draw order's own walk makes, in case a drawing changes the order.
     const std::vector<ktItemPtr> items(order.begin(), lastAxis.base());

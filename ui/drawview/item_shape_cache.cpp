@@ -10,29 +10,37 @@ ktDrawView::ItemShapeCache::Entry* ktDrawView::ItemShapeCache::Find(const ktItem
     return const_cast<Entry*>(std::as_const(*this).Find(item));
 }
 
+const ktDrawView::ItemShapeCache::Entry* ktDrawView::ItemShapeCache::AtAddress(const ktItem* address) const {
+    const std::size_t* at = index_.find(address);
+    if (at == nullptr || *at >= entries_.size()) return nullptr;
+    const Entry& entry = entries_[*at];
+    return entry.address == address ? &entry : nullptr;
+}
+
 const ktDrawView::ItemShapeCache::Entry* ktDrawView::ItemShapeCache::Find(const ktItemWeakRef& item) const {
     const ktItemPtr held = item.lock();
     if (!held) return nullptr;
-    const std::size_t* at = index_.find(held.get());
-    if (at == nullptr) return nullptr;
-    const Entry& entry = entries_[*at];
-    return entry.live && SameItem(entry.item, item) ? &entry : nullptr;
+    const Entry* entry = AtAddress(held.get());
+    return entry != nullptr && entry->live && SameItem(entry->item, item) ? entry : nullptr;
 }
 
 ktDrawView::ItemShapeCache::Entry* ktDrawView::ItemShapeCache::Add(const ktItemWeakRef& item,
                                                                     const ktItem* address) {
     const auto [at, added] = index_.try_emplace(address, entries_.size());
     if (!added) {
-        Entry& old = entries_[*at];
-        if (old.live && SameItem(old.item, item)) return nullptr;
-        // What is there belongs to a gone item whose address this item now has.
-        if (old.live) --liveCount_;
-        old.live = false;
+        if (*at < entries_.size() && entries_[*at].address == address) {
+            Entry& old = entries_[*at];
+            if (old.live && SameItem(old.item, item)) return nullptr;
+            // What is there belongs to a gone item whose address this item now has.
+            if (old.live) --liveCount_;
+            old.live = false;
+        }
         *at = entries_.size();
     }
     entries_.emplace_back();
     Entry& entry = entries_.back();
     entry.item = item;
+    entry.address = address;
     ++liveCount_;
     return &entry;
 }
@@ -66,11 +74,16 @@ void ktDrawView::ItemShapeCache::Remove(const ktItemWeakRef& item) {
 }
 
 void ktDrawView::ItemShapeCache::Clear() {
-    const std::size_t stored = index_.size();
+    // The index keeps the addresses of this paint for the next, which stores about the
+    // same items again; the addresses of items drawn no more are let go once they
+    // outnumber those drawn.
+    const std::size_t stored = entries_.size();
+    constexpr std::size_t kSpareAddresses = 64;
+    if (index_.size() > 2 * stored + kSpareAddresses) {
+        index_.clear();
+        index_.reserve(stored);
+    }
     entries_.clear();
-    index_.clear();
-    // The next paint stores about as many items again.
-    index_.reserve(stored);
     liveCount_ = 0;
     unionRect_ = wxRect(0, 0, 0, 0);
 }

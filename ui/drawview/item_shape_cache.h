@@ -9,7 +9,10 @@
 // Every paint stores each drawn item once and looks each one up twice or three times, on
 // figures of thousands of items while they are dragged: the entries sit in one array in
 // the order they were stored (drawing order), found through a flat table by the item's
-// address, and both keep their room from paint to paint.
+// address, and both keep their room from paint to paint. The table even keeps its
+// entries: an item is drawn again at every paint, so its address is there already and
+// only its position changes; a position counts only where the entry there was stored
+// under the same address since the last Clear.
 
 #include <cstddef>
 #include <functional>
@@ -68,6 +71,9 @@ public:
 private:
     struct Entry {
         ktItemWeakRef item;
+        // What the index files the entry under, to tell its positions from those the
+        // index kept from before the last Clear.
+        const ktItem* address = nullptr;
         dvShapeSet shapes;
         wxRect bounds;
         // False once removed: the slot stays until the next Clear, so that the positions
@@ -83,6 +89,8 @@ private:
     // A new entry for the item (held, so not gone), replacing one left by a gone item at
     // the same address; null when the item has a live entry already.
     Entry* Add(const ktItemWeakRef& item, const ktItem* address);
+    // The entry the index gives for the address; null when it has none since the last Clear.
+    const Entry* AtAddress(const ktItem* address) const;
 
     std::vector<Entry> entries_;
     ktAddressMap<const ktItem*, std::size_t> index_;

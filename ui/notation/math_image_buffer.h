@@ -33,7 +33,7 @@ public:
 
     void RememberStyle(const dvMathStyle& style) { styleKey_ = style.GetKey(); }
     // True when the remembered key equals the key the style has now.
-    bool HasStyle(const dvMathStyle& style) const { return styleKey_ == style.GetKey(); }
+    bool HasStyle(const dvMathStyle& style) const { return style.HasKey(styleKey_); }
 
     // The laid-out size of the last rendering (the box without offset or minimum).
     wxSize GetMeasuredSize() const { return wxSize(measuredWidth_, measuredHeight_); }

@@ -19,12 +19,15 @@ namespace {
 class FontKeyMemo {
 public:
     bool Find(const wxFont& font, dvFontKey& key) const {
-        for (const Entry& entry : entries_) {
-            if (entry.font.GetRefData() != font.GetRefData()) continue;
-            key = entry.key;
-            return true;
-        }
-        return false;
+        const dvFontKey* found = Find(font);
+        if (found == nullptr) return false;
+        key = *found;
+        return true;
+    }
+    const dvFontKey* Find(const wxFont& font) const {
+        for (const Entry& entry : entries_)
+            if (entry.font.GetRefData() == font.GetRefData()) return &entry.key;
+        return nullptr;
     }
     void Remember(const wxFont& font, const dvFontKey& key) {
         constexpr std::size_t kEntries = 16;
@@ -101,6 +104,24 @@ void dvMathStyle::SetFont(const wxFont& font) { ownedFont_ = std::make_shared<co
 
 const wxFont& dvMathStyle::GetFont() const {
     return ownedFont_ ? *ownedFont_ : *wxNORMAL_FONT;
+}
+
+namespace {
+
+// Whether the key is the font's, without copying the key the memo keeps for the font.
+bool IsKeyOf(const dvFontKey& key, const wxFont& font) {
+    if (!font.IsOk()) return key == dvFontKey();
+    if (const dvFontKey* known = Memo().Find(font)) return key == *known;
+    return key == dvFontKey(font);
+}
+
+}  // namespace
+
+bool dvMathStyle::HasKey(const dvMathStyleKey& key) const {
+    // As key == GetKey(), which is always set: every value drawn at every paint asks.
+    return key.set && key.mode == mode_ && key.colour == dvColourKey(colour_) &&
+           key.angleMode == GetAngleMode() && key.layoutOption == layoutOption_ &&
+           key.digitCount == digitCount_ && key.unit == unit_ && IsKeyOf(key.font, GetFont());
 }
 
 dvMathStyleKey dvMathStyle::GetKey() const {

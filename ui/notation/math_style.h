@@ -97,6 +97,8 @@ public:
 
     // The summary of this style, with the document's current angle mode.
     dvMathStyleKey GetKey() const;
+    // Whether the key is this style's (key == GetKey()), without making the key.
+    bool HasKey(const dvMathStyleKey& key) const;
 
 private:
     int mode_ = kTypesetMode;

@@ -1,5 +1,7 @@
 #include "ui/notation/text_pictures.h"
 
+#include <charconv>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ bool IsPureColour(const wxColour& colour) {
 // no text background, one device pixel per logical pixel, and a screen deep enough for
 // alpha.
 bool CanDrawFromPicture(const dvDC& dc) {
-    const wxDC* device = dc.GetDC();
+    const wxDC* device = dc.GetDCState();
     if (device == nullptr || !dc.GetValueBufferSet()) return false;
     const wxColour& colour = device->GetTextForeground();
     if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE || !IsPureColour(colour)) return false;
@@ -81,9 +83,27 @@ FontKeys& KnownFontKeys() {
     return *keys;
 }
 
-// Everything that changes how the text looks, as a key of the value buffer set's texts.
+}  // namespace
+
+const std::wstring& FontPictureKey(const wxFont& font) { return KnownFontKeys().Get(font); }
+
+namespace {
+
+// Everything that changes how the text looks, as a key of the value buffer set's texts. Made
+// for every label at every paint: in one allocation, and the colour's number without the
+// stream formatting of std::to_wstring.
 std::wstring TextPictureKey(const wxString& text, const wxFont& font, const wxColour& colour) {
-    return text.ToStdWstring() + L'\x1e' + KnownFontKeys().Get(font) + L'\x1e' + std::to_wstring(colour.GetRGBA());
+    const std::wstring& fontKey = FontPictureKey(font);
+    char digits[16];
+    const std::to_chars_result colourEnd = std::to_chars(std::begin(digits), std::end(digits), colour.GetRGBA());
+    std::wstring key;
+    key.reserve(text.length() + fontKey.size() + 2 + static_cast<std::size_t>(colourEnd.ptr - digits));
+    key.append(text.wc_str(), text.length());
+    key += L'\x1e';
+    key += fontKey;
+    key += L'\x1e';
+    for (const char* digit = digits; digit != colourEnd.ptr; ++digit) key += static_cast<wchar_t>(*digit);
+    return key;
 }
 
 // The largest text box, in pixels, that is drawn from a picture: a name or number of the
@@ -135,7 +155,7 @@ ktTextPlacement::ktTextPlacement(dvDC& dc, const wxString& text) : dc_(dc), text
         extent_ = dc.TextExtent(text);
         return;
     }
-    const wxDC& device = *dc.GetDC();
+    const wxDC& device = *dc.GetDCState();
     key_ = TextPictureKey(text, device.GetFont(), device.GetTextForeground());
     const ktTextPicture& entry = TextEntry(dc, key_, text);
     extent_ = entry.extent;

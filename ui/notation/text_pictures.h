@@ -13,6 +13,7 @@
 
 #include <wx/gdicmn.h>
 
+class wxFont;
 class wxString;
 
 namespace qb {
@@ -20,6 +21,10 @@ namespace qb {
 class dvDC;
 class ktImageBuffer;
 class s_point;
+
+// Everything about the font that changes how a picture drawn in it looks, as a part of the
+// keys of the value buffer set's pictures: made once per font object and kept.
+const std::wstring& FontPictureKey(const wxFont& font);
 
 // Culls, places, draws and records the text exactly as dvDC::DrawTextClipped does, in the
 // DC's font and text colour. When the DC keeps a value buffer set, the ink comes from the

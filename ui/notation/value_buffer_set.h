@@ -15,8 +15,9 @@
 // that the next step's values find them.
 
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -118,13 +119,15 @@ private:
 
     std::shared_ptr<ZoomHandler> zoomHandler_;
     std::shared_ptr<ValueHandler> valueHandler_;
-    std::map<int, std::shared_ptr<ktImageBuffer>> images_;
+    // Hashed: every value, name and label drawn at every paint is looked up here, and the
+    // keys of names and texts share their first characters.
+    std::unordered_map<int, std::shared_ptr<ktImageBuffer>> images_;
     // How many serials hold each image.
     std::map<const ktImageBuffer*, int> holders_;
     // The images by description; one image has at most one description.
     std::multimap<std::wstring, std::shared_ptr<ktImageBuffer>> described_;
-    std::map<std::wstring, std::shared_ptr<ktImageBuffer>> names_;
-    std::map<std::wstring, ktTextPicture> texts_;
+    std::unordered_map<std::wstring, std::shared_ptr<ktImageBuffer>> names_;
+    std::unordered_map<std::wstring, ktTextPicture> texts_;
 };
 
 }  // namespace qb

@@ -44,6 +44,36 @@ wxColour PointMarkRingColour(const wxColour& colour) {
     return wxColour(darker(colour.Red()), darker(colour.Green()), darker(colour.Blue()), wxALPHA_OPAQUE);
 }
 
+// The pens and brushes of the point colours met last, made once: every point sets both at
+// every paint, and a toolkit colour, pen and brush each cost an allocation to make. A
+// figure's points share a colour or a few. GUI thread only, like drawing; never destroyed,
+// so that its pens and brushes do not outlive the toolkit at the program's exit.
+class PointPaints {
+public:
+    struct Paint {
+        ktColour colour;
+        wxPen pen;
+        wxBrush brush;
+    };
+    const Paint& Get(const ktColour& colour) {
+        for (const Paint& paint : paints_)
+            if (paint.colour == colour) return paint;
+        constexpr std::size_t kPaints = 8;
+        if (paints_.size() >= kPaints) paints_.erase(paints_.begin());
+        const wxColour toolkit = ToWxColour(colour);
+        paints_.push_back({colour, wxPen(toolkit, kPointRimWidth, wxPENSTYLE_SOLID), wxBrush(toolkit, wxBRUSHSTYLE_SOLID)});
+        return paints_.back();
+    }
+
+private:
+    std::vector<Paint> paints_;
+};
+
+PointPaints& KnownPointPaints() {
+    static auto* paints = new PointPaints();
+    return *paints;
+}
+
 gcurvilinear_polygon* PolygonObjectOf(const ktPolygon& polygon) {
     gobject* object = polygon.GetEngineObject().get();
     if (object == nullptr || object->type_code() != gtype::kCurvilinearPolygon) return nullptr;
@@ -75,8 +105,9 @@ void ktPointImage::DrawSymbol(dvDC& dc, const ViewTransform* view, const ktItem&
     const ktDisplayProperties& properties = point.GetDisplayProperties();
     const int radius =
         ScaleAtLeastOne(properties.GetPointSize(kPointDisplayKind), GetViewScaleFactor(view));
-    dc.SetPen(MakePointPen(properties, kPointDisplayKind));
-    dc.SetBrush(MakePointBrush(properties, kPointDisplayKind));
+    const PointPaints::Paint& paint = KnownPointPaints().Get(properties.GetPointColor(kPointDisplayKind));
+    dc.SetPen(paint.pen);
+    dc.SetBrush(paint.brush);
     dc.DrawCircle(centre, HBReal(radius));
     dc.SetBrush(wxNullBrush);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,13 +17,14 @@
 #include "ui/notation/expression_bitmaps.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/symbol_display.h"
+#include "ui/notation/text_pictures.h"
 #include "ui/notation/value_buffer_set.h"
 #include "ui/notation/image_buffer.h"
 
 namespace qb {
 
 ktResultLabel::ktResultLabel(const ktResult& result, int displayFlags, int sign)
-    : flags(displayFlags), name(result.GetName()), options(result.options), signType(sign) {}
+    : flags(displayFlags), name(result.name), options(result.options), signType(sign) {}
 
 bool ktResultImage::IsValueShown(const ktResultOptions& options, int flags) {
     return ktResultOptions::IsShown(options, flags);
@@ -54,6 +54,12 @@ int ktResultImage::SpaceWidth(dvDC* dc) const {
 }
 
 namespace {
+
+// Whether the name spells anything, without spelling it out: a subscripted name always
+// does (with its brackets), a plain one when its text is not empty.
+bool HasText(const HBName& name) {
+    return name.Kind() != kNameKindPlain || !name.Name().BaseText().empty();
+}
 
 // What the value part shows in place of a typeset value; empty when it shows the value.
 wxString ValueText(const ktResult& result) {
@@ -119,7 +125,7 @@ wxSize ktResultImage::DrawName(const ktResultLabel& label, dvDC* dc, int x, int 
 
     // A result that is not shown in the figure, or shown in the output window, always
     // names itself; otherwise the result's own "show name" option decides.
-    const bool nameDrawn = !label.name.GetText().empty() &&
+    const bool nameDrawn = HasText(label.name) &&
                            (label.flags & ktResultDisplay::kNoName) == 0 &&
                            label.options.GetShowNameEffective();
     const bool signWanted = valueShown || (label.flags & ktResultDisplay::kSignWithoutValue) != 0;
@@ -170,9 +176,13 @@ void AppendKeyNumber(std::wstring& key, long long value) {
 // Everything that changes how a name part looks, as one key of the value buffer set.
 std::wstring NamePartKey(const ktResultLabel& label, const dvMathStyle& style, bool nameDrawn,
                          bool signDrawn) {
-    const dvFontKey font(style.GetFont());
+    const std::wstring& font = FontPictureKey(style.GetFont());
     const wxColour colour = style.GetDrawingColour();
     std::wstring key;
+    // Room for the numbers, so that the key grows in one allocation.
+    constexpr std::size_t kNumbersRoom = 32;
+    key.reserve(kNumbersRoom + font.size() +
+                (nameDrawn ? label.name.Name().BaseText().size() + label.name.Name().SubscriptText().size() : 0));
     if (nameDrawn) {
         const HBName& name = label.name;
         AppendKeyNumber(key, name.Kind());
@@ -184,13 +194,7 @@ std::wstring NamePartKey(const ktResultLabel& label, const dvMathStyle& style, b
     key += L'\x1e';
     if (signDrawn) AppendKeyNumber(key, label.signType);
     key += L'\x1e';
-    for (const long long part : {static_cast<long long>(font.pointSize), static_cast<long long>(font.family),
-                                 static_cast<long long>(font.style), static_cast<long long>(font.weight),
-                                 static_cast<long long>(font.underlined ? 1 : 0)}) {
-        AppendKeyNumber(key, part);
-        key += L',';
-    }
-    key += font.faceName;
+    key += font;
     key += L'\x1e';
     AppendKeyNumber(key, colour.IsOk() ? colour.GetRGBA() : 0u);
     return key;
@@ -214,8 +218,11 @@ std::shared_ptr<ktImageBuffer> ktResultImage::NameBuffer(const ktResultLabel& la
     if (previousFont.IsOk()) dc->SetFont(previousFont);
     if (size.x <= 0 || size.y <= 0) return nullptr;
     auto buffer = std::make_shared<ktImageBuffer>();
-    // The image keeps nothing, so the deferred drawing needs none of this one.
-    const auto draw = [label, style, size, nameDrawn, signDrawn](ktImageBuffer& picture) {
+    // The image keeps nothing, so the deferred drawing needs none of this one: it keeps
+    // its own copies of what the label refers to.
+    const auto draw = [name = label.name, options = label.options, flags = label.flags, sign = label.signType,
+                       style, size, nameDrawn, signDrawn](ktImageBuffer& picture) {
+        const ktResultLabel label(name, options, flags, sign);
         dvMathStyle ink = style;
         dvDC* target = nullptr;
         if (ktImageBuffer::GetScreenDepth() < 16) {

@@ -50,15 +50,19 @@ inline constexpr int kNameAndValue = kWithName | kCentred;
 inline constexpr int kResultSignEquals = 2;
 inline constexpr int kResultSignColon = 3;
 
-// What one call shows of a result record.
+// What one call shows of a result record. It refers to the record's name and options, which
+// must outlive it: a label is made for every value at every paint, and a copy of a name
+// costs an allocation or two.
 struct ktResultLabel {
     int flags = 0;
-    HBName name;
-    ktResultOptions options;
+    const HBName& name;
+    const ktResultOptions& options;
     // 2 (equals) for the value images; 3 (colon) for expressions.
     int signType = kResultSignEquals;
 
     ktResultLabel(const ktResult& result, int displayFlags, int sign);
+    ktResultLabel(const HBName& resultName, const ktResultOptions& resultOptions, int displayFlags, int sign)
+        : flags(displayFlags), name(resultName), options(resultOptions), signType(sign) {}
 };
 
 class ktImageBuffer;

@@ -17,6 +17,10 @@ public:
     ktResultOptions();
     ktResultOptions(const ktResultOptions&) = default;
     ktResultOptions& operator=(const ktResultOptions&) = default;
+    // Moves hand the output name over: a result is built and moved at every paint of its
+    // value, and a copied name is cloned.
+    ktResultOptions(ktResultOptions&&) noexcept = default;
+    ktResultOptions& operator=(ktResultOptions&&) noexcept = default;
 
     // True when the switches match, except SymbolicMode, which mirrors the
     // item's own mode and is not an option the user sets; names are not compared.

@@ -52,6 +52,32 @@ TEST(DrawShapeSetRecording, LayersKeepTheirShapesAcrossSwitches) {
     EXPECT_TRUE(set.GetLayers().empty());
 }
 
+TEST(DrawShapeSetRecording, LayersRecordedFromTheHighestDownAreEachFoundUnderTheirNumber) {
+    dvShapeSet set;
+    set.StartRecording(4);
+    set.AddSolidRect(wxRect(40, 0, 5, 5));
+    set.SetLayer(1);
+    set.AddSolidRect(wxRect(10, 0, 5, 5));
+    set.SetLayer(3);
+    set.AddSolidRect(wxRect(30, 0, 5, 5));
+    set.SetLayer(4);
+    set.AddSolidRect(wxRect(40, 10, 5, 5));
+    set.SetLayer(0);
+    set.AddSolidRect(wxRect(0, 0, 5, 5));
+    set.StopRecording();
+
+    EXPECT_EQ(set.GetLayers(), (std::set<int>{0, 1, 3, 4}));
+    for (const int layer : {0, 1, 3}) {
+        ASSERT_EQ(set.GetLayerShapes(layer).size(), 1u) << layer;
+        EXPECT_EQ(set.GetLayerBounds(layer), wxRect(10 * layer, 0, 5, 5)) << layer;
+    }
+    EXPECT_EQ(set.GetLayerShapes(4).size(), 2u);
+    EXPECT_EQ(set.GetLayerBounds(4), wxRect(40, 0, 5, 15));
+    EXPECT_TRUE(set.HitLayer(wxRect(31, 1, 1, 1), 3));
+    EXPECT_FALSE(set.HitLayer(wxRect(31, 1, 1, 1), 1));
+    EXPECT_TRUE(set.GetLayerShapes(2).empty());
+}
+
 // The draw view takes each item's shapes over from the one set it records every item
 // with: what one item filed must neither stay behind for the next item nor change with it.
 TEST(DrawShapeSetRecording, ShapesTakenOverLeaveTheNextRecordingItsOwn) {

@@ -421,6 +421,45 @@ TEST(MathStyleKeys, KeysDecideWhetherAStyleMatches) {
     EXPECT_NE(a.GetKey(), base.GetKey());
 }
 
+TEST(MathStyleKeys, AStyleTellsItsKeyWithoutMakingIt) {
+    wxInitializer init;
+    const dvMathStyle base = TenPointStyle();
+    const dvMathStyleKey key = base.GetKey();
+    EXPECT_TRUE(base.HasKey(key));
+    EXPECT_FALSE(base.HasKey(dvMathStyleKey()));
+
+    struct Change {
+        const char* what;
+        void (*apply)(dvMathStyle&);
+        bool keeps;
+    };
+    const Change changes[] = {
+        {"digits", [](dvMathStyle& s) { s.SetDigitCount(4); }, false},
+        {"colour", [](dvMathStyle& s) { s.SetColour(*wxRED); }, false},
+        {"no colour", [](dvMathStyle& s) { s.SetColour(wxColour()); }, false},
+        {"font size", [](dvMathStyle& s) { s.SetFont(wxFont(wxFontInfo(12))); }, false},
+        {"font face", [](dvMathStyle& s) { s.SetFont(wxFont(wxFontInfo(10).FaceName("Serif"))); }, false},
+        {"bold", [](dvMathStyle& s) { s.SetFont(wxFont(wxFontInfo(10).Bold())); }, false},
+        {"layout option", [](dvMathStyle& s) { s.SetLayoutOption(1); }, false},
+        {"mode", [](dvMathStyle& s) { s.SetMode(dvMathStyle::kTextMode); }, false},
+        {"unit", [](dvMathStyle& s) { s.SetUnit(L"\u00b0"); }, false},
+        {"pen width", [](dvMathStyle& s) { s.SetPenWidth(4); }, true},
+        {"an equal font of its own", [](dvMathStyle& s) { s.SetFont(wxFont(s.GetFont())); }, true},
+    };
+    for (const Change& change : changes) {
+        dvMathStyle changed = base;
+        change.apply(changed);
+        EXPECT_EQ(changed.HasKey(key), change.keeps) << change.what;
+        EXPECT_EQ(changed.HasKey(key), changed.GetKey() == key) << change.what;
+        EXPECT_TRUE(changed.HasKey(changed.GetKey())) << change.what;
+    }
+    SetAngleModeDefault(kDegreesAngleMode);
+    EXPECT_FALSE(base.HasKey(key));
+    SetAngleModeDefault(kRadiansAngleMode);
+    EXPECT_TRUE(base.HasKey(key));
+    DestroyDefaultDisplayProperties();
+}
+
 TEST(MathStyleKeys, TheAngleModeIsPartOfTheKey) {
     wxInitializer init;
     const dvMathStyle style = TenPointStyle();

@@ -118,6 +118,27 @@ TEST_F(FigureImagesTest, PointsTakeThePointKindsLookAndFarPointsDrawNothing) {
     EXPECT_TRUE(target_.GetLog().empty());
 }
 
+TEST_F(FigureImagesTest, APointsNewColourShowsAtItsNextDrawing) {
+    const ktItemWeakRef point = document_.AddPoint(At(0, 0), HBReal(0.0));
+    const ktPointImage image(ktItemImage::kPointSize);
+    ktDisplayProperties& properties = ktItemLock<ktItem>(point)->GetDisplayProperties();
+    // Back and forth, and through more colours than a figure's points usually have.
+    const ktColour colours[] = {ktColour(200, 0, 0), ktColour(0, 0, 200), ktColour(200, 0, 0),
+                                ktColour(1, 2, 3),   ktColour(4, 5, 6),   ktColour(7, 8, 9),
+                                ktColour(10, 11, 12), ktColour(13, 14, 15), ktColour(16, 17, 18),
+                                ktColour(19, 20, 21), ktColour(0, 0, 200)};
+    for (const ktColour& colour : colours) {
+        properties.SetPointColor(colour);
+        const std::string html = Html(colour);
+        SCOPED_TRACE(html);
+        DrawRecorded(image, point);
+        ASSERT_EQ(target_.GetLog().size(), 1u);
+        EXPECT_NE(target_.GetLog()[0].find("pen=" + html + "/2 brush=" + html), std::string::npos)
+            << target_.GetLog()[0];
+        ExpectCallersPenAndBrush();
+    }
+}
+
 TEST_F(FigureImagesTest, ASegmentsMidpointWinsThePickWithinHalfTheBoxPlusThree) {
     const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
     const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));

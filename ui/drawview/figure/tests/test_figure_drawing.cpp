@@ -183,6 +183,37 @@ TEST_F(FigureDrawingTest, AnItemMadeWhereAGoneItemLayIsNotGivenItsShapes) {
     EXPECT_FALSE(cache.ShowsNothingIn(fresh, wxRect(38, 38, 10, 10)));
 }
 
+TEST_F(FigureDrawingTest, AfterAClearItemsStoredInAnotherOrderKeepTheirOwnShapes) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(1, 0);
+    const ktItemWeakRef c = Point(2, 0);
+    ktDrawView::ItemShapeCache cache;
+    cache.Store(a, SquareAt(0, 0));
+    cache.Store(b, SquareAt(10, 0));
+    cache.Clear();
+    // b now lies where a lay before the clear: a is not found there, and storing it
+    // takes nothing from b.
+    cache.Store(b, SquareAt(30, 0));
+    EXPECT_EQ(cache.FindShapes(a), nullptr);
+    EXPECT_FALSE(cache.ShowsNothingIn(a, wxRect(0, 0, 5, 5)));
+    cache.Store(c, SquareAt(50, 0));
+    cache.Store(a, SquareAt(70, 0));
+    EXPECT_EQ(cache.Size(), 3u);
+    dvShapeSet found;
+    ASSERT_TRUE(cache.GetShapes(a, found));
+    EXPECT_EQ(found.GetBounds(), wxRect(70, 0, 5, 5));
+    ASSERT_TRUE(cache.GetShapes(b, found));
+    EXPECT_EQ(found.GetBounds(), wxRect(30, 0, 5, 5));
+    ASSERT_TRUE(cache.GetShapes(c, found));
+    EXPECT_EQ(found.GetBounds(), wxRect(50, 0, 5, 5));
+    // Stored a second time within one paint, an item keeps its first shapes.
+    cache.Store(b, SquareAt(90, 0));
+    ASSERT_TRUE(cache.GetShapes(b, found));
+    EXPECT_EQ(found.GetBounds(), wxRect(30, 0, 5, 5));
+    EXPECT_EQ(cache.Size(), 3u);
+    EXPECT_EQ(cache.LayersMeetingRect(wxRect(0, 0, 100, 5)).size(), 3u);
+}
+
 TEST_F(FigureDrawingTest, AnItemRemovedAndStoredAgainHasItsNewShapesListedOnceInDrawingOrder) {
     const ktItemWeakRef a = Point(0, 0);
     const ktItemWeakRef b = Point(1, 0);
