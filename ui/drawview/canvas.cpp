@@ -2,7 +2,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
@@ -131,8 +130,7 @@ void ktCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
 }
 
 bool ktCanvas::CanReusePicture(const wxSize& size, double scale) const {
-    return pictureCurrent_ && drawView_ != nullptr && paintBuffer_.IsOk() && paintBuffer_.GetLogicalSize() == size &&
-           paintBuffer_.GetScaleFactor() == scale;
+    return pictureCurrent_ && drawView_ != nullptr && paintBuffer_.Fits(size, scale);
 }
 
 void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
@@ -141,43 +139,48 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
     if (size.x <= 0 || size.y <= 0) return;
     const double scale = GetContentScaleFactor();
     if (CanReusePicture(size, scale)) {
-        window.DrawBitmap(paintBuffer_, 0, 0);
+        paintBuffer_.CopyTo(window);
         return;
     }
-    // The whole picture is composed off screen, in a bitmap in the program's own memory,
-    // and copied to the window once. Drawing anti-aliased shapes straight onto the window
-    // sends each one to the display server to be rasterised there, which costs several
-    // times the drawing itself on an ordinary figure.
-    if (!paintBuffer_.IsOk() || paintBuffer_.GetLogicalSize() != size || paintBuffer_.GetScaleFactor() != scale) {
-        // Another scale measures text anew.
-        if (paintBuffer_.IsOk() && paintBuffer_.GetScaleFactor() != scale) charWidths_.reset();
-        paintBuffer_.CreateWithDIPSize(size, scale, 24);
-    }
+    // The whole picture is composed off screen, in an image in memory, and copied to the
+    // window once. Drawing anti-aliased shapes straight onto the window sends each one to
+    // the display server to be rasterised there, which costs several times the drawing
+    // itself on an ordinary figure.
+    // Another scale measures text anew.
+    if (paintBuffer_.IsOk() && paintBuffer_.GetScaleFactor() != scale) charWidths_.reset();
     if (!charWidths_) charWidths_ = std::make_shared<dvCharWidthMemo>();
+    if (!paintBuffer_.Prepare(window, size, scale) || !ComposePicture(scale)) {
+        // No memory for the picture: the page stays blank until a paint can have one.
+        pictureCurrent_ = false;
+        DrawContents(window);
+        return;
+    }
+    paintBuffer_.CopyTo(window);
+}
+
+bool ktCanvas::ComposePicture(double scale) {
+    // A draw view covers the whole buffer with its kept background (white and the grid),
+    // which makes clearing it first wasted work; the kept picture is made at the device's
+    // own pixels only.
+    const bool keptBackground = drawView_ != nullptr && scale == 1.0;
+    const unsigned backgroundsBefore = background_.GetPaintCount();
     {
-        wxMemoryDC memory(paintBuffer_);
-        // A draw view covers the whole buffer with its kept background (white and the
-        // grid), which makes clearing it first wasted work; the kept picture is made at
-        // the device's own pixels only.
-        const bool keptBackground = drawView_ != nullptr && scale == 1.0;
-        if (!keptBackground) DrawContents(memory);
-        const unsigned backgroundsBefore = background_.GetPaintCount();
+        const std::unique_ptr<wxGCDC> graphics = paintBuffer_.CreateDC();
+        if (!graphics) return false;
+        if (!keptBackground) DrawContents(*graphics);
         // Set before drawing: an invalidation made while the figure draws keeps it unset.
         pictureCurrent_ = keptBackground;
         ++figureDraws_;
-        {
-            wxGCDC graphics(memory);
-            DrawOnScreen(graphics, keptBackground);
-        }
-        // A paint that stopped before the figure's background (no document yet, a file
-        // being read) drew nothing: it shows the cleared page, which the figure replaces
-        // at the next paint whatever asked for it.
-        if (keptBackground && background_.GetPaintCount() == backgroundsBefore) {
-            DrawContents(memory);
-            pictureCurrent_ = false;
-        }
+        DrawOnScreen(*graphics, keptBackground);
     }
-    window.DrawBitmap(paintBuffer_, 0, 0);
+    // A paint that stopped before the figure's background (no document yet, a file being
+    // read) drew nothing: it shows the cleared page, which the figure replaces at the next
+    // paint whatever asked for it.
+    if (keptBackground && background_.GetPaintCount() == backgroundsBefore) {
+        if (const std::unique_ptr<wxGCDC> page = paintBuffer_.CreateDC()) DrawContents(*page);
+        pictureCurrent_ = false;
+    }
+    return true;
 }
 
 void ktCanvas::OnSize(wxSizeEvent& /*event*/) {

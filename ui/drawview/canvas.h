@@ -13,6 +13,7 @@
 #include "doc/items/item_reference.h"
 #include "ui/draw/background_picture.h"
 #include "ui/draw/view_transform.h"
+#include "ui/drawview/paint_buffer.h"
 
 class wxDC;
 
@@ -66,8 +67,8 @@ public:
 
     // The paint: a white background, then the figure with both buffer sets.
     void DrawContents(wxDC& dc);
-    // The last paint's picture, as copied to the window.
-    const wxBitmap& GetPaintBuffer() const { return paintBuffer_; }
+    // The last paint's picture, as copied to the window (a copy of its pixels).
+    wxBitmap GetPaintBuffer() const { return paintBuffer_.ToBitmap(); }
     // The background the screen paints take from one kept picture.
     const ktBackgroundPicture& GetBackgroundPicture() const { return background_; }
 
@@ -87,6 +88,9 @@ private:
     // (which then covers the whole device).
     void DrawOnScreen(wxDC& dc, bool withKeptBackground);
     void OnPaint(wxPaintEvent& event);
+    // The figure composed in the paint buffer, which is ready for the size and scale;
+    // false when nothing could be drawn on it.
+    bool ComposePicture(double scale);
     // Whether the kept paint buffer still shows what a paint would draw now.
     bool CanReusePicture(const wxSize& size, double scale) const;
     void OnSize(wxSizeEvent& event);
@@ -105,7 +109,7 @@ private:
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
     std::shared_ptr<ktEnvelopeBufferSet> envelopeBuffers_;
     // The off-screen picture of the last paint, kept for the next one at the same size.
-    wxBitmap paintBuffer_;
+    ktPaintBuffer paintBuffer_;
     ktBackgroundPicture background_;
     std::shared_ptr<dvCharWidthMemo> charWidths_;
     // Marks the kept picture out of date when the view scrolls or zooms, however the

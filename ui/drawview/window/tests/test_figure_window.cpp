@@ -520,6 +520,38 @@ TEST_F(FigureWindowTest, AnExposeCopiesTheKeptPictureAndEveryChangeDrawsTheFigur
     }
 }
 
+// What the window shows is the paint's picture pixel for pixel, after a paint that drew the
+// figure and after an expose that copied the kept picture: the picture reaches the window
+// unscaled, unmoved and with its colours.
+TEST_F(FigureWindowTest, TheWindowShowsThePaintedPicturePixelForPixel) {
+    const ktItemWeakRef a = Point(-2, -1);
+    const ktItemWeakRef b = Point(2.3, -0.7);
+    const ktItemWeakRef c = Point(0.1, 2.2);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddCircle(c, a);
+    view->GetGridProperties().SetVisible(true);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const auto shown = [&] {
+        const wxImage shot = Screenshot();
+        const wxPoint corner = canvas->ClientToScreen(wxPoint(0, 0)) - frame->GetScreenRect().GetTopLeft();
+        return shot.GetSubImage(wxRect(corner, canvas->GetClientSize()));
+    };
+
+    view->RepaintNow();
+    const wxImage painted = canvas->GetPaintBuffer().ConvertToImage();
+    const PictureDifference afterPaint = Compare(shown(), painted);
+    EXPECT_EQ(afterPaint.largest, 0) << "at " << afterPaint.at.x << "," << afterPaint.at.y;
+
+    const unsigned draws = canvas->GetFigureDrawCount();
+    canvas->wxPanel::Refresh(false);
+    canvas->Update();
+    EXPECT_EQ(canvas->GetFigureDrawCount(), draws) << "the expose copied the kept picture";
+    const PictureDifference afterExpose = Compare(shown(), painted);
+    EXPECT_EQ(afterExpose.largest, 0) << "at " << afterExpose.at.x << "," << afterExpose.at.y;
+}
+
 TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAreNot) {
     // A circle of radius 1 about (-2, 0), a hidden one about (2.5, 1.5), the graph of
     // y = x^2 / 4 and the upper half of the circle of radius 1.5 about (2, -2) as an arc.
