@@ -142,13 +142,13 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
         paintBuffer_.CopyTo(window);
         return;
     }
+    // Another scale measures text anew.
+    if (paintBuffer_.IsOk() && paintBuffer_.GetScaleFactor() != scale) charWidths_.reset();
+    if (!charWidths_) charWidths_ = std::make_shared<dvCharWidthMemo>();
     // The whole picture is composed off screen, in an image in memory, and copied to the
     // window once. Drawing anti-aliased shapes straight onto the window sends each one to
     // the display server to be rasterised there, which costs several times the drawing
     // itself on an ordinary figure.
-    // Another scale measures text anew.
-    if (paintBuffer_.IsOk() && paintBuffer_.GetScaleFactor() != scale) charWidths_.reset();
-    if (!charWidths_) charWidths_ = std::make_shared<dvCharWidthMemo>();
     if (!paintBuffer_.Prepare(window, size, scale) || !ComposePicture(scale)) {
         // No memory for the picture: the page stays blank until a paint can have one.
         pictureCurrent_ = false;
