@@ -178,29 +178,33 @@ RasterPicture::Coverage RasterPicture::GetCoverage(const wxRect& area, int side)
 
 wxImage RasterPicture::ToImage() const {
     if (!IsOk()) return wxImage();
-    cairo_surface_flush(surface_->surface);
     unsigned char* data = AllocatePictureMemory(static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y) * 3);
     if (data == nullptr) return wxImage();
     // The image takes the memory and frees it.
     wxImage image(size_.x, size_.y, data, false);
-    if (!image.IsOk()) return image;
-    const unsigned char* rows = cairo_image_surface_get_data(surface_->surface);
-    const int stride = cairo_image_surface_get_stride(surface_->surface);
-    unsigned char* out = image.GetData();
-    for (int y = 0; y < size_.y; ++y) {
+    if (image.IsOk()) CopySurfaceToRgb(surface_->surface, ground_ == Ground::kClear, image.GetData());
+    return image;
+}
+
+void CopySurfaceToRgb(cairo_surface_t* surface, bool overWhite, unsigned char* out) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const unsigned char* rows = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
         const unsigned char* row = rows + static_cast<ptrdiff_t>(y) * stride;
-        for (int x = 0; x < size_.x; ++x) {
+        for (int x = 0; x < width; ++x) {
             // Each pixel is a 32-bit word xRGB (or premultiplied ARGB) in the machine's
             // byte order.
             uint32_t pixel = 0;
             std::memcpy(&pixel, row + 4 * x, sizeof pixel);
-            const unsigned white = ground_ == Ground::kClear ? 255u - (pixel >> 24) : 0u;
+            const unsigned white = overWhite ? 255u - (pixel >> 24) : 0u;
             *out++ = static_cast<unsigned char>(((pixel >> 16) & 0xffu) + white);
             *out++ = static_cast<unsigned char>(((pixel >> 8) & 0xffu) + white);
             *out++ = static_cast<unsigned char>((pixel & 0xffu) + white);
         }
     }
-    return image;
 }
 
 }  // namespace qb

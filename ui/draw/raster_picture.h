@@ -11,6 +11,8 @@
 #include <wx/gdicmn.h>
 #include <wx/region.h>
 
+typedef struct _cairo_surface cairo_surface_t;
+
 class wxGraphicsBitmap;
 class wxGraphicsContext;
 class wxGraphicsRenderer;
@@ -61,5 +63,10 @@ private:
     Ground ground_;
     std::unique_ptr<Surface> surface_;
 };
+
+// The pixels of a 32-bit image surface of the drawing library as rows of 8-bit RGB, its
+// width times height of them from `out` on; premultiplied ARGB is laid over white when
+// `overWhite` is set, else its colour is read as it is.
+void CopySurfaceToRgb(cairo_surface_t* surface, bool overWhite, unsigned char* out);
 
 }  // namespace qb

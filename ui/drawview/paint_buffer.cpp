@@ -2,12 +2,11 @@
 
 #include <cairo.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+
+#include "ui/draw/raster_picture.h"
 
 namespace qb {
 
@@ -114,25 +113,9 @@ void ktPaintBuffer::CopyTo(wxDC& window) const {
 
 wxBitmap ktPaintBuffer::ToBitmap() const {
     if (!IsOk()) return wxBitmap();
-    cairo_surface_flush(surface_);
-    const int width = cairo_image_surface_get_width(surface_);
-    const int height = cairo_image_surface_get_height(surface_);
-    wxImage image(width, height, false);
+    wxImage image(cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_), false);
     if (!image.IsOk()) return wxBitmap();
-    const unsigned char* rows = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    unsigned char* out = image.GetData();
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = rows + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            // Each pixel is a 32-bit word xRGB in the machine's byte order.
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, row + 4 * static_cast<std::ptrdiff_t>(x), sizeof pixel);
-            *out++ = static_cast<unsigned char>((pixel >> 16) & 0xffu);
-            *out++ = static_cast<unsigned char>((pixel >> 8) & 0xffu);
-            *out++ = static_cast<unsigned char>(pixel & 0xffu);
-        }
-    }
+    CopySurfaceToRgb(surface_, false, image.GetData());
     return wxBitmap(image, 24, scale_);
 }
 
