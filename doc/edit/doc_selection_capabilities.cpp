@@ -41,6 +41,8 @@ struct CapabilitySelection {
     bool hasSingle = false;
 
     ktItemWeakRef first, second, third;
+    // The first two of three selected items (first and second are those of two).
+    ktItemWeakRef first3, second3;
     HBGObject firstObject, secondObject, thirdObject;
     bool twoApply = false;
     bool hasTwo = false;
@@ -50,6 +52,33 @@ struct CapabilitySelection {
     HBGObject pointObject, otherObject;
     bool hasPointAndOther = false;
 };
+
+CapabilitySelection GatherCapabilitySelection(ktDoc& document) {
+    CapabilitySelection sel;
+    sel.hasSingle = document.GetSingleSelection(sel.single);
+    if (sel.hasSingle) {
+        sel.singleObject = document.GetEngineObject(sel.single);
+        sel.hasSingle = static_cast<bool>(sel.singleObject);
+    }
+    sel.twoApply = document.GetTwoSelections(sel.first, sel.second);
+    if (sel.twoApply) {
+        sel.firstObject = document.GetEngineObject(sel.first);
+        sel.secondObject = document.GetEngineObject(sel.second);
+        sel.hasTwo = sel.firstObject && sel.secondObject;
+    }
+    sel.threeApply = document.GetThreeSelections(sel.first3, sel.second3, sel.third);
+    if (sel.threeApply) {
+        sel.thirdObject = document.GetEngineObject(sel.third);
+        sel.hasThree = document.GetEngineObject(sel.first3) && document.GetEngineObject(sel.second3) && sel.thirdObject;
+    }
+    ktItemWeakRef pointItem, otherItem;
+    if (document.GetPointAndOtherSelection(pointItem, otherItem)) {
+        sel.pointObject = document.GetEngineObject(pointItem);
+        sel.otherObject = document.GetEngineObject(otherItem);
+        sel.hasPointAndOther = sel.pointObject && sel.otherObject;
+    }
+    return sel;
+}
 
 }  // namespace
 
@@ -73,31 +102,7 @@ void ktDoc::UpdateSelectionCapabilities() {
     };
     for (const int bit : kCapabilityAlwaysBits) result.Set(bit);
 
-    CapabilitySelection sel;
-    sel.hasSingle = GetSingleSelection(sel.single);
-    if (sel.hasSingle) {
-        sel.singleObject = GetEngineObject(sel.single);
-        sel.hasSingle = static_cast<bool>(sel.singleObject);
-    }
-    sel.twoApply = GetTwoSelections(sel.first, sel.second);
-    if (sel.twoApply) {
-        sel.firstObject = GetEngineObject(sel.first);
-        sel.secondObject = GetEngineObject(sel.second);
-        sel.hasTwo = sel.firstObject && sel.secondObject;
-    }
-    ktItemWeakRef t1, t2, t3;
-    sel.threeApply = GetThreeSelections(t1, t2, t3);
-    if (sel.threeApply) {
-        sel.third = t3;
-        sel.thirdObject = GetEngineObject(t3);
-        sel.hasThree = GetEngineObject(t1) && GetEngineObject(t2) && sel.thirdObject;
-    }
-    ktItemWeakRef pointItem, otherItem;
-    if (GetPointAndOtherSelection(pointItem, otherItem)) {
-        sel.pointObject = GetEngineObject(pointItem);
-        sel.otherObject = GetEngineObject(otherItem);
-        sel.hasPointAndOther = sel.pointObject && sel.otherObject;
-    }
+    const CapabilitySelection sel = GatherCapabilitySelection(*this);
 
     // Annotated already: the one, two or three selected items are asked in turn; with
     // four or more items no query applies and nothing is refused.
@@ -214,8 +219,8 @@ void ktDoc::UpdateSelectionCapabilities() {
         if (sel.hasTwo) {
             parallelAllowed = engine->CanAddAngle(sel.firstObject, sel.secondObject);
         } else if (sel.hasThree) {
-            const HBGObject a = GetEngineObject(t1);
-            const HBGObject b = GetEngineObject(t2);
+            const HBGObject a = GetEngineObject(sel.first3);
+            const HBGObject b = GetEngineObject(sel.second3);
             parallelAllowed = engine->CanAddAngle(a, b) && engine->CanAddAngle(b, sel.thirdObject) &&
                               engine->CanAddAngle(sel.thirdObject, a);
         }
@@ -249,6 +254,92 @@ void ktDoc::UpdateSelectionCapabilities() {
 ktOperationsMask ktDoc::GetSelectionCapabilities() {
     if (operationsMask_.outOfDate) UpdateSelectionCapabilities();
     return operationsMask_;
+}
+
+ktItemWeakList ktDoc::FindCapabilityEquivalents(int bit) {
+    ktItemWeakList found;
+    const ktSelectionType type = GetSelectionType();
+    if (engine_ == nullptr || type.primary == 1) return found;
+    const CapabilitySelection sel = GatherCapabilitySelection(*this);
+    const auto has = [&type](std::initializer_list<int> codes) { return CapabilityHasAnyCode(type, codes); };
+    const auto search = [this, &found](ktEquivalenceSearchVisitor&& visitor) {
+        VisitItems(visitor, false);
+        const ktItemWeakRef item = visitor.GetResult();
+        if (!item.expired()) found.push_back(item);
+    };
+    switch (bit) {
+        case 0:
+        case 3:
+        case 4: {
+            // Refused only when all four angles between the lines are taken: each of them.
+            if (!has({12}) || !sel.hasTwo) break;
+            FindEquivalentAngleVisitor survey(this, sel.firstObject, sel.secondObject);
+            VisitItems(survey, false);
+            if (survey.GetUsedQuadrants() != 0xF) break;
+            for (int quadrant = 0; quadrant < 4; ++quadrant)
+                search(FindEquivalentAngleVisitor(this, dvAngleQuadrant(quadrant % 2 != 0, quadrant / 2 != 0),
+                                                  sel.firstObject, sel.secondObject));
+            break;
+        }
+        case 5:
+        case 39:
+            if (!IsTypeComboF(type.primary, type.secondary, type.tertiary) || !sel.hasSingle) break;
+            if (const ktItemWeakRef item = bit == 5 ? FindEquivalentArea(sel.singleObject)
+                                                    : FindEquivalentPerimeter(sel.singleObject);
+                !item.expired())
+                found.push_back(item);
+            break;
+        case 7:
+        case 8:
+        case 9:
+            if (!has({4}) || !sel.hasSingle) break;
+            if (const ktItemWeakRef item = FindEquivalentCircleRadius(sel.singleObject); !item.expired())
+                found.push_back(item);
+            break;
+        case 12:
+        case 13:
+        case 14:
+            if (has({2}) && sel.hasSingle) search(FindEquivalentCoordinateVisitor(this, sel.singleObject));
+            break;
+        case 16:
+        case 17:
+        case 18:
+            if (has({3}) && sel.hasSingle) search(FindEquivalentDirectionVisitor(this, sel.singleObject));
+            break;
+        case 19:
+        case 20:
+        case 21:
+            if (has({10}) && sel.hasSingle && bit != 20) search(ktArcDistanceSearch(sel.singleObject));
+            if (has({12, 19, 11}) && sel.hasTwo)
+                if (const ktItemWeakRef item = FindEquivalentDistance(sel.firstObject, sel.secondObject);
+                    !item.expired())
+                    found.push_back(item);
+            break;
+        case 27:
+            if (has({19, 20}) && sel.hasPointAndOther)
+                search(FindEquivalentIncidenceVisitor(this, sel.pointObject, sel.otherObject));
+            break;
+        case 40:
+            if (has({12}) && sel.hasTwo)
+                search(FindEquivalentPerpendicularVisitor(this, sel.firstObject, sel.secondObject));
+            break;
+        case 45:
+            if (has({19, 20}) && sel.hasPointAndOther)
+                search(ktPointProportionalSearch(sel.pointObject, sel.otherObject));
+            break;
+        case 49:
+            if (IsLineCurveSelection(type) && sel.hasTwo)
+                search(FindEquivalentTangencyVisitor(this, sel.firstObject, sel.secondObject));
+            break;
+        case 54:
+        case 55:
+        case 56:
+            if (has({7}) && sel.hasSingle) search(FindEquivalentVectorVisitor(this, sel.singleObject));
+            break;
+        default:
+            break;
+    }
+    return found;
 }
 
 }  // namespace qb

@@ -1331,6 +1331,10 @@ public:
     void UpdateSelectionCapabilities();
     // The mask, recomputed first when it is out of date (after every view refresh).
     ktOperationsMask GetSelectionCapabilities();
+    // The items whose equivalence search keeps the bit clear for the selection: the
+    // measure, constraint or annotation of the same quantity (all four angles between two
+    // lines). Empty when nothing of the kind exists, whatever else keeps the bit clear.
+    ktItemWeakList FindCapabilityEquivalents(int bit);
 
     // --- Arranging and scaling (edit/doc_arrange.cpp) -----------------------------------
     // One step "Arrange": `count` times, the selection moves in the drawing order (mode 0

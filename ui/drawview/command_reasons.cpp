@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include "ui/drawview/existing_item_reason.h"
+
 namespace qb {
 
 namespace {
@@ -66,10 +68,18 @@ const char* const kGeneralSelectionHint = wxTRANSLATE("Select the items this com
 const char* const kNoDocument = wxTRANSLATE("Open or create a figure first.");
 const char* const kSelectToolFirst = wxTRANSLATE("Choose the Select tool first.");
 const char* const kGeneratorNotBuilt = wxTRANSLATE("The items of this command are not part of the program yet.");
+// The symbolic commands stay disabled; the way to a formula goes through the numeric
+// measurement and its conversion.
 const char* const kSymbolicMeasurement =
-    wxTRANSLATE("Symbolic measurements are not available; use the numeric measurement in the Calculate menu.");
-const char* const kRefusedBySelection =
-    wxTRANSLATE("The selected items have this already, or the figure cannot take it.");
+    wxTRANSLATE("Measure with the Calculate menu, then select the measurement and choose Edit > Convert > To "
+                "Symbolic, or To Symbolic in its right-click menu, to see it as a formula.");
+// A fitting selection the document refuses although no item of the kind exists: the
+// engine's pre-check said no.
+const char* const kConstraintRefused =
+    wxTRANSLATE("The figure cannot take this constraint: the selected items are fixed by their other constraints.");
+const char* const kIntersectionRefused =
+    wxTRANSLATE("The selected items meet already in every point two such items can have in common.");
+const char* const kRefusedBySelection = wxTRANSLATE("The selected items have this already.");
 
 const SelectionHintEntry* FindHint(int kind) {
     for (const SelectionHintEntry& entry : kSelectionHints)
@@ -80,6 +90,14 @@ const SelectionHintEntry* FindHint(int kind) {
 }  // namespace
 
 wxString NoDocumentReason() { return wxGetTranslation(kNoDocument); }
+
+wxString SymbolicMeasurementReason() { return wxGetTranslation(kSymbolicMeasurement); }
+
+wxString RefusedSelectionReason(int kind) {
+    if (kind == 28) return wxGetTranslation(kIntersectionRefused);
+    if (GeneratorFormOfKind(kind) == ktGeneratorForm::kConstraint) return wxGetTranslation(kConstraintRefused);
+    return wxGetTranslation(kRefusedBySelection);
+}
 
 bool HasSelectionHint(int kind) { return FindHint(kind) != nullptr; }
 
@@ -92,12 +110,12 @@ wxString ExplainGeneratorState(const ktGeneratorRuleInput& input, const ktSelect
     if (!input.hasDocument) return NoDocumentReason();
     if (DecideGeneratorState(input) == ktGeneratorState::Enabled) return wxString();
     if (!input.available) return wxGetTranslation(kGeneratorNotBuilt);
-    if (input.symbolic) return wxGetTranslation(kSymbolicMeasurement);
+    if (input.symbolic) return SymbolicMeasurementReason();
     const bool selectMode = input.modeId == 0;
     if (input.summary.Allows(input.kind)) return wxGetTranslation(kSelectToolFirst);
     // The shape fits but the document refused: an equal item exists, or the engine could
     // not take it. Telling the user to select what is selected would mislead.
-    if (selectMode && shapeSummary.Allows(input.kind)) return wxGetTranslation(kRefusedBySelection);
+    if (selectMode && shapeSummary.Allows(input.kind)) return RefusedSelectionReason(input.kind);
     const wxString hint = SelectionHint(input.kind);
     return selectMode ? hint : wxGetTranslation(kSelectToolFirst) + wxS(" ") + hint;
 }

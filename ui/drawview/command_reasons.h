@@ -7,6 +7,8 @@
 //   NoDocumentReason       every document command while no figure is open
 //   SelectionHint          what a generator command needs selected, one sentence per kind
 //   ExplainGeneratorState  why the generator rule disables a command, from the rule's input
+//   SymbolicMeasurementReason  why the symbolic measurements stay disabled, and the way
+//   RefusedSelectionReason     why a fitting selection is refused
 //   NothingToUndoReason    Undo and Redo with an empty history in that direction
 
 #include <wx/string.h>
@@ -29,6 +31,14 @@ bool HasSelectionHint(int kind);
 // enables it. shapeSummary: what the selection's shape alone supports, which tells a
 // selection of the wrong kind from one whose item exists already.
 wxString ExplainGeneratorState(const ktGeneratorRuleInput& input, const ktSelectionSummary& shapeSummary);
+
+// Why the symbolic measurement commands stay disabled, and the way to a formula that works.
+wxString SymbolicMeasurementReason();
+
+// Why a selection of the right shape is refused when no item of the kind exists: the
+// engine cannot take the constraint, the items meet in every point they can, or (for
+// the rest) they have the item already. ExplainExistingItems names an existing item.
+wxString RefusedSelectionReason(int kind);
 
 // "There is nothing to undo." / "There is nothing to redo."
 wxString NothingToUndoReason(bool redo);

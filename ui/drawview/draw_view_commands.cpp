@@ -23,6 +23,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_drag_modes.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/existing_item_reason.h"
 #include "ui/modes/expression_mode.h"
 #include "ui/modes/select_mode.h"
 #include "ui/drawview/view_frame.h"
@@ -316,9 +317,14 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     if (wxString reason = GetUnavailableReason(commandId); !reason.empty()) return reason;
     if (commandId == wxID_UNDO) return CanUndoNow() ? wxString() : NothingToUndoReason(false);
     if (commandId == wxID_REDO) return CanRedoNow() ? wxString() : NothingToUndoReason(true);
-    for (const ConversionCommand& command : kConversionCommands)
-        if (commandId == CommandId(command.name))
-            return CanConvertSelection(command.applies) ? wxString() : wxGetTranslation(command.reason);
+    for (const ConversionCommand& command : kConversionCommands) {
+        if (commandId != CommandId(command.name)) continue;
+        if (CanConvertSelection(command.applies)) return wxString();
+        // The items measured are selected rather than their measurement: name it.
+        if (command.applies == &ktItem::CanConvertToConstraint)
+            if (wxString measured = ExplainSelectedItemsMeasurement(*doc); !measured.empty()) return measured;
+        return wxGetTranslation(command.reason);
+    }
     if (const std::optional<wxString> reason = GetResultCommandDisabledReason(commandId)) return *reason;
     if (commandId == CommandId("VIEW_HIDE")) {
         if (doc->GetSelectionCount() == 0) return wxGetTranslation(kSelectItemsToHide);
@@ -335,6 +341,13 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
         input.summary = GetSelectionSummary();
         const ktSelectionSummary shape =
             doc->GetSelectionCount() > 0 ? SummariseSelectionShape(doc->GetSelectionType()) : ktSelectionSummary();
+        // A fitting selection that has the item already: name it, and what to do with it.
+        const bool refusedFit = input.modeId == kSelectModeId && input.available && !input.symbolic &&
+                                !input.summary.Allows(kind) && shape.Allows(kind);
+        if (refusedFit)
+            if (wxString existing = ExplainExistingItems(*doc, doc->FindCapabilityEquivalents(kind), kind);
+                !existing.empty())
+                return existing;
         return ExplainGeneratorState(input, shape);
     }
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();

@@ -108,14 +108,19 @@ TEST(CommandReasons, TheGeneratorRuleExplainsEachWayItDisables) {
         {"no document", noDocument, fits, wxS("Open or create a figure first.")},
         {"not built", notBuilt, fits, wxS("The items of this command are not part of the program yet.")},
         {"symbolic", symbolic, fits,
-         wxS("Symbolic measurements are not available; use the numeric measurement in the Calculate menu.")},
+         wxS("Measure with the Calculate menu, then select the measurement and choose Edit > Convert > To Symbolic, "
+             "or To Symbolic in its right-click menu, to see it as a formula.")},
         {"another tool, selection fits", toolFits, fits, wxS("Choose the Select tool first.")},
         {"another tool, nothing selected", toolEmpty, nothing, wxS("Choose the Select tool first. ") + hint},
         {"nothing selected", SelectModeInput(distance, nothing), nothing, hint},
         {"wrong selection", SelectModeInput(distance, SummariseSelectionShape(Shape(4))),
          SummariseSelectionShape(Shape(4)), hint},
         {"the document refuses a fitting shape", SelectModeInput(distance, nothing), fits,
-         wxS("The selected items have this already, or the figure cannot take it.")},
+         wxS("The selected items have this already.")},
+        {"the engine refuses a fitting constraint", SelectModeInput(20, nothing), fits,
+         wxS("The figure cannot take this constraint: the selected items are fixed by their other constraints.")},
+        {"two lines that meet already", SelectModeInput(28, nothing), SummariseSelectionShape(Shape(12)),
+         wxS("The selected items meet already in every point two such items can have in common.")},
     };
     for (const Case& c : cases) EXPECT_EQ(ExplainGeneratorState(c.input, c.shape), c.expected) << c.what;
 }

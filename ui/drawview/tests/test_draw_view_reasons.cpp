@@ -8,6 +8,8 @@
 #include <wx/event.h>
 
 #include "doc/items/display/display_properties.h"
+#include "doc/items/values/distance.h"
+#include "doc/model/results/value_object.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/command_reasons.h"
@@ -51,6 +53,13 @@ protected:
         ASSERT_EQ(document.GetSelectionCount(), 2);
     }
 
+    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
+
+    void Select(const ktItemWeakList& items) {
+        document.SelectItems(items, true, true);
+        document.MarkSelectionOutOfDate();
+    }
+
     results_test_support::ResultsEnvironment environment;
     ktDoc document;
     ktDrawView view;
@@ -79,9 +88,10 @@ TEST_F(DrawViewReasons, AGeneratorSaysWhatToSelectUntilTheSelectionFits) {
     SelectTwoPoints();
     EXPECT_TRUE(UpdateEnables(view, midpoint));
     EXPECT_EQ(view.GetDisabledReason(midpoint), wxString());
-    // The symbolic form stays disabled, and says so.
+    // The symbolic form stays disabled, and says which way leads to a formula.
     EXPECT_EQ(view.GetDisabledReason(CommandId("CALC_DISTANCE_SYMBOLIC")),
-              wxS("Symbolic measurements are not available; use the numeric measurement in the Calculate menu."));
+              wxS("Measure with the Calculate menu, then select the measurement and choose Edit > Convert > To "
+                  "Symbolic, or To Symbolic in its right-click menu, to see it as a formula."));
     // Commands the view always carries out have nothing to say; nor has a command it does
     // not carry.
     EXPECT_EQ(view.GetDisabledReason(CommandId("EDIT_SELECT_ALL")), wxString());
@@ -131,6 +141,65 @@ TEST_F(DrawViewReasons, WithoutADocumentEveryCommandOfTheTableNeedsOne) {
     EXPECT_EQ(bare.GetDisabledReason(CommandId("DRAW_POINT_MODE")), NoDocumentReason());
     EXPECT_EQ(bare.GetDisabledReason(wxID_UNDO), NoDocumentReason());
     EXPECT_EQ(bare.GetDisabledReason(wxID_NEW), wxString());
+}
+
+// A command refused because the selection has its item already names that item as the
+// figure shows it and the command that applies to it.
+TEST_F(DrawViewReasons, ACommandRefusedForAnExistingItemNamesItAndWhatToDoWithIt) {
+    const ktItemWeakRef a = Point(0.0, 0.0);
+    const ktItemWeakRef b = Point(3.0, 0.0);
+    const ktItemWeakRef c = Point(0.0, 4.0);
+    const ktItemWeakRef d = Point(5.0, 5.0);
+    const ktItemWeakRef e = Point(7.0, 5.0);
+    const ktItemWeakRef f = Point(-4.0, -4.0);
+    // A and B: a symbolic distance measurement; B and C: a numeric one; A and C: a
+    // constraint of value 4.
+    const ktItemWeakRef symbolic = document.AddDistanceMeasure(a, b, 0, nullptr, nullptr, false);
+    const ktItemWeakRef numeric = document.AddDistanceMeasure(b, c, 1, nullptr, nullptr, false);
+    const ktItemWeakRef constraint =
+        document.AddDistanceConstraint(a, c, ktValuePtr(SymExpression(SymScalar(HBReal(4.0))), 0));
+    const ktItemWeakRef segment = document.AddLineSegment(b, c);
+    const ktItemWeakRef circle = document.AddCircle(d, e);
+    const ktItemWeakRef radius = document.AddCircleRadiusMeasure(circle, 1, nullptr, nullptr, false);
+    const ktItemWeakRef coordinates = document.AddCoordinateMeasure(f, 1, nullptr, nullptr, false);
+    ASSERT_FALSE(symbolic.expired() || numeric.expired() || constraint.expired() || segment.expired() ||
+                 radius.expired() || coordinates.expired());
+    struct Case {
+        ktItemWeakList selection;
+        const char* command;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{a, b}, "CONSTRAIN_DISTANCE",
+         "A and B already have the distance measurement m\u2080: select it and choose Edit > Convert > Measurement to "
+         "Constraint."},
+        {{b, c}, "CONSTRAIN_DISTANCE",
+         "B and C already have the distance measurement m\u2081: select it and choose Edit > Convert > To Symbolic, "
+         "then Edit > Convert > Measurement to Constraint."},
+        // A segment stands for its two end points.
+        {{segment}, "CALC_DISTANCE_REAL",
+         "B and C already have the distance measurement m\u2081: select it and choose Edit > Convert > To Symbolic "
+         "to see it as a formula."},
+        {{a, b}, "CREATE_DISTANCE_ANNOTATION",
+         "A and B already have the distance measurement m\u2080: select it and choose Edit > Delete to remove it "
+         "first."},
+        {{a, c}, "CALC_DISTANCE_REAL",
+         "A and C already have the distance constraint 4: select it and choose Edit > Convert > Constraint to "
+         "Measurement."},
+        {{c, a}, "CONSTRAIN_DISTANCE",
+         "A and C already have the distance constraint 4: select it and type a new value to change it."},
+        {{circle}, "CONSTRAIN_CIRCLE_RADIUS",
+         "Circle with centre D already has the radius measurement m\u2082: select it and choose Edit > Convert > To "
+         "Symbolic, then Edit > Convert > Measurement to Constraint."},
+        {{f}, "CREATE_COORDINATE_ANNOTATION",
+         "F already has the coordinates measurement m\u2083: select it and choose Edit > Delete to remove it "
+         "first."},
+    };
+    for (const Case& c : cases) {
+        Select(c.selection);
+        EXPECT_FALSE(UpdateEnables(view, CommandId(c.command))) << c.command;
+        EXPECT_EQ(view.GetDisabledReason(CommandId(c.command)), wxString::FromUTF8(c.expected)) << c.command;
+    }
 }
 
 }  // namespace test_draw_view_reasons
