@@ -488,6 +488,98 @@ TEST_F(CommandStatesTest, ConvertCommandsTurnTheSelectedItemIntoItsOtherForm) {
     EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Constraint to Measurement"));
 }
 
+// A pair that has its distance measured already refuses a second distance and names the
+// measurement and the command that turns it into a constraint; following the sentence
+// through the menus gives the constraint. The symbolic measurements name the way to a
+// formula.
+TEST_F(CommandStatesTest, ARefusedCommandNamesTheExistingItemAndTheWayThatWorks) {
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    DrawSegment();
+    const auto segment = Only<ktLineSegment>(*document);
+    ASSERT_NE(segment, nullptr);
+    const auto select = [document](const ktItemPtr& item) {
+        document->SelectItems(ktItemWeakList{item}, true, true);
+        document->MarkSelectionOutOfDate();
+        document->RefreshViews();
+    };
+    select(segment);
+    Choose(CommandId("CALC_DISTANCE_REAL"));
+    auto measure = Only<ktDistanceMeasure>(*document);
+    ASSERT_NE(measure, nullptr);
+
+    // The symbolic submenu and its entries say how to get a formula.
+    const wxString symbolicWay = wxS("Measure with the Calculate menu, then select the measurement and choose Edit > "
+                                     "Convert > To Symbolic, or To Symbolic in its right-click menu, to see it as a "
+                                     "formula.");
+    select(segment);
+    UpdateControlsAndMenuOf(CommandId("CALC_DISTANCE_SYMBOLIC"));
+    EXPECT_FALSE(Item(CommandId("CALC_DISTANCE_SYMBOLIC"))->IsEnabled());
+    EXPECT_EQ(HighlightStatus(CommandId("CALC_DISTANCE_SYMBOLIC")), symbolicWay);
+    EXPECT_EQ(HighlightStatus(CommandId("CALC_SYMBOLIC_MENU")), symbolicWay);
+
+    // The pair measured numerically: the way to a constraint goes through the formula.
+    const int constrain = CommandId("CONSTRAIN_DISTANCE");
+    const int toSymbolic = CommandId("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+    const int toConstraint = CommandId("EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT");
+    select(segment);
+    UpdateControlsAndMenuOf(constrain);
+    EXPECT_FALSE(Item(constrain)->IsEnabled());
+    const wxString numeric = wxString::FromUTF8(
+        "A and B already have the distance measurement m\u2080: select it and choose Edit > Convert > To Symbolic, "
+        "then Edit > Convert > Measurement to Constraint.");
+    EXPECT_EQ(HighlightStatus(constrain), numeric);
+    // The same on the Constrain panel's button.
+    std::vector<wxAnyButton*> buttons;
+    CollectButtons(frame_->GetToolPanel(wxS("wxID_PANEL_CONSTRAINTS_AUI")), buttons);
+    wxAnyButton* button = nullptr;
+    for (wxAnyButton* candidate : buttons)
+        if (candidate->GetId() == constrain) button = candidate;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_EQ(button->GetToolTipText(), numeric);
+    // The conversion itself, asked while the pair is selected, names the measurement too.
+    UpdateControlsAndMenuOf(toConstraint);
+    EXPECT_FALSE(Item(toConstraint)->IsEnabled());
+    EXPECT_EQ(HighlightStatus(toConstraint),
+              wxString::FromUTF8("A and B have the distance measurement m\u2080: select it and choose Edit > Convert > "
+                                 "To Symbolic, then Edit > Convert > Measurement to Constraint."));
+
+    // Following it: the formula, then the pair names the direct way.
+    select(measure);
+    UpdateControlsAndMenuOf(toConstraint);
+    EXPECT_EQ(HighlightStatus(toConstraint),
+              wxString::FromUTF8("The distance measurement m\u2080 shows a number: choose Edit > Convert > To "
+                                 "Symbolic first, then Edit > Convert > Measurement to Constraint."));
+    Choose(toSymbolic);
+    measure = Only<ktDistanceMeasure>(*document);
+    ASSERT_NE(measure, nullptr);
+    ASSERT_EQ(measure->GetValueMode(), 0);
+    select(segment);
+    UpdateControlsAndMenuOf(constrain);
+    EXPECT_EQ(HighlightStatus(constrain),
+              wxString::FromUTF8("A and B already have the distance measurement m\u2080: select it and choose Edit > "
+                                 "Convert > Measurement to Constraint."));
+    select(measure);
+    ASSERT_TRUE(PumpUntil([&] { return measure->CanConvertToConstraint(); })) << "the formula was never evaluated";
+    UpdateControlsAndMenuOf(toConstraint);
+    EXPECT_TRUE(Item(toConstraint)->IsEnabled());
+    Choose(toConstraint);
+    EXPECT_EQ(Only<ktDistanceMeasure>(*document), nullptr);
+    const auto constraint = Only<ktDistanceConstraint>(*document);
+    ASSERT_NE(constraint, nullptr);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Measurement to Constraint"));
+
+    // Now the pair is constrained: a measurement of it goes through the constraint.
+    select(segment);
+    UpdateControlsAndMenuOf(CommandId("CALC_DISTANCE_REAL"));
+    EXPECT_FALSE(Item(CommandId("CALC_DISTANCE_REAL"))->IsEnabled());
+    const wxString constrained = HighlightStatus(CommandId("CALC_DISTANCE_REAL"));
+    EXPECT_TRUE(constrained.StartsWith(wxS("A and B already have the distance constraint "))) << constrained;
+    EXPECT_TRUE(constrained.EndsWith(wxS(": select it and choose Edit > Convert > Constraint to Measurement.")))
+        << constrained;
+}
+
 TEST_F(CommandStatesTest, ConstrainAndAnnotateCommandsFollowTheSelectionAndRunFromTheMenuBar) {
     ASSERT_NE(CurrentView(), nullptr);
     ktDoc* document = CurrentView()->GetDoc();
