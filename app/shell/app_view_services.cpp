@@ -14,7 +14,8 @@ wxString ktAppViewServices::GetResourcePath(const wxString& name) const {
 wxString ktAppViewServices::GetDataFolder() const { return ktAppPaths::GetDataDir(); }
 
 int ktAppViewServices::AskOkCancel(const wxString& message, const wxString& caption) {
-    const int answer = ktDialogRunner::Get().ShowMessage(nullptr, message, caption, wxOK | wxCANCEL | wxICON_ERROR);
+    // The validators' refusals of a typed value: its buttons say what each answer does.
+    const int answer = ktDialogRunner::Get().AskToCorrectInput(nullptr, message, caption);
     return answer == wxOK ? kMessageAnswerOk : kMessageAnswerCancel;
 }
 

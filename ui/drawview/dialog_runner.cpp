@@ -50,6 +50,10 @@ std::shared_ptr<ktDialogRunner> ktDialogRunner::Install(std::shared_ptr<ktDialog
     return previous;
 }
 
+int ktDialogRunner::AskToCorrectInput(wxWindow* parent, const wxString& message, const wxString& caption) {
+    return ShowMessage(parent, message, caption, wxOK | wxCANCEL | wxICON_ERROR);
+}
+
 wxString ktDialogRunner::ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
                                           int filterIndex) {
     wxFileDialog dialog(parent, message, wxString(), wxS("*.*"), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -75,6 +79,12 @@ bool ktDialogRunner::RunImageExportDialog(wxWindow* parent, ktImageExportChoice&
 int ktToolkitDialogRunner::ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
                                        long style) {
     return wxMessageBox(message, caption, style, parent);
+}
+
+int ktToolkitDialogRunner::AskToCorrectInput(wxWindow* parent, const wxString& message, const wxString& caption) {
+    wxMessageDialog box(parent, message, caption, wxOK | wxCANCEL | wxICON_ERROR);
+    box.SetOKCancelLabels(_("&Correct It"), _("&Keep the Old Value"));
+    return box.ShowModal() == wxID_OK ? wxOK : wxCANCEL;
 }
 
 int ktScriptedDialogRunner::ShowMessage(wxWindow* /*parent*/, const wxString& message, const wxString& caption,

@@ -59,6 +59,10 @@ public:
     virtual ~ktDialogRunner() = default;
     // A modal message box; the answer is the toolkit's (wxOK, wxYES, wxNO, wxCANCEL).
     virtual int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, long style) = 0;
+    // The refusal of a typed value over its editor, with buttons that say what they do:
+    // "Correct It" (wxOK) goes back to the text, "Keep the Old Value" (wxCANCEL) gives the
+    // edit up. By default the message box of ShowMessage with OK and Cancel.
+    virtual int AskToCorrectInput(wxWindow* parent, const wxString& message, const wxString& caption);
     // The modal page setup dialog over a copy of the data: true after OK, with the edited
     // data in place; false (data untouched) after any other end. The toolkit's dialog.
     virtual bool EditPageSetup(wxWindow* parent, ktPageSetupData& data);
@@ -150,6 +154,7 @@ public:
 class ktToolkitDialogRunner : public ktDialogRunner {
 public:
     int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, long style) override;
+    int AskToCorrectInput(wxWindow* parent, const wxString& message, const wxString& caption) override;
 };
 
 // Records every message and answers from its script, in order; wxOK when the script

@@ -160,6 +160,8 @@ bool AlgebraParserLexClass::Next(AlgebraLexeme& lexeme) {
     size_t blank = 0;
     while (pos_ + blank < text_.size() && IsWhitespace(text_[pos_ + blank])) ++blank;
     Advance(blank);
+    lastStart_ = pos_;
+    lastLength_ = 0;
     if (pos_ >= text_.size()) {
         lexeme.token = kTokenEof;
         lexeme.text.clear();
@@ -169,11 +171,13 @@ bool AlgebraParserLexClass::Next(AlgebraLexeme& lexeme) {
     const int32_t token = Match(length);
     if (length == 0) {
         // The offending text is the character at which no token form starts.
+        lastLength_ = 1;
         SetInvalidToken(1);
         return false;
     }
     lexeme.token = token;
     lexeme.text.assign(text_.substr(pos_, length));
+    lastLength_ = length;
     Advance(length);
     return true;
 }

@@ -77,6 +77,11 @@ class AlgebraParserLexClass {
     // from 1, offset from 0 within the line).
     const std::wstring& ErrorMessage() const { return errorMessage_; }
 
+    // Where the last token that Next read (or failed on) starts in the text, and its
+    // length: the text's end and 0 after the end was reached.
+    size_t LastTokenStart() const { return lastStart_; }
+    size_t LastTokenLength() const { return lastLength_; }
+
     // The name of a token number ("+", "ident_tok", "eof" ...); "SSLexTokenNotFound"
     // for a number that names no token.
     static std::wstring TokenName(int32_t token);
@@ -94,6 +99,8 @@ class AlgebraParserLexClass {
     size_t pos_ = 0;
     int64_t line_ = 1;
     int64_t lineStart_ = 0;
+    size_t lastStart_ = 0;
+    size_t lastLength_ = 0;
     std::wstring errorMessage_;
 };
 

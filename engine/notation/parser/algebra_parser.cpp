@@ -160,9 +160,13 @@ SymExpression AlgebraParser::Parse(const std::wstring& text, bool simplify) {
     AlgebraParserLexClass lexer(text);
     AlgebraParserYaccClass parser(lexer, *this);
     errorCode_ = 0;
+    errorOffset_ = 0;
+    errorToken_.clear();
     if (!parser.Parse()) {
         errorCode_ = parser.FailureCode();
         errorMessage_ = parser.FailureMessage();
+        errorOffset_ = std::min(parser.FailureStart(), text.size());
+        errorToken_ = text.substr(errorOffset_, parser.FailureLength());
         return Held(new RVError(errorCode_));
     }
     SymExpression result = parser.CurrentValue();

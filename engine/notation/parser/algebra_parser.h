@@ -44,6 +44,11 @@ class AlgebraParser {
     int32_t ErrorCode() const { return errorCode_; }
     // The last failure's message; a successful parse keeps it.
     const std::wstring& ErrorMessage() const { return errorMessage_; }
+    // Where the last failure is in the text: the offset (in UTF-16 units from 0) of the
+    // token it failed at, and that token's text, empty when the text ended too early.
+    // Offset 0 and no text after a successful parse.
+    size_t ErrorOffset() const { return errorOffset_; }
+    const std::wstring& ErrorToken() const { return errorToken_; }
 
     // Codes of the built-in names (case-sensitive); 0 for a name outside the table.
     int32_t BuiltInCode(const std::wstring& name) const;
@@ -55,6 +60,8 @@ class AlgebraParser {
     bool acceptUserFunctions_;
     int32_t errorCode_ = 0;
     std::wstring errorMessage_;
+    size_t errorOffset_ = 0;
+    std::wstring errorToken_;
 };
 
 // Parses the layout's linear text (made a coordinate pair first when normalisePoint is

@@ -120,6 +120,9 @@ void AlgebraParserYaccClass::SyntaxError() {
 void AlgebraParserYaccClass::Fail(int32_t code, const std::wstring& message) {
     failureCode_ = code;
     failureMessage_ = message;
+    // The parser fails on the token it has just read: the lookahead it cannot take.
+    failureStart_ = lexer_.LastTokenStart();
+    failureLength_ = lexer_.LastTokenLength();
 }
 
 const AlgebraParserStackElement& AlgebraParserYaccClass::At(int32_t index) const {

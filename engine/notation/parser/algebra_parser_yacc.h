@@ -101,6 +101,10 @@ class AlgebraParserYaccClass {
     SymExpression CurrentValue() const;
     int32_t FailureCode() const { return failureCode_; }
     const std::wstring& FailureMessage() const { return failureMessage_; }
+    // The token the parse failed at: its start in the text and its length (the text's
+    // end and 0 when the text ended too early).
+    size_t FailureStart() const { return failureStart_; }
+    size_t FailureLength() const { return failureLength_; }
 
     // --- Called by the generated parser -----------------------------------------------
     // The next token; its text becomes a new stack element whose index is element.
@@ -151,6 +155,8 @@ class AlgebraParserYaccClass {
     std::vector<int32_t> free_;
     int32_t failureCode_ = 0;
     std::wstring failureMessage_;
+    size_t failureStart_ = 0;
+    size_t failureLength_ = 0;
     std::exception_ptr pending_;
 };
 

@@ -72,7 +72,11 @@ bool ktDomainDialog::Explain(const ktCurveDomainCheck::Problem& problem) {
     wxMessageBox(problem.message, problem.caption, wxOK | wxICON_ERROR, this);
     if (wxTextCtrl* field = FieldOf(problem.field)) {
         field->SetFocus();
-        field->SelectAll();
+        // The caret at the fault of a formula; otherwise the whole text, to be typed over.
+        if (problem.caret >= 0)
+            field->SetInsertionPoint(problem.caret);
+        else
+            field->SelectAll();
     }
     return false;
 }

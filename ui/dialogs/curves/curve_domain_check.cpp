@@ -8,6 +8,7 @@
 #include "engine/algebra/functional.h"
 #include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/notation/parser/algebra_parser.h"
+#include "ui/widgets/input_error.h"
 
 namespace qb {
 
@@ -88,9 +89,18 @@ Problem ktCurveDomainCheck::CheckRange(const wxString& startText, const wxString
 }
 
 Problem ktCurveDomainCheck::CheckEquation(const wxString& text, Field field, SymScalar& formula) {
+    const wxString caption = _("Error in equation");
     // "y = x^2" reads as a relation, not as the formula the field asks for.
-    if (text.Find(wxS('=')) == wxNOT_FOUND && ParseScalar(text, formula)) return {};
-    return Refuse(field, wxTRANSLATE("Please enter a valid equation."), wxTRANSLATE("Error in equation"));
+    if (const int equals = text.Find(wxS('=')); equals != wxNOT_FOUND)
+        return {field,
+                wxString::Format(_("The equation has '=' at character %d: type only the formula after it, such "
+                                   "as X^2."),
+                                 equals + 1),
+                caption, equals};
+    if (ParseScalar(text, formula)) return {};
+    const ktInputError fault = FindInputError(text.ToStdWstring(), _("The equation"));
+    if (fault.found) return {field, fault.message, caption, static_cast<long>(fault.offset)};
+    return {field, _("The equation must be one formula, not a list or a point."), caption, -1};
 }
 
 Problem ktCurveDomainCheck::CheckVariable(const wxString& name, const std::vector<wxString>& variables,

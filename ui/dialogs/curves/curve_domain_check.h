@@ -59,6 +59,9 @@ public:
         Field field = Field::kNone;
         wxString message;
         wxString caption;
+        // Where in the field's text the caret goes (the fault of a formula that does not
+        // read); -1 selects the whole text.
+        long caret = -1;
         bool IsNone() const { return field == Field::kNone; }
     };
 

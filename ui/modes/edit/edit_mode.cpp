@@ -20,6 +20,7 @@
 #include "ui/notation/math_drawing.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
+#include "ui/widgets/input_error.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
@@ -397,11 +398,36 @@ void ktDrawView::EditMode::OnUndo(wxCommandEvent& /*event*/) { Cancel(); }
 
 bool ktDrawView::EditMode::Commit(bool /*showErrors*/) { return true; }
 
-bool ktDrawView::EditMode::ShowInputError() {
+namespace {
+
+// The caret at the offset of the formula's linear text: from the start, one step to the
+// right per character (a structure such as a fraction counts its steps, not its text).
+void PlaceCaretAtOffset(FormulaEditor& model, std::size_t offset) {
+    // Far enough for any text a box holds; each step that moves nothing ends the walk.
+    constexpr int kMostSteps = 100000;
+    for (int step = 0; step < kMostSteps; ++step) {
+        const MUICursor before = model.Cursor();
+        model.MoveCursor(kMUILeft);
+        if (model.Cursor().object.get() == before.object.get() && model.Cursor().position == before.position) break;
+    }
+    for (std::size_t step = 0; step < offset; ++step) model.MoveCursor(kMUIRight);
+}
+
+}  // namespace
+
+bool ktDrawView::EditMode::ShowInputError(const wxString& otherwise) {
     wxWindow* parent = view_ ? view_->GetCanvas() : nullptr;
-    const int answer = ktDialogRunner::Get().ShowMessage(parent, _("There was a syntax error with your input."),
-                                                         _("Input Error"), wxOK | wxCANCEL | wxICON_ERROR);
-    return answer == wxOK;
+    const std::wstring text = GetModelText();
+    ktInputError fault = FindInputError(text, _("The value"));
+    if (!fault.found) {
+        fault.offset = text.size();
+        fault.message = otherwise.empty() ? _("The value cannot be given to this item.") : otherwise;
+    }
+    if (FormulaEditor* model = GetModel()) {
+        PlaceCaretAtOffset(*model, fault.offset);
+        if (parent) parent->Refresh();
+    }
+    return ktDialogRunner::Get().AskToCorrectInput(parent, fault.message, _("Input Error")) == wxOK;
 }
 
 void ktDrawView::EditMode::OnActivate() {

@@ -70,8 +70,11 @@ public:
     virtual void Execute(FormulaEditor& model, const EditCommand& command);
     // Writes the edited value to the document; true when the edit may end.
     virtual bool Commit(bool showErrors);
-    // "Input Error": true when the user chose OK (go on editing).
-    virtual bool ShowInputError();
+    // "Input Error" for a value that does not read as a formula: the caret goes to the
+    // fault and the message says what and where ("The value has an unexpected ')' at
+    // character 4."); a value that reads but is refused shows `otherwise`. True when the
+    // user chose to correct it (go on editing), false to keep the old value.
+    virtual bool ShowInputError(const wxString& otherwise = wxString());
     virtual bool ParenthesiseSuperscriptBase() { return true; }
 
     // Queues the command for the next drawing and asks for one.

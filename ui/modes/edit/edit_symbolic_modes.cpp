@@ -243,7 +243,9 @@ bool ktDrawView::EditOutputNameMode::Commit(bool showErrors) {
             }
             result = true;
         } else {
-            result = showErrors ? !ShowInputError() : false;
+            result = showErrors
+                         ? !ShowInputError(_("A name can hold only letters, digits, underscores and square brackets."))
+                         : false;
         }
     }
     if (startFlag_) KeepStep();

@@ -200,6 +200,40 @@ TEST(AlgebraParser, RejectedTextsGiveTheirCodeAndMessageAndAnErrorNode) {
     }
 }
 
+// A refusal says where: the offset of the token the parse failed at and its text, or the
+// text's end and no token when the text ended too early.
+TEST(AlgebraParser, ARefusalKnowsTheTokenItFailedAt) {
+    const struct {
+        const wchar_t* text;
+        int32_t code;
+        size_t offset;
+        const wchar_t* token;
+    } cases[] = {
+        {L"5+", 16, 2, L""},
+        {L"3)", 16, 1, L")"},
+        {L"(1+2))*4", 16, 5, L")"},
+        {L"2 * * 3", 16, 4, L"*"},
+        {L"x+#", 5, 2, L"#"},
+        {L"sin(x", 16, 5, L""},
+        {L"", 16, 0, L""},
+        {L"  a b", 16, 4, L"b"},
+        {L"f(x)", 13, 3, L")"},
+    };
+    for (const auto& c : cases) {
+        AlgebraParser parser(false);
+        parser.Parse(c.text, false);
+        EXPECT_EQ(parser.ErrorCode(), c.code) << c.text;
+        EXPECT_EQ(parser.ErrorOffset(), c.offset) << c.text;
+        EXPECT_EQ(parser.ErrorToken(), c.token) << c.text;
+    }
+    // A successful parse leaves no place behind.
+    AlgebraParser parser(false);
+    parser.Parse(L"3)", false);
+    parser.Parse(L"3", false);
+    EXPECT_EQ(parser.ErrorOffset(), 0u);
+    EXPECT_EQ(parser.ErrorToken(), L"");
+}
+
 TEST(AlgebraParser, UnknownNamesNeedUserFunctions) {
     EXPECT_EQ(ParseText(L"f(x)", false).code, 13);
     EXPECT_EQ(ParseText(L"f(x)", false).message, kFailed);

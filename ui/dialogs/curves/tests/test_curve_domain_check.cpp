@@ -17,7 +17,6 @@ const wxString kStartNumber = wxS("Please enter a valid number for <Start>");
 const wxString kEndNumber = wxS("Please enter a valid number for <End>");
 const wxString kNotFinite = wxS("<Start> and <End> must be valid values.");
 const wxString kReversed = wxS("<Start> must be less than <End>");
-const wxString kEquation = wxS("Please enter a valid equation.");
 const wxString kVariable = wxS("Please choose a valid <Parametric Variable>.");
 const wxString kSteps = wxS("<Step Count> must be an integer value between 1 and 200.");
 
@@ -64,6 +63,10 @@ TEST(CurveDomainCheck, ARangeIsTwoFiniteNumbersInOrder) {
 }
 
 TEST(CurveDomainCheck, AFunctionEntryIsCheckedFieldByFieldByItsKind) {
+    const wxString empty = wxS("The equation is empty: type a number or a formula.");
+    const wxString relation = wxS("The equation has '=' at character 2: type only the formula after it, such as X^2.");
+    const wxString unfinished = wxS("The equation ends too early: something is missing after character 2.");
+    const wxString unclosed = wxS("The equation ends too early: something is missing after character 5.");
     const struct {
         ktFunctionEntry entry;
         Field field;
@@ -75,17 +78,17 @@ TEST(CurveDomainCheck, AFunctionEntryIsCheckedFieldByFieldByItsKind) {
         {{0, wxS("X^2-1"), wxS(""), wxS("-3"), wxS("3")}, Field::kNone, nullptr, -3, 3},
         {{0, wxS("X^2-1"), wxS(""), wxS("-3"), wxS("")}, Field::kEnd, &kEndNumber, 0, 0},
         {{0, wxS("X^2-1"), wxS(""), wxS("3"), wxS("-3")}, Field::kEnd, &kReversed, 0, 0},
-        {{0, wxS(""), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &kEquation, 0, 0},
-        {{0, wxS("Y=X^2"), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &kEquation, 0, 0},
-        {{0, wxS("X^"), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &kEquation, 0, 0},
+        {{0, wxS(""), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &empty, 0, 0},
+        {{0, wxS("Y=X^2"), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &relation, 0, 0},
+        {{0, wxS("X^"), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &unfinished, 0, 0},
         {{0, wxS("bad range"), wxS(""), wxS("x"), wxS("1")}, Field::kStart, &kStartNumber, 0, 0},
         // A polar curve needs its range.
         {{1, wxS("1+cos(T)"), wxS(""), wxS("0"), wxS("6.28")}, Field::kNone, nullptr, 0, 6.28},
         {{1, wxS("1+cos(T)"), wxS(""), wxS(""), wxS("")}, Field::kStart, &kStartNumber, 0, 0},
         // A parametric curve needs both formulas.
         {{2, wxS("cos(T)"), wxS("sin(2*T)"), wxS("-2"), wxS("2")}, Field::kNone, nullptr, -2, 2},
-        {{2, wxS("cos(T)"), wxS(""), wxS("-2"), wxS("2")}, Field::kSecondEquation, &kEquation, 0, 0},
-        {{2, wxS("cos(T"), wxS("T"), wxS("-2"), wxS("2")}, Field::kFirstEquation, &kEquation, 0, 0},
+        {{2, wxS("cos(T)"), wxS(""), wxS("-2"), wxS("2")}, Field::kSecondEquation, &empty, 0, 0},
+        {{2, wxS("cos(T"), wxS("T"), wxS("-2"), wxS("2")}, Field::kFirstEquation, &unclosed, 0, 0},
         {{2, wxS("cos(T)"), wxS("T"), wxS("2"), wxS("-2")}, Field::kEnd, &kReversed, 0, 0},
     };
     for (const auto& c : cases) {
@@ -104,6 +107,31 @@ TEST(CurveDomainCheck, AFunctionEntryIsCheckedFieldByFieldByItsKind) {
         EXPECT_EQ(values.end.GetValue(), c.end);
         EXPECT_FALSE(values.first.IsEmpty());
         if (c.entry.kind == 2) EXPECT_FALSE(values.second.IsEmpty());
+    }
+}
+
+// A formula that does not read says what is wrong and where, and the caret goes there.
+TEST(CurveDomainCheck, ARefusedFormulaPutsTheCaretAtItsFault) {
+    const struct {
+        const char* text;
+        long caret;
+        const char* message;
+    } cases[] = {
+        {"X^2)", 3, "The equation has an unexpected ')' at character 4."},
+        {"2**X", 2, "The equation has an unexpected '*' at character 3."},
+        {"sin(X", 5, "The equation ends too early: something is missing after character 5."},
+        {"X+#1", 2, "The equation has the character '#' at character 3, which a formula cannot hold."},
+        {"y = X", 2, "The equation has '=' at character 3: type only the formula after it, such as X^2."},
+        {"(1,2)", -1, "The equation must be one formula, not a list or a point."},
+    };
+    for (const auto& c : cases) {
+        SymScalar formula;
+        const ktCurveDomainCheck::Problem problem =
+            ktCurveDomainCheck::CheckEquation(wxString::FromUTF8(c.text), Field::kFirstEquation, formula);
+        EXPECT_EQ(problem.field, Field::kFirstEquation) << c.text;
+        EXPECT_EQ(problem.caret, c.caret) << c.text;
+        EXPECT_EQ(problem.message, wxString::FromUTF8(c.message)) << c.text;
+        EXPECT_EQ(problem.caption, wxS("Error in equation")) << c.text;
     }
 }
 

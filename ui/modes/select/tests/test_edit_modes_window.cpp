@@ -56,7 +56,7 @@ constexpr int kShift = 1;
 class ScriptedViewServices : public ktDrawViewServices {
 public:
     int AskOkCancel(const wxString& message, const wxString& caption) override {
-        const int answer = ktDialogRunner::Get().ShowMessage(nullptr, message, caption, wxOK | wxCANCEL | wxICON_ERROR);
+        const int answer = ktDialogRunner::Get().AskToCorrectInput(nullptr, message, caption);
         return answer == wxOK ? kMessageAnswerOk : kMessageAnswerCancel;
     }
 };
@@ -342,7 +342,7 @@ TEST_F(EditModesWindow, InvalidValuesAreRefusedWithTheValidatorsMessageAndChange
         const char* message;
     } cases[] = {
         {L"-2", "Input must be a positive value."},
-        {L"5+", "There was a syntax error with your input."},
+        {L"5+", "The value ends too early: something is missing after character 2."},
         {L"(1,2)", "Input must be a scalar."},
     };
     for (const auto& c : cases) {
@@ -374,6 +374,58 @@ TEST_F(EditModesWindow, InvalidValuesAreRefusedWithTheValidatorsMessageAndChange
     EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
     EXPECT_EQ(ConstraintText(constraint), L"3");
     EXPECT_EQ(Entries(), before);
+}
+
+// A value that does not read names its fault and where it is, and the caret waits there:
+// the key that mends the fault mends the value.
+TEST_F(EditModesWindow, ARefusedValuePutsTheCaretAtItsFault) {
+    const ktItemWeakRef a = Point(0, 0), b = Point(3, 0);
+    const ktItemWeakRef constraint = DistanceConstraint(a, b, 3);
+    const struct {
+        const wchar_t* typed;
+        const char* message;
+        int mend;
+        const wchar_t* mended;
+    } cases[] = {
+        {L"5)", "The value has an unexpected ')' at character 2.", WXK_DELETE, L"5"},
+        {L"4**2", "The value has an unexpected '*' at character 3.", WXK_DELETE, L"4*2"},
+        {L"2+#", "The value has the character '#' at character 3, which a formula cannot hold.", WXK_DELETE,
+         L"2+"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.typed).ToStdString());
+        runner->shown.clear();
+        OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
+        Type(c.typed);
+        Paint();
+        runner->answers = {wxOK};
+        Press(WXK_RETURN);
+        ASSERT_EQ(runner->shown.size(), 1u);
+        EXPECT_EQ(runner->shown[0].caption, wxS("Input Error"));
+        EXPECT_EQ(runner->shown[0].message, wxString::FromUTF8(c.message));
+        // Correct It: still editing, the text as typed, the caret at the fault.
+        EXPECT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+        EXPECT_EQ(EditedText(), c.typed);
+        Paint("caret-at-fault");
+        Press(c.mend);
+        Paint();
+        EXPECT_EQ(EditedText(), c.mended);
+        Escape();
+    }
+    // Mended and committed: "5)" with its ")" deleted is 5.
+    runner->shown.clear();
+    OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
+    Type(L"5)");
+    Paint();
+    runner->answers = {wxOK};
+    Press(WXK_RETURN);
+    Press(WXK_DELETE);
+    Paint();
+    Press(WXK_RETURN);
+    EXPECT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(ConstraintText(constraint), L"5");
+    EXPECT_NEAR(Distance(a, b), 5.0, 1e-9);
 }
 
 // A 3-4-5 triangle held by its sides: 10 for the third side passes the validators, but the

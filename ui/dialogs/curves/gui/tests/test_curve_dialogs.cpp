@@ -183,7 +183,9 @@ TEST_F(CurveDialogTest, TheFunctionDialogOffersATemplatePerTypeAndRefusesABadEnt
         } refusals[] = {
             {"cos(T)", "sin(T)", "", "2", "Please enter a valid number for <Start>", dialog.GetStartField()},
             {"cos(T)", "sin(T)", "2", "-2", "<Start> must be less than <End>", dialog.GetEndField()},
-            {"cos(T)", "y=T", "-2", "2", "Please enter a valid equation.", dialog.GetSecondField()},
+            {"cos(T)", "y=T", "-2", "2",
+             "The equation has '=' at character 2: type only the formula after it, such as X^2.",
+             dialog.GetSecondField()},
         };
         for (const auto& r : refusals) {
             SCOPED_TRACE(r.message);
@@ -196,7 +198,11 @@ TEST_F(CurveDialogTest, TheFunctionDialogOffersATemplatePerTypeAndRefusesABadEnt
             EXPECT_EQ(hook.messages.size(), shown + 1);
             if (hook.messages.size() == shown + 1)
                 EXPECT_EQ(hook.messages.back().message, wxString::FromUTF8(r.message));
-            EXPECT_TRUE(AllSelected(*r.field) || r.field->GetValue().empty());
+            // A formula's fault gets the caret (at the "=" of "y=T"); a number is typed over.
+            if (r.field == dialog.GetSecondField())
+                EXPECT_EQ(r.field->GetInsertionPoint(), 1);
+            else
+                EXPECT_TRUE(AllSelected(*r.field) || r.field->GetValue().empty());
         }
         dialog.GetSecondField()->ChangeValue(wxS("sin(2*T)"));
         EXPECT_TRUE(PressOk(dialog));
