@@ -61,7 +61,8 @@ bool ktDrawView::EditLabelMode::Commit(bool showErrors) {
         return true;
     }
     if (startFlag_) KeepStep();
-    return showErrors ? !ShowInputError() : false;
+    // The engine takes any name that no other object has.
+    return showErrors ? !ShowInputError(_("This name belongs to another item already: type another one.")) : false;
 }
 
 bool ktDrawView::EditLabelMode::OnCopy() {

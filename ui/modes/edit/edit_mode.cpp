@@ -415,13 +415,14 @@ void PlaceCaretAtOffset(FormulaEditor& model, std::size_t offset) {
 
 }  // namespace
 
-bool ktDrawView::EditMode::ShowInputError(const wxString& otherwise) {
+bool ktDrawView::EditMode::ShowInputError(const wxString& reason) {
     wxWindow* parent = view_ ? view_->GetCanvas() : nullptr;
     const std::wstring text = GetModelText();
-    ktInputError fault = FindInputError(text, _("The value"));
+    ktInputError fault;
+    if (reason.empty()) fault = FindInputError(text, _("The value"));
     if (!fault.found) {
         fault.offset = text.size();
-        fault.message = otherwise.empty() ? _("The value cannot be given to this item.") : otherwise;
+        fault.message = reason.empty() ? _("The value cannot be given to this item.") : reason;
     }
     if (FormulaEditor* model = GetModel()) {
         PlaceCaretAtOffset(*model, fault.offset);

@@ -72,9 +72,10 @@ public:
     virtual bool Commit(bool showErrors);
     // "Input Error" for a value that does not read as a formula: the caret goes to the
     // fault and the message says what and where ("The value has an unexpected ')' at
-    // character 4."); a value that reads but is refused shows `otherwise`. True when the
-    // user chose to correct it (go on editing), false to keep the old value.
-    virtual bool ShowInputError(const wxString& otherwise = wxString());
+    // character 4."). A refusal for another reason gives its sentence as `reason`, and the
+    // caret goes to the end. True when the user chose to correct it (go on editing), false
+    // to keep the old value.
+    virtual bool ShowInputError(const wxString& reason = wxString());
     virtual bool ParenthesiseSuperscriptBase() { return true; }
 
     // Queues the command for the next drawing and asks for one.

@@ -9,12 +9,24 @@
 
 namespace qb {
 
-wxString CheckTableDataRows(const wxString& min, const wxString& max, const wxString& rows) {
+wxString CheckTableDataRows(const wxString& min, const wxString& max, const wxString& rows, const wxString& variable,
+                            wxString* faultyRow) {
     double start = 0.0;
     double end = 0.0;
     long count = 0;
-    if (!ParseRowDouble(min, start) || !ParseRowDouble(max, end) || !ParseRowInteger(rows, count))
-        return _("There is an error with your input.  Please make sure all values are valid numbers.");
+    const auto fault = [faultyRow](const wxChar* row, const wxString& message) {
+        if (faultyRow) *faultyRow = row;
+        return message;
+    };
+    if (!ParseRowDouble(min, start))
+        return fault(wxS("min"), wxString::Format(_("%s Min must be a number such as -2.5, not '%s'."), variable,
+                                                  wxString(min).Trim().Trim(false)));
+    if (!ParseRowDouble(max, end))
+        return fault(wxS("max"), wxString::Format(_("%s Max must be a number such as 10, not '%s'."), variable,
+                                                  wxString(max).Trim().Trim(false)));
+    if (!ParseRowInteger(rows, count))
+        return fault(wxS("rows"), wxString::Format(_("Row Count must be a whole number such as 20, not '%s'."),
+                                                   wxString(rows).Trim().Trim(false)));
     if (!(start < end))
         return _("There is an error with the table bounds.  Please make sure the min value is less than the max "
                  "value.");
@@ -65,11 +77,14 @@ void ktTablePropertiesDialog::BuildGrid() {
 }
 
 bool ktTablePropertiesDialog::Validate() {
+    wxString faultyRow;
     const wxString problem =
         CheckTableDataRows(ReadRowText(*grid_, wxS("min")), ReadRowText(*grid_, wxS("max")),
-                           ReadRowText(*grid_, wxS("rows")));
+                           ReadRowText(*grid_, wxS("rows")), data_->GetVariableName(), &faultyRow);
     if (problem.empty()) return true;
     wxMessageBox(problem, _("Validation Error"), wxOK | wxICON_ERROR, this);
+    // The row that holds the fault is the one to type in next.
+    if (!faultyRow.empty()) grid_->SelectProperty(faultyRow, true);
     return false;
 }
 

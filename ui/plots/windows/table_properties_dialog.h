@@ -15,8 +15,11 @@ namespace qb {
 inline constexpr int kMaxTableRows = 5000;
 
 // What is wrong with the three data rows, as the message the dialog shows; empty when they
-// are numbers, min < max and the row count lies in 1 to 5000.
-wxString CheckTableDataRows(const wxString& min, const wxString& max, const wxString& rows);
+// are numbers, min < max and the row count lies in 1 to 5000. A row whose text is no
+// number is named by its label (variable is the table's variable, as in "x Min"), and its
+// key ("min", "max", "rows") goes to faultyRow when one is given.
+wxString CheckTableDataRows(const wxString& min, const wxString& max, const wxString& rows, const wxString& variable,
+                            wxString* faultyRow = nullptr);
 
 class ktTablePropertiesDialog : public wxDialogEx {
 public:

@@ -33,7 +33,6 @@ TEST(PlotPropertiesRules, BoundsMustBeNumbersStrictlyIncreasing) {
 }
 
 TEST(TablePropertiesRules, RowsAndLimitsAreCheckedWithTheirMessages) {
-    const wxString numbers = wxS("There is an error with your input.  Please make sure all values are valid numbers.");
     const wxString limits =
         wxS("There is an error with the table bounds.  Please make sure the min value is less than the max value.");
     const wxString rows =
@@ -43,15 +42,26 @@ TEST(TablePropertiesRules, RowsAndLimitsAreCheckedWithTheirMessages) {
         const char* max;
         const char* rows;
         wxString message;
+        const char* row;
     } cases[] = {
-        {"0", "1", "5000", wxString()}, {"0", "1", "1", wxString()}, {"0", "1", "5001", rows},
-        {"0", "1", "0", rows},          {"0", "1", "-3", rows},      {"0", "1", "12a", numbers},
-        {"a", "1", "5", numbers},       {"0", "1", "2.5", numbers},  {"1", "1", "5", limits},
-        {"2", "1", "5", limits},
+        {"0", "1", "5000", wxString(), ""},
+        {"0", "1", "1", wxString(), ""},
+        {"0", "1", "5001", rows, ""},
+        {"0", "1", "0", rows, ""},
+        {"0", "1", "-3", rows, ""},
+        // A text that is no number is named by its row's label, and the row is given.
+        {"0", "1", "12a", wxS("Row Count must be a whole number such as 20, not '12a'."), "rows"},
+        {"a", "1", "5", wxS("x Min must be a number such as -2.5, not 'a'."), "min"},
+        {"0", " ", "5", wxS("x Max must be a number such as 10, not ''."), "max"},
+        {"0", "1", "2.5", wxS("Row Count must be a whole number such as 20, not '2.5'."), "rows"},
+        {"1", "1", "5", limits, ""},
+        {"2", "1", "5", limits, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.min) + " " + c.max + " " + c.rows);
-        EXPECT_EQ(CheckTableDataRows(c.min, c.max, c.rows), c.message);
+        wxString row;
+        EXPECT_EQ(CheckTableDataRows(c.min, c.max, c.rows, wxS("x"), &row), c.message);
+        EXPECT_EQ(row, wxString::FromUTF8(c.row));
     }
 }
 
