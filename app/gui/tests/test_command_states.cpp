@@ -143,6 +143,26 @@ protected:
         return shown;
     }
 
+    // Edit > Convert > Measurement to Constraint on the symbolic distance measure, once its
+    // formula is there: one step, and the measure's constraint in its place (null when the
+    // conversion did not run).
+    std::shared_ptr<ktDistanceConstraint> ConvertToConstraint(ktDoc& document,
+                                                              const std::shared_ptr<ktDistanceMeasure>& measure) {
+        const int toConstraint = CommandId("EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT");
+        document.SelectItems(ktItemWeakList{measure}, true, true);
+        document.RefreshViews();
+        if (!PumpUntil([&] { return measure->CanConvertToConstraint(); })) {
+            ADD_FAILURE() << "the formula was never evaluated";
+            return nullptr;
+        }
+        UpdateControlsAndMenuOf(toConstraint);
+        EXPECT_TRUE(Item(toConstraint)->IsEnabled());
+        Choose(toConstraint);
+        EXPECT_EQ(Only<ktDistanceMeasure>(document), nullptr);
+        EXPECT_EQ(document.GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Measurement to Constraint"));
+        return Only<ktDistanceConstraint>(document);
+    }
+
     void Click(int x, int y) {
         ktCanvas* canvas = CurrentView()->GetCanvas();
         CurrentView()->RepaintNow();
@@ -469,15 +489,8 @@ TEST_F(CommandStatesTest, ConvertCommandsTurnTheSelectedItemIntoItsOtherForm) {
     Choose(toSymbolic);
     measure = Only<ktDistanceMeasure>(*document);
     ASSERT_NE(measure, nullptr);
-    select(measure);
-    ASSERT_TRUE(PumpUntil([&] { return measure->CanConvertToConstraint(); })) << "the formula was never evaluated";
-    UpdateControlsAndMenuOf(toConstraint);
-    EXPECT_TRUE(Item(toConstraint)->IsEnabled());
-    Choose(toConstraint);
-    EXPECT_EQ(Only<ktDistanceMeasure>(*document), nullptr);
-    const auto constraint = Only<ktDistanceConstraint>(*document);
+    const auto constraint = ConvertToConstraint(*document, measure);
     ASSERT_NE(constraint, nullptr);
-    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Measurement to Constraint"));
     select(constraint);
     UpdateControlsAndMenuOf(toMeasurement);
     EXPECT_TRUE(Item(toMeasurement)->IsEnabled());
@@ -560,15 +573,8 @@ TEST_F(CommandStatesTest, ARefusedCommandNamesTheExistingItemAndTheWayThatWorks)
     EXPECT_EQ(HighlightStatus(constrain),
               wxString::FromUTF8("A and B already have the distance measurement m\u2080: select it and choose Edit > "
                                  "Convert > Measurement to Constraint."));
-    select(measure);
-    ASSERT_TRUE(PumpUntil([&] { return measure->CanConvertToConstraint(); })) << "the formula was never evaluated";
-    UpdateControlsAndMenuOf(toConstraint);
-    EXPECT_TRUE(Item(toConstraint)->IsEnabled());
-    Choose(toConstraint);
-    EXPECT_EQ(Only<ktDistanceMeasure>(*document), nullptr);
-    const auto constraint = Only<ktDistanceConstraint>(*document);
+    const auto constraint = ConvertToConstraint(*document, measure);
     ASSERT_NE(constraint, nullptr);
-    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Measurement to Constraint"));
 
     // Now the pair is constrained: a measurement of it goes through the constraint.
     select(segment);
@@ -578,6 +584,56 @@ TEST_F(CommandStatesTest, ARefusedCommandNamesTheExistingItemAndTheWayThatWorks)
     EXPECT_TRUE(constrained.StartsWith(wxS("A and B already have the distance constraint "))) << constrained;
     EXPECT_TRUE(constrained.EndsWith(wxS(": select it and choose Edit > Convert > Constraint to Measurement.")))
         << constrained;
+}
+
+// A value typed in place after Constrain > Distance that does not read is refused with
+// its fault and the character it is at, the caret waits at the fault, and one key there
+// mends it. A value the validators refuse offers to keep the old value.
+TEST_F(CommandStatesTest, ARefusedTypedValueNamesItsFaultAndPutsTheCaretThere) {
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    DrawSegment();
+    const auto segment = Only<ktLineSegment>(*document);
+    ASSERT_NE(segment, nullptr);
+    document->SelectItems(ktItemWeakList{segment}, true, true);
+    document->MarkSelectionOutOfDate();
+    document->RefreshViews();
+    Choose(CommandId("CONSTRAIN_DISTANCE"));
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    CanvasKey('5');
+    CanvasKey(')');
+    runner->shown.clear();
+    runner->answers = {wxOK};
+    CanvasKey(WXK_RETURN);
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown.back().caption, wxS("Input Error"));
+    EXPECT_EQ(runner->shown.back().message, wxS("The value has an unexpected ')' at character 2."));
+    // Still typing, with the caret between the 5 and the ")": Delete takes the fault away.
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    CurrentView()->RepaintNow();
+    Screenshot("caret-at-fault");
+    CanvasKey(WXK_DELETE);
+    CanvasKey(WXK_RETURN);
+    EXPECT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    const auto constraint = Only<ktDistanceConstraint>(*document);
+    ASSERT_NE(constraint, nullptr);
+    EXPECT_EQ(constraint->GetValueText(), L"5");
+
+    // A negative length reads but is refused; Keep the Old Value ends the edit.
+    document->SelectItems(ktItemWeakList{constraint}, true, true);
+    document->MarkSelectionOutOfDate();
+    document->RefreshViews();
+    CanvasKey('-');
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    CanvasKey('2');
+    runner->shown.clear();
+    runner->answers = {wxCANCEL};
+    CanvasKey(WXK_RETURN);
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown.back().message, wxS("Input must be a positive value."));
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(Only<ktDistanceConstraint>(*document)->GetValueText(), L"5");
 }
 
 TEST_F(CommandStatesTest, ConstrainAndAnnotateCommandsFollowTheSelectionAndRunFromTheMenuBar) {
