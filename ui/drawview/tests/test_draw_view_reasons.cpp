@@ -202,5 +202,29 @@ TEST_F(DrawViewReasons, ACommandRefusedForAnExistingItemNamesItAndWhatToDoWithIt
     }
 }
 
+// Two lines refuse a fifth angle when all four angles between them are taken, and the
+// reason lists the four.
+TEST_F(DrawViewReasons, TwoLinesWithAllFourAnglesTakenListThem) {
+    const ktItemWeakRef a = Point(0.0, 0.0);
+    const ktItemWeakRef b = Point(4.0, 0.0);
+    const ktItemWeakRef c = Point(0.0, 3.0);
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    const ktItemWeakRef ac = document.AddLineSegment(a, c);
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+        ASSERT_FALSE(document
+                         .AddAngleMeasure(dvAngleQuadrant(quadrant % 2 != 0, quadrant / 2 != 0), ab, ac, 1, nullptr,
+                                          nullptr, false)
+                         .expired());
+    Select({ab, ac});
+    const int constrain = CommandId("CONSTRAIN_ANGLE");
+    EXPECT_FALSE(UpdateEnables(view, constrain));
+    EXPECT_EQ(view.GetDisabledReason(constrain),
+              wxString::FromUTF8("Every angle between AB and AC is taken already, by m\u2080, m\u2081, m\u2082 and "
+                                 "m\u2083: select one of them and choose Edit > Convert > To Symbolic, then Edit > "
+                                 "Convert > Measurement to Constraint."));
+    // The bisector needs no free angle.
+    EXPECT_TRUE(UpdateEnables(view, CommandId("CONSTRUCT_ANGLE_BISECTOR")));
+}
+
 }  // namespace test_draw_view_reasons
 }  // namespace qb
