@@ -143,6 +143,14 @@ protected:
         return shown;
     }
 
+    // The button of the command on the tool panel; null when the panel has none.
+    wxAnyButton* PanelButton(const char* panel, int id) const {
+        std::vector<wxAnyButton*> buttons;
+        CollectButtons(frame_->GetToolPanel(wxString::FromUTF8(panel)), buttons);
+        for (wxAnyButton* candidate : buttons)
+            if (candidate->GetId() == id) return candidate;
+        return nullptr;
+    }
     // Edit > Convert > Measurement to Constraint on the symbolic distance measure, once its
     // formula is there: one step, and the measure's constraint in its place (null when the
     // conversion did not run).
@@ -323,11 +331,7 @@ TEST_F(CommandStatesTest, ADisabledCommandSaysWhyInTheStatusLineAndAsItsTip) {
     // Leaving the menu gives the status line back.
     EXPECT_NE(Status(0), reason);
     // The same on the panel button, whose own tip comes back once it is enabled.
-    std::vector<wxAnyButton*> buttons;
-    CollectButtons(frame_->GetToolPanel(wxS("wxID_PANEL_CONSTRUCTIONS_AUI")), buttons);
-    wxAnyButton* button = nullptr;
-    for (wxAnyButton* candidate : buttons)
-        if (candidate->GetId() == midpoint) button = candidate;
+    wxAnyButton* button = PanelButton("wxID_PANEL_CONSTRUCTIONS_AUI", midpoint);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->IsEnabled());
     EXPECT_EQ(button->GetToolTipText(), reason);
@@ -543,11 +547,7 @@ TEST_F(CommandStatesTest, ARefusedCommandNamesTheExistingItemAndTheWayThatWorks)
         "then Edit > Convert > Measurement to Constraint.");
     EXPECT_EQ(HighlightStatus(constrain), numeric);
     // The same on the Constrain panel's button.
-    std::vector<wxAnyButton*> buttons;
-    CollectButtons(frame_->GetToolPanel(wxS("wxID_PANEL_CONSTRAINTS_AUI")), buttons);
-    wxAnyButton* button = nullptr;
-    for (wxAnyButton* candidate : buttons)
-        if (candidate->GetId() == constrain) button = candidate;
+    wxAnyButton* button = PanelButton("wxID_PANEL_CONSTRAINTS_AUI", constrain);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->IsEnabled());
     EXPECT_EQ(button->GetToolTipText(), numeric);
