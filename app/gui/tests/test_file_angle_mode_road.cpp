@@ -10,9 +10,13 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
+#include <string>
+#include <vector>
+
 #include "app/gui/tests/window_road.h"
 #include "doc/file/angle_mode_prescan.h"
 #include "doc/items/angle_mode.h"
+#include "doc/model/results/value_object.h"
 
 namespace qb::gui_test {
 namespace {
@@ -83,6 +87,47 @@ TEST_F(FileAngleModeRoadTest, KeepingTheModeAlwaysIsNotAskedAgain) {
     EXPECT_EQ(runner->angleModeDialogs, 1);
     EXPECT_EQ(GetAngleMode(), kRadiansAngleMode);
     EXPECT_EQ(Manager().GetDocumentCount(), 3u);
+}
+
+// The angle unit is the program's, as the status line shows it, not a figure's: chosen
+// while one figure is current, every open figure shows its angles in it, a tab switch
+// keeps it, File > New starts in it, and the next run starts in it again.
+TEST_F(FileAngleModeRoadTest, TheUnitIsTheProgramsInEveryTabAndInTheNextRun) {
+    const std::string degreeSign = "\u00B0";
+    const std::string pi = "\u03C0";
+    ASSERT_NE(Start(), nullptr);
+    ChooseAngleUnit(wxS("Degrees"));
+    ktDoc* first = CurrentView()->GetDoc();
+    ASSERT_NE(first, nullptr);
+    // A quarter turn in the first figure, its angle given in radians.
+    const std::vector<ktItemWeakRef> corners = AddTriangleAboutOrigin(*first);
+    const ktItemWeakRef rotation = first->AddRotation({corners[1]}, corners[0], ktValuePtr(std::wstring(L"pi/2")));
+    ASSERT_FALSE(rotation.expired());
+    EXPECT_EQ(DrawnText(rotation), "90" + degreeSign);
+
+    Choose("wxID_NEW");
+    ASSERT_EQ(Manager().GetDocumentCount(), 2u);
+    ASSERT_NE(CurrentView()->GetDoc(), first);
+    EXPECT_EQ(g_mainFrame->GetAngleChoice()->GetSelection(), 0) << "a new figure starts in the program's unit";
+    ChooseAngleUnit(wxS("Radians"));
+    EXPECT_EQ(GetAngleMode(), kRadiansAngleMode);
+
+    g_mainFrame->GetNotebook()->SetSelection(0);
+    PumpFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(CurrentView()->GetDoc(), first);
+    EXPECT_EQ(GetAngleMode(), kRadiansAngleMode) << "the figure has no unit of its own";
+    EXPECT_EQ(g_mainFrame->GetAngleChoice()->GetSelection(), 1) << "the status line keeps showing it";
+    const std::string inRadians = DrawnText(rotation);
+    EXPECT_NE(inRadians.find(pi), std::string::npos) << inRadians;
+    EXPECT_EQ(inRadians.find(degreeSign), std::string::npos) << inRadians;
+
+    // The next run: the program's own unit comes back from its configuration, whatever
+    // the unit in memory was before the start.
+    Stop();
+    SetAngleModeDefault(kDegreesAngleMode);
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(GetAngleMode(), kRadiansAngleMode);
+    EXPECT_EQ(g_mainFrame->GetAngleChoice()->GetSelection(), 1);
 }
 
 }  // namespace
