@@ -10,12 +10,14 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/gui/tests/window_road.h"
 #include "doc/file/angle_mode_prescan.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/line_items.h"
 #include "doc/model/results/value_object.h"
 
 namespace qb::gui_test {
@@ -128,6 +130,49 @@ TEST_F(FileAngleModeRoadTest, TheUnitIsTheProgramsInEveryTabAndInTheNextRun) {
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(GetAngleMode(), kRadiansAngleMode);
     EXPECT_EQ(g_mainFrame->GetAngleChoice()->GetSelection(), 1);
+}
+
+// A line's direction typed in place after Constrain > Direction is an angle in the status
+// line's unit: the editor shows the degree sign after the typed 30, and the line turns to
+// 30 degrees. Its slope, typed after Constrain > Slope, is a plain ratio without a unit.
+TEST_F(FileAngleModeRoadTest, ADirectionTypedInPlaceIsAnAngleInTheStatusLinesUnitAndASlopeHasNone) {
+    const struct {
+        const char* command;
+        std::wstring typed;
+        std::string shownWhileTyped;
+        double slope;  // of the segment afterwards
+    } cases[] = {
+        {"CONSTRAIN_DIRECTION", L"30", "30\u00B0", std::tan(M_PI / 6)},
+        {"CONSTRAIN_SLOPE", L"2", "2", 2.0},
+    };
+    ASSERT_NE(Start(), nullptr);
+    ChooseAngleUnit(wxS("Degrees"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Choose("wxID_NEW");
+        ktDoc& document = *CurrentView()->GetDoc();
+        Choose("DRAW_LINE_SEGMENT_MODE");
+        Click(wxPoint(200, 320));
+        Click(wxPoint(360, 300));
+        Choose("EDIT_SELECT_MODE");
+        Click(wxPoint(280, 310));
+        ASSERT_EQ(document.GetSelectedItems().size(), 1u);
+        Choose(c.command);
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+        Type(c.typed);
+        CurrentView()->RepaintNow();
+        EXPECT_EQ(DrawnText(), c.shownWhileTyped);
+        Key(WXK_RETURN);
+        PumpFor(std::chrono::milliseconds(100));
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+        const auto segments = AllOf<ktLineSegment>(document);
+        ASSERT_EQ(segments.size(), 1u);
+        s_point start;
+        s_point end;
+        ASSERT_TRUE(segments.front()->GetStartPosition(start) && segments.front()->GetEndPosition(end));
+        EXPECT_NEAR(((end.y - start.y) / (end.x - start.x)).GetValue(), c.slope, 1e-9);
+        SaveCanvasPicture("angle-unit-road", CurrentTestName() + "-" + c.command);
+    }
 }
 
 }  // namespace
