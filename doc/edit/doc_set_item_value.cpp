@@ -59,8 +59,14 @@ public:
     void VisitCoordinateConstraint(ktCoordinateConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetCoordinateConstraintValue(self, value, updateViews_); });
     }
-    void VisitDirectionConstraint(ktDirectionConstraint& /*item*/, const ktItemWeakRef& self) override {
-        Take([&](const SymExpression& value) { document_->SetDirectionConstraintValue(self, value, updateViews_); });
+    // A direction given as an angle is typed in the document's angle mode, as an angle
+    // constraint's value is, and reaches the engine in radians: read as a plain number, 30
+    // typed in degrees turned the line by 30 radians. A slope is a plain ratio.
+    void VisitDirectionConstraint(ktDirectionConstraint& item, const ktItemWeakRef& self) override {
+        if (document_ == nullptr) return;
+        value_.SetAngleFlag(item.GetDirectionType() == ktDirection::kDirectionType);
+        document_->SetDirectionConstraintValue(self, value_.GetExpression(ktValueObject::kRadianForm), updateViews_);
+        taken_ = true;
     }
     void VisitEquationConstraint(ktEquationConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetEquationConstraintValue(self, value, updateViews_); });

@@ -1,8 +1,11 @@
 #pragma once
 
 // The document-wide angle mode: whether angles are shown, typed, measured and written in
-// radians (0) or degrees (1). It lives as the Angle.Mode default of the Math display kind,
-// so it is kept in the configuration with the other display defaults.
+// radians (0) or degrees (1). It is one mode for the whole program, not a mode of each
+// document: every open document follows it, the status line chooses it, and it is kept
+// between runs. It lives as the Angle.Mode default of the Math display kind, so it is kept
+// in the configuration with the other display defaults. A file records the mode it was
+// saved in only so that opening it in the other mode can ask which to use.
 
 #include <string>
 

@@ -166,6 +166,56 @@ TEST_F(TransformRoadTest, RotationAboutACentrePlacedOnTheSpotByATypedAngle) {
     Picture("2-end-dragged");
 }
 
+// The angle unit is the program's, chosen in the status line: a rotation's angle typed as
+// 90 in a new figure turns by a quarter turn in degrees and by 90 radians in radians, and
+// the typed value shows which: "90°" while it is typed and in the rotation's label in
+// degrees, the plain number in radians (a radian value has no mark). Switching the unit
+// shows the same turn in the other unit; the turn itself stays.
+TEST_F(TransformRoadTest, ARotationTypedInPlaceIsReadAndShownInTheStatusLinesUnit) {
+    const std::string degreeSign = "\u00B0";
+    const std::string pi = "\u03C0";
+    const struct {
+        const char* unit;
+        const char* other;
+        double turn;              // the engine's angle for a typed 90, radians
+        std::string label;        // the rotation's label
+        std::string otherLabel;   // a part of the label in the other unit
+    } cases[] = {
+        {"Degrees", "Radians", M_PI / 2, "90" + degreeSign, pi},
+        {"Radians", "Degrees", 90.0, "90", "16200" + pi + degreeSign},  // 16200/π
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        ChooseAngleUnit(c.unit);
+        Choose("wxID_NEW");
+        document = CurrentView()->GetDoc();
+        ASSERT_TRUE(document->GetItemSet()->DrawOrder().Items().empty()) << "a new figure";
+        DrawAndSelectSegment();
+        Choose("CONSTRUCT_ROTATION");
+        Click(wxPoint(200, 300));
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+        Type(L"90");
+        CurrentView()->RepaintNow();
+        EXPECT_EQ(DrawnText(), c.label) << "the value shows its unit while it is typed";
+        Picture((std::string("1-typed-in-") + c.unit).c_str());
+        Key(WXK_RETURN);
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+
+        const auto rotation = AllOf<ktRotation>(*document).front();
+        const auto* engine = dynamic_cast<const gcentral_transform*>(rotation->GetEngineObject().get());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_NEAR(engine->parameter().GetValue(), c.turn, 1e-9);
+        EXPECT_EQ(DrawnText(rotation), c.label);
+        Picture((std::string("2-rotated-in-") + c.unit).c_str());
+
+        ChooseAngleUnit(c.other);
+        const std::string other = DrawnText(rotation);
+        EXPECT_NE(other.find(c.otherLabel), std::string::npos) << other;
+        EXPECT_EQ(other.find(degreeSign) != std::string::npos, std::string(c.other) == "Degrees") << other;
+        EXPECT_NEAR(engine->parameter().GetValue(), c.turn, 1e-9) << "the turn stays";
+    }
+}
+
 TEST_F(TransformRoadTest, DilationAboutACentrePlacedOnTheSpotByATypedFactor) {
     DrawAndSelectSegment();
     Choose("CONSTRUCT_DILATION");

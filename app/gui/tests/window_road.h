@@ -22,8 +22,12 @@
 #include "app/gui/tests/program_fixture.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/recording_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_mode.h"
+#include "ui/views/item_image.h"
 
 namespace qb::gui_test {
 
@@ -172,6 +176,25 @@ protected:
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
     }
+    // The texts the current view writes when it draws the item (or, without one, the open
+    // in-place editor), joined in drawing order: "90°" for a rotation's value in degrees.
+    std::string DrawnText(const ktItemWeakRef& item = ktItemWeakRef()) {
+        RecordingDC target;
+        dvDC dc(&target);
+        ktDrawView* view = CurrentView();
+        if (!item.expired()) {
+            if (ktItemImage* image = view->GetItemImage(item)) image->Draw(&dc, view->GetTransform(), item);
+        } else if (const ktDrawView::ModePtr mode = view->GetMode()) {
+            mode->DrawFeedback(dc, view->GetTransform());
+        }
+        std::string text;
+        for (const std::string& line : target.GetLog()) {
+            if (line.rfind("text \"", 0) != 0) continue;
+            text += line.substr(6, line.find('"', 6) - 6);
+        }
+        return text;
+    }
+
     static std::string CurrentTestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,9 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/transforms.h"
+#include "doc/items/values/angle_constraint.h"
+#include "doc/model/item_set.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -58,6 +63,13 @@ protected:
         bool keepExpressions = true;
         EXPECT_TRUE(io.PreScanAngleMode(document, path, true, keepExpressions));
         return keepExpressions;
+    }
+    // The text of a file saved in plain XML.
+    static wxString PlainText(const wxString& path) {
+        wxString content;
+        wxFFile file(path, wxS("rb"));
+        EXPECT_TRUE(file.ReadAll(&content, wxMBConvUTF16LE()));
+        return content;
     }
     void Remember(bool change, bool dontAsk) {
         wxConfigBase::Get()->Write(wxS("/Settings/ResolveFileAngleModeDialog.DefaultChangeToFileAngleMode"), change);
@@ -178,6 +190,61 @@ TEST_F(AngleModePreScanTest, OnlyTheMathKindsExactModeCounts) {
         EXPECT_TRUE(keep) << c.name;
         EXPECT_TRUE(asked.empty()) << c.name;
     }
+}
+
+// The angle mode is the program's: a figure has none of its own. Its file records the mode
+// it was saved in (only for the question on opening), and a typed angle is stored so that
+// it keeps its size in either mode: 90 typed in degrees is a quarter turn when a program in
+// radians reads the file, and reading the file leaves that program in radians.
+TEST_F(AngleModePreScanTest, TheModeIsTheProgramsAndATypedAngleKeepsItsSizeInEitherMode) {
+    const auto quarterTurns = [](ktDoc& document) {
+        std::vector<double> turns;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+            ktValuePtr value;
+            if (const auto angle = std::dynamic_pointer_cast<ktAngleConstraint>(item)) value = angle->GetValue();
+            if (const auto rotation = std::dynamic_pointer_cast<ktRotation>(item)) value = rotation->GetValue();
+            if (value.HasExpression())
+                turns.push_back(value.GetExpression(ktValueObject::kRadianForm).AsScalar().Value().GetValue() /
+                                (M_PI / 2));
+        }
+        return turns;
+    };
+    SetAngleModeDefault(kDegreesAngleMode);
+    const wxString path = folder.PathOf("typed.xml");
+    {
+        ktDoc document;
+        const auto point = [&document](double x, double y) {
+            return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+        };
+        const ktItemWeakRef o = point(0, 0);
+        const ktItemWeakRef a = point(3, 0);
+        const ktItemWeakRef oa = document.AddLineSegment(o, a);
+        const ktItemWeakRef ob = document.AddLineSegment(o, point(1, 2));
+        // As the in-place editor builds a typed angle in degrees: the number as the degree form.
+        const auto typed = [] { return ktValuePtr(std::wstring(L"90"), ktValueObject::kDegreeForm); };
+        ASSERT_TRUE(document.AddAngleConstraint(dvAngleQuadrant(true, true), oa, ob, typed()).lock());
+        ASSERT_TRUE(document.AddRotation({a}, o, typed()).lock());
+        EXPECT_EQ(quarterTurns(document), std::vector<double>({1.0, 1.0}));
+        ktDocFileIO::SetPlainSaveAllowed(true);
+        EXPECT_TRUE(document.OnSaveDocument(path));
+        ktDocFileIO::SetPlainSaveAllowed(false);
+    }
+    EXPECT_NE(PlainText(path).Find(wxS("angle_mode=\"degrees\"")), wxNOT_FOUND);
+
+    SetAngleModeDefault(kRadiansAngleMode);
+    ktDoc read;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.LoadDocument(read, path, false));
+    EXPECT_EQ(GetAngleMode(), kRadiansAngleMode) << "only the question on opening may change the mode";
+    const std::vector<double> turns = quarterTurns(read);
+    ASSERT_EQ(turns.size(), 2u);
+    for (const double turn : turns) EXPECT_NEAR(turn, 1.0, 1e-12);
+
+    // Saved by the program in radians, the same figure records radians.
+    ktDocFileIO::SetPlainSaveAllowed(true);
+    EXPECT_TRUE(read.OnSaveDocument(path));
+    ktDocFileIO::SetPlainSaveAllowed(false);
+    EXPECT_NE(PlainText(path).Find(wxS("angle_mode=\"radians\"")), wxNOT_FOUND);
 }
 
 }  // namespace test_angle_mode_prescan

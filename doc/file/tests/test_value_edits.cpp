@@ -179,6 +179,19 @@ TEST_F(ValueEdits, TypedTextsSetValuesInTheAngleModeAndRenameWhatALabelNames) {
     SetAngleModeDefault(kRadiansAngleMode);
     EXPECT_NEAR(AngleAtA(), kPi / 3, 1e-9);
 
+    // So is a direction: 30 typed in degrees turns AB to 30 degrees, not 30 radians.
+    ASSERT_FALSE(
+        document.AddDirectionConstraint(SegmentOf(L"A", L"B"), ktDirection::kDirectionType, Value(L"0")).expired());
+    const auto direction = [&] { return ktItemWeakRef(AllOf<ktDirectionConstraint>(document).front()); };
+    SetAngleModeDefault(kDegreesAngleMode);
+    Step(wxS("Set Direction Constraint Value"),
+         [&] { EXPECT_TRUE(document.SetItemText(direction(), wxS("30"), false)); });
+    SetAngleModeDefault(kRadiansAngleMode);
+    const s_vector ab = ktItemLock<ktPoint>(PointNamed(L"B"))->GetPositionOrOrigin() -
+                        ktItemLock<ktPoint>(PointNamed(L"A"))->GetPositionOrOrigin();
+    EXPECT_NEAR(std::remainder(std::atan2(ab.y.GetValue(), ab.x.GetValue()) - kPi / 6, kPi), 0.0, 1e-9);
+    EXPECT_EQ(ktItemLock<ktDirectionConstraint>(direction())->GetDirectionType(), ktDirection::kDirectionType);
+
     // A label's text is the new name of its point.
     const auto labels = AllOf<ktLabel>(document);
     ktItemWeakRef labelOfB;

@@ -181,8 +181,24 @@ bool ktDrawView::EditMode::LayoutAndDraw(dvDC& dc, const ViewTransform& transfor
         if (brush.IsOk()) dc.SetBrush(brush);
     }
     DrawMathBox(dc, display, *editor_, style);
+    DrawValueUnit(dc, style);
     if (view_) view_->SetCanvasFocus();
     return true;
+}
+
+void ktDrawView::EditMode::DrawValueUnit(dvDC& dc, const dvMathStyle& style) const {
+    const std::wstring unit = GetValueUnit();
+    wxDC* device = dc.GetDC();
+    if (unit.empty() || !editor_ || !device) return;
+    // Grey, as it is no part of the text: the caret never goes past it and it is not typed.
+    const wxRect formula = editor_->GetBoundingRect();
+    const wxFont& font = style.GetFont();
+    wxCoord width = 0;
+    wxCoord height = 0;
+    device->GetTextExtent(unit, &width, &height, nullptr, nullptr, &font);
+    dc.SetFont(font);
+    dc.SetTextForeground(wxColour(128, 128, 128));
+    dc.DrawText(unit, formula.GetRight() + 1, formula.y + (formula.height - height) / 2);
 }
 
 // Keys come before repaints in the toolkit's queue: a value typed quickly and ended with

@@ -10,6 +10,7 @@
 // made when the edit opened on a new item.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -77,6 +78,9 @@ public:
     // to keep the old value.
     virtual bool ShowInputError(const wxString& reason = wxString());
     virtual bool ParenthesiseSuperscriptBase() { return true; }
+    // The unit the typed value is read in, drawn after the formula so that the user sees
+    // it while typing ("90" shows as "90°" in degrees); empty for a value without a unit.
+    virtual std::wstring GetValueUnit() const { return std::wstring(); }
 
     // Queues the command for the next drawing and asks for one.
     void Enqueue(const EditCommand& command);
@@ -132,6 +136,8 @@ protected:
 
 private:
     void RunPending(FormulaEditor& model, const wxRect& formula);
+    // GetValueUnit in grey, right after the formula, inside the box's right margin.
+    void DrawValueUnit(dvDC& dc, const dvMathStyle& style) const;
     void SelectEverything(FormulaEditor& model);
     void ShowContextMenu(const wxPoint& at);
 };

@@ -4,6 +4,7 @@
 #include <wx/regex.h>
 
 #include "doc/items/angle_mode.h"
+#include "doc/items/values/direction.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/value_object.h"
 #include "engine/expr/hb_name.h"
@@ -93,6 +94,14 @@ bool ktDrawView::EditSymbolicMode::Commit(bool showErrors) {
     }
     if (startFlag_) KeepStep();
     return result;
+}
+
+std::wstring ktDrawView::EditSymbolicMode::GetValueUnit() const {
+    if (!request_ || !request_->GetAngleValueFlag()) return std::wstring();
+    // A direction given as a slope is a plain ratio, though its requests carry the flag.
+    const ktItemLock<ktDirectionConstraint> direction(request_->GetItem());
+    if (direction && direction->GetDirectionType() == ktDirection::kSlopeType) return std::wstring();
+    return AngleModeUnit(GetAngleMode());
 }
 
 bool ktDrawView::EditSymbolicMode::OnCopy() {

@@ -22,6 +22,9 @@ public:
     int GetModeId() override { return kEditSymbolicModeId; }
     wxCursor GetCursor() override;
     bool Commit(bool showErrors) override;
+    // An angle is typed in the program's angle mode: its unit ("°" in degrees; radians, a
+    // plain number, have none).
+    std::wstring GetValueUnit() const override;
     // The family exchanges expressions, MathML and typeset notation with the clipboard.
     bool OnCopy() override;
     bool OnPaste() override;
