@@ -256,4 +256,34 @@ bool AngleOffsetForPoint(const ktLine& a, const ktLine& b, const dvAngleQuadrant
     return true;
 }
 
+bool ktPickedArms::Allows(const dvAngleQuadrant& quadrant) const {
+    const bool firstAgrees = first == 0 || (first > 0) == quadrant.GetFirstFlag();
+    const bool secondAgrees = second == 0 || (second > 0) == quadrant.GetSecondFlag();
+    return firstAgrees && secondAgrees;
+}
+
+namespace {
+int PickedArm(const ktLine& line, const s_point& vertex) {
+    if (!line.IsAnchorSet()) return 0;
+    bool along = false;
+    bool against = false;
+    LineExtentFromVertex(line, vertex, along, against);
+    if (along != against) return along ? 1 : -1;
+    const s_vector direction = line.GetDirection();
+    const HBReal length = direction.Length();
+    if (IsNearlyZero(length)) return 0;
+    const HBReal offset = Dot(line.GetAnchor() - vertex, direction) / length;
+    if (HBReal::Abs(offset) <= HBReal(1e-8)) return 0;
+    return offset > HBReal(0) ? 1 : -1;
+}
+}  // namespace
+
+bool GetPickedArms(const ktLine& a, const ktLine& b, ktPickedArms& arms) {
+    s_point vertex;
+    if (!a.GetIntersection(b, vertex)) return false;
+    arms.first = PickedArm(a, vertex);
+    arms.second = PickedArm(b, vertex);
+    return true;
+}
+
 }  // namespace qb
