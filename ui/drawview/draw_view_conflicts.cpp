@@ -2,7 +2,8 @@
 // keeps itself open in the document's failure report until the view settles it through
 // the conflict dialog, at the next idle event or when a value edit ends for a save or close.
 // Variable values and typed constraint values the figure refused are told at the next idle
-// event as well.
+// event as well, never while the conflict dialog is open; a refused value typed for the
+// conflicting constraint itself is told by the dialog.
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -22,6 +23,19 @@ bool IsValueEditModeId(int modeId) {
            modeId == ktDrawView::kEditSymbolicModeId || modeId == ktDrawView::kEditAnnotationModeId;
 }
 
+// Sets a flag for its lifetime and puts back what it held, however the scope is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = previous_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
 }  // namespace
 
 bool ktDrawView::EndValueEditing() {
@@ -37,15 +51,22 @@ void ktDrawView::ResolveConstraintConflict(std::shared_ptr<ktDoc::ConstraintRepo
     ktDoc* doc = GetDoc();
     if (!doc || !report) return;
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    // The value typed for the new constraint was refused because the figure cannot take
+    // the constraint at all: one question tells both, instead of a message box that would
+    // open over the dialog (or after it) to say half of it again.
+    const bool valueRefused = doc->HasRefusedConstraintValue();
+    if (valueRefused) doc->TakeRefusedConstraintValueText();
     // The dialog holds the only reference to the report: the step closes inside Run,
     // before the variables panel hears of the change.
     ktResolveConstraintConflictDrawerDialog dialog(parent, GetMainFrame(), doc, std::move(report));
+    dialog.SetValueRefused(valueRefused);
+    const FlagScope resolving(resolvingConflict_);
     dialog.Run();
 }
 
 void ktDrawView::TellRefusedVariableValues() {
     ktDoc* doc = GetDoc();
-    if (!doc || !doc->HasRefusedVariableValues()) return;
+    if (resolvingConflict_ || !doc || !doc->HasRefusedVariableValues()) return;
     const wxString message = ktDoc::RefusedVariableValuesText(doc->TakeRefusedVariableValues());
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     ktDialogRunner::Get().ShowMessage(parent, message, _("Variable Value"), wxOK | wxICON_INFORMATION);
@@ -53,7 +74,7 @@ void ktDrawView::TellRefusedVariableValues() {
 
 void ktDrawView::TellRefusedConstraintValue() {
     ktDoc* doc = GetDoc();
-    if (!doc || !doc->HasRefusedConstraintValue()) return;
+    if (resolvingConflict_ || !doc || !doc->HasRefusedConstraintValue()) return;
     const wxString message = doc->TakeRefusedConstraintValueText();
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     ktDialogRunner::Get().ShowMessage(parent, message, _("Constraint Value"), wxOK | wxICON_INFORMATION);

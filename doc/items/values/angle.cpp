@@ -210,8 +210,21 @@ bool ktAngle::GetAngleValue(HBReal& value) const {
 }
 
 namespace {
-// Which ways a line item runs from the vertex: along its direction, against it.
+// Which ways a line item runs from the vertex: along its direction, against it. Both ends
+// known, each is looked at where it lies: a solve may leave a segment's line facing from its
+// end to its start, and the order of the ends then says nothing of the way it runs.
 void LineExtentFromVertex(const ktLine& line, const s_point& vertex, bool& alongDirection, bool& againstDirection) {
+    s_point start;
+    s_point end;
+    const s_vector direction = line.GetDirection();
+    const HBReal length = direction.Length();
+    if (line.GetStartPosition(start) && line.GetEndPosition(end) && !IsNearlyZero(length)) {
+        const HBReal toStart = Dot(start - vertex, direction) / length;
+        const HBReal toEnd = Dot(end - vertex, direction) / length;
+        alongDirection = toStart > HBReal(1e-8) || toEnd > HBReal(1e-8);
+        againstDirection = toStart < HBReal(-1e-8) || toEnd < HBReal(-1e-8);
+        return;
+    }
     switch (line.ClassifyPoint(vertex, HBReal(1e-8))) {
         case ktLine::kBetween:
             alongDirection = againstDirection = true;

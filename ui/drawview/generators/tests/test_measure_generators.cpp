@@ -26,6 +26,7 @@
 #include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "engine/graph/gbasic_geomobj.h"
 #include "engine/numeric/math_constants.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view_mode.h"
@@ -293,6 +294,14 @@ public:
         document.SelectItems(caFirst ? ktItemWeakList{ca, ab} : ktItemWeakList{ab, ca}, true, true);
         document.MarkSelectionOutOfDate();
     }
+    // Turns CA's line to face from A to C, against the order of its ends, as a solve may
+    // leave a segment's line.
+    void FaceCAFromA() {
+        auto* line = dynamic_cast<gbasic_geomobj*>(document.GetEngineObject(ca).get());
+        ASSERT_NE(line, nullptr);
+        const s_line now = line->as_line();
+        line->set_line_value(s_line(now.n.Negated(), HBReal::Negate(now.c)));
+    }
     // The angle between the rays from A the clicks at t lie on, as the two lines stand now
     // (a line the solve turned keeps the side of the click; a side is its own ray).
     double ClickedAngle(double tAB, double tCA) const {
@@ -327,6 +336,7 @@ struct PickCase {
     bool lines;
     double tAB, tCA;
     bool caFirst;
+    bool caFacingFromA = false;
 };
 
 // Acute (C at (1, 3): 71.6 degrees at A) and obtuse (C at (-2, 2): 135 degrees) angles;
@@ -345,12 +355,15 @@ const PickCase kPickCases[] = {
     {"obtuse lines, both arms clicked, CA first", -2, 2, true, 0.5, 0.5, true},
     {"obtuse lines, the far side of AB", -2, 2, true, -0.5, 0.5, false},
     {"obtuse lines, the far side of CA", -2, 2, true, 0.5, -0.5, false},
+    {"acute sides near A, CA's line facing from A", 1, 3, false, 0.1, 0.1, false, true},
+    {"obtuse sides near A, CA's line facing from A, CA first", -2, 2, false, 0.1, 0.2, true, true},
 };
 
 TEST(AngleGeneratorPicks, TheMeasuredAngleIsTheOneBetweenTheClickedArms) {
     for (const PickCase& c : kPickCases) {
         SCOPED_TRACE(c.name);
         PickedAngleFigure figure(c.cx, c.cy, c.lines);
+        if (c.caFacingFromA) figure.FaceCAFromA();
         figure.Pick(c.tAB, c.tCA, c.caFirst);
         // The press that selected the second side is the last one, wherever it points.
         figure.document.SetPointerPosition(s_point(HBReal(-5.0), HBReal(-5.0)));
@@ -365,6 +378,9 @@ TEST(AngleGeneratorPicks, TheMeasuredAngleIsTheOneBetweenTheClickedArms) {
 
 TEST(AngleGeneratorPicks, TheConstrainedAngleIsTheOneBetweenTheClickedArms) {
     for (const PickCase& c : kPickCases) {
+        // The solve that adds the constraint turns the lines to face along their segments
+        // again.
+        if (c.caFacingFromA) continue;
         SCOPED_TRACE(c.name);
         PickedAngleFigure figure(c.cx, c.cy, c.lines);
         figure.Pick(c.tAB, c.tCA, c.caFirst);
