@@ -276,18 +276,23 @@ bool ktPickedArms::Allows(const dvAngleQuadrant& quadrant) const {
 }
 
 namespace {
+// The arm of one line item its anchor picked, as GetPickedArms tells it.
 int PickedArm(const ktLine& line, const s_point& vertex) {
     if (!line.IsAnchorSet()) return 0;
-    bool along = false;
-    bool against = false;
-    LineExtentFromVertex(line, vertex, along, against);
-    if (along != against) return along ? 1 : -1;
+    bool reachesAlong = false;
+    bool reachesAgainst = false;
+    LineExtentFromVertex(line, vertex, reachesAlong, reachesAgainst);
+    if (reachesAlong != reachesAgainst) return reachesAlong ? 1 : -1;
     const s_vector direction = line.GetDirection();
     const HBReal length = direction.Length();
     if (IsNearlyZero(length)) return 0;
-    const HBReal offset = Dot(line.GetAnchor() - vertex, direction) / length;
-    if (HBReal::Abs(offset) <= HBReal(1e-8)) return 0;
-    return offset > HBReal(0) ? 1 : -1;
+    const s_vector fromVertex = line.GetAnchor() - vertex;
+    const HBReal along = Dot(fromVertex, direction) / length;
+    const HBReal across = (fromVertex.x * direction.y - fromVertex.y * direction.x) / length;
+    // A click lands on the line, within a few pixels of it; a point further off than
+    // along (the centre of a rectangle dragged over the figure) names no arm.
+    if (HBReal::Abs(along) <= HBReal(1e-8) || HBReal::Abs(across) >= HBReal::Abs(along)) return 0;
+    return along > HBReal(0) ? 1 : -1;
 }
 }  // namespace
 

@@ -135,8 +135,9 @@ struct ktPickedArms {
 // Which arm of each line item the user picked. Only an item that was picked (its anchor
 // is set) tells: a segment reaching out from the vertex one way only was picked on that
 // way, whatever the tolerance of the click let it land beyond the vertex; any other item
-// was picked on the side of the vertex where its anchor lies. An anchor at the vertex
-// tells nothing. False when the lines do not meet.
+// was picked on the side of the vertex where its anchor lies. An anchor at the vertex, or
+// further from the line than along it (not a click on the line), tells nothing. False when
+// the lines do not meet.
 bool GetPickedArms(const ktLine& a, const ktLine& b, ktPickedArms& arms);
 
 }  // namespace qb

@@ -423,6 +423,11 @@ TEST(AngleGeneratorPicks, WithoutClicksTheLastPressChoosesAndAClickedQuadrantTak
     EXPECT_EQ(arms.first, ktItemLock<ktLine>(figure.ab)->GetDirection().x > HBReal(0) ? 1 : -1);
     EXPECT_EQ(arms.second, 0);
     EXPECT_TRUE(arms.Allows(chosen));
+    // A rectangle dragged over the figure anchors both lines at its centre, off both: no
+    // arm is known, and the last press chooses as without clicks.
+    ktItemLock<ktItem>(figure.ab)->SetAnchorPoint(s_point(HBReal(-1.0), HBReal(-1.0)));
+    ktItemLock<ktItem>(figure.ca)->SetAnchorPoint(s_point(HBReal(-1.0), HBReal(-1.0)));
+    EXPECT_FALSE(PickedArmsOf(figure.ab, figure.ca).IsKnown());
     DestroyDefaultDisplayProperties();
 }
 
