@@ -41,6 +41,7 @@
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
 #include <wx/pen.h>
+#include <wx/recguard.h>
 #include <wx/weakref.h>
 
 #include "doc/items/display/display_properties.h"
@@ -1209,9 +1210,9 @@ private:
     bool gridDirty_ = true;
     bool tempDragActive_ = false;
     bool envelopesHiddenForDrag_ = false;
-    // Set while the conflict dialog is open: the idle events of its modal loop tell no
-    // refused values over it.
-    bool resolvingConflict_ = false;
+    // Counts the conflict dialogs open: the idle events of their modal loops tell no
+    // refused values over them.
+    wxRecursionGuardFlag conflictDialogsOpen_ = 0;
     // Wheel rotation not yet used up by whole zoom steps.
     int wheelRotation_ = 0;
     // Where the scroll bars' position 0 lies; set with the scroll bars from the page.

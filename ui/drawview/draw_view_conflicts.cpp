@@ -7,6 +7,7 @@
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/recguard.h>
 #include <wx/toplevel.h>
 
 #include "ui/drawview/canvas.h"
@@ -22,19 +23,6 @@ bool IsValueEditModeId(int modeId) {
     return modeId == ktDrawView::kEditExpressionModeId || modeId == ktDrawView::kEditLabelModeId ||
            modeId == ktDrawView::kEditSymbolicModeId || modeId == ktDrawView::kEditAnnotationModeId;
 }
-
-// Sets a flag for its lifetime and puts back what it held, however the scope is left.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = previous_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 }  // namespace
 
@@ -60,13 +48,13 @@ void ktDrawView::ResolveConstraintConflict(std::shared_ptr<ktDoc::ConstraintRepo
     // before the variables panel hears of the change.
     ktResolveConstraintConflictDrawerDialog dialog(parent, GetMainFrame(), doc, std::move(report));
     dialog.SetValueRefused(valueRefused);
-    const FlagScope resolving(resolvingConflict_);
+    const wxRecursionGuard resolving(conflictDialogsOpen_);
     dialog.Run();
 }
 
 void ktDrawView::TellRefusedVariableValues() {
     ktDoc* doc = GetDoc();
-    if (resolvingConflict_ || !doc || !doc->HasRefusedVariableValues()) return;
+    if (conflictDialogsOpen_ != 0 || !doc || !doc->HasRefusedVariableValues()) return;
     const wxString message = ktDoc::RefusedVariableValuesText(doc->TakeRefusedVariableValues());
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     ktDialogRunner::Get().ShowMessage(parent, message, _("Variable Value"), wxOK | wxICON_INFORMATION);
@@ -74,7 +62,7 @@ void ktDrawView::TellRefusedVariableValues() {
 
 void ktDrawView::TellRefusedConstraintValue() {
     ktDoc* doc = GetDoc();
-    if (resolvingConflict_ || !doc || !doc->HasRefusedConstraintValue()) return;
+    if (conflictDialogsOpen_ != 0 || !doc || !doc->HasRefusedConstraintValue()) return;
     const wxString message = doc->TakeRefusedConstraintValueText();
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     ktDialogRunner::Get().ShowMessage(parent, message, _("Constraint Value"), wxOK | wxICON_INFORMATION);

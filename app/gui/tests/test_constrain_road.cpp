@@ -36,10 +36,8 @@ class ConstrainRoadTest : public gui_test::WindowRoadFixture {
 protected:
     void SetUp() override {
         WindowRoadFixture::SetUp();
-        ASSERT_NE(Start(), nullptr);
-        ASSERT_NE(CurrentView(), nullptr) << "the program starts with one empty document";
-        document = CurrentView()->GetDoc();
-        ASSERT_NE(document, nullptr);
+        document = StartWithEmptyDocument();
+        ASSERT_NE(document, nullptr) << "the program starts with one empty document";
     }
 
     // The corners A, B, C where they stand now, in the order they were made.
@@ -115,10 +113,7 @@ TEST_F(ConstrainRoadTest, TwoSidesClickedNearTheirCornerMeanTheAngleInsideTheTri
     // the figure's solves turn its lines as they go.
     const auto constrainSide = [&](int from, int to, const wchar_t* value) {
         ClickSide(from, to, 0.5, false);
-        Choose("CONSTRAIN_DISTANCE");
-        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
-        Type(value);
-        Key(WXK_RETURN);
+        ChooseAndType("CONSTRAIN_DISTANCE", value);
     };
     constrainSide(0, 1, L"3");
     constrainSide(1, 2, L"4");
@@ -149,10 +144,7 @@ TEST_F(ConstrainRoadTest, TwoSidesClickedNearTheirCornerMeanTheAngleInsideTheTri
     ClickSide(0, 1, 0.12, false);
     ClickSide(0, 2, 0.12, true);
     ASSERT_EQ(document->GetSelectedItems().size(), 2u);
-    Choose("CONSTRAIN_ANGLE");
-    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << "the new value opens for typing";
-    Type(L"60");
-    Key(WXK_RETURN);
+    ChooseAndType("CONSTRAIN_ANGLE", L"60");
     ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
     const auto angles = AllOf<ktAngleConstraint>(*document);
     ASSERT_EQ(angles.size(), 1u);
@@ -191,10 +183,7 @@ TEST_F(ConstrainRoadTest, AConstraintTheFigureCannotTakeAsksOnceWithBothFactsInO
     Click(OnScreen(before[1]));
     ClickSide(2, 0, 0.5, true);
     ASSERT_EQ(document->GetSelectedItems().size(), 2u) << "B and CA";
-    Choose("CONSTRAIN_DISTANCE");
-    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
-    Type(L"3");
-    Key(WXK_RETURN);
+    ChooseAndType("CONSTRAIN_DISTANCE", L"3");
     ASSERT_TRUE(PumpUntil([&] { return runner->conflictAnswers.empty(); }, std::chrono::seconds(5)))
         << "the conflict dialog opens";
     PumpFor(std::chrono::milliseconds(200));
