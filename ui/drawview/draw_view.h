@@ -41,6 +41,7 @@
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
 #include <wx/pen.h>
+#include <wx/recguard.h>
 #include <wx/weakref.h>
 
 #include "doc/items/display/display_properties.h"
@@ -648,7 +649,8 @@ public:
     // other case (a conflict under any other mode waits for the next idle event).
     bool EndValueEditing() override;
     // Runs the conflict dialog for a failure report taken from the document; the report's
-    // step closes when it ends (draw_view_conflicts.cpp).
+    // step closes when it ends (draw_view_conflicts.cpp). A typed value the figure refused
+    // meanwhile is the new constraint's: the dialog tells it, and no message follows.
     void ResolveConstraintConflict(std::shared_ptr<ktDoc::ConstraintReport> report);
     // Tells the user of variable values the figure refused (a slider, the variables
     // panel, a curve's parameter range), once; nothing when there are none.
@@ -1208,6 +1210,9 @@ private:
     bool gridDirty_ = true;
     bool tempDragActive_ = false;
     bool envelopesHiddenForDrag_ = false;
+    // Counts the conflict dialogs open: the idle events of their modal loops tell no
+    // refused values over them.
+    wxRecursionGuardFlag conflictDialogsOpen_ = 0;
     // Wheel rotation not yet used up by whole zoom steps.
     int wheelRotation_ = 0;
     // Where the scroll bars' position 0 lies; set with the scroll bars from the page.

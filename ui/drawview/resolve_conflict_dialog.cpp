@@ -14,6 +14,7 @@ namespace qb {
 
 const wxString ktResolveConstraintConflictDrawerDialog::kLayoutName = wxS("RESOLVE_CONSTRAINT_CONFLICT_DLG_DRAW");
 const wxString ktResolveConstraintConflictDrawerDialog::kTextName = wxS("RCC_STATIC");
+const wxString ktResolveConstraintConflictDrawerDialog::kValueTextName = wxS("RCC_VALUE_STATIC");
 const wxString ktResolveConstraintConflictDrawerDialog::kDiscardName = wxS("RCC_DISCARD_ADDED_RADIO");
 const wxString ktResolveConstraintConflictDrawerDialog::kAnnotateName = wxS("RCC_ANNOTATE_ADDED_RADIO");
 
@@ -70,7 +71,10 @@ bool ktResolveConstraintConflictDrawerDialog::Create() {
     if (text_ == nullptr || discard_ == nullptr || annotate_ == nullptr) return false;
     annotate_->SetLabel(FillPlaceholder(annotate_->GetLabel(), kindName));
     discard_->SetLabel(FillPlaceholder(discard_->GetLabel(), kindName));
-    text_->SetLabel(FillPlaceholder(text_->GetLabel(), kindName));
+    // A layout without the refused-value text still explains the conflict.
+    const auto* valueText = dynamic_cast<wxStaticText*>(FindWindow(wxXmlResource::GetXRCID(kValueTextName)));
+    const wxString explanation = valueRefused_ && valueText != nullptr ? valueText->GetLabel() : text_->GetLabel();
+    text_->SetLabel(FillPlaceholder(explanation, kindName));
     text_->Wrap(FromDIP(kTextWrapWidth));
     annotate_->Enable(document_->CanConvertConstraintToAnnotation(item_));
     discard_->SetValue(true);

@@ -25,6 +25,9 @@ public:
     // The layout's name and its controls (their labels hold one "%s" for the item's kind).
     static const wxString kLayoutName;
     static const wxString kTextName;
+    // The explanation when the value typed for the new constraint was refused: its label,
+    // never shown itself, takes the place of the text's.
+    static const wxString kValueTextName;
     static const wxString kDiscardName;
     static const wxString kAnnotateName;
 
@@ -32,6 +35,10 @@ public:
     // be null) hears that the variables changed; the parent (may be null) owns the window.
     ktResolveConstraintConflictDrawerDialog(wxWindow* parent, ktViewFrame* frame, ktDoc* document,
                                             std::shared_ptr<ktDoc::ConstraintReport> report);
+
+    // The value the user typed for the new constraint was refused as well: the dialog says
+    // so, since no other message does. Before Create.
+    void SetValueRefused(bool refused) { valueRefused_ = refused; }
 
     // Loads the layout and fills in the item's kind name; the annotate choice is offered
     // only when the document can turn the item into an annotation. False when there is no
@@ -71,6 +78,7 @@ private:
     wxRadioButton* annotate_ = nullptr;
     wxRadioButton* discard_ = nullptr;
     wxStaticText* text_ = nullptr;
+    bool valueRefused_ = false;
 };
 
 }  // namespace qb

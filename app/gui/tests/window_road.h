@@ -65,6 +65,11 @@ protected:
         CurrentView()->RepaintNow();
         return document;
     }
+    // Starts the program: its first document, or null when it did not start with one.
+    ktDoc* StartWithEmptyDocument() {
+        if (Start() == nullptr || CurrentView() == nullptr) return nullptr;
+        return CurrentView()->GetDoc();
+    }
     // The region about that triangle on the screen.
     wxRect RegionAboutTriangle() {
         return {OnScreen(s_point(HBReal(-3.0), HBReal(3.0))), OnScreen(s_point(HBReal(3.0), HBReal(-2.0)))};
@@ -156,6 +161,14 @@ protected:
     void Key(int code) { SendCanvasKey(*CurrentView()->GetCanvas(), code); }
     void Type(const std::wstring& text) {
         for (const wchar_t c : text) Key(static_cast<int>(c));
+    }
+    // A command that adds an item with a value chosen from the menu bar, the value typed in
+    // place and accepted with Return.
+    void ChooseAndType(const char* command, const std::wstring& value) {
+        Choose(command);
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << command << " opens its value";
+        Type(value);
+        Key(WXK_RETURN);
     }
 
     wxPoint OnScreen(const s_point& world) { return CurrentView()->GetTransform()->WorldToDevicePoint(world); }

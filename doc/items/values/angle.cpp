@@ -210,8 +210,21 @@ bool ktAngle::GetAngleValue(HBReal& value) const {
 }
 
 namespace {
-// Which ways a line item runs from the vertex: along its direction, against it.
+// Which ways a line item runs from the vertex: along its direction, against it. Both ends
+// known, each is looked at where it lies: a solve may leave a segment's line facing from its
+// end to its start, and the order of the ends then says nothing of the way it runs.
 void LineExtentFromVertex(const ktLine& line, const s_point& vertex, bool& alongDirection, bool& againstDirection) {
+    s_point start;
+    s_point end;
+    const s_vector direction = line.GetDirection();
+    const HBReal length = direction.Length();
+    if (line.GetStartPosition(start) && line.GetEndPosition(end) && !IsNearlyZero(length)) {
+        const HBReal toStart = Dot(start - vertex, direction) / length;
+        const HBReal toEnd = Dot(end - vertex, direction) / length;
+        alongDirection = toStart > HBReal(1e-8) || toEnd > HBReal(1e-8);
+        againstDirection = toStart < HBReal(-1e-8) || toEnd < HBReal(-1e-8);
+        return;
+    }
     switch (line.ClassifyPoint(vertex, HBReal(1e-8))) {
         case ktLine::kBetween:
             alongDirection = againstDirection = true;
@@ -253,6 +266,41 @@ bool AngleOffsetForPoint(const ktLine& a, const ktLine& b, const dvAngleQuadrant
     const s_vector fromVertex = point - geometry.vertex;
     offset = HBReal::Abs(ReduceAngleSigned(fromVertex.Angle() - geometry.bisectorAngle));
     if (!IsOnQuadrantSide(a, b, geometry, quadrant)) offset = offset + HBReal(kPi);
+    return true;
+}
+
+bool ktPickedArms::Allows(const dvAngleQuadrant& quadrant) const {
+    const bool firstAgrees = first == 0 || (first > 0) == quadrant.GetFirstFlag();
+    const bool secondAgrees = second == 0 || (second > 0) == quadrant.GetSecondFlag();
+    return firstAgrees && secondAgrees;
+}
+
+namespace {
+// The arm of one line item its anchor picked, as GetPickedArms tells it.
+int PickedArm(const ktLine& line, const s_point& vertex) {
+    if (!line.IsAnchorSet()) return 0;
+    bool reachesAlong = false;
+    bool reachesAgainst = false;
+    LineExtentFromVertex(line, vertex, reachesAlong, reachesAgainst);
+    if (reachesAlong != reachesAgainst) return reachesAlong ? 1 : -1;
+    const s_vector direction = line.GetDirection();
+    const HBReal length = direction.Length();
+    if (IsNearlyZero(length)) return 0;
+    const s_vector fromVertex = line.GetAnchor() - vertex;
+    const HBReal along = Dot(fromVertex, direction) / length;
+    const HBReal across = (fromVertex.x * direction.y - fromVertex.y * direction.x) / length;
+    // A click lands on the line, within a few pixels of it; a point further off than
+    // along (the centre of a rectangle dragged over the figure) names no arm.
+    if (HBReal::Abs(along) <= HBReal(1e-8) || HBReal::Abs(across) >= HBReal::Abs(along)) return 0;
+    return along > HBReal(0) ? 1 : -1;
+}
+}  // namespace
+
+bool GetPickedArms(const ktLine& a, const ktLine& b, ktPickedArms& arms) {
+    s_point vertex;
+    if (!a.GetIntersection(b, vertex)) return false;
+    arms.first = PickedArm(a, vertex);
+    arms.second = PickedArm(b, vertex);
     return true;
 }
 

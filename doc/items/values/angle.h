@@ -118,4 +118,26 @@ bool IsOnQuadrantSide(const ktLine& a, const ktLine& b, const ktAngleGeometry& g
 bool AngleOffsetForPoint(const ktLine& a, const ktLine& b, const dvAngleQuadrant& quadrant, const s_point& point,
                          HBReal& offset);
 
+// The arms of two line items that the clicks selecting them landed on, seen from the
+// vertex: +1 along the line's direction, -1 against it, 0 when it cannot be told.
+struct ktPickedArms {
+    int first = 0;
+    int second = 0;
+
+    // Both arms are known: they name one quadrant.
+    bool IsKnown() const { return first != 0 && second != 0; }
+    // The quadrant agrees with every arm that is known.
+    bool Allows(const dvAngleQuadrant& quadrant) const;
+    // The quadrant of the two arms (meaningful when both are known).
+    dvAngleQuadrant GetQuadrant() const { return dvAngleQuadrant(first > 0, second > 0); }
+};
+
+// Which arm of each line item the user picked. Only an item that was picked (its anchor
+// is set) tells: a segment reaching out from the vertex one way only was picked on that
+// way, whatever the tolerance of the click let it land beyond the vertex; any other item
+// was picked on the side of the vertex where its anchor lies. An anchor at the vertex, or
+// further from the line than along it (not a click on the line), tells nothing. False when
+// the lines do not meet.
+bool GetPickedArms(const ktLine& a, const ktLine& b, ktPickedArms& arms);
+
 }  // namespace qb

@@ -75,11 +75,12 @@ MUIRef FreshNotation(ktDoc& document, int nameKind) {
     return generator_values::Typeset(name);
 }
 
-// The angle of the two selected straight items that the last press pointed into.
+// The angle of the two selected straight items between the arms the user clicked, or
+// when the clicks do not tell, the one that the last press pointed into.
 bool AnnotatedAngle(ktDoc& document, ktItemWeakRef& first, ktItemWeakRef& second, dvAngleQuadrant& quadrant) {
     if (!document.GetSelectionType().Contains(12) || !document.GetTwoSelections(first, second)) return false;
     quadrant = dvAngleQuadrant(true, true);
-    ChooseFreeAngleQuadrant(document, first, second, quadrant, document.GetPointerPosition());
+    ChoosePickedAngleQuadrant(document, first, second, quadrant, document.GetPointerPosition());
     return true;
 }
 

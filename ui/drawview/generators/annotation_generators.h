@@ -15,8 +15,8 @@
 
 namespace qb {
 
-// The angle between two straight items that the last pointer press pointed into,
-// labelled with a fresh angle name.
+// The angle between the arms of two straight items the user clicked (or, when the clicks
+// do not tell, the one the last pointer press pointed into), labelled with a fresh angle name.
 class ktDrawView::AngleAnnotationGenerator : public AngleGenerator {
 public:
     void Generate(ktItemWeakRef& result, ktDoc* document) override;

@@ -57,10 +57,11 @@ void ktDrawView::AngleConstraintGenerator::Generate(ktItemWeakRef& result, ktDoc
     ktItemWeakRef first;
     ktItemWeakRef second;
     if (!document || !TwoConstrainedItems(*document, {12}, first, second)) return;
-    // The free angle the last press pointed into; with every angle taken, the first
-    // quadrant, whose existing constraint the action then returns.
+    // The angle between the two arms the user clicked; when the clicks do not tell, the
+    // free angle the last press pointed into. With every angle taken, the first quadrant.
+    // An angle that exists already comes back from the action.
     dvAngleQuadrant quadrant(true, true);
-    ChooseFreeAngleQuadrant(*document, first, second, quadrant, document->GetPointerPosition());
+    ChoosePickedAngleQuadrant(*document, first, second, quadrant, document->GetPointerPosition());
     SymExpression name;
     if (!generator_values::FreshVariable(*document, generator_values::kAngleName, name)) return;
     result = document->AddAngleConstraint(quadrant, first, second, generator_values::MakeValue(name));

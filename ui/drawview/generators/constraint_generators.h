@@ -29,8 +29,8 @@ public:
     bool EditAfterCreate() const override { return true; }
 };
 
-// The angle between two straight items that the last pointer press pointed into, held at
-// a fresh angle name.
+// The angle between the arms of two straight items the user clicked (or, when the clicks
+// do not tell, the one the last pointer press pointed into), held at a fresh angle name.
 class ktDrawView::AngleConstraintGenerator : public AngleGenerator {
 public:
     void Generate(ktItemWeakRef& result, ktDoc* document) override;

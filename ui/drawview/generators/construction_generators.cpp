@@ -41,23 +41,17 @@ bool ChooseAngleBisectorQuadrant(ktDoc& document, const ktItemWeakRef& first, co
     const HBGObject a = document.GetEngineObject(first);
     const HBGObject b = document.GetEngineObject(second);
     if (!a || !b) return false;
-    bool found = false;
-    HBReal best(0.0);
-    dvAngleQuadrant chosen(true, true);
-    for (const auto& [firstFlag, secondFlag] : {std::pair{false, false}, std::pair{true, false},
-                                                std::pair{false, true}, std::pair{true, true}}) {
-        const dvAngleQuadrant candidate(firstFlag, secondFlag);
-        if (!document.FindEquivalentAngleBisectorConstraint(a, b, candidate, HBGObject()).expired()) continue;
-        HBReal distance(0.0);
-        if (!AngleQuadrantDistance(first, second, candidate, point, distance)) return false;
-        if (!found || distance < best) {
-            found = true;
-            best = distance;
-            chosen = candidate;
-        }
+    const auto notBisected = [&](const dvAngleQuadrant& candidate) {
+        return document.FindEquivalentAngleBisectorConstraint(a, b, candidate, HBGObject()).expired();
+    };
+    // The angle between the two arms the user clicked, as for the angle items, unless it
+    // is bisected already: a second bisector would be a second line on the first.
+    const ktPickedArms arms = PickedArmsOf(first, second);
+    if (arms.IsKnown() && notBisected(arms.GetQuadrant())) {
+        quadrant = arms.GetQuadrant();
+        return true;
     }
-    if (found) quadrant = chosen;
-    return found;
+    return NearestFreeAngleQuadrant(first, second, point, arms, notBisected, quadrant);
 }
 
 void ktDrawView::IntersectionGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {

@@ -55,18 +55,19 @@ public:
     wxString GetUndoName() const override;
 };
 
-// The bisector of the angle between two straight items that the last pointer press
-// pointed into, among the angles not bisected yet.
+// The bisector of the angle between the arms of two straight items the user clicked, or
+// the one that the last pointer press pointed into, among the angles not bisected yet.
 class ktDrawView::AngleBisectorGenerator : public ItemGenerator {
 public:
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
     wxString GetUndoName() const override;
 };
 
-// The quadrant of the angle between two straight items whose bisector points nearest to
-// the point, among the quadrants no angle bisector of the two lines bisects yet (a
-// quadrant and its opposite share one bisector). False, quadrant untouched, when the
-// items are not two crossing lines or every angle is bisected.
+// The quadrant of the angle between the arms of two straight items the user clicked when
+// it is not bisected yet; otherwise the one whose bisector points nearest to the point,
+// among the quadrants no angle bisector of the two lines bisects yet (a quadrant and its
+// opposite share one bisector), those agreeing with a clicked arm first. False, quadrant
+// untouched, when the items are not two crossing lines or every angle is bisected.
 bool ChooseAngleBisectorQuadrant(ktDoc& document, const ktItemWeakRef& first, const ktItemWeakRef& second,
                                  dvAngleQuadrant& quadrant, const s_point& point);
 

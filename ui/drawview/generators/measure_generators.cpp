@@ -63,10 +63,11 @@ void ktDrawView::AngleMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* d
     ktItemWeakRef first;
     ktItemWeakRef second;
     if (!document->GetTwoSelections(first, second)) return;
-    // The free angle that the last press pointed into; with none free, the first
-    // quadrant, whose existing measure the action then returns.
+    // The angle between the two arms the user clicked; when the clicks do not tell, the
+    // free angle that the last press pointed into. With none free, the first quadrant.
+    // An angle that exists already comes back from the action.
     dvAngleQuadrant quadrant(true, true);
-    ChooseFreeAngleQuadrant(*document, first, second, quadrant, document->GetPointerPosition());
+    ChoosePickedAngleQuadrant(*document, first, second, quadrant, document->GetPointerPosition());
     result = document->AddAngleMeasure(quadrant, first, second, real_, nullptr, nullptr, false);
 }
 

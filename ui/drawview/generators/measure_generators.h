@@ -28,7 +28,8 @@ private:
     bool arc_ = false;
 };
 
-// The angle between two straight items that the last pointer press pointed into.
+// The angle between the arms of two straight items the user clicked (or, when the clicks
+// do not tell, the one the last pointer press pointed into).
 class ktDrawView::AngleMeasureGenerator : public AngleGenerator {
 public:
     explicit AngleMeasureGenerator(int real) : real_(real) {}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <list>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "doc/edit/angle_quadrant_choice.h"
 #include "doc/file/doc_file_io.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/values/angle_measure.h"
 #include "doc/items/arc.h"
 #include "doc/items/values/arc_distance.h"
@@ -19,12 +22,15 @@
 #include "doc/items/circle.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/display/display_properties.h"
+#include "doc/items/line_items.h"
 #include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "engine/graph/gbasic_geomobj.h"
 #include "engine/numeric/math_constants.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/generators/constraint_generators.h"
 #include "ui/drawview/generators/measure_generators.h"
 
 namespace qb {
@@ -250,6 +256,178 @@ TEST(MeasureGeneratorQuadrants, AnArmBeyondASegmentsEndCountsHalfATurnFurtherOff
     // Bisector at 135 degrees, the press at 45: a quarter turn, plus half a turn because
     // the first segment does not run from O along -x.
     EXPECT_NEAR(outside.GetValue(), kPi / 2 + kPi, 1e-12);
+    DestroyDefaultDisplayProperties();
+}
+
+// --- The angle the user clicked ----------------------------------------------------------------
+
+// A at the origin, B at (4, 0) and C where the case puts it; the sides AB (drawn from A)
+// and CA (drawn from C, as a triangle is drawn round), or the infinite lines through A
+// along them. Each side is clicked at A + t (B - A) or A + t (C - A): a t below 0 lies on
+// the far side of A, which only a line reaches (a segment's click a little beyond its end
+// still lands on it).
+class PickedAngleFigure {
+public:
+    PickedAngleFigure(double cx, double cy, bool lines) : c_(HBReal(cx), HBReal(cy)), lines_(lines) {
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        const ktItemWeakRef a = Point(0, 0);
+        if (lines) {
+            ab = document.AddLineInfinite(LineThroughA(b_), {});
+            ca = document.AddLineInfinite(LineThroughA(c_), {});
+        } else {
+            ab = document.AddLineSegment(a, Point(b_.x.GetValue(), b_.y.GetValue()));
+            ca = document.AddLineSegment(Point(c_.x.GetValue(), c_.y.GetValue()), a);
+        }
+    }
+    ~PickedAngleFigure() {
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    }
+    PickedAngleFigure(const PickedAngleFigure&) = delete;
+    PickedAngleFigure& operator=(const PickedAngleFigure&) = delete;
+
+    // Clicks each side at its t, then selects the two in the given order.
+    void Pick(double tAB, double tCA, bool caFirst) {
+        ktItemLock<ktItem>(ab)->SetAnchorPoint(s_point(HBReal(tAB * b_.x), HBReal(tAB * b_.y)));
+        ktItemLock<ktItem>(ca)->SetAnchorPoint(s_point(HBReal(tCA * c_.x), HBReal(tCA * c_.y)));
+        document.DeselectAll();
+        document.SelectItems(caFirst ? ktItemWeakList{ca, ab} : ktItemWeakList{ab, ca}, true, true);
+        document.MarkSelectionOutOfDate();
+    }
+    // Turns CA's line to face from A to C, against the order of its ends, as a solve may
+    // leave a segment's line.
+    void FaceCAFromA() {
+        auto* line = dynamic_cast<gbasic_geomobj*>(document.GetEngineObject(ca).get());
+        ASSERT_NE(line, nullptr);
+        const s_line now = line->as_line();
+        line->set_line_value(s_line(now.n.Negated(), HBReal::Negate(now.c)));
+    }
+    // The angle between the rays from A the clicks at t lie on, as the two lines stand now
+    // (a line the solve turned keeps the side of the click; a side is its own ray).
+    double ClickedAngle(double tAB, double tCA) const {
+        const s_vector u = Ray(ab, lines_ && tAB < 0 ? b_.Negated() : b_);
+        const s_vector w = Ray(ca, lines_ && tCA < 0 ? c_.Negated() : c_);
+        return std::acos(std::clamp(Dot(u, w).GetValue() / (u.Length() * w.Length()).GetValue(), -1.0, 1.0));
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    ktDoc document;
+    ktItemWeakRef ab;
+    ktItemWeakRef ca;
+
+private:
+    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
+    static s_line LineThroughA(const s_vector& along) {
+        return s_line(s_vector(HBReal::Negate(along.y), along.x), s_point(HBReal(0.0), HBReal(0.0)));
+    }
+    static s_vector Ray(const ktItemWeakRef& line, const s_vector& clickedWay) {
+        const s_vector direction = ktItemLock<ktLine>(line)->GetDirection();
+        return Dot(direction, clickedWay) < HBReal(0) ? direction.Negated() : direction;
+    }
+
+    s_vector b_{HBReal(4.0), HBReal(0.0)};
+    s_vector c_;
+    bool lines_;
+};
+
+struct PickCase {
+    const char* name;
+    double cx, cy;
+    bool lines;
+    double tAB, tCA;
+    bool caFirst;
+    bool caFacingFromA = false;
+};
+
+// Acute (C at (1, 3): 71.6 degrees at A) and obtuse (C at (-2, 2): 135 degrees) angles;
+// clicks near A and near the far ends, in both orders; on lines, every pair of arms.
+const PickCase kPickCases[] = {
+    {"acute sides near A", 1, 3, false, 0.1, 0.1, false},
+    {"acute sides near A, CA first", 1, 3, false, 0.1, 0.1, true},
+    {"acute sides near their far ends", 1, 3, false, 0.9, 0.9, true},
+    {"acute sides, a click just beyond A", 1, 3, false, -0.01, 0.2, false},
+    {"obtuse sides near A", -2, 2, false, 0.15, 0.1, false},
+    {"obtuse sides near A, CA first", -2, 2, false, 0.15, 0.1, true},
+    {"acute lines, both arms clicked", 1, 3, true, 0.5, 0.5, false},
+    {"acute lines, the far side of AB", 1, 3, true, -0.5, 0.5, false},
+    {"acute lines, the far side of CA, CA first", 1, 3, true, 0.5, -0.5, true},
+    {"acute lines, both far sides", 1, 3, true, -0.5, -0.5, false},
+    {"obtuse lines, both arms clicked, CA first", -2, 2, true, 0.5, 0.5, true},
+    {"obtuse lines, the far side of AB", -2, 2, true, -0.5, 0.5, false},
+    {"obtuse lines, the far side of CA", -2, 2, true, 0.5, -0.5, false},
+    {"acute sides near A, CA's line facing from A", 1, 3, false, 0.1, 0.1, false, true},
+    {"obtuse sides near A, CA's line facing from A, CA first", -2, 2, false, 0.1, 0.2, true, true},
+};
+
+TEST(AngleGeneratorPicks, TheMeasuredAngleIsTheOneBetweenTheClickedArms) {
+    for (const PickCase& c : kPickCases) {
+        SCOPED_TRACE(c.name);
+        PickedAngleFigure figure(c.cx, c.cy, c.lines);
+        if (c.caFacingFromA) figure.FaceCAFromA();
+        figure.Pick(c.tAB, c.tCA, c.caFirst);
+        // The press that selected the second side is the last one, wherever it points.
+        figure.document.SetPointerPosition(s_point(HBReal(-5.0), HBReal(-5.0)));
+        ktItemWeakRef made;
+        ktDrawView::AngleMeasureGenerator(1).Generate(made, &figure.document);
+        const ktItemLock<ktAngleMeasure> measure(made);
+        ASSERT_TRUE(measure);
+        EXPECT_NEAR(measure->GetNumericValue().GetValue(), figure.ClickedAngle(c.tAB, c.tCA), 1e-9);
+    }
+    DestroyDefaultDisplayProperties();
+}
+
+TEST(AngleGeneratorPicks, TheConstrainedAngleIsTheOneBetweenTheClickedArms) {
+    for (const PickCase& c : kPickCases) {
+        // The solve that adds the constraint turns the lines to face along their segments
+        // again.
+        if (c.caFacingFromA) continue;
+        SCOPED_TRACE(c.name);
+        PickedAngleFigure figure(c.cx, c.cy, c.lines);
+        figure.Pick(c.tAB, c.tCA, c.caFirst);
+        figure.document.SetPointerPosition(s_point(HBReal(-5.0), HBReal(-5.0)));
+        ktItemWeakRef made;
+        ktDrawView::AngleConstraintGenerator().Generate(made, &figure.document);
+        ASSERT_TRUE(ktItemLock<ktAngleConstraint>(made));
+        // A value a little below the angle there now, as typed: the figure turns to it
+        // between the clicked arms, not between one of them and the other's far side.
+        const double wanted = figure.ClickedAngle(c.tAB, c.tCA) - 0.2;
+        ASSERT_TRUE(figure.document.SetItemValue(made, ktValuePtr(SymExpression(SymScalar(HBReal(wanted)))), false));
+        EXPECT_NEAR(figure.ClickedAngle(c.tAB, c.tCA), wanted, 1e-9);
+    }
+    DestroyDefaultDisplayProperties();
+}
+
+TEST(AngleGeneratorPicks, WithoutClicksTheLastPressChoosesAndAClickedQuadrantTakenComesBack) {
+    PickedAngleFigure figure(1, 3, true);
+    figure.document.SelectItems({figure.ab, figure.ca}, true, true);
+    figure.document.MarkSelectionOutOfDate();
+    // Nothing clicked: the press between the far sides of both lines chooses.
+    figure.document.SetPointerPosition(s_point(HBReal(-1.0), HBReal(-1.0)));
+    ktItemWeakRef first;
+    ktDrawView::AngleMeasureGenerator(1).Generate(first, &figure.document);
+    ASSERT_TRUE(ktItemLock<ktAngleMeasure>(first));
+    EXPECT_NEAR(ktItemLock<ktAngleMeasure>(first)->GetNumericValue().GetValue(), figure.ClickedAngle(-1, -1), 1e-9);
+    // Clicked on those arms, the same angle: its measure comes back, no second one.
+    figure.Pick(-0.5, -0.5, false);
+    ktItemWeakRef again;
+    ktDrawView::AngleMeasureGenerator(1).Generate(again, &figure.document);
+    EXPECT_TRUE(SameItem(again, first));
+    // One arm known (the other clicked at the crossing): the free angle on that arm
+    // nearest the press.
+    figure.Pick(0.5, 0.0, false);
+    figure.document.SetPointerPosition(s_point(HBReal(-1.0), HBReal(-1.0)));
+    dvAngleQuadrant chosen;
+    ASSERT_TRUE(ChoosePickedAngleQuadrant(figure.document, figure.ab, figure.ca, chosen,
+                                          figure.document.GetPointerPosition()));
+    const ktPickedArms arms = PickedArmsOf(figure.ab, figure.ca);
+    EXPECT_EQ(arms.first, ktItemLock<ktLine>(figure.ab)->GetDirection().x > HBReal(0) ? 1 : -1);
+    EXPECT_EQ(arms.second, 0);
+    EXPECT_TRUE(arms.Allows(chosen));
+    // A rectangle dragged over the figure anchors both lines at its centre, off both: no
+    // arm is known, and the last press chooses as without clicks.
+    ktItemLock<ktItem>(figure.ab)->SetAnchorPoint(s_point(HBReal(-1.0), HBReal(-1.0)));
+    ktItemLock<ktItem>(figure.ca)->SetAnchorPoint(s_point(HBReal(-1.0), HBReal(-1.0)));
+    EXPECT_FALSE(PickedArmsOf(figure.ab, figure.ca).IsKnown());
     DestroyDefaultDisplayProperties();
 }
 

@@ -210,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConflictNotAnnotated,
                              return info.param.front() == Answer::kDiscard ? "Discard" : "Cancel";
                          });
 
+// The value typed for the new constraint was refused too, the figure being unable to take
+// the constraint at all: the dialog alone says so, in its own words, and no message box
+// comes over it or after it.
+TEST_F(ConstraintConflictTest, ARefusedTypedValueOfTheNewConstraintIsToldByTheDialogAlone) {
+    runner->conflictAnswers = {Answer::kDiscard};
+    const ktItemWeakRef made = AddContradictingDistance();
+    ASSERT_FALSE(document.SetItemValue(made, Value(L"7"), false));
+    ASSERT_TRUE(document.HasRefusedConstraintValue());
+    ASSERT_TRUE(IdleUntilSettled());
+    PumpEventsFor(std::chrono::milliseconds(100));
+
+    ASSERT_EQ(runner->conflictsShown.size(), 1u);
+    wxString text = runner->conflictsShown[0].text;
+    text.Replace(wxS("\n"), wxS(" "));
+    EXPECT_NE(text.Find(wxS("the new distance constraint at the value you typed")), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find(wxS("%s")), wxNOT_FOUND) << text;
+    for (const auto& message : runner->shown) ADD_FAILURE() << "also shown: " << message.caption << ": " << message.message;
+    EXPECT_FALSE(document.HasRefusedConstraintValue()) << "told once, by the dialog";
+    ExpectAsBefore();
+}
+
 TEST_F(ConstraintConflictTest, AnnotatingKeepsTheLengthAsAnAnnotationInOneUndoStep) {
     runner->conflictAnswers = {Answer::kAnnotate};
     AddContradictingDistance();
