@@ -461,13 +461,28 @@ TEST_F(TypedVariableTest, ANameTypedInPlaceIsListedAndOfferedAtOnceAndUndoTakesI
     EXPECT_NEAR(listed, length, 0.01) << "the length the figure shows";
 
     // Construct > Locus offers it, and the locus of B over a is drawn.
-    LocusOf(*points[1], ktTraceEntry{wxS("a"), wxS("1"), wxS("3"), wxS("")});
+    LocusOf(*points[1], ktTraceEntry{wxS("a"), wxS("1"), wxS("8"), wxS("")});
     ASSERT_EQ(runner->variablesOffered.size(), 2u);
     EXPECT_EQ(runner->variablesOffered.back(), std::vector<wxString>{wxS("a")});
     ASSERT_EQ(AllOf<ktLocus>(*document).size(), 1u);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Locus"));
     CurrentView()->RepaintNow();
     SaveCanvasPicture("variables", "typed-name-locus");
+    // B at distance a from A, on the segment's line, for a from 1 to 8.
+    ktLineCacheList pieces;
+    AllOf<ktLocus>(*document).front()->GetCache(pieces);
+    ASSERT_FALSE(pieces.empty()) << "the locus is drawn";
+    double nearest = 1e9;
+    double farthest = 0.0;
+    for (const ktLineCacheSegment& piece : pieces)
+        for (const s_point& at : {piece.start, piece.end}) {
+            EXPECT_NEAR(at.y.GetValue(), start.y.GetValue(), 1e-6);
+            const double apart = std::abs((at.x - start.x).GetValue());
+            nearest = std::min(nearest, apart);
+            farthest = std::max(farthest, apart);
+        }
+    EXPECT_NEAR(nearest, 1.0, 0.05);
+    EXPECT_NEAR(farthest, 8.0, 0.05);
 
     // Undo the locus, then the constraint: the name goes with its last use.
     Choose("wxID_UNDO");
