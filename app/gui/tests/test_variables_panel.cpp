@@ -37,13 +37,30 @@
 namespace qb::gui_test {
 namespace {
 
-class VariablesPanelTest : public WindowRoadFixture {
+// The started program with its document, and the Variables panel shown from the View menu.
+class VariablesPanelFixture : public WindowRoadFixture {
 protected:
-    void SetUp() override {
-        WindowRoadFixture::SetUp();
+    void StartProgram() {
         ASSERT_NE(Start(), nullptr);
         ASSERT_NE(CurrentView(), nullptr);
         document = CurrentView()->GetDoc();
+    }
+    void ShowPanel() {
+        Choose("VIEW_TOOL_PANEL_VARIABLES");
+        panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(g_mainFrame->GetDockingManager().GetPane(wxS("Variables")).IsShown());
+    }
+
+    ktDoc* document = nullptr;
+    ktToolPanelVariables* panel = nullptr;
+};
+
+class VariablesPanelTest : public VariablesPanelFixture {
+protected:
+    void SetUp() override {
+        WindowRoadFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         // Two points held apart by the variable k, with the distance measured.
         {
             ktDoc::CommandScope step(document, wxS("Build"));
@@ -58,10 +75,7 @@ protected:
             step.SetDiscard(false);
         }
         document->UpdateAllViews();
-        Choose("VIEW_TOOL_PANEL_VARIABLES");
-        panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
-        ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(g_mainFrame->GetDockingManager().GetPane(wxS("Variables")).IsShown());
+        ASSERT_NO_FATAL_FAILURE(ShowPanel());
         PumpFor(std::chrono::milliseconds(50));
     }
 
@@ -135,9 +149,6 @@ protected:
         wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(SaveScreenPicture("app-gui/variables-" + name + ".png"));
     }
-
-    ktDoc* document = nullptr;
-    ktToolPanelVariables* panel = nullptr;
 };
 
 TEST_F(VariablesPanelTest, ListsTheVariableAndSlidingMovesTheFigureInOneStep) {
@@ -376,16 +387,12 @@ TEST_F(VariablesPanelTest, TheDurationDialAndTheModePictureFollowTheVariable) {
 // Variables panel lists it and Construct > Locus offers it, with no save and reopen
 // between. Before it, the locus dialog says why there is nothing to choose; undoing the
 // constraint takes the variable away again and redoing brings it back.
-class TypedVariableTest : public WindowRoadFixture {
+class TypedVariableTest : public VariablesPanelFixture {
 protected:
     void SetUp() override {
         WindowRoadFixture::SetUp();
-        ASSERT_NE(Start(), nullptr);
-        ASSERT_NE(CurrentView(), nullptr);
-        document = CurrentView()->GetDoc();
-        Choose("VIEW_TOOL_PANEL_VARIABLES");
-        panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
-        ASSERT_NE(panel, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(ShowPanel());
     }
     // The rows of the panel's list once it had an idle moment to follow the figure: each
     // row's name and value.
@@ -412,9 +419,6 @@ protected:
         runner->locusAnswers.push_back(entry);
         Choose("DRAW_LOCUS");
     }
-
-    ktDoc* document = nullptr;
-    ktToolPanelVariables* panel = nullptr;
 };
 
 TEST_F(TypedVariableTest, ANameTypedInPlaceIsListedAndOfferedAtOnceAndUndoTakesItAway) {

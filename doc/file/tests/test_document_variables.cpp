@@ -101,6 +101,19 @@ class DocumentVariables : public ::testing::Test {
         record.SetDefinition(Parsed(definition), &document);
     }
 
+    // The document saved to a file of the name and opened from it into `opened`; the file
+    // is removed afterwards.
+    void SaveAndOpen(const char* name, ktDoc& opened) {
+        const wxString path((std::filesystem::temp_directory_path() /
+                             (std::string(name) + "_" + std::to_string(::getpid()) + ".qb"))
+                                .wstring());
+        ASSERT_TRUE(document.OnSaveDocument(path));
+        opened.SetDocIO(std::make_shared<ktDocFileIO>());
+        const bool read = opened.OnOpenDocument(path);
+        wxRemoveFile(path);
+        ASSERT_TRUE(read);
+    }
+
     ktDoc document;
 };
 
@@ -206,15 +219,8 @@ TEST_F(DocumentVariables, ARecordIsAppliedToAFigureReadFromAFile) {
     k.SetMaximum(HBReal(8.0));
     k.SetAnimationDuration(6);
     ASSERT_TRUE(document.GetVariables().ApplyVariable(L"k"));
-    const wxString path((std::filesystem::temp_directory_path() /
-                         ("qb_document_variables_" + std::to_string(::getpid()) + ".qb"))
-                            .wstring());
-    ASSERT_TRUE(document.OnSaveDocument(path));
-
     ktDoc opened;
-    opened.SetDocIO(std::make_shared<ktDocFileIO>());
-    ASSERT_TRUE(opened.OnOpenDocument(path));
-    wxRemoveFile(path);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen("qb_document_variables", opened));
     ktVariable read;
     ASSERT_TRUE(opened.GetVariables().GetVariable(L"k", read));
     EXPECT_EQ(read.GetMinimum(), HBReal(2.0));
@@ -269,19 +275,13 @@ TEST_F(DocumentVariables, ANameTypedAsAValueIsAVariableUntilItsLastUseGoes) {
     ASSERT_TRUE(document.SetItemText(constraint(), wxS("t"), false));
     EXPECT_EQ(names(), L"t;") << "the name typed in its place";
 
-    const wxString path((std::filesystem::temp_directory_path() /
-                         ("qb_typed_variable_" + std::to_string(::getpid()) + ".qb"))
-                            .wstring());
-    ASSERT_TRUE(document.OnSaveDocument(path));
     {
         ktDoc opened;
-        opened.SetDocIO(std::make_shared<ktDocFileIO>());
-        ASSERT_TRUE(opened.OnOpenDocument(path));
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen("qb_typed_variable", opened));
         opened.Recompute(false);
         EXPECT_EQ(opened.GetVariables().GetVariables().count(L"t"), 1u);
         EXPECT_FALSE(opened.IsModified()) << "following the figure read changes nothing";
     }
-    wxRemoveFile(path);
 
     document.SelectItems({ktItemWeakRef(constraint())}, true, true);
     document.DeleteSelectedItems();
@@ -354,14 +354,8 @@ TEST_F(DocumentVariables, RedefiningAFunctionKeepsItsVariablesAndStartsNewOnesAt
 TEST_F(DocumentVariables, UserFunctionsSurviveSaveAndOpen) {
     Define(L"g", L"x^2+c");
     Define(L"f", L"2*x");
-    const wxString path((std::filesystem::temp_directory_path() /
-                         ("qb_user_functions_" + std::to_string(::getpid()) + ".qb"))
-                            .wstring());
-    ASSERT_TRUE(document.OnSaveDocument(path));
     ktDoc opened;
-    opened.SetDocIO(std::make_shared<ktDocFileIO>());
-    ASSERT_TRUE(opened.OnOpenDocument(path));
-    wxRemoveFile(path);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen("qb_user_functions", opened));
     const ktFunctionContainer::FunctionMap& read = opened.GetFunctions().GetFunctions();
     ASSERT_EQ(read.size(), 2u);
     // The same functions: equal values (the written body may come back in another order).
