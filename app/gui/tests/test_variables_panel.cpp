@@ -487,6 +487,14 @@ TEST_F(TypedVariableTest, ANameTypedInPlaceIsListedAndOfferedAtOnceAndUndoTakesI
         }
     EXPECT_NEAR(nearest, 1.0, 0.05);
     EXPECT_NEAR(farthest, 8.0, 0.05);
+    // Construct > Envelope offers it too (the dialog cancelled).
+    CurrentView()->RepaintNow();
+    Click(OnScreen(s_point((start.x + end.x) / 2, (start.y + end.y) / 2)));
+    ASSERT_EQ(document->GetSingleSelectedItem().lock(), segments[0]);
+    runner->envelopeAnswers.push_back(std::nullopt);
+    Choose("DRAW_ENVELOPE");
+    ASSERT_EQ(runner->variablesOffered.size(), 3u);
+    EXPECT_EQ(runner->variablesOffered.back(), std::vector<wxString>{wxS("a")});
 
     // Undo the locus, then the constraint: the name goes with its last use.
     Choose("wxID_UNDO");
