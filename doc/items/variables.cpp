@@ -124,12 +124,13 @@ bool ktVariableContainer::TakeEngineVariables() {
             continue;
         }
         // The user's range and animation stay; the engine's value and lock are news. A
-        // record sharing the engine's node already shows its value.
+        // record sharing the engine's node already shows its value, and one holding the
+        // engine's number shows it too.
         ktVariable& record = found->second;
         const SymScalar& held = record.GetValue();
-        if (held.IsEmpty() || !held.SameNode(node))
-            if (held.IsEmpty() || held.Node().IsVariable() || held.Value() != node.Value()) changed = true;
-        if (record.IsLocked() != locked) changed = true;
+        const bool sameNode = !held.IsEmpty() && held.SameNode(node);
+        const bool sameNumber = !held.IsEmpty() && !held.Node().IsVariable() && held.Value() == node.Value();
+        if ((!sameNode && !sameNumber) || record.IsLocked() != locked) changed = true;
         record.SetValue(node);
         record.SetLocked(locked);
         record.SetStale(false);
