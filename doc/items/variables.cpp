@@ -103,11 +103,14 @@ bool ktVariableContainer::GetVariable(const std::wstring& name, ktVariable& vari
 
 // --- The container's engine operations --------------------------------------------------------
 
-void ktVariableContainer::Refresh() {
+void ktVariableContainer::Refresh() { TakeEngineVariables(); }
+
+bool ktVariableContainer::TakeEngineVariables() {
     ktVariableDocumentServices* document = GetServices();
-    if (document == nullptr) return;
+    if (document == nullptr) return false;
     VariableValueArray values;
     document->GetEngineVariableValues(values);
+    bool changed = false;
     for (int32_t i = 0; i < values.Count(); ++i) {
         const std::wstring name = VariableEntryName(values, i);
         if (name.empty()) continue;
@@ -118,13 +121,21 @@ void ktVariableContainer::Refresh() {
             ktVariable variable(HBName(name), node, locked);
             SetInitialSliderRange(variable, node);
             variables_.emplace(name, variable);
-        } else {
-            // The user's range and animation stay; the engine's value and lock are news.
-            found->second.SetValue(node);
-            found->second.SetLocked(locked);
-            found->second.SetStale(false);
+            continue;
         }
+        // The user's range and animation stay; the engine's value and lock are news. A
+        // record sharing the engine's node already shows its value, and one holding the
+        // engine's number shows it too.
+        ktVariable& record = found->second;
+        const SymScalar& held = record.GetValue();
+        const bool sameNode = !held.IsEmpty() && held.SameNode(node);
+        const bool sameNumber = !held.IsEmpty() && !held.Node().IsVariable() && held.Value() == node.Value();
+        if ((!sameNode && !sameNumber) || record.IsLocked() != locked) changed = true;
+        record.SetValue(node);
+        record.SetLocked(locked);
+        record.SetStale(false);
     }
+    return changed;
 }
 
 ktVariableContainer::VariableMap ktVariableContainer::WithEngineVariables() const {
@@ -229,16 +240,19 @@ void ktVariableContainer::FollowEngineNames(bool numbersToo) {
 void ktVariableContainer::Purge() {
     ktVariableDocumentServices* document = GetServices();
     if (document == nullptr) return;
-    for (auto& entry : variables_) entry.second.SetStale(true);
-    Refresh();
-    for (auto it = variables_.begin(); it != variables_.end();) {
-        if (it->second.IsStale())
-            it = variables_.erase(it);
-        else
-            ++it;
+    // Only a record that shares an engine variable can have lost it. A record holding a
+    // number is a value not handed to the engine yet (read from a file, or set up for a
+    // name the figure does not use yet): it stays, as the file keeps it.
+    for (auto& entry : variables_) {
+        const SymScalar& held = entry.second.GetValue();
+        entry.second.SetStale(!held.IsEmpty() && held.Node().IsVariable());
     }
-    document->MarkModified();
+    bool changed = TakeEngineVariables();
+    changed |= std::erase_if(variables_, [](const auto& entry) { return entry.second.IsStale(); }) != 0;
+    // The engine reports its variables after every solve, a figure just opened too: only
+    // a record that went or now shows another value changes what the file would hold (a
+    // record the engine's new variable makes is written with or without it).
+    if (changed) document->MarkModified();
 }
-
 
 }  // namespace qb

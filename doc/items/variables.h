@@ -196,10 +196,10 @@ class ktVariableContainer : public ktVariableBaseContainer {
     // for 0. Records of names the engine no longer lists stay (Purge removes them).
     void Refresh() override;
     // The records, and for each engine variable without one the record Refresh would make
-    // for it, the container left as it is: what the document's text lists. A name typed in
-    // a value makes an engine variable holding the figure's value, and the record comes
-    // only when something refreshes the container; written without it, a figure read back
-    // measured the variable again from the figure as read.
+    // for it, the container left as it is: what the document's text lists. The document
+    // brings its records up to date after every solve, but a text may be written inside a
+    // step (an undo snapshot) before that; written without the variable, a figure read
+    // back measured the variable again from the figure as read.
     VariableMap WithEngineVariables() const;
     // The record's value, lock and slider range go to the engine (the range is set on the
     // engine's own variable node) and the document is marked modified.
@@ -208,8 +208,9 @@ class ktVariableContainer : public ktVariableBaseContainer {
     void ApplyAll() override;
     // The engine's variables, each with its record's number and lock where it has one.
     void CopyValuesInto(VariableValueArray& values) const;
-    // Refreshes and drops the records of names the engine no longer has; marks the
-    // document modified.
+    // Refreshes and drops the records that shared an engine variable the engine no
+    // longer has (a record holding a number stays); marks the document modified when a
+    // record went or took another value or lock.
     void Purge();
     // After the engine's variables changed: a record that still holds an engine variable
     // the engine no longer has (its name typed again after a number took its place made a new one,
@@ -221,6 +222,9 @@ class ktVariableContainer : public ktVariableBaseContainer {
     void FollowEngineNames(bool numbersToo);
 
   private:
+    // Refresh; answers whether a record that was there took another value or lock.
+    bool TakeEngineVariables();
+
     std::wstring name_;
     VariableMap variables_;
 };

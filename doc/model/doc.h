@@ -1205,6 +1205,11 @@ public:
     // After a file's variables were read: every engine variable with a record takes the
     // record's number and lock in one update; the document follows and is modified.
     void ApplyAllVariables();
+    // After the engine's variables changed: the records follow them. A name the engine
+    // took up (typed as a value) gets its record at once, and a record whose name the
+    // engine no longer has (its last use undone or deleted) goes, once no step holds the
+    // figure half built and no file is being read.
+    void FollowEngineVariables();
     // The document's variables; the container knows its document.
     ktVariableContainer& GetVariables() { return variables_; }
     const ktVariableContainer& GetVariables() const { return variables_; }

@@ -29,13 +29,13 @@ private:
 };
 
 // The engine has re-evaluated the figure for new variable values: the records follow the
-// engine's variables first (a name typed again is a new engine variable holding the
-// figure's value, and the file writes the record), then plots and tables, then the results.
+// engine's variables first (a name typed as a value is a variable of the document at once,
+// one no longer used goes), then plots and tables, then the results.
 class ktDoc::VariableChangeHandler : public HBVariableChangeHandler {
 public:
     explicit VariableChangeHandler(ktDoc* document) : document_(document) {}
     void Changed(int32_t /*what*/) override {
-        document_->GetVariables().FollowEngineNames(!document_->IsLoading());
+        document_->FollowEngineVariables();
         document_->UpdatePlotsAndTables();
         document_->OnVariableValueChanged();
     }

@@ -121,6 +121,9 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
             }
         }
     }
+    // The step may have made a name a variable or taken a variable's last use away, and
+    // the engine tells of its variables only when their values change.
+    if (!revertOnEnd_ && updateHolds_ == 0) FollowEngineVariables();
     // Solved or not, the pending report has had its solve. Releasing it may close the
     // step it holds (unless the failure report keeps it).
     pendingReport_.reset();

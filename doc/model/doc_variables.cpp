@@ -88,6 +88,21 @@ wxString ktDoc::RefusedVariableValuesText(const std::vector<RefusedVariableValue
         kept);
 }
 
+void ktDoc::FollowEngineVariables() {
+    // A file or snapshot being read: its records hold the user's values, not applied yet.
+    if (loadDepth_ > 0) {
+        variables_.FollowEngineNames(false);
+        return;
+    }
+    // Inside a step a value's old engine object is deleted before its replacement takes
+    // the name up again: the record and the user's slider range stay meanwhile.
+    if (updateHolds_ > 0) {
+        variables_.FollowEngineNames(true);
+        return;
+    }
+    variables_.Purge();
+}
+
 void ktDoc::ApplyAllVariables() {
     if (!engine_) return;
     VariableValueArray values;

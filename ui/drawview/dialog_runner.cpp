@@ -285,10 +285,10 @@ bool ktScriptedDialogRunner::RunNewFunctionDialog(wxWindow* /*parent*/, ktDoc& /
 
 bool ktScriptedDialogRunner::RunNewLocusDialog(wxWindow* /*parent*/, ktDoc& doc, ktTraceValues& values) {
     ++locusDialogs;
+    variablesOffered.push_back(ktDomainDialog::VariableNames(doc));
     const std::optional<ktTraceEntry> answer = NextAnswer(locusAnswers);
     if (!answer) return false;
-    const ktCurveDomainCheck::Problem problem =
-        ktCurveDomainCheck::ReadLocus(*answer, ktDomainDialog::VariableNames(doc), values);
+    const ktCurveDomainCheck::Problem problem = ktCurveDomainCheck::ReadLocus(*answer, variablesOffered.back(), values);
     if (problem.IsNone()) return true;
     shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
     return false;
@@ -296,10 +296,10 @@ bool ktScriptedDialogRunner::RunNewLocusDialog(wxWindow* /*parent*/, ktDoc& doc,
 
 bool ktScriptedDialogRunner::RunNewEnvelopeDialog(wxWindow* /*parent*/, ktDoc& doc, ktTraceValues& values) {
     ++envelopeDialogs;
+    variablesOffered.push_back(ktDomainDialog::VariableNames(doc));
     const std::optional<ktTraceEntry> answer = NextAnswer(envelopeAnswers);
     if (!answer) return false;
-    const ktCurveDomainCheck::Problem problem =
-        ktCurveDomainCheck::ReadEnvelope(*answer, ktDomainDialog::VariableNames(doc), values);
+    const ktCurveDomainCheck::Problem problem = ktCurveDomainCheck::ReadEnvelope(*answer, variablesOffered.back(), values);
     if (problem.IsNone()) return true;
     shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
     return false;

@@ -226,6 +226,8 @@ public:
     int functionDialogs = 0;
     int locusDialogs = 0;
     int envelopeDialogs = 0;
+    // The names each new locus or envelope dialog offered in its variable list, in order.
+    std::vector<std::vector<wxString>> variablesOffered;
 
     // The conflict dialog records what it showed and ends with the next scripted answer;
     // Cancel when the script has run out. Annotating is chosen only where it is offered

@@ -347,7 +347,7 @@ TEST_F(CurveToolsTest, AnEnvelopeTracesTheSelectedGraphInItsSteps) {
     Choose("DRAW_ENVELOPE");
     EXPECT_EQ(UndoLabel(), undo);
     ASSERT_FALSE(runner->shown.empty());
-    EXPECT_EQ(runner->shown.back().message, wxS("<Step Count> must be an integer value between 1 and 200."));
+    EXPECT_EQ(runner->shown.back().message, wxS("Step count must be a whole number from 1 to 200."));
     EXPECT_TRUE(AllOf<ktEnvelope>(*document).empty());
     runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("9")});
     Choose("DRAW_ENVELOPE");

@@ -23,22 +23,44 @@
 #include "app/shell/variables_panel.h"
 #include "ui/widgets/bitmap_button_ex.h"
 #include "doc/items/curves/cartesian_function.h"
+#include "doc/items/curves/locus.h"
+#include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/values/distance.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/algebra/numeric/graph.h"
 #include "engine/expr/sym_expression.h"
+#include "ui/dialogs/curves/curve_dialogs.h"
+#include "ui/drawview/dialog_runner.h"
 
 namespace qb::gui_test {
 namespace {
 
-class VariablesPanelTest : public WindowRoadFixture {
+// The started program with its document, and the Variables panel shown from the View menu.
+class VariablesPanelFixture : public WindowRoadFixture {
 protected:
-    void SetUp() override {
-        WindowRoadFixture::SetUp();
+    void StartProgram() {
         ASSERT_NE(Start(), nullptr);
         ASSERT_NE(CurrentView(), nullptr);
         document = CurrentView()->GetDoc();
+    }
+    void ShowPanel() {
+        Choose("VIEW_TOOL_PANEL_VARIABLES");
+        panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(g_mainFrame->GetDockingManager().GetPane(wxS("Variables")).IsShown());
+    }
+
+    ktDoc* document = nullptr;
+    ktToolPanelVariables* panel = nullptr;
+};
+
+class VariablesPanelTest : public VariablesPanelFixture {
+protected:
+    void SetUp() override {
+        WindowRoadFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         // Two points held apart by the variable k, with the distance measured.
         {
             ktDoc::CommandScope step(document, wxS("Build"));
@@ -53,10 +75,7 @@ protected:
             step.SetDiscard(false);
         }
         document->UpdateAllViews();
-        Choose("VIEW_TOOL_PANEL_VARIABLES");
-        panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
-        ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(g_mainFrame->GetDockingManager().GetPane(wxS("Variables")).IsShown());
+        ASSERT_NO_FATAL_FAILURE(ShowPanel());
         PumpFor(std::chrono::milliseconds(50));
     }
 
@@ -130,9 +149,6 @@ protected:
         wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(SaveScreenPicture("app-gui/variables-" + name + ".png"));
     }
-
-    ktDoc* document = nullptr;
-    ktToolPanelVariables* panel = nullptr;
 };
 
 TEST_F(VariablesPanelTest, ListsTheVariableAndSlidingMovesTheFigureInOneStep) {
@@ -366,5 +382,132 @@ TEST_F(VariablesPanelTest, TheDurationDialAndTheModePictureFollowTheVariable) {
     ScreenPicture("dial");
 }
 
+
+// A name typed in place as a constraint's value is a variable of the figure at once: the
+// Variables panel lists it and Construct > Locus offers it, with no save and reopen
+// between. Before it, the locus dialog says why there is nothing to choose; undoing the
+// constraint takes the variable away again and redoing brings it back.
+class TypedVariableTest : public VariablesPanelFixture {
+protected:
+    void SetUp() override {
+        WindowRoadFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(ShowPanel());
+    }
+    // The rows of the panel's list once it had an idle moment to follow the figure: each
+    // row's name and value.
+    std::vector<std::pair<wxString, wxString>> Listed() {
+        PumpFor(std::chrono::milliseconds(50));
+        std::vector<std::pair<wxString, wxString>> rows;
+        auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID("wxID_PV_LIST"), panel));
+        EXPECT_NE(list, nullptr);
+        if (list == nullptr) return rows;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            rows.emplace_back(list->GetItemText(row, 0), list->GetItemText(row, 1));
+        return rows;
+    }
+    void ClickOnPoint(const ktPoint& point) {
+        s_point at;
+        ASSERT_TRUE(point.GetPosition(at));
+        Click(OnScreen(at));
+    }
+    // Construct > Locus for the point, the dialog answered with the entry.
+    void LocusOf(const ktPoint& point, const ktTraceEntry& entry) {
+        Choose("EDIT_SELECT_MODE");
+        ClickOnPoint(point);
+        ASSERT_EQ(document->GetSingleSelectedItem().lock().get(), &point);
+        runner->locusAnswers.push_back(entry);
+        Choose("DRAW_LOCUS");
+    }
+};
+
+TEST_F(TypedVariableTest, ANameTypedInPlaceIsListedAndOfferedAtOnceAndUndoTakesItAway) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(wxPoint(200, 300));
+    Click(wxPoint(400, 300));
+    Choose("EDIT_SELECT_MODE");
+    const auto segments = AllOf<ktLineSegment>(*document);
+    ASSERT_EQ(segments.size(), 1u);
+    const auto points = AllOf<ktPoint>(*document);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(Listed().empty());
+
+    // No variable yet: the locus dialog has nothing to offer and says how one comes.
+    LocusOf(*points[1], ktTraceEntry{wxS(""), wxS("1"), wxS("3"), wxS("")});
+    ASSERT_EQ(runner->variablesOffered.size(), 1u);
+    EXPECT_TRUE(runner->variablesOffered.back().empty());
+    ASSERT_FALSE(runner->shown.empty());
+    EXPECT_EQ(runner->shown.back().message, wxS("Please choose a parametric variable: the figure has no variable yet. "
+                                                "Type a name as a constraint's value first."));
+    EXPECT_EQ(runner->shown.back().message.Find(wxS('<')), wxNOT_FOUND) << "no placeholder reaches the user";
+    EXPECT_EQ(runner->shown.back().caption.Find(wxS('<')), wxNOT_FOUND);
+    EXPECT_TRUE(AllOf<ktLocus>(*document).empty());
+
+    // The segment's length typed as the name a, in place.
+    s_point start;
+    s_point end;
+    ASSERT_TRUE(segments[0]->GetStartPosition(start) && segments[0]->GetEndPosition(end));
+    const double length = std::hypot((end.x - start.x).GetValue(), (end.y - start.y).GetValue());
+    CurrentView()->RepaintNow();
+    Click(OnScreen(s_point((start.x + end.x) / 2, (start.y + end.y) / 2)));
+    ASSERT_EQ(document->GetSingleSelectedItem().lock(), segments[0]);
+    Choose("CONSTRAIN_DISTANCE");
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << "the new value opens for typing";
+    Type(L"a");
+    Key(WXK_RETURN);
+    ASSERT_EQ(AllOf<ktDistanceConstraint>(*document).size(), 1u);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Distance Constraint"));
+    auto rows = Listed();
+    ASSERT_EQ(rows.size(), 1u) << "listed at once, not after a reopen";
+    EXPECT_EQ(rows[0].first, wxS("a"));
+    double listed = 0.0;
+    EXPECT_TRUE(rows[0].second.ToCDouble(&listed)) << rows[0].second;
+    EXPECT_NEAR(listed, length, 0.01) << "the length the figure shows";
+
+    // Construct > Locus offers it, and the locus of B over a is drawn.
+    LocusOf(*points[1], ktTraceEntry{wxS("a"), wxS("1"), wxS("8"), wxS("")});
+    ASSERT_EQ(runner->variablesOffered.size(), 2u);
+    EXPECT_EQ(runner->variablesOffered.back(), std::vector<wxString>{wxS("a")});
+    ASSERT_EQ(AllOf<ktLocus>(*document).size(), 1u);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Locus"));
+    CurrentView()->RepaintNow();
+    SaveCanvasPicture("variables", "typed-name-locus");
+    // B at distance a from A, on the segment's line, for a from 1 to 8.
+    ktLineCacheList pieces;
+    AllOf<ktLocus>(*document).front()->GetCache(pieces);
+    ASSERT_FALSE(pieces.empty()) << "the locus is drawn";
+    double nearest = 1e9;
+    double farthest = 0.0;
+    for (const ktLineCacheSegment& piece : pieces)
+        for (const s_point& at : {piece.start, piece.end}) {
+            EXPECT_NEAR(at.y.GetValue(), start.y.GetValue(), 1e-6);
+            const double apart = std::abs((at.x - start.x).GetValue());
+            nearest = std::min(nearest, apart);
+            farthest = std::max(farthest, apart);
+        }
+    EXPECT_NEAR(nearest, 1.0, 0.05);
+    EXPECT_NEAR(farthest, 8.0, 0.05);
+    // Construct > Envelope offers it too (the dialog cancelled).
+    CurrentView()->RepaintNow();
+    Click(OnScreen(s_point((start.x + end.x) / 2, (start.y + end.y) / 2)));
+    ASSERT_EQ(document->GetSingleSelectedItem().lock(), segments[0]);
+    runner->envelopeAnswers.push_back(std::nullopt);
+    Choose("DRAW_ENVELOPE");
+    ASSERT_EQ(runner->variablesOffered.size(), 3u);
+    EXPECT_EQ(runner->variablesOffered.back(), std::vector<wxString>{wxS("a")});
+
+    // Undo the locus, then the constraint: the name goes with its last use.
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktLocus>(*document).empty());
+    EXPECT_EQ(Listed().size(), 1u);
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktDistanceConstraint>(*document).empty());
+    EXPECT_TRUE(Listed().empty());
+    EXPECT_TRUE(ktDomainDialog::VariableNames(*document).empty());
+    Choose("wxID_REDO");
+    rows = Listed();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, wxS("a"));
+}
 }  // namespace
 }  // namespace qb::gui_test

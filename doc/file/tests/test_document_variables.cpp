@@ -12,6 +12,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/function_variables.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -98,6 +99,19 @@ class DocumentVariables : public ::testing::Test {
         ktFunctionVariable& record = document.GetFunctions().GetOrAdd(name);
         record.SetName(HBName(name));
         record.SetDefinition(Parsed(definition), &document);
+    }
+
+    // The document saved to a file of the name and opened from it into `opened`; the file
+    // is removed afterwards.
+    void SaveAndOpen(const char* name, ktDoc& opened) {
+        const wxString path((std::filesystem::temp_directory_path() /
+                             (std::string(name) + "_" + std::to_string(::getpid()) + ".qb"))
+                                .wstring());
+        ASSERT_TRUE(document.OnSaveDocument(path));
+        opened.SetDocIO(std::make_shared<ktDocFileIO>());
+        const bool read = opened.OnOpenDocument(path);
+        wxRemoveFile(path);
+        ASSERT_TRUE(read);
     }
 
     ktDoc document;
@@ -205,15 +219,8 @@ TEST_F(DocumentVariables, ARecordIsAppliedToAFigureReadFromAFile) {
     k.SetMaximum(HBReal(8.0));
     k.SetAnimationDuration(6);
     ASSERT_TRUE(document.GetVariables().ApplyVariable(L"k"));
-    const wxString path((std::filesystem::temp_directory_path() /
-                         ("qb_document_variables_" + std::to_string(::getpid()) + ".qb"))
-                            .wstring());
-    ASSERT_TRUE(document.OnSaveDocument(path));
-
     ktDoc opened;
-    opened.SetDocIO(std::make_shared<ktDocFileIO>());
-    ASSERT_TRUE(opened.OnOpenDocument(path));
-    wxRemoveFile(path);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen("qb_document_variables", opened));
     ktVariable read;
     ASSERT_TRUE(opened.GetVariables().GetVariable(L"k", read));
     EXPECT_EQ(read.GetMinimum(), HBReal(2.0));
@@ -228,6 +235,57 @@ TEST_F(DocumentVariables, ARecordIsAppliedToAFigureReadFromAFile) {
     opened.GetEngineVariableValues(values);
     ASSERT_EQ(values.Count(), 1);
     EXPECT_NEAR(values.variables[0].Value().GetValue(), 4.0, 1e-9);
+}
+
+// A name typed as a constraint's value is a variable of the document at once, holding what
+// the figure shows, with no save and reopen between; the step's undo takes it away and its
+// redo brings it back, another name typed in its place replaces it, and deleting its last
+// use removes it. A figure read from its file is not changed by the records following it.
+TEST_F(DocumentVariables, ANameTypedAsAValueIsAVariableUntilItsLastUseGoes) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef length = document.AddDistanceConstraint(a, b, ktValuePtr(std::wstring(L"4")));
+    ASSERT_FALSE(length.expired());
+    document.Recompute(false);
+    const auto names = [this] {
+        std::wstring listed;
+        for (const auto& [name, variable] : document.GetVariables().GetVariables()) listed += name + L";";
+        return listed;
+    };
+    ASSERT_EQ(names(), L"");
+
+    ASSERT_TRUE(document.SetItemText(length, wxS("a"), false));
+    ASSERT_EQ(names(), L"a;") << "typed, not yet saved or reopened";
+    ktVariable typed;
+    ASSERT_TRUE(document.GetVariables().GetVariable(L"a", typed));
+    EXPECT_NEAR(typed.GetValue().Value().GetValue(), 4.0, 1e-9) << "the length the figure shows";
+    EXPECT_EQ(typed.GetMinimum(), HBReal(2.0));
+    EXPECT_EQ(typed.GetMaximum(), HBReal(8.0));
+
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(names(), L"") << "the undone step took the name away";
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(names(), L"a;");
+
+    const auto constraint = [this] {
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (std::dynamic_pointer_cast<ktDistanceConstraint>(item)) return item;
+        return ktItemPtr();
+    };
+    ASSERT_TRUE(document.SetItemText(constraint(), wxS("t"), false));
+    EXPECT_EQ(names(), L"t;") << "the name typed in its place";
+
+    {
+        ktDoc opened;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen("qb_typed_variable", opened));
+        opened.Recompute(false);
+        EXPECT_EQ(opened.GetVariables().GetVariables().count(L"t"), 1u);
+        EXPECT_FALSE(opened.IsModified()) << "following the figure read changes nothing";
+    }
+
+    document.SelectItems({ktItemWeakRef(constraint())}, true, true);
+    document.DeleteSelectedItems();
+    EXPECT_EQ(names(), L"") << "its last use deleted";
 }
 
 TEST_F(DocumentVariables, WithoutADocumentTheContainerReachesNoEngine) {
@@ -296,14 +354,8 @@ TEST_F(DocumentVariables, RedefiningAFunctionKeepsItsVariablesAndStartsNewOnesAt
 TEST_F(DocumentVariables, UserFunctionsSurviveSaveAndOpen) {
     Define(L"g", L"x^2+c");
     Define(L"f", L"2*x");
-    const wxString path((std::filesystem::temp_directory_path() /
-                         ("qb_user_functions_" + std::to_string(::getpid()) + ".qb"))
-                            .wstring());
-    ASSERT_TRUE(document.OnSaveDocument(path));
     ktDoc opened;
-    opened.SetDocIO(std::make_shared<ktDocFileIO>());
-    ASSERT_TRUE(opened.OnOpenDocument(path));
-    wxRemoveFile(path);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen("qb_user_functions", opened));
     const ktFunctionContainer::FunctionMap& read = opened.GetFunctions().GetFunctions();
     ASSERT_EQ(read.size(), 2u);
     // The same functions: equal values (the written body may come back in another order).

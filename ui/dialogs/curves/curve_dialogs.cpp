@@ -267,7 +267,11 @@ void ktTraceDialog::ShowCurve(const ktItemWeakRef& curve) {
 bool ktTraceDialog::Validate() {
     if (variable_ == nullptr) return true;
     ktTraceValues values;
-    return Explain(Read(values));
+    const ktCurveDomainCheck::Problem problem = Read(values);
+    const bool accepted = Explain(problem);
+    // The variable is chosen from a list, not typed: the list takes the focus itself.
+    if (problem.field == Field::kVariable) variable_->SetFocus();
+    return accepted;
 }
 
 ktTraceEntry ktTraceDialog::GetEntry() const {

@@ -71,18 +71,19 @@ Problem ktCurveDomainCheck::CheckRange(const wxString& startText, const wxString
                                        HBReal& end) {
     HBReal first{0.0};
     HBReal last{0.0};
+    // Each message names the field by the label the dialog shows beside it.
     if (!ParseNumber(startText, first))
-        return Refuse(Field::kStart, wxTRANSLATE("Please enter a valid number for <Start>"),
-                      wxTRANSLATE("Error in <Start>"));
+        return Refuse(Field::kStart, wxTRANSLATE("Please enter a number, such as 0 or 2*pi, for Start."),
+                      wxTRANSLATE("Start is not a number"));
     if (!ParseNumber(endText, last))
-        return Refuse(Field::kEnd, wxTRANSLATE("Please enter a valid number for <End>"),
-                      wxTRANSLATE("Error in <End>"));
+        return Refuse(Field::kEnd, wxTRANSLATE("Please enter a number, such as 1 or 2*pi, for End."),
+                      wxTRANSLATE("End is not a number"));
     if (!first.IsFinite() || !last.IsFinite())
-        return Refuse(Field::kEnd, wxTRANSLATE("<Start> and <End> must be valid values."),
-                      wxTRANSLATE("Error in <Start> and <End>"));
+        return Refuse(Field::kEnd, wxTRANSLATE("Start and End must be finite numbers."),
+                      wxTRANSLATE("Start or End is not finite"));
     if (first.GetValue() >= last.GetValue())
-        return Refuse(Field::kEnd, wxTRANSLATE("<Start> must be less than <End>"),
-                      wxTRANSLATE("Error in <Start> and <End>"));
+        return Refuse(Field::kEnd, wxTRANSLATE("Start must be less than End."),
+                      wxTRANSLATE("Start is not less than End"));
     start = first;
     end = last;
     return {};
@@ -105,10 +106,16 @@ Problem ktCurveDomainCheck::CheckEquation(const wxString& text, Field field, Sym
 
 Problem ktCurveDomainCheck::CheckVariable(const wxString& name, const std::vector<wxString>& variables,
                                           SymScalar& variable) {
+    // A figure without variables leaves nothing to choose: the message says how one comes.
+    if (variables.empty())
+        return Refuse(Field::kVariable,
+                      wxTRANSLATE("Please choose a parametric variable: the figure has no variable yet. Type a "
+                                  "name as a constraint's value first."),
+                      wxTRANSLATE("No parametric variable"));
     const wxString trimmed = wxString(name).Trim().Trim(false);
     if (trimmed.empty() || std::find(variables.begin(), variables.end(), trimmed) == variables.end())
-        return Refuse(Field::kVariable, wxTRANSLATE("Please choose a valid <Parametric Variable>."),
-                      wxTRANSLATE("Error in <Parametric Variable>"));
+        return Refuse(Field::kVariable, wxTRANSLATE("Please choose one of the figure's variables as Parametric variable."),
+                      wxTRANSLATE("No parametric variable chosen"));
     variable = SymScalar(trimmed.ToStdWstring(), HBReal(0.0));
     return {};
 }
@@ -122,8 +129,8 @@ Problem ktCurveDomainCheck::CheckStepCount(const wxString& text, HBReal& steps) 
             return {};
         }
     }
-    return Refuse(Field::kStepCount, wxTRANSLATE("<Step Count> must be an integer value between 1 and 200."),
-                  wxTRANSLATE("Error in <Step Count>"));
+    return Refuse(Field::kStepCount, wxTRANSLATE("Step count must be a whole number from 1 to 200."),
+                  wxTRANSLATE("Step count out of range"));
 }
 
 Problem ktCurveDomainCheck::ReadFunction(const ktFunctionEntry& entry, bool degrees, ktFunctionValues& values) {

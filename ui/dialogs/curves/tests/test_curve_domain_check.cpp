@@ -13,12 +13,12 @@ namespace test_curve_domain_check {
 
 using Field = ktCurveDomainCheck::Field;
 
-const wxString kStartNumber = wxS("Please enter a valid number for <Start>");
-const wxString kEndNumber = wxS("Please enter a valid number for <End>");
-const wxString kNotFinite = wxS("<Start> and <End> must be valid values.");
-const wxString kReversed = wxS("<Start> must be less than <End>");
-const wxString kVariable = wxS("Please choose a valid <Parametric Variable>.");
-const wxString kSteps = wxS("<Step Count> must be an integer value between 1 and 200.");
+const wxString kStartNumber = wxS("Please enter a number, such as 0 or 2*pi, for Start.");
+const wxString kEndNumber = wxS("Please enter a number, such as 1 or 2*pi, for End.");
+const wxString kNotFinite = wxS("Start and End must be finite numbers.");
+const wxString kReversed = wxS("Start must be less than End.");
+const wxString kVariable = wxS("Please choose one of the figure's variables as Parametric variable.");
+const wxString kSteps = wxS("Step count must be a whole number from 1 to 200.");
 
 TEST(CurveDomainCheck, ARangeIsTwoFiniteNumbersInOrder) {
     const struct {
@@ -32,15 +32,15 @@ TEST(CurveDomainCheck, ARangeIsTwoFiniteNumbersInOrder) {
         {"-2", "2", Field::kNone, nullptr, "", -2, 2},
         {"0", "2*pi", Field::kNone, nullptr, "", 0, 2 * M_PI},
         {"1/4", "sqrt(2)", Field::kNone, nullptr, "", 0.25, std::sqrt(2.0)},
-        {"", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
-        {"abc", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
-        {"1+", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
-        {"(1,2)", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
-        {"1", "", Field::kEnd, &kEndNumber, "Error in <End>", 0, 0},
-        {"1", "t", Field::kEnd, &kEndNumber, "Error in <End>", 0, 0},
-        {"1", "1/0", Field::kEnd, &kNotFinite, "Error in <Start> and <End>", 0, 0},
-        {"2", "1", Field::kEnd, &kReversed, "Error in <Start> and <End>", 0, 0},
-        {"3", "3", Field::kEnd, &kReversed, "Error in <Start> and <End>", 0, 0},
+        {"", "2", Field::kStart, &kStartNumber, "Start is not a number", 0, 0},
+        {"abc", "2", Field::kStart, &kStartNumber, "Start is not a number", 0, 0},
+        {"1+", "2", Field::kStart, &kStartNumber, "Start is not a number", 0, 0},
+        {"(1,2)", "2", Field::kStart, &kStartNumber, "Start is not a number", 0, 0},
+        {"1", "", Field::kEnd, &kEndNumber, "End is not a number", 0, 0},
+        {"1", "t", Field::kEnd, &kEndNumber, "End is not a number", 0, 0},
+        {"1", "1/0", Field::kEnd, &kNotFinite, "Start or End is not finite", 0, 0},
+        {"2", "1", Field::kEnd, &kReversed, "Start is not less than End", 0, 0},
+        {"3", "3", Field::kEnd, &kReversed, "Start is not less than End", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " .. " + c.end);
@@ -204,6 +204,15 @@ TEST(CurveDomainCheck, ALocusAndAnEnvelopeRunOverAKnownVariableWithinTheirLimits
         EXPECT_EQ(envelope.start.GetValue(), 0.0);
         EXPECT_EQ(envelope.end.GetValue(), 1.0);
     }
+    // A figure without variables: the message says how a variable comes, and names no
+    // field by a placeholder.
+    ktTraceValues none;
+    const ktCurveDomainCheck::Problem empty =
+        ktCurveDomainCheck::ReadLocus({wxS(""), wxS("0"), wxS("1"), wxS("")}, {}, none);
+    EXPECT_EQ(empty.field, Field::kVariable);
+    EXPECT_EQ(empty.message, wxS("Please choose a parametric variable: the figure has no variable yet. Type a name "
+                                 "as a constraint's value first."));
+    EXPECT_EQ(empty.caption, wxS("No parametric variable"));
     // The variable is checked first, so its message comes before any other.
     ktTraceValues values;
     EXPECT_EQ(ktCurveDomainCheck::ReadEnvelope({wxS("u"), wxS("x"), wxS("y"), wxS("0")}, variables, values).field,

@@ -176,17 +176,17 @@ TEST_F(CurveGeneratorTest, ACancelledOrRefusedDialogMakesNothingAndRecordsNothin
     } cases[] = {
         {"DRAW_FUNCTION", {}, true, {}, {}, nullptr},
         {"DRAW_FUNCTION", {}, false, {0, wxS("X^2"), wxS(""), wxS("3"), wxS("-3")}, {},
-         "<Start> must be less than <End>"},
+         "Start must be less than End."},
         {"DRAW_FUNCTION", {}, false, {2, wxS("T"), wxS("T="), wxS("0"), wxS("1")}, {},
          "The equation has '=' at character 2: type only the formula after it, such as X^2."},
         {"DRAW_LOCUS", {point}, true, {}, {}, nullptr},
         {"DRAW_LOCUS", {point}, false, {}, {wxS("s"), wxS("0"), wxS("1"), wxS("")},
-         "Please choose a valid <Parametric Variable>."},
+         "Please choose one of the figure's variables as Parametric variable."},
         {"DRAW_LOCUS", {point}, false, {}, {wxS("t"), wxS("one"), wxS("2"), wxS("")},
-         "Please enter a valid number for <Start>"},
+         "Please enter a number, such as 0 or 2*pi, for Start."},
         {"DRAW_ENVELOPE", {segment}, true, {}, {}, nullptr},
         {"DRAW_ENVELOPE", {segment}, false, {}, {wxS("t"), wxS("0"), wxS("1"), wxS("201")},
-         "<Step Count> must be an integer value between 1 and 200."},
+         "Step count must be a whole number from 1 to 200."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.message ? c.message : " cancelled"));

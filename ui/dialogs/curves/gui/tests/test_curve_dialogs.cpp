@@ -181,8 +181,8 @@ TEST_F(CurveDialogTest, TheFunctionDialogOffersATemplatePerTypeAndRefusesABadEnt
             const char* message;
             wxTextCtrl* field;
         } refusals[] = {
-            {"cos(T)", "sin(T)", "", "2", "Please enter a valid number for <Start>", dialog.GetStartField()},
-            {"cos(T)", "sin(T)", "2", "-2", "<Start> must be less than <End>", dialog.GetEndField()},
+            {"cos(T)", "sin(T)", "", "2", "Please enter a number, such as 0 or 2*pi, for Start.", dialog.GetStartField()},
+            {"cos(T)", "sin(T)", "2", "-2", "Start must be less than End.", dialog.GetEndField()},
             {"cos(T)", "y=T", "-2", "2",
              "The equation has '=' at character 2: type only the formula after it, such as X^2.",
              dialog.GetSecondField()},
@@ -282,13 +282,13 @@ TEST_P(TraceDialogTest, OffersTheFiguresVariablesWithTheirSliderRangeAndRemember
                 dialog->GetStepField()->ChangeValue(wxS("2.5"));
                 EXPECT_FALSE(PressOk(*dialog));
                 EXPECT_EQ(hook.messages.back().message,
-                          wxS("<Step Count> must be an integer value between 1 and 200."));
+                          wxS("Step count must be a whole number from 1 to 200."));
                 EXPECT_TRUE(AllSelected(*dialog->GetStepField()));
                 dialog->GetStepField()->ChangeValue(wxS("40"));
             }
             dialog->GetEndField()->ChangeValue(wxS("-4"));
             EXPECT_FALSE(PressOk(*dialog));
-            EXPECT_EQ(hook.messages.back().message, wxS("<Start> must be less than <End>"));
+            EXPECT_EQ(hook.messages.back().message, wxS("Start must be less than End."));
             dialog->GetEndField()->ChangeValue(wxS("2"));
             EXPECT_TRUE(PressOk(*dialog));
             return static_cast<int>(wxID_OK);
