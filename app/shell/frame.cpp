@@ -267,7 +267,7 @@ void ktFrame::CreateMenus(bool testMenu) {
     SetMenuBar(bar);
     if (testMenu) {
         if (wxMenu* test = wxXmlResourceEx::Get()->LoadMenu(wxS("TEST_MENU")))
-            bar->Append(test, wxGetTranslation(wxS("Test")));
+            bar->Append(test, wxGetTranslation(wxS("&Test")));
     }
     RemoveMenuItem(bar, FrameCommandId("SEND_TO_MATHEMATICA"));
     TidyMenuSeparators(bar);
