@@ -630,7 +630,10 @@ bool ktFrame::ShowToolPane(int commandId, bool show) {
     if (name.empty()) return false;
     wxAuiPaneInfo& pane = docking_.GetPaneByName(name);
     if (!pane.IsOk()) return false;
-    pane.Show(show);
+    // A panel shown into a full column takes a column of its own rather than pushing
+    // another out of the window.
+    if (show) docking_.ShowDockedWithRoom(pane);
+    else pane.Show(false);
     docking_.FloatLostPanes();
     return true;
 }

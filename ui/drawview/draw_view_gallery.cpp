@@ -16,6 +16,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/figure_gallery_services.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/paste_rules.h"
 #include "ui/drawview/select_pasted_items_visitor.h"
 #include "ui/views/label_image.h"
 
@@ -29,6 +30,8 @@ constexpr const char* kGalleryMissingReason = wxTRANSLATE("The figure gallery is
 constexpr double kImportFill = 0.9;
 constexpr int kFitPasses = 4;
 constexpr double kFitTolerance = 0.01;
+// Pixels between a figure the document holds and one imported beside it.
+constexpr int kImportGap = 24;
 
 // The centre of a device rectangle by integer halving.
 wxPoint CentreOf(const wxRect& r) { return {r.x + (r.width - 1) / 2, r.y + (r.height - 1) / 2}; }
@@ -110,13 +113,18 @@ std::vector<ktItemWeakRef> ktDrawView::ImportClipboardFigure(const unsigned char
     visitor.SetPhase(ktSelectPastedItemsVisitor::kRecordBefore);
     doc->VisitItems(visitor, false);
     doc->DeselectAll();
+    // The figure the document holds already: the imported one goes beside it.
+    const wxRect occupied = GetFigureDeviceExtent(false);
     if (!PasteFigureData(bytes, count)) return {};
     // Exactly the imported items are selected now, labels included: they scale and move
     // together.
     visitor.SetPhase(ktSelectPastedItemsVisitor::kSelectPasted);
     doc->VisitItems(visitor, false);
     doc->MarkSelectionOutOfDate();
-    FitSelectionIntoCanvas();
+    bool beyondCanvas = false;
+    FitSelectionInto(ktPasteRules::ImportArea(GetCanvasClientSize(), occupied, kImportGap, beyondCanvas));
+    // Without room beside the figure on the canvas, the view shows both figures.
+    if (beyondCanvas) ZoomToFit();
     visitor.SetPhase(ktSelectPastedItemsVisitor::kDeselectMarkers);
     doc->VisitItems(visitor, false);
     doc->MarkSelectionOutOfDate();
@@ -125,13 +133,11 @@ std::vector<ktItemWeakRef> ktDrawView::ImportClipboardFigure(const unsigned char
     return visitor.GetPasted();
 }
 
-void ktDrawView::FitSelectionIntoCanvas() {
+void ktDrawView::FitSelectionInto(const wxRect& area) {
     ktDoc* doc = GetDoc();
     const ViewTransform* transform = GetTransform();
-    if (!doc || !transform || !canvas_) return;
-    const wxSize client = GetCanvasClientSize();
-    const wxRect canvasArea(0, 0, client.x, client.y);
-    const wxSize fill(static_cast<int>(client.x * kImportFill), static_cast<int>(client.y * kImportFill));
+    if (!doc || !transform || !canvas_ || area.IsEmpty()) return;
+    const wxSize fill(static_cast<int>(area.width * kImportFill), static_cast<int>(area.height * kImportFill));
     // Point marks and label texts keep their size while the geometry scales, so one scaling
     // misses the mark for a tiny figure: a few passes settle it.
     for (int pass = 0; pass < kFitPasses; ++pass) {
@@ -146,7 +152,7 @@ void ktDrawView::FitSelectionIntoCanvas() {
     const wxRect extent = GetSelectionDeviceExtent();
     if (extent.IsEmpty()) return;
     const wxPoint from = CentreOf(extent);
-    const wxPoint to = CentreOf(canvasArea);
+    const wxPoint to = CentreOf(area);
     const wxSize shift(to.x - from.x, to.y - from.y);
     if (shift.x == 0 && shift.y == 0) return;
     const s_vector world = transform->DeviceToWorldVector(shift);

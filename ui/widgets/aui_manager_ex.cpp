@@ -1,5 +1,7 @@
 #include "ui/widgets/aui_manager_ex.h"
 
+#include <algorithm>
+
 #include <wx/aui/dockart.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
@@ -78,6 +80,48 @@ int wxAuiManagerEx::FloatPanesOutside(const wxRect& window, int step, int alread
         ++moved;
     }
     return moved;
+}
+
+namespace {
+
+bool SameColumn(const wxAuiPaneInfo& a, const wxAuiPaneInfo& b) {
+    return a.dock_direction == b.dock_direction && a.dock_layer == b.dock_layer && a.dock_row == b.dock_row;
+}
+
+bool IsDockedPanel(const wxAuiPaneInfo& pane) {
+    return pane.IsShown() && pane.IsDocked() && !pane.IsToolbar() && pane.dock_direction != wxAUI_DOCK_CENTER &&
+           pane.window != nullptr;
+}
+
+}  // namespace
+
+bool wxAuiManagerEx::ColumnOverflows(const wxAuiPaneInfo& shown) {
+    wxWindow* managed = GetManagedWindow();
+    if (!managed) return false;
+    const wxRect client(managed->ClientToScreen(wxPoint(0, 0)), managed->GetClientSize());
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& pane = panes[i];
+        if (!IsDockedPanel(pane) || !SameColumn(pane, shown)) continue;
+        const wxRect at = pane.window->GetScreenRect();
+        if (!client.Contains(at)) return true;
+        if (!pane.IsResizable() && at.height < pane.window->GetBestSize().y) return true;
+    }
+    return false;
+}
+
+void wxAuiManagerEx::ShowDockedWithRoom(wxAuiPaneInfo& pane) {
+    pane.Show(true);
+    Update();
+    if (!IsDockedPanel(pane) || !ColumnOverflows(pane)) return;
+    int lastRow = pane.dock_row;
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (IsDockedPanel(panes[i]) && panes[i].dock_direction == pane.dock_direction &&
+            panes[i].dock_layer == pane.dock_layer)
+            lastRow = std::max(lastRow, panes[i].dock_row);
+    pane.Row(lastRow + 1).Position(0);
+    Update();
 }
 
 bool wxAuiManagerEx::LoadPerspectiveTranslated(const wxString& layout, bool update) {

@@ -206,6 +206,66 @@ TEST_F(FigureGalleryRoadTest, BrowseSearchAndImportAFigureIntoANewDocumentInOneS
     EXPECT_TRUE(AllOf<ktLineSegment>(target).empty());
 }
 
+// Imported into a document that holds a figure already, the gallery's figure goes beside
+// it on the canvas, never over it, and stays selected for the user to move; both are in
+// view. One undo takes it back.
+TEST_F(FigureGalleryRoadTest, AFigureImportedIntoAFigureGoesBesideItSelected) {
+    ASSERT_NE(CurrentView(), nullptr);
+    StoreTriangle(wxS("Right Triangle"), wxS("/Triangles/"));
+    ktDoc& document = *CurrentView()->GetDoc();
+    CurrentView()->RepaintNow();
+    const auto pointsBefore = AllOf<ktPoint>(document);
+    ASSERT_EQ(pointsBefore.size(), 3u);
+    const auto segmentsBefore = AllOf<ktLineSegment>(document);
+    runner->figureBrowserScript = [&](wxDialog& dialog) {
+        auto& browser = dynamic_cast<Browser&>(dialog);
+        Idle(browser);
+        Mouse(PanelNamed(browser, wxS("Triangles")), wxEVT_LEFT_DCLICK);
+        Idle(browser);
+        Mouse(PanelNamed(browser, wxS("Right Triangle")), wxEVT_LEFT_DOWN);
+        Press(browser, "FIGURE_BROWSER_SELECT");
+        Idle(browser);
+        Press(browser, "FIGURE_BROWSER_SELECT");
+    };
+    Choose("FILE_LOAD_FIGURE_FROM_DB");
+    PumpFor(std::chrono::milliseconds(50));
+    CurrentView()->RepaintNow();
+    ASSERT_EQ(AllOf<ktPoint>(document).size(), 6u);
+
+    const auto isOld = [&](const ktItemPtr& item) {
+        return std::find(pointsBefore.begin(), pointsBefore.end(), item) != pointsBefore.end() ||
+               std::find(segmentsBefore.begin(), segmentsBefore.end(), item) != segmentsBefore.end();
+    };
+    int importedSelected = 0;
+    for (const auto& point : AllOf<ktPoint>(document)) {
+        if (isOld(point)) EXPECT_FALSE(point->IsSelected());
+        else if (point->IsSelected()) ++importedSelected;
+    }
+    // The device boxes of the two triangles, their sides and corner marks as drawn.
+    wxRect before;
+    wxRect imported;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        if (!dynamic_cast<ktPoint*>(item.get()) && !dynamic_cast<ktLineSegment*>(item.get())) continue;
+        document.DeselectAll();
+        document.SelectItems({item}, true, true);
+        document.MarkSelectionOutOfDate();
+        const wxRect box = CurrentView()->GetSelectionDeviceExtent();
+        wxRect& into = isOld(item) ? before : imported;
+        into = into.IsEmpty() ? box : into.Union(box);
+    }
+    EXPECT_FALSE(before.IsEmpty());
+    EXPECT_FALSE(imported.IsEmpty());
+    EXPECT_FALSE(before.Intersects(imported)) << "the imported figure lies over the figure there";
+    const wxRect canvas(CurrentView()->GetCanvasClientSize());
+    EXPECT_TRUE(canvas.Contains(before));
+    EXPECT_TRUE(canvas.Contains(imported));
+    EXPECT_EQ(importedSelected, 3);
+    SaveCanvasPicture("figure-gallery-road", "imported-beside");
+
+    Choose("wxID_UNDO");
+    EXPECT_EQ(AllOf<ktPoint>(document).size(), 3u);
+}
+
 TEST_F(FigureGalleryRoadTest, ACancelledBrowserChangesNothing) {
     ASSERT_NE(CurrentView(), nullptr);
     StoreTriangle(wxS("Right Triangle"), wxS("/Triangles/"));
