@@ -153,6 +153,8 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
     : wxFrame(parent, wxID_ANY, title, position, size, style, wxS("ktFrame")), manager_(manager) {
     docking_.SetManagedWindow(this);
     docking_.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_VENETIAN_BLINDS_HINT);
+    pointerTips_ = std::make_unique<ktPointerTips>(*this);
+    tips_.SetPointerTips(pointerTips_.get());
 
     const wxBitmap icon = LoadResourceBitmap(wxS("images/app_icon.png"));
     if (icon.IsOk()) {

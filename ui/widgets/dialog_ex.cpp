@@ -40,9 +40,9 @@ void wxDialogEx::BindDialogKeys() {
 }
 
 bool wxDialogEx::FocusTakesReturn(const wxWindow* focus, const wxWindow* dialog) {
+    // A key that reaches the dialog with the focus elsewhere is the dialog's.
+    if (focus == nullptr || wxGetTopLevelParent(const_cast<wxWindow*>(focus)) != dialog) return false;
     for (const wxWindow* window = focus; window != nullptr && window != dialog; window = window->GetParent()) {
-        // A focused button is pressed by Return, as the toolkit does for every button.
-        if (dynamic_cast<const wxAnyButton*>(window) != nullptr) return true;
         if (const auto* text = dynamic_cast<const wxTextCtrl*>(window)) {
             if (text->IsMultiLine() || text->HasFlag(wxTE_PROCESS_ENTER)) return true;
         }
@@ -77,10 +77,23 @@ void wxDialogEx::OnDialogKey(wxKeyEvent& event) {
     }
     const int key = event.GetKeyCode();
     if (key == WXK_ESCAPE && CloseAsCancel()) return;
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !FocusTakesReturn(wxWindow::FindFocus(), this) &&
-        AcceptAsDefault())
-        return;
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (PressFocusedButton(focus)) return;
+        if (!FocusTakesReturn(focus, this) && AcceptAsDefault()) return;
+    }
     event.Skip();
+}
+
+bool wxDialogEx::PressFocusedButton(wxWindow* focus) {
+    // Return presses the button that has the focus, as everywhere in the toolkit: a user
+    // who moved to Cancel with Tab cancels.
+    auto* button = dynamic_cast<wxButton*>(focus);
+    if (button == nullptr || wxGetTopLevelParent(button) != this || !button->IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
 }
 
 namespace {

@@ -23,9 +23,9 @@ bool StoredPositionIsOnScreen(const wxPoint& position, const wxSize& size, const
 // Every dialog of the program answers the two keys a user expects of a dialog, wherever
 // the focus is: Escape closes it as Cancel does (a dialog without a Cancel button closes
 // as its window's close box does, ending with wxID_CANCEL), and Return accepts it as its
-// default button does. A control that takes a key for itself keeps it: Escape that ends
-// an edit in a grid, Return in a multi-line text, in a field that answers Enter, in a
-// grid or list, or on a focused button (which Return presses).
+// default button does, or presses the button that has the focus. A control that takes a
+// key for itself keeps it: Escape that ends an edit in a grid, Return in a multi-line
+// text, in a field that answers Enter, in a grid or list.
 class wxDialogEx : public wxDialog {
 public:
     wxDialogEx() { BindDialogKeys(); }
@@ -65,6 +65,8 @@ public:
 private:
     void BindDialogKeys();
     void OnDialogKey(wxKeyEvent& event);
+    // Presses the focused button of this dialog; false when the focus is on none.
+    bool PressFocusedButton(wxWindow* focus);
 
     wxDECLARE_DYNAMIC_CLASS(wxDialogEx);
 };

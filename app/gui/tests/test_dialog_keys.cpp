@@ -14,6 +14,8 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
@@ -77,7 +79,12 @@ wxDialog* ShownModalDialog() {
 class KeyInDialog : public wxTimer {
 public:
     using Fill = std::function<void(wxDialog&)>;
-    KeyInDialog(int key, Fill fill) : key_(key), fill_(std::move(fill)) { Start(30); }
+    // `messages` counts the messages shown so far: those shown while the dialog took the
+    // key are its refusals.
+    KeyInDialog(int key, Fill fill, std::function<std::size_t()> messages)
+        : key_(key), fill_(std::move(fill)), messages_(std::move(messages)) {
+        Start(30);
+    }
 
     void Notify() override {
         wxDialog* dialog = ShownModalDialog();
@@ -86,6 +93,7 @@ public:
         seen = true;
         title = dialog->GetTitle();
         if (fill_) fill_(*dialog);
+        const std::size_t before = messages_();
         // As the toolkit delivers a key: to the focused control, from which it goes up to
         // the dialog unless the control keeps it.
         wxWindow* focus = wxWindow::FindFocus();
@@ -96,17 +104,20 @@ public:
         target->GetEventHandler()->ProcessEvent(event);
         closed = !dialog->IsModal();
         returnCode = dialog->GetReturnCode();
+        refusals = messages_() - before;
         if (!closed) dialog->EndModal(wxID_CANCEL);
     }
 
     bool seen = false;
     bool closed = false;
     int returnCode = 0;
+    std::size_t refusals = 0;
     wxString title;
 
 private:
     int key_;
     Fill fill_;
+    std::function<std::size_t()> messages_;
 };
 
 // A text field of the dialog, by its layout name.
@@ -114,6 +125,13 @@ void Type(wxDialog& dialog, const char* field, const wxString& text) {
     auto* control = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID(field), &dialog));
     ASSERT_NE(control, nullptr) << field;
     control->ChangeValue(text);
+}
+
+// A folder of the test's own (removed after it): where accepted exports write.
+wxString TestFolder() {
+    wxString folder;
+    wxGetEnv(wxS("XDG_CONFIG_HOME"), &folder);
+    return folder;
 }
 
 struct DialogCase {
@@ -126,6 +144,11 @@ struct DialogCase {
     int acceptedCode = wxID_OK;
     // Whether Return ends the dialog (a default button that works in place does not).
     bool returnCloses = true;
+    // The answer of a dialog closed with Escape: Cancel, or OK for a dialog that only
+    // informs (its one button closes it).
+    int escapeCode = wxID_CANCEL;
+    // Whether the accepted dialog makes a step of the figure (a new curve).
+    bool makesStep = false;
 };
 
 class DialogKeysTest : public WindowRoadFixture {
@@ -167,12 +190,14 @@ public:
 
     // The command chosen from the menus with the key pressed in its dialog.
     std::unique_ptr<KeyInDialog> Press(const DialogCase& c, int key) {
-        auto press = std::make_unique<KeyInDialog>(key, key == WXK_RETURN ? c.fill : KeyInDialog::Fill());
+        auto press = std::make_unique<KeyInDialog>(key, key == WXK_RETURN ? c.fill : KeyInDialog::Fill(),
+                                                   [this] { return runner->shown.size(); });
         Choose(c.command);
         PumpFor(std::chrono::milliseconds(50));
         return press;
     }
-    std::size_t Steps() { return CurrentView()->GetDoc()->GetCommandProcessor()->GetCount(); }
+    // The step Undo would take back: the figure's last change.
+    wxString UndoLabel() { return MenuLabel(wxID_UNDO); }
 
     ktItemWeakRef driven;
 };
@@ -183,21 +208,21 @@ TEST_P(DialogKeysTableTest, EscapeClosesAsCancelAndReturnAcceptsAsTheDefaultButt
     const DialogCase& c = GetParam();
     ASSERT_NE(Start({wxS("-t")}), nullptr);
     if (c.prepare) ASSERT_NO_FATAL_FAILURE(c.prepare(*this));
-    const std::size_t before = Steps();
+    const wxString before = UndoLabel();
 
     const std::unique_ptr<KeyInDialog> escape = Press(c, WXK_ESCAPE);
     ASSERT_TRUE(escape->seen) << c.command << " showed no dialog";
     EXPECT_TRUE(escape->closed) << escape->title << " ignored Escape";
-    EXPECT_NE(escape->returnCode, c.acceptedCode) << escape->title << ": Escape is no acceptance";
-    EXPECT_EQ(Steps(), before) << escape->title << ": Escape changed the figure";
+    EXPECT_EQ(escape->returnCode, c.escapeCode) << escape->title;
+    EXPECT_EQ(UndoLabel(), before) << escape->title << ": Escape changed the figure";
 
-    const std::size_t shownBefore = runner->shown.size();
     const std::unique_ptr<KeyInDialog> enter = Press(c, WXK_RETURN);
     ASSERT_TRUE(enter->seen);
     EXPECT_EQ(enter->closed, c.returnCloses) << enter->title << (c.returnCloses ? " ignored Return" : " closed");
     if (c.returnCloses) EXPECT_EQ(enter->returnCode, c.acceptedCode) << enter->title;
-    for (std::size_t i = shownBefore; i < runner->shown.size(); ++i)
-        ADD_FAILURE() << enter->title << " refused its input: " << runner->shown[i].message;
+    if (c.makesStep) EXPECT_NE(UndoLabel(), before) << enter->title << " made nothing";
+    EXPECT_EQ(enter->refusals, 0u) << enter->title << " refused its input: "
+                                   << (runner->shown.empty() ? wxString() : runner->shown.back().message);
 }
 
 void SelectDrivenPoint(DialogKeysTest& test) {
@@ -206,24 +231,47 @@ void SelectDrivenPoint(DialogKeysTest& test) {
 }
 
 const DialogCase kDialogs[] = {
-    {"DRAW_FUNCTION", nullptr, nullptr},
+    {"DRAW_FUNCTION", nullptr, nullptr, wxID_OK, true, wxID_CANCEL, true},
     {"DRAW_LOCUS", SelectDrivenPoint,
      [](wxDialog& dialog) {
          Type(dialog, "EDIT_LOCUS_START_VALUE", wxS("-1"));
          Type(dialog, "EDIT_LOCUS_END_VALUE", wxS("1"));
-     }},
+     },
+     wxID_OK, true, wxID_CANCEL, true},
     {"DRAW_ENVELOPE", [](DialogKeysTest& test) { test.SelectedGraph(); },
      [](wxDialog& dialog) {
          Type(dialog, "EDIT_ENVELOPE_START_VALUE", wxS("-1"));
          Type(dialog, "EDIT_ENVELOPE_END_VALUE", wxS("1"));
          Type(dialog, "EDIT_ENVELOPE_STEP_COUNT", wxS("5"));
-     }},
+     },
+     wxID_OK, true, wxID_CANCEL, true},
     {"EDIT_CURVE_DOMAIN", [](DialogKeysTest& test) { test.SelectedGraph(); }, nullptr},
     {"EDIT_PROPERTIES", SelectDrivenPoint, nullptr},
     {"EDIT_SETTINGS", nullptr, nullptr},
-    {"FILE_EXPORT_HTML", nullptr, nullptr},
-    {"FILE_EXPORT_JAVA_APPLET", nullptr, nullptr},
-    {"HELP_ABOUT", nullptr, nullptr},
+    {"FILE_EXPORT_HTML", nullptr,
+     [](wxDialog& dialog) {
+         auto& page = dynamic_cast<ktExportDialog&>(dialog);
+         EXPECT_TRUE(page.SetRowValue(wxS("Output Directory"), wxVariant(TestFolder())));
+         EXPECT_TRUE(page.SetRowValue(wxS("File Name"), wxVariant(wxS("qb-dialog-keys"))));
+     }},
+    {"FILE_EXPORT_JAVA_APPLET", nullptr,
+     [](wxDialog& dialog) {
+         auto& applet = dynamic_cast<ktExportDialog&>(dialog);
+         EXPECT_TRUE(applet.SetRowValue(wxS("Output Directory"), wxVariant(TestFolder())));
+         EXPECT_TRUE(applet.SetRowValue(wxS("Applet Name"), wxVariant(wxS("QbDialogKeys"))));
+     }},
+    // Return in the title field neither saves nor closes (the field keeps Enter); from the
+    // category list it saves.
+    {"FILE_SAVE_FIGURE_TO_DB", SelectDrivenPoint,
+     [](wxDialog& dialog) {
+         Type(dialog, "EXPORT_TITLE_TEXT", wxS("Driven point"));
+         wxWindow* category = wxWindow::FindWindowById(wxXmlResource::GetXRCID("EXPORT_CATEGORY"), &dialog);
+         ASSERT_NE(category, nullptr);
+         category->SetFocus();
+     }},
+    // Return chooses the figure the browser shows as chosen; with none chosen yet it waits.
+    {"FILE_LOAD_FIGURE_FROM_DB", nullptr, nullptr, wxID_OK, false},
+    {"HELP_ABOUT", nullptr, nullptr, wxID_OK, true, wxID_OK},
     // Return evaluates the expression in place; Close is its way out.
     {"TEST_EVALUATE_EXPRESSION", nullptr, nullptr, wxID_OK, false},
 };
