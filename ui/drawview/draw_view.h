@@ -1161,6 +1161,9 @@ public:
     // the canvas centre: outward by three quarters of the text's diagonal, the text box
     // centred there. Nothing for a point without a label.
     void PlacePointLabel(const ktItemWeakRef& point, const s_point& position);
+    // The same, outward from the centre of the device rectangle `figure` (the figure the
+    // point belongs to) instead of the canvas centre.
+    void PlacePointLabel(const ktItemWeakRef& point, const s_point& position, const wxRect& figure);
 
 private:
     friend class ktCanvas;

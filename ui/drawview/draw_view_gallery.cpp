@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <wx/intl.h>
 
@@ -89,11 +90,22 @@ bool ktDrawView::ImportGalleryFigure(const ktGalleryFigure& figure) {
         imported = ImportClipboardFigure(figure.figureData.data(), figure.figureData.size());
         // Only the imported points get new label places: those of the figure the document
         // held keep theirs, even where an old point shares a coordinate with a new one.
-        for (const ktItemWeakRef& item : imported) {
-            const ktItemPtr point = item.lock();
-            s_point position;
-            if (point && dynamic_cast<ktPoint*>(point.get()) && point->GetPosition(position))
-                PlacePointLabel(item, position);
+        // Outward from the imported figure's own middle, which lies beside a figure that
+        // was there.
+        std::vector<s_point> positions(imported.size());
+        wxRect importedArea;
+        const ViewTransform* transform = GetTransform();
+        for (std::size_t i = 0; i < imported.size(); ++i) {
+            const ktItemPtr point = imported[i].lock();
+            if (!point || !dynamic_cast<ktPoint*>(point.get()) || !point->GetPosition(positions[i]) || !transform)
+                continue;
+            const wxRect dot(transform->WorldToDevicePoint(positions[i]), wxSize(1, 1));
+            importedArea = importedArea.IsEmpty() ? dot : importedArea.Union(dot);
+        }
+        for (std::size_t i = 0; i < imported.size(); ++i) {
+            const ktItemPtr point = imported[i].lock();
+            if (point && dynamic_cast<ktPoint*>(point.get()) && !importedArea.IsEmpty())
+                PlacePointLabel(imported[i], positions[i], importedArea);
         }
         if (imported.empty()) return false;
         if (!doc->IsSavedYet() && !figure.fileName.empty()) doc->SetFilename(figure.fileName, false);
@@ -162,13 +174,17 @@ void ktDrawView::FitSelectionInto(const wxRect& area) {
 }
 
 void ktDrawView::PlacePointLabel(const ktItemWeakRef& point, const s_point& position) {
+    PlacePointLabel(point, position, wxRect(GetCanvasClientSize()));
+}
+
+void ktDrawView::PlacePointLabel(const ktItemWeakRef& point, const s_point& position, const wxRect& figure) {
     ktDoc* doc = GetDoc();
     const ViewTransform* transform = GetTransform();
     if (!doc || !transform || !canvas_) return;
     const ktItemLock<ktLabel> label(doc->FindLabelForPoint(point));
     if (!label) return;
-    // Outward from the canvas centre, so that the label stands clear of the figure.
-    const s_point centre = transform->DeviceToWorld(CentreOf(wxRect(GetCanvasClientSize())));
+    // Outward from the figure's centre, so that the label stands clear of the figure.
+    const s_point centre = transform->DeviceToWorld(CentreOf(figure));
     double ux = position.x.GetValue() - centre.x.GetValue();
     double uy = position.y.GetValue() - centre.y.GetValue();
     const double distance = std::hypot(ux, uy);

@@ -95,32 +95,36 @@ bool IsDockedPanel(const wxAuiPaneInfo& pane) {
 
 }  // namespace
 
-bool wxAuiManagerEx::ColumnOverflows(const wxAuiPaneInfo& shown) {
+bool wxAuiManagerEx::ColumnHasRoomFor(const wxAuiPaneInfo& shown) {
     wxWindow* managed = GetManagedWindow();
-    if (!managed) return false;
+    if (!managed || !shown.window) return true;
     const wxRect client(managed->ClientToScreen(wxPoint(0, 0)), managed->GetClientSize());
+    // Below the column's lowest pane, down to the window's bottom, is what is left.
+    int lowest = -1;
     wxAuiPaneInfoArray& panes = GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
         const wxAuiPaneInfo& pane = panes[i];
-        if (!IsDockedPanel(pane) || !SameColumn(pane, shown)) continue;
-        const wxRect at = pane.window->GetScreenRect();
-        if (!client.Contains(at)) return true;
-        if (!pane.IsResizable() && at.height < pane.window->GetBestSize().y) return true;
+        if (&pane == &shown || !IsDockedPanel(pane) || !SameColumn(pane, shown)) continue;
+        lowest = std::max(lowest, pane.window->GetScreenRect().GetBottom() + 1);
     }
-    return false;
+    if (lowest < 0) return true;
+    const int needed = shown.window->GetBestSize().y + LostPaneStep();
+    return client.GetBottom() + 1 - lowest >= needed;
 }
 
 void wxAuiManagerEx::ShowDockedWithRoom(wxAuiPaneInfo& pane) {
+    const bool docked = pane.IsDocked() && !pane.IsToolbar() && pane.dock_direction != wxAUI_DOCK_CENTER;
+    if (docked && !pane.IsShown() && !ColumnHasRoomFor(pane)) {
+        // A column of its own, beside the others on the same side and layer.
+        int lastRow = pane.dock_row;
+        wxAuiPaneInfoArray& panes = GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (IsDockedPanel(panes[i]) && panes[i].dock_direction == pane.dock_direction &&
+                panes[i].dock_layer == pane.dock_layer)
+                lastRow = std::max(lastRow, panes[i].dock_row);
+        pane.Row(lastRow + 1).Position(0);
+    }
     pane.Show(true);
-    Update();
-    if (!IsDockedPanel(pane) || !ColumnOverflows(pane)) return;
-    int lastRow = pane.dock_row;
-    wxAuiPaneInfoArray& panes = GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (IsDockedPanel(panes[i]) && panes[i].dock_direction == pane.dock_direction &&
-            panes[i].dock_layer == pane.dock_layer)
-            lastRow = std::max(lastRow, panes[i].dock_row);
-    pane.Row(lastRow + 1).Position(0);
     Update();
 }
 

@@ -236,11 +236,14 @@ TEST_F(FigureGalleryRoadTest, AFigureImportedIntoAFigureGoesBesideItSelected) {
         return std::find(pointsBefore.begin(), pointsBefore.end(), item) != pointsBefore.end() ||
                std::find(segmentsBefore.begin(), segmentsBefore.end(), item) != segmentsBefore.end();
     };
+    // The imported sides are selected (its points are not, as with any paste of sides);
+    // nothing of the figure that was there is.
     int importedSelected = 0;
-    for (const auto& point : AllOf<ktPoint>(document)) {
-        if (isOld(point)) EXPECT_FALSE(point->IsSelected());
-        else if (point->IsSelected()) ++importedSelected;
+    for (const auto& side : AllOf<ktLineSegment>(document)) {
+        if (isOld(side)) EXPECT_FALSE(side->IsSelected());
+        else if (side->IsSelected()) ++importedSelected;
     }
+    for (const auto& point : pointsBefore) EXPECT_FALSE(point->IsSelected());
     // The device boxes of the two triangles, their sides and corner marks as drawn.
     wxRect before;
     wxRect imported;

@@ -206,10 +206,19 @@ TEST_F(PanelArrangementTest, ShowingTheVariablesPanelDocksItWithoutUndockingAnot
                     shown.push_back(&all.Item(p));
             return shown;
         };
+        const wxRect client(g_mainFrame->ClientToScreen(wxPoint(0, 0)), g_mainFrame->GetClientSize());
+        // Whole: inside the window and as tall as its buttons need. (A window too low for
+        // the first column squeezes its last panel from the start.)
+        const auto whole = [&client](const wxAuiPaneInfo& pane) {
+            const wxRect at = pane.window->GetScreenRect();
+            return client.Contains(at) && at.height >= pane.window->GetBestSize().y;
+        };
         std::map<wxString, std::pair<int, int>> dockedBefore;
+        std::map<wxString, bool> wholeBefore;
         for (const wxAuiPaneInfo* pane : panels()) {
             ASSERT_TRUE(pane->IsDocked()) << pane->name;
             dockedBefore[pane->name] = {pane->dock_direction, pane->dock_layer};
+            wholeBefore[pane->name] = whole(*pane);
         }
 
         Choose("VIEW_TOOL_PANEL_VARIABLES");
@@ -218,7 +227,6 @@ TEST_F(PanelArrangementTest, ShowingTheVariablesPanelDocksItWithoutUndockingAnot
         ASSERT_TRUE(variables.IsShown());
         EXPECT_TRUE(variables.IsDocked());
         EXPECT_EQ(variables.dock_direction, wxAUI_DOCK_RIGHT);
-        const wxRect client(g_mainFrame->ClientToScreen(wxPoint(0, 0)), g_mainFrame->GetClientSize());
         const wxRect notebook = docking.GetPaneByName(wxS("FrameNotebook")).window->GetScreenRect();
         const std::vector<wxAuiPaneInfo*> after = panels();
         EXPECT_EQ(after.size(), dockedBefore.size() + 1);
@@ -230,8 +238,8 @@ TEST_F(PanelArrangementTest, ShowingTheVariablesPanelDocksItWithoutUndockingAnot
                 EXPECT_EQ(pane.dock_layer, dockedBefore[pane.name].second) << pane.name;
             }
             const wxRect at = pane.window->GetScreenRect();
-            EXPECT_TRUE(client.Contains(at)) << pane.name << " is cut off at the window's edge";
-            EXPECT_GE(at.height, pane.window->GetBestSize().y) << pane.name << " is squeezed";
+            if (wholeBefore.count(pane.name) == 0 || wholeBefore[pane.name])
+                EXPECT_TRUE(whole(pane)) << pane.name << " is cut off at the window's edge or squeezed";
             EXPECT_FALSE(at.Intersects(notebook)) << pane.name << " lies over the figure";
             for (std::size_t j = i + 1; j < after.size(); ++j)
                 EXPECT_FALSE(at.Intersects(after[j]->window->GetScreenRect()))
