@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,22 @@ protected:
         PumpFor(std::chrono::milliseconds(30));
         wxIdleEvent idle;
         browser.ProcessWindowEvent(idle);
+    }
+    // The browser's script for a user who opens the category, chooses the figure, opens its
+    // page and imports it; `first` looks at the opening page.
+    static std::function<void(wxDialog&)> ImportScript(const wxString& category, const wxString& figure,
+                                                       std::function<void(Browser&)> first = {}) {
+        return [category, figure, first](wxDialog& dialog) {
+            auto& browser = dynamic_cast<Browser&>(dialog);
+            Idle(browser);
+            if (first) first(browser);
+            Mouse(PanelNamed(browser, category), wxEVT_LEFT_DCLICK);
+            Idle(browser);
+            Mouse(PanelNamed(browser, figure), wxEVT_LEFT_DOWN);
+            Press(browser, "FIGURE_BROWSER_SELECT");
+            Idle(browser);
+            Press(browser, "FIGURE_BROWSER_SELECT");
+        };
     }
     static void ScreenPicture(wxWindow& window, const std::string& name) {
         const wxRect area = window.GetScreenRect();
@@ -217,16 +234,7 @@ TEST_F(FigureGalleryRoadTest, AFigureImportedIntoAFigureGoesBesideItSelected) {
     const auto pointsBefore = AllOf<ktPoint>(document);
     ASSERT_EQ(pointsBefore.size(), 3u);
     const auto segmentsBefore = AllOf<ktLineSegment>(document);
-    runner->figureBrowserScript = [&](wxDialog& dialog) {
-        auto& browser = dynamic_cast<Browser&>(dialog);
-        Idle(browser);
-        Mouse(PanelNamed(browser, wxS("Triangles")), wxEVT_LEFT_DCLICK);
-        Idle(browser);
-        Mouse(PanelNamed(browser, wxS("Right Triangle")), wxEVT_LEFT_DOWN);
-        Press(browser, "FIGURE_BROWSER_SELECT");
-        Idle(browser);
-        Press(browser, "FIGURE_BROWSER_SELECT");
-    };
+    runner->figureBrowserScript = ImportScript(wxS("Triangles"), wxS("Right Triangle"));
     Choose("FILE_LOAD_FIGURE_FROM_DB");
     PumpFor(std::chrono::milliseconds(50));
     CurrentView()->RepaintNow();
@@ -297,17 +305,9 @@ TEST_F(FigureGalleryRoadTest, TheShippedGalleryIsCopiedForTheUserAndItsFiguresIm
     wxSetEnv(wxS("QB_DATA_DIR"), wxString(shipped.wstring()));
 
     std::vector<wxString> categories;
-    runner->figureBrowserScript = [&](wxDialog& dialog) {
-        auto& browser = dynamic_cast<Browser&>(dialog);
-        Idle(browser);
+    runner->figureBrowserScript = ImportScript(wxS("Circles"), wxS("Radius of a circle"), [&](Browser& browser) {
         for (const auto* panel : *browser.GetMainPanel().GetCurrentPage()) categories.push_back(panel->GetEntry().name);
-        Mouse(PanelNamed(browser, wxS("Circles")), wxEVT_LEFT_DCLICK);
-        Idle(browser);
-        Mouse(PanelNamed(browser, wxS("Radius of a circle")), wxEVT_LEFT_DOWN);
-        Press(browser, "FIGURE_BROWSER_SELECT");
-        Idle(browser);
-        Press(browser, "FIGURE_BROWSER_SELECT");
-    };
+    });
     Choose("FILE_LOAD_FIGURE_FROM_DB");
     PumpFor(std::chrono::milliseconds(50));
     if (hadDataDir)
