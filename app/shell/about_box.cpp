@@ -24,6 +24,7 @@
 #include "app/shell/app_constants.h"
 #include "app/shell/update_checker.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/widgets/dialog_ex.h"
 #include "ui/widgets/hyperlink.h"
 #include "ui/widgets/xml_resource_ex.h"
 
@@ -104,7 +105,7 @@ bool BuildAboutBox(wxDialog& dialog, wxWindow* parent) {
 }
 
 void ShowAboutBox(wxWindow* parent) {
-    wxDialog dialog;
+    wxDialogEx dialog;
     if (!BuildAboutBox(dialog, parent)) return;
     ktDialogRunner::Get().RunAboutDialog(dialog);
 }

@@ -1,7 +1,10 @@
 #include "app/shell/command_tips.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/tooltip.h>
 #include <wx/window.h>
+
+#include "ui/widgets/pointer_tips.h"
 
 namespace qb {
 
@@ -18,10 +21,25 @@ void ktCommandTips::Show(wxAuiToolBar& bar, int toolId, bool enabled, const wxSt
 }
 
 void ktCommandTips::Show(wxWindow& control, bool enabled, const wxString& reason) {
-    const wxString present = control.GetToolTipText();
-    const wxString wanted = Choose({&control, control.GetId()}, present, enabled, reason);
-    // Setting the same tip again would make the toolkit rebuild it on every update.
-    if (wanted != present) control.SetToolTip(wanted);
+    if (pointerTips_ == nullptr) {
+        const wxString present = control.GetToolTipText();
+        const wxString wanted = Choose({&control, control.GetId()}, present, enabled, reason);
+        // Setting the same tip again would make the toolkit rebuild it on every update.
+        if (wanted != present) control.SetToolTip(wanted);
+        return;
+    }
+    const Key key{&control, control.GetId()};
+    if (ownTips_.count(key) == 0 && control.GetToolTip() != nullptr) {
+        // The layout's tip becomes the control's own; the toolkit shows it no more.
+        ownTips_.emplace(key, control.GetToolTipText());
+        control.UnsetToolTip();
+    }
+    pointerTips_->SetTip(control, Choose(key, wxString(), enabled, reason));
+}
+
+wxString ktCommandTips::GetTip(const wxWindow& control) const {
+    const wxString pointerTip = pointerTips_ != nullptr ? pointerTips_->GetTip(control) : wxString();
+    return !pointerTip.empty() ? pointerTip : control.GetToolTipText();
 }
 
 void ktCommandTips::SetOwnTip(wxAuiToolBar& bar, int toolId, const wxString& tip) {

@@ -153,6 +153,8 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
     : wxFrame(parent, wxID_ANY, title, position, size, style, wxS("ktFrame")), manager_(manager) {
     docking_.SetManagedWindow(this);
     docking_.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_VENETIAN_BLINDS_HINT);
+    pointerTips_ = std::make_unique<ktPointerTips>(*this);
+    tips_.SetPointerTips(pointerTips_.get());
 
     const wxBitmap icon = LoadResourceBitmap(wxS("images/app_icon.png"));
     if (icon.IsOk()) {
@@ -267,7 +269,7 @@ void ktFrame::CreateMenus(bool testMenu) {
     SetMenuBar(bar);
     if (testMenu) {
         if (wxMenu* test = wxXmlResourceEx::Get()->LoadMenu(wxS("TEST_MENU")))
-            bar->Append(test, wxGetTranslation(wxS("Test")));
+            bar->Append(test, wxGetTranslation(wxS("&Test")));
     }
     RemoveMenuItem(bar, FrameCommandId("SEND_TO_MATHEMATICA"));
     TidyMenuSeparators(bar);
@@ -630,7 +632,10 @@ bool ktFrame::ShowToolPane(int commandId, bool show) {
     if (name.empty()) return false;
     wxAuiPaneInfo& pane = docking_.GetPaneByName(name);
     if (!pane.IsOk()) return false;
-    pane.Show(show);
+    // A panel shown into a full column takes a column of its own rather than pushing
+    // another out of the window.
+    if (show) docking_.ShowDockedWithRoom(pane);
+    else pane.Show(false);
     docking_.FloatLostPanes();
     return true;
 }

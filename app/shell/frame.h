@@ -27,6 +27,7 @@
 #include "app/shell/command_tips.h"
 #include "ui/widgets/aui_manager_ex.h"
 #include "ui/widgets/aui_notebook_ex.h"
+#include "ui/widgets/pointer_tips.h"
 #include "ui/drawview/view_frame.h"
 
 class wxAuiNotebook;
@@ -98,6 +99,10 @@ public:
     // The pane a VIEW_TOOL_PANEL_* command stands for; empty for other ids.
     static wxString PaneForCommand(int commandId);
     const wxString& GetDefaultPerspective() const { return defaultPerspective_; }
+    // The tip a tool panel's control shows now (its own, or why it is disabled).
+    wxString GetControlTip(const wxWindow& control) const { return tips_.GetTip(control); }
+    // The tips of the tool panels' controls.
+    ktPointerTips& GetPointerTips() { return *pointerTips_; }
     const std::map<wxString, int>& GetPaneWidths() const { return paneWidths_; }
 
     // --- Frame state (configuration) ---------------------------------------------------------
@@ -238,6 +243,8 @@ private:
     // without the frame's own.
     std::set<int> ownCommandIds_;
     std::set<int> documentCommandIds_;
+    // Before tips_, which shows the panels' tips through it.
+    std::unique_ptr<ktPointerTips> pointerTips_;
     ktCommandTips tips_;
 };
 

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include <wx/dialog.h>
+
+#include "ui/widgets/dialog_ex.h"
 #include <wx/string.h>
 
 #include "repository/local_figure_repository.h"
@@ -33,7 +35,7 @@ namespace qb {
 
 class ktDoc;
 
-class ktLoadFigureFromDBDialog : public wxDialog {
+class ktLoadFigureFromDBDialog : public wxDialogEx {
 public:
     class TextLink;
     class BreadcrumbDisplay;

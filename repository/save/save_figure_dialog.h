@@ -17,6 +17,8 @@
 
 #include <wx/dialog.h>
 
+#include "ui/widgets/dialog_ex.h"
+
 #include "repository/save/gallery_categories.h"
 #include "ui/widgets/symbol_table.h"
 
@@ -30,7 +32,7 @@ namespace qb {
 class ktDrawView;
 class ktLocalFigureRepository;
 
-class ktSaveFigureToDBDialog : public wxDialog {
+class ktSaveFigureToDBDialog : public wxDialogEx {
 public:
     // The figure browser picking a category of the local gallery for the view: true with
     // the chosen category's id, false when the user left it otherwise.

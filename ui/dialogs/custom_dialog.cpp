@@ -27,7 +27,7 @@ constexpr int kHtmlHeight = 160;
 
 ktCustomDialog::ktCustomDialog(wxWindow* parent, const wxString& title, const wxString& message,
                                const wxString& firstLabel, const wxString& secondLabel, bool showCancel, bool html)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, wxS("dialog")),
+    : wxDialogEx(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, wxS("dialog")),
       showCancel_(showCancel),
       html_(html),
       title_(title),
@@ -41,7 +41,7 @@ ktCustomDialog::ktCustomDialog(wxWindow* parent, const wxString& title, const wx
 
 int ktCustomDialog::ShowModal() {
     CreateControls();
-    return wxDialog::ShowModal();
+    return wxDialogEx::ShowModal();
 }
 
 void ktCustomDialog::CreateControls() {
@@ -70,8 +70,12 @@ void ktCustomDialog::CreateControls() {
 
     // A plain row in the caller's order, not the platform's button order.
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, kFirstButtonId, firstLabel_, wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, wxS("button")));
+    auto* first = new wxButton(this, kFirstButtonId, firstLabel_, wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, wxS("button"));
+    // Return answers with the first button, the one the message offers; Escape closes
+    // as Cancel (or the close box) does.
+    first->SetDefault();
+    buttons->Add(first);
     if (!secondLabel_.empty())
         buttons->Add(new wxButton(this, kSecondButtonId, secondLabel_, wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, wxS("button")));

@@ -8,13 +8,15 @@
 #include <functional>
 
 #include <wx/dialog.h>
+
+#include "ui/widgets/dialog_ex.h"
 #include <wx/string.h>
 
 class wxHtmlLinkEvent;
 
 namespace qb {
 
-class ktCustomDialog : public wxDialog {
+class ktCustomDialog : public wxDialogEx {
 public:
     static constexpr int kFirstButtonId = 5430;
     static constexpr int kSecondButtonId = 5431;

@@ -8,12 +8,14 @@
 
 #include <wx/dialog.h>
 
+#include "ui/widgets/dialog_ex.h"
+
 class wxStaticText;
 class wxTextCtrl;
 
 namespace qb {
 
-class ktImageExportDialog : public wxDialog {
+class ktImageExportDialog : public wxDialogEx {
 public:
     explicit ktImageExportDialog(wxWindow* parent);
     ktImageExportDialog(const ktImageExportDialog&) = delete;

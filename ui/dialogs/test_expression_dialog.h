@@ -7,11 +7,13 @@
 // resource archive's "DIALOG_TEST_EXPRESSION".
 
 #include <wx/dialog.h>
+
+#include "ui/widgets/dialog_ex.h"
 #include <wx/string.h>
 
 namespace qb {
 
-class ktTestExpressionDialog : public wxDialog {
+class ktTestExpressionDialog : public wxDialogEx {
   public:
     explicit ktTestExpressionDialog(wxWindow* parent);
 

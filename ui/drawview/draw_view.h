@@ -1149,12 +1149,13 @@ public:
     bool ImportGalleryFigure(const ktGalleryFigure& figure);
     // Pastes the figure data (the "XML" clipboard format's bytes), scales the new items to
     // 90 percent of the canvas in the tighter direction and centres them on it, in a step
-    // "Import Figure" (nested in the caller's). The imported items; none when the data
-    // were refused.
+    // "Import Figure" (nested in the caller's); into a document that holds a figure
+    // already, they go beside it instead (ktPasteRules::ImportArea), never over it. The
+    // imported items, left selected; none when the data were refused.
     std::vector<ktItemWeakRef> ImportClipboardFigure(const unsigned char* bytes, std::size_t count);
     // The selected items scaled about the world origin and moved so that they fill
-    // 90 percent of the canvas in the tighter direction and sit in its centre.
-    void FitSelectionIntoCanvas();
+    // 90 percent of the device rectangle in the tighter direction and sit in its centre.
+    void FitSelectionInto(const wxRect& area);
     // The device rectangle of the selected items, measured as the figure is; empty when
     // there is nothing.
     wxRect GetSelectionDeviceExtent();
@@ -1162,6 +1163,9 @@ public:
     // the canvas centre: outward by three quarters of the text's diagonal, the text box
     // centred there. Nothing for a point without a label.
     void PlacePointLabel(const ktItemWeakRef& point, const s_point& position);
+    // The same, outward from the centre of the device rectangle `figure` (the figure the
+    // point belongs to) instead of the canvas centre.
+    void PlacePointLabel(const ktItemWeakRef& point, const s_point& position, const wxRect& figure);
 
 private:
     friend class ktCanvas;

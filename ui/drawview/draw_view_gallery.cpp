@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <wx/intl.h>
 
@@ -16,6 +17,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/figure_gallery_services.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/paste_rules.h"
 #include "ui/drawview/select_pasted_items_visitor.h"
 #include "ui/views/label_image.h"
 
@@ -29,6 +31,8 @@ constexpr const char* kGalleryMissingReason = wxTRANSLATE("The figure gallery is
 constexpr double kImportFill = 0.9;
 constexpr int kFitPasses = 4;
 constexpr double kFitTolerance = 0.01;
+// Pixels between a figure the document holds and one imported beside it.
+constexpr int kImportGap = 24;
 
 // The centre of a device rectangle by integer halving.
 wxPoint CentreOf(const wxRect& r) { return {r.x + (r.width - 1) / 2, r.y + (r.height - 1) / 2}; }
@@ -86,11 +90,22 @@ bool ktDrawView::ImportGalleryFigure(const ktGalleryFigure& figure) {
         imported = ImportClipboardFigure(figure.figureData.data(), figure.figureData.size());
         // Only the imported points get new label places: those of the figure the document
         // held keep theirs, even where an old point shares a coordinate with a new one.
-        for (const ktItemWeakRef& item : imported) {
-            const ktItemPtr point = item.lock();
-            s_point position;
-            if (point && dynamic_cast<ktPoint*>(point.get()) && point->GetPosition(position))
-                PlacePointLabel(item, position);
+        // Outward from the imported figure's own middle, which lies beside a figure that
+        // was there.
+        std::vector<s_point> positions(imported.size());
+        wxRect importedArea;
+        const ViewTransform* transform = GetTransform();
+        for (std::size_t i = 0; i < imported.size(); ++i) {
+            const ktItemPtr point = imported[i].lock();
+            if (!point || !dynamic_cast<ktPoint*>(point.get()) || !point->GetPosition(positions[i]) || !transform)
+                continue;
+            const wxRect dot(transform->WorldToDevicePoint(positions[i]), wxSize(1, 1));
+            importedArea = importedArea.IsEmpty() ? dot : importedArea.Union(dot);
+        }
+        for (std::size_t i = 0; i < imported.size(); ++i) {
+            const ktItemPtr point = imported[i].lock();
+            if (point && dynamic_cast<ktPoint*>(point.get()) && !importedArea.IsEmpty())
+                PlacePointLabel(imported[i], positions[i], importedArea);
         }
         if (imported.empty()) return false;
         if (!doc->IsSavedYet() && !figure.fileName.empty()) doc->SetFilename(figure.fileName, false);
@@ -110,13 +125,18 @@ std::vector<ktItemWeakRef> ktDrawView::ImportClipboardFigure(const unsigned char
     visitor.SetPhase(ktSelectPastedItemsVisitor::kRecordBefore);
     doc->VisitItems(visitor, false);
     doc->DeselectAll();
+    // The figure the document holds already: the imported one goes beside it.
+    const wxRect occupied = GetFigureDeviceExtent(false);
     if (!PasteFigureData(bytes, count)) return {};
     // Exactly the imported items are selected now, labels included: they scale and move
     // together.
     visitor.SetPhase(ktSelectPastedItemsVisitor::kSelectPasted);
     doc->VisitItems(visitor, false);
     doc->MarkSelectionOutOfDate();
-    FitSelectionIntoCanvas();
+    bool beyondCanvas = false;
+    FitSelectionInto(ktPasteRules::ImportArea(GetCanvasClientSize(), occupied, kImportGap, beyondCanvas));
+    // Without room beside the figure on the canvas, the view shows both figures.
+    if (beyondCanvas) ZoomToFit();
     visitor.SetPhase(ktSelectPastedItemsVisitor::kDeselectMarkers);
     doc->VisitItems(visitor, false);
     doc->MarkSelectionOutOfDate();
@@ -125,13 +145,11 @@ std::vector<ktItemWeakRef> ktDrawView::ImportClipboardFigure(const unsigned char
     return visitor.GetPasted();
 }
 
-void ktDrawView::FitSelectionIntoCanvas() {
+void ktDrawView::FitSelectionInto(const wxRect& area) {
     ktDoc* doc = GetDoc();
     const ViewTransform* transform = GetTransform();
-    if (!doc || !transform || !canvas_) return;
-    const wxSize client = GetCanvasClientSize();
-    const wxRect canvasArea(0, 0, client.x, client.y);
-    const wxSize fill(static_cast<int>(client.x * kImportFill), static_cast<int>(client.y * kImportFill));
+    if (!doc || !transform || !canvas_ || area.IsEmpty()) return;
+    const wxSize fill(static_cast<int>(area.width * kImportFill), static_cast<int>(area.height * kImportFill));
     // Point marks and label texts keep their size while the geometry scales, so one scaling
     // misses the mark for a tiny figure: a few passes settle it.
     for (int pass = 0; pass < kFitPasses; ++pass) {
@@ -146,7 +164,7 @@ void ktDrawView::FitSelectionIntoCanvas() {
     const wxRect extent = GetSelectionDeviceExtent();
     if (extent.IsEmpty()) return;
     const wxPoint from = CentreOf(extent);
-    const wxPoint to = CentreOf(canvasArea);
+    const wxPoint to = CentreOf(area);
     const wxSize shift(to.x - from.x, to.y - from.y);
     if (shift.x == 0 && shift.y == 0) return;
     const s_vector world = transform->DeviceToWorldVector(shift);
@@ -156,13 +174,17 @@ void ktDrawView::FitSelectionIntoCanvas() {
 }
 
 void ktDrawView::PlacePointLabel(const ktItemWeakRef& point, const s_point& position) {
+    PlacePointLabel(point, position, wxRect(GetCanvasClientSize()));
+}
+
+void ktDrawView::PlacePointLabel(const ktItemWeakRef& point, const s_point& position, const wxRect& figure) {
     ktDoc* doc = GetDoc();
     const ViewTransform* transform = GetTransform();
     if (!doc || !transform || !canvas_) return;
     const ktItemLock<ktLabel> label(doc->FindLabelForPoint(point));
     if (!label) return;
-    // Outward from the canvas centre, so that the label stands clear of the figure.
-    const s_point centre = transform->DeviceToWorld(CentreOf(wxRect(GetCanvasClientSize())));
+    // Outward from the figure's centre, so that the label stands clear of the figure.
+    const s_point centre = transform->DeviceToWorld(CentreOf(figure));
     double ux = position.x.GetValue() - centre.x.GetValue();
     double uy = position.y.GetValue() - centre.y.GetValue();
     const double distance = std::hypot(ux, uy);

@@ -7,6 +7,7 @@
 
 #include "doc/items/angle_mode.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/widgets/dialog_ex.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
@@ -27,7 +28,7 @@ wxString Fill(wxString text, std::initializer_list<wxString> names) {
 
 std::optional<ktAngleModeAnswer> AskFileAngleMode(wxWindow* parent, int fileMode, int currentMode,
                                                   bool changeRemembered) {
-    wxDialog dialog;
+    wxDialogEx dialog;
     if (!wxXmlResourceEx::Get()->LoadDialog(&dialog, parent, wxS("FILE_ANGLE_MODE_DIFFERS_DLG"))) return std::nullopt;
     auto* text = dynamic_cast<wxStaticText*>(dialog.FindWindow(wxS("CAM_STATIC")));
     auto* keep = dynamic_cast<wxRadioButton*>(dialog.FindWindow(wxS("CAM_KEEP_RADIO")));

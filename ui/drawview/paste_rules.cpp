@@ -1,5 +1,7 @@
 #include "ui/drawview/paste_rules.h"
 
+#include <algorithm>
+
 #include <zlib.h>
 
 namespace qb::ktPasteRules {
@@ -52,6 +54,35 @@ wxRect FitPastedPicture(const wxSize& image, const wxSize& canvas) {
     h = h < 1 ? 1 : h;
     return wxRect(static_cast<int>((cw - w) / 2), static_cast<int>((ch - h) / 2), static_cast<int>(w),
                   static_cast<int>(h));
+}
+
+wxRect ImportArea(const wxSize& canvas, const wxRect& occupied, int gap, bool& beyondCanvas) {
+    beyondCanvas = false;
+    const wxRect whole(canvas);
+    if (occupied.IsEmpty()) return whole;
+    const int left = occupied.GetLeft() - gap;
+    const int right = occupied.GetRight() + 1 + gap;
+    const int top = occupied.GetTop() - gap;
+    const int bottom = occupied.GetBottom() + 1 + gap;
+    const wxRect strips[] = {
+        wxRect(0, 0, left, canvas.y),
+        wxRect(right, 0, canvas.x - right, canvas.y),
+        wxRect(0, 0, canvas.x, top),
+        wxRect(0, bottom, canvas.x, canvas.y - bottom),
+    };
+    wxRect best;
+    long long bestArea = 0;
+    for (const wxRect& strip : strips) {
+        if (strip.width < canvas.x / 4 || strip.height < canvas.y / 4) continue;
+        const long long area = static_cast<long long>(strip.width) * strip.height;
+        if (area > bestArea) {
+            bestArea = area;
+            best = strip;
+        }
+    }
+    if (bestArea > 0) return best;
+    beyondCanvas = true;
+    return wxRect(right, occupied.y, std::max(occupied.width, 1), std::max(occupied.height, 1));
 }
 
 }  // namespace qb::ktPasteRules

@@ -24,4 +24,12 @@ int NudgeDistance(int repeatCount);
 // keeps its size. Centred on the canvas. Empty for an empty image or canvas.
 wxRect FitPastedPicture(const wxSize& image, const wxSize& canvas);
 
+// Where an imported figure goes on a canvas whose figure already covers `occupied` (device
+// pixels; empty for an empty figure): the whole canvas when nothing is there; otherwise
+// the largest free strip of the canvas beside the figure (left, right, above or below, a
+// `gap` away from it), so that the two figures do not meet. When no strip is at least a
+// quarter of the canvas across both ways, a place of the figure's own size to its right,
+// beyond the canvas; `beyondCanvas` then tells the caller to bring both into view.
+wxRect ImportArea(const wxSize& canvas, const wxRect& occupied, int gap, bool& beyondCanvas);
+
 }  // namespace qb::ktPasteRules

@@ -10,6 +10,8 @@
 
 #include <wx/dialog.h>
 
+#include "ui/widgets/dialog_ex.h"
+
 #include "doc/items/item_reference.h"
 #include "doc/model/doc.h"
 
@@ -20,7 +22,7 @@ namespace qb {
 
 class ktViewFrame;
 
-class ktResolveConstraintConflictDrawerDialog : public wxDialog {
+class ktResolveConstraintConflictDrawerDialog : public wxDialogEx {
 public:
     // The layout's name and its controls (their labels hold one "%s" for the item's kind).
     static const wxString kLayoutName;

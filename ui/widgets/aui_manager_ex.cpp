@@ -1,5 +1,7 @@
 #include "ui/widgets/aui_manager_ex.h"
 
+#include <algorithm>
+
 #include <wx/aui/dockart.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
@@ -78,6 +80,52 @@ int wxAuiManagerEx::FloatPanesOutside(const wxRect& window, int step, int alread
         ++moved;
     }
     return moved;
+}
+
+namespace {
+
+bool SameColumn(const wxAuiPaneInfo& a, const wxAuiPaneInfo& b) {
+    return a.dock_direction == b.dock_direction && a.dock_layer == b.dock_layer && a.dock_row == b.dock_row;
+}
+
+bool IsDockedPanel(const wxAuiPaneInfo& pane) {
+    return pane.IsShown() && pane.IsDocked() && !pane.IsToolbar() && pane.dock_direction != wxAUI_DOCK_CENTER &&
+           pane.window != nullptr;
+}
+
+}  // namespace
+
+bool wxAuiManagerEx::ColumnHasRoomFor(const wxAuiPaneInfo& shown) {
+    wxWindow* managed = GetManagedWindow();
+    if (!managed || !shown.window) return true;
+    const wxRect client(managed->ClientToScreen(wxPoint(0, 0)), managed->GetClientSize());
+    // Below the column's lowest pane, down to the window's bottom, is what is left.
+    int lowest = -1;
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& pane = panes[i];
+        if (&pane == &shown || !IsDockedPanel(pane) || !SameColumn(pane, shown)) continue;
+        lowest = std::max(lowest, pane.window->GetScreenRect().GetBottom() + 1);
+    }
+    if (lowest < 0) return true;
+    const int needed = shown.window->GetBestSize().y + LostPaneStep();
+    return client.GetBottom() + 1 - lowest >= needed;
+}
+
+void wxAuiManagerEx::ShowDockedWithRoom(wxAuiPaneInfo& pane) {
+    const bool docked = pane.IsDocked() && !pane.IsToolbar() && pane.dock_direction != wxAUI_DOCK_CENTER;
+    if (docked && !pane.IsShown() && !ColumnHasRoomFor(pane)) {
+        // A column of its own, beside the others on the same side and layer.
+        int lastRow = pane.dock_row;
+        wxAuiPaneInfoArray& panes = GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (IsDockedPanel(panes[i]) && panes[i].dock_direction == pane.dock_direction &&
+                panes[i].dock_layer == pane.dock_layer)
+                lastRow = std::max(lastRow, panes[i].dock_row);
+        pane.Row(lastRow + 1).Position(0);
+    }
+    pane.Show(true);
+    Update();
 }
 
 bool wxAuiManagerEx::LoadPerspectiveTranslated(const wxString& layout, bool update) {

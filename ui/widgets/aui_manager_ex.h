@@ -30,6 +30,12 @@ public:
     // panes moved.
     int FloatLostPanes();
 
+    // Shows the pane and updates the layout. A docked pane shown into a column that has no
+    // room left for it (a pane of the column would be squeezed or pushed past the window's
+    // edge, and then floated over the window by FloatLostPanes) gets a column of its own
+    // beside the others, on the same side of the window and in the same layer.
+    void ShowDockedWithRoom(wxAuiPaneInfo& pane);
+
     // Applies a stored arrangement; each pane's caption becomes its name in the current
     // language. The toolkit's answer: false for a text that is no arrangement.
     bool LoadPerspectiveTranslated(const wxString& layout, bool update);
@@ -39,6 +45,9 @@ public:
     int LostPaneStep() const;
 
 private:
+    // Whether the column the hidden pane would be docked in has room left below its
+    // panes for it (its height and a caption).
+    bool ColumnHasRoomFor(const wxAuiPaneInfo& pane);
     // Floats the shown docked panes whose windows miss the rectangle, the first `alreadyMoved`
     // steps below its top; how many.
     int FloatPanesOutside(const wxRect& window, int step, int alreadyMoved);

@@ -1,5 +1,6 @@
 #include "ui/widgets/dialog_ex.h"
 
+#include <wx/anybutton.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -29,6 +30,71 @@
 namespace qb {
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxDialogEx, wxDialog);
+
+// --- Escape and Return ----------------------------------------------------------------------
+
+void wxDialogEx::BindDialogKeys() {
+    // The key reaches the focused control first and comes here only when that control let
+    // it go on.
+    Bind(wxEVT_CHAR_HOOK, &wxDialogEx::OnDialogKey, this);
+}
+
+bool wxDialogEx::FocusTakesReturn(const wxWindow* focus, const wxWindow* dialog) {
+    // A key that reaches the dialog with the focus elsewhere is the dialog's.
+    if (focus == nullptr || wxGetTopLevelParent(const_cast<wxWindow*>(focus)) != dialog) return false;
+    for (const wxWindow* window = focus; window != nullptr && window != dialog; window = window->GetParent()) {
+        if (const auto* text = dynamic_cast<const wxTextCtrl*>(window)) {
+            if (text->IsMultiLine() || text->HasFlag(wxTE_PROCESS_ENTER)) return true;
+        }
+        // Grids, lists and editors that ask for every key (Return included).
+        if (window->HasFlag(wxWANTS_CHARS)) return true;
+        if (window->IsTopLevel()) break;
+    }
+    return false;
+}
+
+bool wxDialogEx::CloseAsCancel() {
+    const int escapeId = GetEscapeId();
+    if (escapeId == wxID_NONE) return false;
+    if (escapeId != wxID_ANY && EmulateButtonClickIfPresent(escapeId)) return true;
+    if (EmulateButtonClickIfPresent(wxID_CANCEL)) return true;
+    // No Cancel button: as the close box of the window, which ends the dialog with
+    // wxID_CANCEL unless a handler of the dialog refuses.
+    Close();
+    return true;
+}
+
+bool wxDialogEx::AcceptAsDefault() {
+    const wxWindow* preferred = GetDefaultItem();
+    if (preferred != nullptr && EmulateButtonClickIfPresent(preferred->GetId())) return true;
+    return EmulateButtonClickIfPresent(GetAffirmativeId());
+}
+
+void wxDialogEx::OnDialogKey(wxKeyEvent& event) {
+    if (event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE && CloseAsCancel()) return;
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (PressFocusedButton(focus)) return;
+        if (!FocusTakesReturn(focus, this) && AcceptAsDefault()) return;
+    }
+    event.Skip();
+}
+
+bool wxDialogEx::PressFocusedButton(wxWindow* focus) {
+    // Return presses the button that has the focus, as everywhere in the toolkit: a user
+    // who moved to Cancel with Tab cancels.
+    auto* button = dynamic_cast<wxButton*>(focus);
+    if (button == nullptr || wxGetTopLevelParent(button) != this || !button->IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
 
 namespace {
 

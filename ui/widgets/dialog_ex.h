@@ -20,13 +20,30 @@ class wxDialogExVisitor;
 // a screen of `screen` pixels; a position entirely off the screen is not restored.
 bool StoredPositionIsOnScreen(const wxPoint& position, const wxSize& size, const wxSize& screen);
 
+// Every dialog of the program answers the two keys a user expects of a dialog, wherever
+// the focus is: Escape closes it as Cancel does (a dialog without a Cancel button closes
+// as its window's close box does, ending with wxID_CANCEL), and Return accepts it as its
+// default button does, or presses the button that has the focus. A control that takes a
+// key for itself keeps it: Escape that ends an edit in a grid, Return in a multi-line
+// text, in a field that answers Enter, in a grid or list.
 class wxDialogEx : public wxDialog {
 public:
-    wxDialogEx() = default;
+    wxDialogEx() { BindDialogKeys(); }
     wxDialogEx(wxWindow* parent, wxWindowID id, const wxString& title,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                long style = wxDEFAULT_DIALOG_STYLE, const wxString& name = wxDialogNameStr)
-        : wxDialog(parent, id, title, pos, size, style, name) {}
+        : wxDialog(parent, id, title, pos, size, style, name) {
+        BindDialogKeys();
+    }
+
+    // Whether Return belongs to the focused window (or a window it is part of, below
+    // `dialog`) rather than to the dialog's default button.
+    static bool FocusTakesReturn(const wxWindow* focus, const wxWindow* dialog);
+    // Closes the dialog as Cancel would: true when it went (or its handlers refused).
+    bool CloseAsCancel();
+    // Presses the default button (the affirmative one when none is set): false when the
+    // dialog has no enabled button to press.
+    bool AcceptAsDefault();
 
     // Reads "X", "Y" and "Show" of configuration group `path` (which stays the
     // current group). False, changing nothing, when "X" or "Y" is missing. A
@@ -46,6 +63,11 @@ public:
     void Accept(wxDialogExVisitor& visitor);
 
 private:
+    void BindDialogKeys();
+    void OnDialogKey(wxKeyEvent& event);
+    // Presses the focused button of this dialog; false when the focus is on none.
+    bool PressFocusedButton(wxWindow* focus);
+
     wxDECLARE_DYNAMIC_CLASS(wxDialogEx);
 };
 

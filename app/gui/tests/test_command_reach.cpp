@@ -167,7 +167,8 @@ void CollectControls(const wxWindow& window, const wxString& path, Reachable& re
     for (const wxWindow* child : window.GetChildren()) {
         if (dynamic_cast<const wxAnyButton*>(child) || dynamic_cast<const wxCheckBox*>(child) ||
             dynamic_cast<const wxChoice*>(child)) {
-            const wxString label = child->GetLabel().empty() ? child->GetToolTipText() : child->GetLabel();
+            const wxString tip = g_mainFrame ? g_mainFrame->GetControlTip(*child) : child->GetToolTipText();
+            const wxString label = child->GetLabel().empty() ? tip : child->GetLabel();
             reachable[child->GetId()].push_back(path + wxS(" > ") + label);
         }
         CollectControls(*child, path, reachable);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/print.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -47,6 +50,7 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/widgets/pointer_tips.h"
 
 namespace qb {
 namespace test_command_states {
@@ -58,6 +62,8 @@ using gui_test::PumpFor;
 using gui_test::PumpUntil;
 
 int CommandId(const char* name) { return wxXmlResource::GetXRCID(name); }
+
+wxString NoDocumentReasonText() { return wxS("Open or create a figure first."); }
 
 std::size_t SegmentCount(ktDoc& document) {
     std::size_t count = 0;
@@ -334,7 +340,7 @@ TEST_F(CommandStatesTest, ADisabledCommandSaysWhyInTheStatusLineAndAsItsTip) {
     wxAnyButton* button = PanelButton("wxID_PANEL_CONSTRUCTIONS_AUI", midpoint);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->IsEnabled());
-    EXPECT_EQ(button->GetToolTipText(), reason);
+    EXPECT_EQ(frame_->GetControlTip(*button), reason);
     // An enabled item shows its own help as before.
     EXPECT_TRUE(Item(CommandId("EDIT_SELECT_ALL"))->IsEnabled());
     EXPECT_EQ(HighlightStatus(CommandId("EDIT_SELECT_ALL")), Item(CommandId("EDIT_SELECT_ALL"))->GetHelp());
@@ -350,12 +356,12 @@ TEST_F(CommandStatesTest, ADisabledCommandSaysWhyInTheStatusLineAndAsItsTip) {
     document->MarkSelectionOutOfDate();
     UpdateControlsAndMenuOf(midpoint);
     EXPECT_TRUE(button->IsEnabled());
-    EXPECT_EQ(button->GetToolTipText(), wxS("Construct: Midpoint"));
+    EXPECT_EQ(frame_->GetControlTip(*button), wxS("Construct: Midpoint"));
     // Another tool: the generator waits for the select tool.
     Choose(CommandId("DRAW_POINT_MODE"));
     UpdateControlsAndMenuOf(midpoint);
     EXPECT_FALSE(button->IsEnabled());
-    EXPECT_TRUE(button->GetToolTipText().StartsWith(wxS("Choose the Select tool first."))) << button->GetToolTipText();
+    EXPECT_TRUE(frame_->GetControlTip(*button).StartsWith(wxS("Choose the Select tool first."))) << frame_->GetControlTip(*button);
 }
 
 TEST_F(CommandStatesTest, WithNoDocumentEveryDocumentCommandIsDisabledAndTheStatusLineIsCleared) {
@@ -428,8 +434,8 @@ TEST_F(CommandStatesTest, WithNoDocumentEveryDocumentCommandIsDisabledAndTheStat
         for (wxAnyButton* button : buttons) {
             if (!frame_->IsDocumentCommand(button->GetId())) continue;
             ++panelButtons;
-            EXPECT_FALSE(button->IsEnabled()) << panel << " " << button->GetToolTipText();
-            EXPECT_EQ(button->GetToolTipText(), wxS("Open or create a figure first.")) << panel;
+            EXPECT_FALSE(button->IsEnabled()) << panel << " " << frame_->GetControlTip(*button);
+            EXPECT_EQ(frame_->GetControlTip(*button), wxS("Open or create a figure first.")) << panel;
         }
     }
     EXPECT_GT(panelButtons, 30);
@@ -711,6 +717,110 @@ TEST_F(CommandStatesTest, ConstrainAndAnnotateCommandsFollowTheSelectionAndRunFr
     Choose(wxID_UNDO);
     EXPECT_EQ(Only<ktCongruenceAnnotation>(*document), nullptr);
     EXPECT_NE(Only<ktDistanceConstraint>(*document), nullptr);
+}
+
+// The program's own tips of the panels' buttons, shown where the pointer rests.
+class PointerTipsTest : public CommandStatesTest {
+protected:
+    void SetUp() override {
+        CommandStatesTest::SetUp();
+        // The panels at the display's right edge, where a tip has the least room.
+        const wxRect display = wxDisplay(0U).GetGeometry();
+        frame_->Maximize(false);
+        frame_->SetSize(display.GetRight() + 1 - 1100, display.y, 1100, 860);
+        PumpFor(std::chrono::milliseconds(200));
+    }
+    wxAnyButton* PanelButton(const char* panel, int id) {
+        std::vector<wxAnyButton*> buttons;
+        CollectButtons(frame_->GetToolPanel(wxString::FromUTF8(panel)), buttons);
+        for (wxAnyButton* button : buttons)
+            if (button->GetId() == id) return button;
+        return nullptr;
+    }
+    // Rests the pointer on the window's right end, as a user reaching for it does.
+    void RestOn(const wxWindow& window) {
+        const wxRect at = window.GetScreenRect();
+        wxUIActionSimulator().MouseMove(wxPoint(at.GetRight() - 2, at.y + at.height / 2));
+    }
+    bool TipShows() {
+        return PumpUntil([this] { return frame_->GetPointerTips().GetShownTip() != nullptr; }, std::chrono::seconds(3));
+    }
+    bool TipGoes() {
+        return PumpUntil([this] { return frame_->GetPointerTips().GetShownTip() == nullptr; }, std::chrono::seconds(3));
+    }
+};
+
+// Constrain > Distance's reason at the screen's right edge: the tip shows its whole text,
+// wrapped, wholly on the display, and goes when the pointer leaves the button.
+TEST_F(PointerTipsTest, ALongTipLiesWithinTheDisplayAndGoesWithThePointer) {
+    const int id = CommandId("CONSTRAIN_DISTANCE");
+    wxAnyButton* distance = PanelButton("wxID_PANEL_CONSTRAINTS_AUI", id);
+    ASSERT_NE(distance, nullptr);
+    UpdateControlsAndMenuOf(id);
+    ASSERT_FALSE(distance->IsEnabled());
+    const wxString reason = frame_->GetControlTip(*distance);
+    EXPECT_GT(reason.size(), 60u) << reason;
+    RestOn(*distance);
+    ASSERT_TRUE(TipShows());
+    ktPointerTips& tips = frame_->GetPointerTips();
+    EXPECT_EQ(tips.GetShownText(), reason);
+    const wxRect shown = tips.GetShownTip()->GetScreenRect();
+    const wxRect display = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromPoint(shown.GetTopLeft()))))
+                               .GetGeometry();
+    EXPECT_TRUE(display.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    EXPECT_LE(shown.width, ktPointerTips::kMaxTipWidth + 16) << "wrapped";
+    EXPECT_GT(shown.height, shown.width / 20) << "on more than one line";
+    wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(gui_test::SaveScreenPicture("app-gui/long-tip-at-the-right-edge.png"));
+
+    wxUIActionSimulator().MouseMove(CurrentView()->GetCanvas()->GetScreenRect().GetTopLeft() + wxPoint(40, 40));
+    EXPECT_TRUE(TipGoes());
+}
+
+// Print Preview over the window: no tip of the window shows through it, and after it
+// closes no tip says what held while it was open ("Open or create a figure first."
+// with a figure open); resting on the button again shows its own tip.
+TEST_F(PointerTipsTest, NoTipOutlivesThePrintPreview) {
+    const int id = CommandId("DRAW_POINT_MODE");
+    wxAnyButton* point = PanelButton("wxID_PANEL_DRAWING_QB_AUI", id);
+    ASSERT_NE(point, nullptr);
+    UpdateControlsAndMenuOf(id);
+    RestOn(*point);
+    ASSERT_TRUE(TipShows());
+    const wxString own = frame_->GetControlTip(*point);
+    EXPECT_EQ(frame_->GetPointerTips().GetShownText(), own);
+
+    Choose(wxID_PREVIEW);
+    wxPreviewFrame* preview = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = wxDynamicCast(window, wxPreviewFrame)) preview = found;
+        return preview != nullptr && preview->IsShownOnScreen();
+    }));
+    const wxRect over = preview->GetScreenRect();
+    wxUIActionSimulator().MouseMove(wxPoint(over.x + over.width / 2, over.y + over.height / 2));
+    EXPECT_TRUE(TipGoes()) << "a tip shows through the preview";
+    // The buttons as they are while the preview is in front.
+    frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    RestOn(*point);
+    PumpFor(std::chrono::milliseconds(800));
+    preview->Close(true);
+    ASSERT_TRUE(PumpUntil([preview] {
+        wxTheApp->ProcessIdle();
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), preview) == wxTopLevelWindows.end();
+    }));
+    UpdateControlsAndMenuOf(id);
+    PumpFor(std::chrono::milliseconds(300));
+    ktPointerTips& tips = frame_->GetPointerTips();
+    if (tips.GetShownTip() != nullptr) {
+        EXPECT_NE(tips.GetShownText(), NoDocumentReasonText()) << "a stale tip stayed";
+        EXPECT_EQ(tips.GetShownText(), frame_->GetControlTip(*point));
+    }
+    wxUIActionSimulator().MouseMove(CurrentView()->GetCanvas()->GetScreenRect().GetTopLeft() + wxPoint(40, 40));
+    EXPECT_TRUE(TipGoes());
+    RestOn(*point);
+    ASSERT_TRUE(TipShows());
+    EXPECT_EQ(tips.GetShownText(), own);
 }
 
 }  // namespace test_command_states

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,6 +111,22 @@ protected:
         wxIdleEvent idle;
         browser.ProcessWindowEvent(idle);
     }
+    // The browser's script for a user who opens the category, chooses the figure, opens its
+    // page and imports it; `first` looks at the opening page.
+    static std::function<void(wxDialog&)> ImportScript(const wxString& category, const wxString& figure,
+                                                       std::function<void(Browser&)> first = {}) {
+        return [category, figure, first](wxDialog& dialog) {
+            auto& browser = dynamic_cast<Browser&>(dialog);
+            Idle(browser);
+            if (first) first(browser);
+            Mouse(PanelNamed(browser, category), wxEVT_LEFT_DCLICK);
+            Idle(browser);
+            Mouse(PanelNamed(browser, figure), wxEVT_LEFT_DOWN);
+            Press(browser, "FIGURE_BROWSER_SELECT");
+            Idle(browser);
+            Press(browser, "FIGURE_BROWSER_SELECT");
+        };
+    }
     static void ScreenPicture(wxWindow& window, const std::string& name) {
         const wxRect area = window.GetScreenRect();
         wxBitmap bitmap(area.width, area.height, 24);
@@ -206,6 +223,60 @@ TEST_F(FigureGalleryRoadTest, BrowseSearchAndImportAFigureIntoANewDocumentInOneS
     EXPECT_TRUE(AllOf<ktLineSegment>(target).empty());
 }
 
+// Imported into a document that holds a figure already, the gallery's figure goes beside
+// it on the canvas, never over it, and stays selected for the user to move; both are in
+// view. One undo takes it back.
+TEST_F(FigureGalleryRoadTest, AFigureImportedIntoAFigureGoesBesideItSelected) {
+    ASSERT_NE(CurrentView(), nullptr);
+    StoreTriangle(wxS("Right Triangle"), wxS("/Triangles/"));
+    ktDoc& document = *CurrentView()->GetDoc();
+    CurrentView()->RepaintNow();
+    const auto pointsBefore = AllOf<ktPoint>(document);
+    ASSERT_EQ(pointsBefore.size(), 3u);
+    const auto segmentsBefore = AllOf<ktLineSegment>(document);
+    runner->figureBrowserScript = ImportScript(wxS("Triangles"), wxS("Right Triangle"));
+    Choose("FILE_LOAD_FIGURE_FROM_DB");
+    PumpFor(std::chrono::milliseconds(50));
+    CurrentView()->RepaintNow();
+    ASSERT_EQ(AllOf<ktPoint>(document).size(), 6u);
+
+    const auto isOld = [&](const ktItemPtr& item) {
+        return std::find(pointsBefore.begin(), pointsBefore.end(), item) != pointsBefore.end() ||
+               std::find(segmentsBefore.begin(), segmentsBefore.end(), item) != segmentsBefore.end();
+    };
+    // The imported sides are selected (its points are not, as with any paste of sides);
+    // nothing of the figure that was there is.
+    int importedSelected = 0;
+    for (const auto& side : AllOf<ktLineSegment>(document)) {
+        if (isOld(side)) EXPECT_FALSE(side->IsSelected());
+        else if (side->IsSelected()) ++importedSelected;
+    }
+    for (const auto& point : pointsBefore) EXPECT_FALSE(point->IsSelected());
+    // The device boxes of the two triangles, their sides and corner marks as drawn.
+    wxRect before;
+    wxRect imported;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        if (!dynamic_cast<ktPoint*>(item.get()) && !dynamic_cast<ktLineSegment*>(item.get())) continue;
+        document.DeselectAll();
+        document.SelectItems({item}, true, true);
+        document.MarkSelectionOutOfDate();
+        const wxRect box = CurrentView()->GetSelectionDeviceExtent();
+        wxRect& into = isOld(item) ? before : imported;
+        into = into.IsEmpty() ? box : into.Union(box);
+    }
+    EXPECT_FALSE(before.IsEmpty());
+    EXPECT_FALSE(imported.IsEmpty());
+    EXPECT_FALSE(before.Intersects(imported)) << "the imported figure lies over the figure there";
+    const wxRect canvas(CurrentView()->GetCanvasClientSize());
+    EXPECT_TRUE(canvas.Contains(before));
+    EXPECT_TRUE(canvas.Contains(imported));
+    EXPECT_EQ(importedSelected, 3);
+    SaveCanvasPicture("figure-gallery-road", "imported-beside");
+
+    Choose("wxID_UNDO");
+    EXPECT_EQ(AllOf<ktPoint>(document).size(), 3u);
+}
+
 TEST_F(FigureGalleryRoadTest, ACancelledBrowserChangesNothing) {
     ASSERT_NE(CurrentView(), nullptr);
     StoreTriangle(wxS("Right Triangle"), wxS("/Triangles/"));
@@ -234,17 +305,9 @@ TEST_F(FigureGalleryRoadTest, TheShippedGalleryIsCopiedForTheUserAndItsFiguresIm
     wxSetEnv(wxS("QB_DATA_DIR"), wxString(shipped.wstring()));
 
     std::vector<wxString> categories;
-    runner->figureBrowserScript = [&](wxDialog& dialog) {
-        auto& browser = dynamic_cast<Browser&>(dialog);
-        Idle(browser);
+    runner->figureBrowserScript = ImportScript(wxS("Circles"), wxS("Radius of a circle"), [&](Browser& browser) {
         for (const auto* panel : *browser.GetMainPanel().GetCurrentPage()) categories.push_back(panel->GetEntry().name);
-        Mouse(PanelNamed(browser, wxS("Circles")), wxEVT_LEFT_DCLICK);
-        Idle(browser);
-        Mouse(PanelNamed(browser, wxS("Radius of a circle")), wxEVT_LEFT_DOWN);
-        Press(browser, "FIGURE_BROWSER_SELECT");
-        Idle(browser);
-        Press(browser, "FIGURE_BROWSER_SELECT");
-    };
+    });
     Choose("FILE_LOAD_FIGURE_FROM_DB");
     PumpFor(std::chrono::milliseconds(50));
     if (hadDataDir)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -181,6 +182,18 @@ TEST_F(MainFrameTest, TheTestSwitchAddsTheTestMenuLast) {
     ASSERT_NE(frame, nullptr);
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_EQ(bar->FindMenu(wxS("Test")), static_cast<int>(bar->GetMenuCount()) - 1);
+    // Alt and a key open every menu of the bar, the Test menu too: each title has a
+    // mnemonic of its own.
+    std::map<wxString, wxString> titleOfMnemonic;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        const wxString title = bar->GetMenuLabel(i);
+        const int at = title.Find('&');
+        ASSERT_TRUE(at != wxNOT_FOUND && static_cast<size_t>(at) + 1 < title.size()) << title << " has no mnemonic";
+        const wxString mnemonic = title.Mid(static_cast<size_t>(at) + 1, 1).Lower();
+        EXPECT_TRUE(titleOfMnemonic.emplace(mnemonic, title).second)
+            << title << " shares its mnemonic with " << titleOfMnemonic[mnemonic];
+    }
+    EXPECT_EQ(bar->GetMenuLabel(bar->GetMenuCount() - 1), wxS("&Test"));
 }
 
 TEST_F(MainFrameTest, NamedFilesOpenInOrderInsteadOfAnEmptyDocument) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/anybutton.h>
@@ -181,6 +184,73 @@ TEST_F(PanelArrangementTest, TheDockedPanelsShowEveryButtonWholeInAWindowOfTheUs
     EXPECT_GE(panels, 6);
     wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(SaveScreenPicture("app-gui/panels-at-1280x1024.png"));
+}
+
+// View > Tool Panels > Variables in a window whose panel column is full: the panel docks
+// on the right in a column of its own, and every panel shown before stays docked where it
+// was. None floats over the menus, the tool bar or the tabs, none lies over another or
+// over the figure's notebook, none is cut off at the window's edge.
+TEST_F(PanelArrangementTest, ShowingTheVariablesPanelDocksItWithoutUndockingAnother) {
+    for (const int height : {1024, 760}) {
+        SCOPED_TRACE(height);
+        ASSERT_NE(Start(), nullptr);
+        g_mainFrame->Maximize(false);
+        g_mainFrame->SetSize(0, 0, 1280, height);
+        PumpFor(std::chrono::milliseconds(200));
+        wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
+        const auto panels = [&docking] {
+            std::vector<wxAuiPaneInfo*> shown;
+            wxAuiPaneInfoArray& all = docking.GetAllPanes();
+            for (std::size_t p = 0; p < all.GetCount(); ++p)
+                if (all.Item(p).IsShown() && !all.Item(p).IsToolbar() && all.Item(p).name != wxS("FrameNotebook"))
+                    shown.push_back(&all.Item(p));
+            return shown;
+        };
+        const wxRect client(g_mainFrame->ClientToScreen(wxPoint(0, 0)), g_mainFrame->GetClientSize());
+        // Whole: inside the window and as tall as its buttons need. (A window too low for
+        // the first column squeezes its last panel from the start.)
+        const auto whole = [&client](const wxAuiPaneInfo& pane) {
+            const wxRect at = pane.window->GetScreenRect();
+            return client.Contains(at) && at.height >= pane.window->GetBestSize().y;
+        };
+        std::map<wxString, std::pair<int, int>> dockedBefore;
+        std::map<wxString, bool> wholeBefore;
+        for (const wxAuiPaneInfo* pane : panels()) {
+            ASSERT_TRUE(pane->IsDocked()) << pane->name;
+            dockedBefore[pane->name] = {pane->dock_direction, pane->dock_layer};
+            wholeBefore[pane->name] = whole(*pane);
+        }
+
+        Choose("VIEW_TOOL_PANEL_VARIABLES");
+        PumpFor(std::chrono::milliseconds(200));
+        const wxAuiPaneInfo& variables = docking.GetPaneByName(wxS("Variables"));
+        ASSERT_TRUE(variables.IsShown());
+        EXPECT_TRUE(variables.IsDocked());
+        EXPECT_EQ(variables.dock_direction, wxAUI_DOCK_RIGHT);
+        const wxRect notebook = docking.GetPaneByName(wxS("FrameNotebook")).window->GetScreenRect();
+        const std::vector<wxAuiPaneInfo*> after = panels();
+        EXPECT_EQ(after.size(), dockedBefore.size() + 1);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const wxAuiPaneInfo& pane = *after[i];
+            EXPECT_FALSE(pane.IsFloating()) << pane.name << " was pulled out of its dock";
+            if (dockedBefore.count(pane.name) != 0) {
+                EXPECT_EQ(pane.dock_direction, dockedBefore[pane.name].first) << pane.name;
+                EXPECT_EQ(pane.dock_layer, dockedBefore[pane.name].second) << pane.name;
+            }
+            const wxRect at = pane.window->GetScreenRect();
+            if (wholeBefore.count(pane.name) == 0 || wholeBefore[pane.name])
+                EXPECT_TRUE(whole(pane)) << pane.name << " is cut off at the window's edge or squeezed";
+            EXPECT_FALSE(at.Intersects(notebook)) << pane.name << " lies over the figure";
+            for (std::size_t j = i + 1; j < after.size(); ++j)
+                EXPECT_FALSE(at.Intersects(after[j]->window->GetScreenRect()))
+                    << pane.name << " lies over " << after[j]->name;
+        }
+        wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(SaveScreenPicture("app-gui/variables-panel-shown-" + std::to_string(height) + ".png"));
+        // Hidden again, so that the next start begins with the arrangement this one did.
+        Choose("VIEW_TOOL_PANEL_VARIABLES");
+        Stop();
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <wx/dialog.h>
 
+#include "ui/widgets/dialog_ex.h"
+
 #include "doc/items/item_reference.h"
 #include "ui/dialogs/curves/curve_domain_check.h"
 
@@ -23,7 +25,7 @@ namespace qb {
 
 class ktDoc;
 
-class ktDomainDialog : public wxDialog {
+class ktDomainDialog : public wxDialogEx {
 public:
     ktDomainDialog(ktDoc* doc, wxWindow* parent) : doc_(doc), parent_(parent) {}
 

@@ -49,5 +49,33 @@ TEST(PasteRulesTest, PicturesFitNinetyPercentOfTheCanvasCentred) {
     }
 }
 
+// Where an imported figure goes beside the figure there: the largest free strip of the
+// canvas, a gap away from it; without a strip a quarter of the canvas across both ways,
+// right of the figure beyond the canvas (and the caller brings both into view).
+TEST(PasteRulesTest, AnImportGoesBesideTheFigureThereInTheLargestFreeStrip) {
+    struct Case {
+        const char* what;
+        wxRect occupied;
+        wxRect expected;
+        bool beyond;
+    };
+    const wxSize canvas(800, 600);
+    const Case cases[] = {
+        {"empty figure: the whole canvas", wxRect(), wxRect(0, 0, 800, 600), false},
+        {"figure on the left: the right strip", wxRect(50, 100, 200, 300), wxRect(274, 0, 526, 600), false},
+        {"figure at the top: the strip below", wxRect(0, 0, 800, 200), wxRect(0, 224, 800, 376), false},
+        {"figure in the middle: the larger side", wxRect(300, 150, 250, 300), wxRect(0, 0, 276, 600), false},
+        {"figure filling the canvas: beyond, right of it", wxRect(10, 10, 780, 580), wxRect(814, 10, 780, 580),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool beyond = !c.beyond;
+        EXPECT_EQ(ktPasteRules::ImportArea(canvas, c.occupied, 24, beyond), c.expected);
+        EXPECT_EQ(beyond, c.beyond);
+        if (!c.occupied.IsEmpty()) EXPECT_FALSE(c.expected.Intersects(c.occupied));
+    }
+}
+
 }  // namespace
 }  // namespace qb

@@ -12,6 +12,8 @@
 
 #include <wx/dialog.h>
 
+#include "ui/widgets/dialog_ex.h"
+
 #include "doc/items/boxes/visual_output_data.h"
 #include "ui/plots/dialogs/plot_dialog_model.h"
 
@@ -24,7 +26,7 @@ namespace qb {
 
 class ktDoc;
 
-class ktPlotDialog : public wxDialog {
+class ktPlotDialog : public wxDialogEx {
 public:
     // Nothing is created before Load.
     ktPlotDialog(ktDoc* doc, wxWindow* parent, const wxString& title);

@@ -7,6 +7,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/config.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -177,6 +179,68 @@ TEST(DialogPositions, APartlyVisibleRectangleCountsAsOnScreen) {
     EXPECT_TRUE(StoredPositionIsOnScreen(wxPoint(1900, 1000), wxSize(400, 300), screen));
     EXPECT_FALSE(StoredPositionIsOnScreen(wxPoint(1920, 0), wxSize(400, 300), screen));
     EXPECT_TRUE(StoredPositionIsOnScreen(wxPoint(-399, -299), wxSize(400, 300), screen));
+}
+
+// Which focused control keeps Return for itself: a multi-line text, a field that answers
+// Enter, a window that asks for every key (a grid, a list) and anything inside one; a
+// plain field, a choice or a check box lets it accept the dialog, and so does a focus
+// outside the dialog.
+TEST(DialogKeys, ReturnStaysWithTheControlsThatUseIt) {
+    wxDialogEx dialog(nullptr, wxID_ANY, wxS("Keys"));
+    wxDialogEx other(nullptr, wxID_ANY, wxS("Other"));
+    auto* grid = new wxPanel(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+    const struct {
+        const char* what;
+        wxWindow* focus;
+        bool keeps;
+    } cases[] = {
+        {"multi-line text", new wxTextCtrl(&dialog, wxID_ANY, wxS(""), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE),
+         true},
+        {"field answering Enter",
+         new wxTextCtrl(&dialog, wxID_ANY, wxS(""), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER), true},
+        {"grid", grid, true},
+        {"field inside the grid", new wxTextCtrl(grid, wxID_ANY, wxS("")), true},
+        {"plain field", new wxTextCtrl(&dialog, wxID_ANY, wxS("")), false},
+        {"check box", new wxCheckBox(&dialog, wxID_ANY, wxS("Check")), false},
+        {"another window's field",
+         new wxTextCtrl(&other, wxID_ANY, wxS(""), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE), false},
+        {"no focus", nullptr, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wxDialogEx::FocusTakesReturn(c.focus, &dialog), c.keeps) << c.what;
+}
+
+// Escape in a dialog without a Cancel button closes it as its close box does, with
+// wxID_CANCEL; Return presses the default button, or OK when none is marked.
+TEST(DialogKeys, EscapeCancelsWithoutACancelButtonAndReturnPressesTheDefault) {
+    struct Answer {
+        int pressed = 0;
+    };
+    const auto make = [](wxDialogEx& dialog, Answer& answer, bool markSecond) {
+        auto* first = new wxButton(&dialog, wxID_OK, wxS("First"));
+        auto* second = new wxButton(&dialog, wxID_HIGHEST + 7, wxS("Second"));
+        if (markSecond) second->SetDefault();
+        for (wxButton* button : {first, second})
+            button->Bind(wxEVT_BUTTON, [&answer](wxCommandEvent& event) { answer.pressed = event.GetId(); });
+    };
+    for (const bool markSecond : {false, true}) {
+        wxDialogEx dialog(nullptr, wxID_ANY, wxS("Keys"));
+        Answer answer;
+        make(dialog, answer, markSecond);
+        EXPECT_TRUE(dialog.AcceptAsDefault());
+        EXPECT_EQ(answer.pressed, markSecond ? wxID_HIGHEST + 7 : wxID_OK);
+    }
+    wxDialogEx bare(nullptr, wxID_ANY, wxS("No buttons"));
+    EXPECT_FALSE(bare.AcceptAsDefault());
+    bool closed = false;
+    bare.Bind(wxEVT_CLOSE_WINDOW, [&closed](wxCloseEvent& event) {
+        closed = true;
+        event.Veto();
+    });
+    EXPECT_TRUE(bare.CloseAsCancel());
+    EXPECT_TRUE(closed) << "closed as its close box closes it";
+    wxDialogEx refusing(nullptr, wxID_ANY, wxS("No escape"));
+    refusing.SetEscapeId(wxID_NONE);
+    EXPECT_FALSE(refusing.CloseAsCancel());
 }
 
 }  // namespace test_dialog_ex
