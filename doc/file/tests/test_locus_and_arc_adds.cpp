@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
+#include "engine/algebra/numeric/graph.h"
 #include "engine/constraint/constraint_engine.h"
 
 namespace qb {
@@ -249,6 +252,45 @@ TEST_F(LocusAndArcAdds, TakingBackWhatARefusedArcMadeLeavesTheFigureAsBefore) {
     EXPECT_TRUE(point.expired());
     EXPECT_TRUE(incidence.expired());
     EXPECT_EQ(Text(), before);
+}
+
+// A triangle saved with AB = 3, CA = a and the angle at A held at 60 degrees, with the locus
+// of C over a from 1 to 8. C is placed by two conditions (a away from A, on the line at 60
+// degrees to AB), and the engine keeps such a point as intermediate variables (u, v) whose
+// definitions hold a: the locus must still move with a, along the 60 degree arm from A.
+TEST_F(LocusAndArcAdds, ALocusOfAPointOfTwoConditionsMovesWithTheParameterInItsDefinition) {
+    ASSERT_TRUE(document.OnOpenDocument(wxString(QB_SOURCE_DIR "/doc/file/tests/triangle_locus_over_a.qb")));
+    document.Recompute(false);
+    std::map<std::string, s_point> corners;
+    for (const auto& point : AddedItemsOf<ktPoint>(document))
+        corners[wxString(point->GetEngineObject()->name().GetText()).ToStdString()] = point->GetPositionOrOrigin();
+    ASSERT_EQ(corners.size(), 3u);
+    const s_point a = corners["A"], b = corners["B"], c = corners["C"];
+    const auto loci = AddedItemsOf<ktLocus>(document);
+    ASSERT_EQ(loci.size(), 1u);
+    const ktLocus& locus = *loci.front();
+    ASSERT_TRUE(locus.IsParametricValid());
+    EXPECT_FALSE(locus.IsHidden());
+    SymScalar parameter;
+    ASSERT_TRUE(locus.GetLocusParameter(parameter));
+    EXPECT_EQ(parameter.ToText(15), L"a");
+
+    const std::unique_ptr<Graph> graph = loci.front()->CreateGraph();
+    ASSERT_TRUE(graph);
+    const double abX = (b.x - a.x).GetValue(), abY = (b.y - a.y).GetValue();
+    const double side = abX * (c.y - a.y).GetValue() - abY * (c.x - a.x).GetValue();
+    for (const double value : {1.0, 5.0, 8.0}) {
+        SCOPED_TRACE(value);
+        const double x = graph->X(HBReal(value)).GetValue() - a.x.GetValue();
+        const double y = graph->Y(HBReal(value)).GetValue() - a.y.GetValue();
+        EXPECT_NEAR(std::hypot(x, y), value, 1e-9);
+        // 60 degrees from AB, on the side where C is drawn.
+        EXPECT_NEAR((abX * x + abY * y) / (3.0 * value), 0.5, 1e-9);
+        EXPECT_GT((abX * y - abY * x) * side, 0.0);
+    }
+    // At a's own value the locus passes through C as drawn.
+    EXPECT_NEAR(graph->X(HBReal(5.0)).GetValue(), c.x.GetValue(), 1e-9);
+    EXPECT_NEAR(graph->Y(HBReal(5.0)).GetValue(), c.y.GetValue(), 1e-9);
 }
 
 }  // namespace test_locus_and_arc_adds
