@@ -19,6 +19,7 @@
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/loci.h"
 #include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/graph/symbolic/sym_gcentral_conic.h"
 #include "engine/graph/symbolic/sym_gcurve.h"
@@ -86,6 +87,22 @@ SymScalar IntoHalfTurn(SymScalar value) {
         value = value - SymScalar(static_cast<int32_t>(turns)) * PiConstant();
     }
     return value;
+}
+
+// A locus's equations with every intermediate variable whose definition holds the locus's
+// parameter written out. The traced object's exact value often names a step's result (a
+// point of two conditions is kept as (u, v)), and a reader of the equations sees only the
+// variables at the top: the document would take a locus that moves with its parameter for
+// a single point, and a graph sampled by setting the parameter would stay where it is.
+// Only the definitions that depend on the parameter are written out, so the equations stay
+// as small as the figure allows. The equations are unshared copies already.
+void WriteOutParameter(const gobject& curve, SymScalar& x, SymScalar& y) {
+    const auto* locus = dynamic_cast<const SymGAbstractLocus*>(&curve);
+    if (locus == nullptr) return;
+    const SymScalar parameter = locus->parameter_variable();
+    if (parameter.IsEmpty()) return;
+    x = x.SubstituteIVContaining(parameter);
+    y = y.SubstituteIVContaining(parameter);
 }
 
 }  // namespace
@@ -164,6 +181,7 @@ bool constraint_engine::ParametricEquations(gobject* curve, SymScalar& x, SymSca
     }
     x = Finished(*this, px);
     y = Finished(*this, py);
+    if (symbolic) WriteOutParameter(*curve, x, y);
     return true;
 }
 

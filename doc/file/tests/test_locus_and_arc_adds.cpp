@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,10 +17,14 @@
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
 #include "doc/items/incidence.h"
+#include "doc/items/line_items.h"
+#include "doc/items/values/angle_quadrant.h"
+#include "doc/model/doc_item_remover.h"
 #include "doc/items/curves/locus.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
+#include "engine/algebra/numeric/graph.h"
 #include "engine/constraint/constraint_engine.h"
 
 namespace qb {
@@ -249,6 +255,83 @@ TEST_F(LocusAndArcAdds, TakingBackWhatARefusedArcMadeLeavesTheFigureAsBefore) {
     EXPECT_TRUE(point.expired());
     EXPECT_TRUE(incidence.expired());
     EXPECT_EQ(Text(), before);
+}
+
+// The corners of a triangle ABC by their names.
+std::map<std::string, s_point> Corners(const ktDoc& document) {
+    std::map<std::string, s_point> corners;
+    for (const auto& point : AddedItemsOf<ktPoint>(document))
+        corners[wxString(point->GetEngineObject()->name().GetText()).ToStdString()] = point->GetPositionOrOrigin();
+    return corners;
+}
+
+// The figure's one locus is C's over a, with AB = 3, CA = a and the angle at A held at 60
+// degrees: it is shown, and at a = 1, a's own value and 8 it lies a away from A along the
+// 60 degree arm on C's side, passing through C as drawn.
+void ExpectLocusOfCAlongTheArm(const ktDoc& document, double ownValue) {
+    const std::map<std::string, s_point> corners = Corners(document);
+    ASSERT_EQ(corners.size(), 3u);
+    const s_point a = corners.at("A"), b = corners.at("B"), c = corners.at("C");
+    const auto loci = AddedItemsOf<ktLocus>(document);
+    ASSERT_EQ(loci.size(), 1u);
+    ASSERT_TRUE(loci.front()->IsParametricValid());
+    EXPECT_FALSE(loci.front()->IsHidden());
+    SymScalar parameter;
+    ASSERT_TRUE(loci.front()->GetLocusParameter(parameter));
+    EXPECT_EQ(parameter.ToText(15), L"a");
+
+    const std::unique_ptr<Graph> graph = loci.front()->CreateGraph();
+    ASSERT_TRUE(graph);
+    const double abX = (b.x - a.x).GetValue(), abY = (b.y - a.y).GetValue();
+    const double side = abX * (c.y - a.y).GetValue() - abY * (c.x - a.x).GetValue();
+    for (const double value : {1.0, ownValue, 8.0}) {
+        SCOPED_TRACE(value);
+        const double x = graph->X(HBReal(value)).GetValue() - a.x.GetValue();
+        const double y = graph->Y(HBReal(value)).GetValue() - a.y.GetValue();
+        EXPECT_NEAR(std::hypot(x, y), value, 1e-9);
+        EXPECT_NEAR((abX * x + abY * y) / (3.0 * value), 0.5, 1e-9);
+        EXPECT_GT((abX * y - abY * x) * side, 0.0);
+    }
+    EXPECT_NEAR(graph->X(HBReal(ownValue)).GetValue(), c.x.GetValue(), 1e-9);
+    EXPECT_NEAR(graph->Y(HBReal(ownValue)).GetValue(), c.y.GetValue(), 1e-9);
+}
+
+// C is placed by two conditions (a away from A, on the line at 60 degrees to AB), and the
+// engine keeps such a point as intermediate variables (u, v) whose definitions hold a: the
+// locus must still move with a. First as the window draws it, one add after the other
+// (BC's length held and then let go, so that the angle can be added), then as a saved
+// document of that figure reads back.
+TEST_F(LocusAndArcAdds, ALocusOfAPointOfTwoConditionsMovesWithTheParameterInItsDefinition) {
+    const ktItemWeakRef a = Point(0, 0), b = Point(3, 0), c = Point(1, 3);
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    const ktItemWeakRef ca = document.AddLineSegment(c, a);
+    ASSERT_FALSE(document.AddLineSegment(b, c).expired());
+    ASSERT_FALSE(document.AddDistanceConstraint(a, b, ktValuePtr(std::wstring(L"3"))).expired());
+    const ktItemWeakRef bc = document.AddDistanceConstraint(b, c, ktValuePtr(std::wstring(L"4")));
+    ASSERT_FALSE(bc.expired());
+    ASSERT_FALSE(document.AddDistanceConstraint(c, a, ktValuePtr(std::wstring(L"a"))).expired());
+    document.GetItemRemover()->RemoveItem(bc, true);
+    // The interior angle: each line's arm from A runs towards its other corner.
+    const auto armTowards = [&](const ktItemWeakRef& line, const ktItemWeakRef& corner) {
+        dvArmRay arm;
+        const auto item = std::dynamic_pointer_cast<ktLine>(line.lock());
+        EXPECT_TRUE(dvAngleQuadrant::GetArmRay(item.get(), true, arm));
+        const s_point from = a.lock()->GetPositionOrOrigin();
+        const s_point to = std::dynamic_pointer_cast<ktPoint>(corner.lock())->GetPositionOrOrigin();
+        return Dot(arm.direction, s_vector(to - from)) > HBReal(0.0);
+    };
+    const dvAngleQuadrant interior(armTowards(ab, b), armTowards(ca, c));
+    ASSERT_FALSE(document.AddAngleConstraint(interior, ab, ca, ktValuePtr(std::wstring(L"pi/3"))).expired());
+    ASSERT_FALSE(document.AddLocus(c, Variable(L"a"), HBReal(1.0), HBReal(8.0)).expired());
+    document.Recompute(false);
+    ExpectLocusOfCAlongTheArm(document, EngineValue(document, L"a"));
+
+    // The saved figure: a = 5, the locus over a from 1 to 8.
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(reopened.OnOpenDocument(wxString(QB_SOURCE_DIR "/doc/file/tests/triangle_locus_over_a.qb")));
+    reopened.Recompute(false);
+    ExpectLocusOfCAlongTheArm(reopened, 5.0);
 }
 
 }  // namespace test_locus_and_arc_adds
