@@ -24,6 +24,7 @@
 #include "ui/widgets/bitmap_button_ex.h"
 #include "doc/items/curves/cartesian_function.h"
 #include "doc/items/curves/locus.h"
+#include "doc/items/line_cache_item.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/values/distance.h"
@@ -472,21 +473,28 @@ TEST_F(TypedVariableTest, ANameTypedInPlaceIsListedAndOfferedAtOnceAndUndoTakesI
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Locus"));
     CurrentView()->RepaintNow();
     SaveCanvasPicture("variables", "typed-name-locus");
-    // B at distance a from A, on the segment's line, for a from 1 to 8.
+    // B at distance a from A, on the segment's line: the locus's equations for a from 1
+    // to 8, and what of it the canvas shows (the panel may leave the far end out of view).
+    const std::shared_ptr<ktLocus> locus = AllOf<ktLocus>(*document).front();
+    for (const double value : {1.0, 4.5, 8.0}) {
+        const auto at = [value](const SymScalar& formula) {
+            return WithVariableValue(formula, SymScalar(std::wstring(L"a"), HBReal(0.0)), HBReal(value))
+                ->NumericValue()
+                .GetValue();
+        };
+        EXPECT_NEAR(std::abs(at(locus->GetXParametric()) - start.x.GetValue()), value, 1e-6) << value;
+        EXPECT_NEAR(at(locus->GetYParametric()), start.y.GetValue(), 1e-6) << value;
+    }
     ktLineCacheList pieces;
-    AllOf<ktLocus>(*document).front()->GetCache(pieces);
+    locus->GetCache(pieces);
     ASSERT_FALSE(pieces.empty()) << "the locus is drawn";
     double nearest = 1e9;
-    double farthest = 0.0;
     for (const ktLineCacheSegment& piece : pieces)
         for (const s_point& at : {piece.start, piece.end}) {
             EXPECT_NEAR(at.y.GetValue(), start.y.GetValue(), 1e-6);
-            const double apart = std::abs((at.x - start.x).GetValue());
-            nearest = std::min(nearest, apart);
-            farthest = std::max(farthest, apart);
+            nearest = std::min(nearest, std::abs((at.x - start.x).GetValue()));
         }
     EXPECT_NEAR(nearest, 1.0, 0.05);
-    EXPECT_NEAR(farthest, 8.0, 0.05);
     // Construct > Envelope offers it too (the dialog cancelled).
     CurrentView()->RepaintNow();
     Click(OnScreen(s_point((start.x + end.x) / 2, (start.y + end.y) / 2)));
