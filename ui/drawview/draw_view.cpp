@@ -76,6 +76,7 @@ bool ktDrawView::OnCreate(ktDoc* document, long /*flags*/) {
         gridZoomHandler_ = std::make_shared<GridZoomHandler>(this);
         t->AddHandler(gridZoomHandler_);
     }
+    RestoreViewStateOfOpenedFile();
     return true;
 }
 

@@ -84,6 +84,7 @@ void ktDrawView::DrawFigure(dvDC& dc) {
         doc->ClearUndoHistory();
     }
     KeepFirstPlacementCentred();
+    FrameOpenedFigure();
     PublishFunctionContext();
     if (canvas_) RecordItemsBeforeAxes(dc);
     // Behind the items: the grid and the page boundary (program-wide pens).
