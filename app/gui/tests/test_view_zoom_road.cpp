@@ -851,22 +851,22 @@ TEST_F(OpenedViewTest, AFileWithoutAViewShowsItsWholeFigure) {
     }
 }
 
-// The first picture a new tab paints is its own document's (or a blank page), never a
-// part of the document shown before it.
+// The first picture a new tab paints is its own document's, never a part of the picture
+// of the document shown before it: each canvas composes in a buffer of its own.
 TEST_F(OpenedViewTest, ANewTabsFirstPictureIsItsOwnDocuments) {
     const wxImage before = CanvasImage();
     const wxString path = gui_test::SamplePath("every-kind.qb");
     Manager().SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
     ktDrawView* first = View();
-    const auto started = std::chrono::steady_clock::now();
     Choose("wxID_OPEN");
     ASSERT_TRUE(PumpUntil([&] { return View() != first && View()->GetCanvas()->GetFigureDrawCount() > 0; }));
-    const auto painted = std::chrono::steady_clock::now();
-    std::printf("first paint after %.0f ms\n", std::chrono::duration<double, std::milli>(painted - started).count());
     const wxImage firstPaint = View()->GetCanvas()->GetPaintBuffer().ConvertToImage();
     firstPaint.SaveFile("view-zoom/new-tab-first-paint.png", wxBITMAP_TYPE_PNG);
-    const wxImage own = CanvasImage();
-    EXPECT_NE(DifferentPixels(firstPaint, before), 0u);
+    const std::size_t pixels = static_cast<std::size_t>(firstPaint.GetWidth()) * firstPaint.GetHeight();
+    // Its own figure, as a paint draws it again (a value or two may still be typeset).
+    EXPECT_LT(DifferentPixels(firstPaint, CanvasImage()), pixels / 200);
+    // ... and far from the picture before it.
+    EXPECT_GT(DifferentPixels(firstPaint, before), pixels / 50);
 }
 
 }  // namespace test_view_zoom_road
