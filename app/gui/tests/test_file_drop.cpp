@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include <wx/image.h>
 #include <wx/toplevel.h>
@@ -16,6 +17,7 @@
 
 #include "app/gui/tests/window_road.h"
 #include "app/shell/drop_target.h"
+#include "doc/file/doc_file_io.h"
 #include "doc/items/boxes/picture.h"
 
 namespace qb::gui_test {
@@ -212,6 +214,38 @@ TEST_F(NotAFigureTest, IsRefusedOnceEveryWayItIsOpenedAndTheProgramGoesOn) {
             }
         }
     }
+}
+
+// A failure while a dropped figure is read (here: no memory for it) is handled as a
+// failed command's, with its message; it never leaves through the window system's drop
+// callback, which would end the program without a word.
+class FailingOpenIO final : public ktDocFileIO {
+public:
+    bool PreScanAngleMode(ktDoc&, const wxString&, bool, bool&) override { throw std::bad_alloc(); }
+};
+
+TEST_F(FileDropTest, AFailureWhileADroppedFigureIsReadIsReportedAndTheProgramGoesOn) {
+    const std::filesystem::path figure = folder / "triangle.qb";
+    std::filesystem::copy_file(std::string(QB_SOURCE_DIR) + "/samples/constrained-triangle.qb", figure);
+    const std::shared_ptr<ktDocIO> standard = ktDocIO::GetDefault();
+    ktDocIO::SetDefault(std::make_shared<FailingOpenIO>());
+    const std::size_t before = OpenDocuments();
+    runner->shown.clear();
+    wxArrayString files;
+    files.push_back(wxString(figure.wstring()));
+    bool dropped = false;
+    EXPECT_NO_THROW(dropped = target->OnDropFiles(10, 10, files));
+    ktDocIO::SetDefault(standard);
+    EXPECT_TRUE(dropped);
+    PumpFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_NE(runner->shown[0].message.Find(wxS("a lack of memory")), wxNOT_FOUND) << runner->shown[0].message;
+    EXPECT_EQ(OpenDocuments(), before);
+    ASSERT_NE(g_mainFrame, nullptr);
+    EXPECT_TRUE(g_mainFrame->IsShown());
+    // The next drop opens the figure.
+    Drop({wxString(figure.wstring())});
+    EXPECT_EQ(OpenDocuments(), before + 1);
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 #include <vector>
 
 #include <wx/aui/auibar.h>
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
@@ -722,20 +720,6 @@ std::size_t DifferentPixels(const wxImage& a, const wxImage& b) {
 
 class OpenedViewTest : public ViewZoomRoadTest {
 protected:
-    // The canvas as the paint handler draws the current view now.
-    wxImage CanvasImage() {
-        View()->RepaintNow();
-        const wxSize size = Canvas();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            wxGCDC graphics(memory);
-            View()->GetCanvas()->Draw(graphics, true, true);
-        }
-        return bitmap.ConvertToImage();
-    }
     // Waits until the document named by the path is the current one, painted, with its
     // results in (the background evaluations post them as they finish).
     void AwaitOpened(const wxString& path) {
@@ -773,7 +757,7 @@ TEST_F(OpenedViewTest, AReopenedFigureShowsTheScaleScrollAndPictureItWasSavedWit
     Manager().SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
     Choose("wxID_SAVEAS");
     ASSERT_TRUE(wxFileName::FileExists(path));
-    const wxImage saved = CanvasImage();
+    const wxImage saved = CanvasPicture();
     Picture("saved-scaled-and-scrolled");
 
     const wxString text = SavedText(path);
@@ -796,7 +780,7 @@ TEST_F(OpenedViewTest, AReopenedFigureShowsTheScaleScrollAndPictureItWasSavedWit
         EXPECT_NEAR(t.GetPan().y.GetValue(), panY, 1e-6) << how;
         EXPECT_NEAR(t.GetZoom().GetValue(), zoom, 1e-9) << how;
         EXPECT_FALSE(Document().IsModified()) << how << ": showing the file as saved changes nothing";
-        const wxImage now = CanvasImage();
+        const wxImage now = CanvasPicture();
         // The scroll bars' positions count the visible part, which is larger when the
         // canvas is: they are compared on a canvas of the saved size.
         if (now.GetSize() == saved.GetSize())
@@ -854,7 +838,7 @@ TEST_F(OpenedViewTest, AFileWithoutAViewShowsItsWholeFigure) {
 // The first picture a new tab paints is its own document's, never a part of the picture
 // of the document shown before it: each canvas composes in a buffer of its own.
 TEST_F(OpenedViewTest, ANewTabsFirstPictureIsItsOwnDocuments) {
-    const wxImage before = CanvasImage();
+    const wxImage before = CanvasPicture();
     const wxString path = gui_test::SamplePath("every-kind.qb");
     Manager().SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
     ktDrawView* first = View();
@@ -864,7 +848,7 @@ TEST_F(OpenedViewTest, ANewTabsFirstPictureIsItsOwnDocuments) {
     firstPaint.SaveFile("view-zoom/new-tab-first-paint.png", wxBITMAP_TYPE_PNG);
     const std::size_t pixels = static_cast<std::size_t>(firstPaint.GetWidth()) * firstPaint.GetHeight();
     // Its own figure, as a paint draws it again (a value or two may still be typeset).
-    EXPECT_LT(DifferentPixels(firstPaint, CanvasImage()), pixels / 200);
+    EXPECT_LT(DifferentPixels(firstPaint, CanvasPicture()), pixels / 200);
     // ... and far from the picture before it.
     EXPECT_GT(DifferentPixels(firstPaint, before), pixels / 50);
 }

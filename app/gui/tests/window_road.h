@@ -159,6 +159,12 @@ protected:
     // The canvas as its paint handler draws it, kept as <folder>/<name>.png in the build
     // folder for review.
     void SaveCanvasPicture(const std::string& folder, const std::string& name) {
+        const wxImage picture = CanvasPicture();
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+    // The canvas as its paint handler draws the current view now.
+    wxImage CanvasPicture() {
         CurrentView()->RepaintNow();
         const wxSize size = CurrentView()->GetCanvasClientSize();
         wxBitmap bitmap(size.x, size.y, 24);
@@ -169,8 +175,7 @@ protected:
             wxGCDC graphics(memory);
             CurrentView()->GetCanvas()->Draw(graphics, true, true);
         }
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+        return bitmap.ConvertToImage();
     }
     static std::string CurrentTestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 };
