@@ -835,22 +835,44 @@ TEST_F(OpenedViewTest, AFileWithoutAViewShowsItsWholeFigure) {
     }
 }
 
-// The first picture a new tab paints is its own document's, never a part of the picture
-// of the document shown before it: each canvas composes in a buffer of its own.
-TEST_F(OpenedViewTest, ANewTabsFirstPictureIsItsOwnDocuments) {
+// The figure's first drawing typesets every value and can take long; until a new tab has
+// painted, the screen keeps the picture of the document shown before. So a new tab's
+// first paint lays only the blank page, at once, and its own figure follows, drawn in a
+// buffer of its own: nothing of the previous picture is ever shown in it.
+class PaintWatch final : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* canvas = dynamic_cast<ktCanvas*>(event.GetEventObject()); canvas && !canvas->GetClientRect().IsEmpty())
+                drawsBeforePaint[canvas].push_back(canvas->GetFigureDrawCount());
+        return Event_Skip;
+    }
+    std::map<ktCanvas*, std::vector<unsigned>> drawsBeforePaint;
+};
+
+TEST_F(OpenedViewTest, ANewTabFirstShowsABlankPageThenItsOwnFigure) {
     const wxImage before = CanvasPicture();
     const wxString path = gui_test::SamplePath("every-kind.qb");
     Manager().SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
     ktDrawView* first = View();
+    PaintWatch watch;
+    wxEvtHandler::AddFilter(&watch);
     Choose("wxID_OPEN");
-    ASSERT_TRUE(PumpUntil([&] { return View() != first && View()->GetCanvas()->GetFigureDrawCount() > 0; }));
-    const wxImage firstPaint = View()->GetCanvas()->GetPaintBuffer().ConvertToImage();
-    firstPaint.SaveFile("view-zoom/new-tab-first-paint.png", wxBITMAP_TYPE_PNG);
-    const std::size_t pixels = static_cast<std::size_t>(firstPaint.GetWidth()) * firstPaint.GetHeight();
-    // Its own figure, as a paint draws it again (a value or two may still be typeset).
-    EXPECT_LT(DifferentPixels(firstPaint, CanvasPicture()), pixels / 200);
+    const bool painted =
+        PumpUntil([&] { return View() != first && View()->GetCanvas()->GetFigureDrawCount() > 0; });
+    wxEvtHandler::RemoveFilter(&watch);
+    ASSERT_TRUE(painted);
+    const std::vector<unsigned>& paints = watch.drawsBeforePaint[View()->GetCanvas()];
+    ASSERT_GE(paints.size(), 2u) << "a blank page, then the figure";
+    EXPECT_EQ(paints[1], 0u) << "the first paint on a canvas with room drew no figure";
+
+    const wxImage firstFigure = View()->GetCanvas()->GetPaintBuffer().ConvertToImage();
+    firstFigure.SaveFile("view-zoom/new-tab-first-figure.png", wxBITMAP_TYPE_PNG);
+    const std::size_t pixels = static_cast<std::size_t>(firstFigure.GetWidth()) * firstFigure.GetHeight();
+    // Its own figure, as a paint draws it again (a value or two may still be typeset) ...
+    EXPECT_LT(DifferentPixels(firstFigure, CanvasPicture()), pixels / 200);
     // ... and far from the picture before it.
-    EXPECT_GT(DifferentPixels(firstPaint, before), pixels / 50);
+    EXPECT_GT(DifferentPixels(firstFigure, before), pixels / 50);
 }
 
 }  // namespace test_view_zoom_road
