@@ -145,6 +145,8 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
         pagePainted_ = true;
         if (drawView_ && !figureAtFirstPaint_) {
             DrawContents(window);
+            // Placed now all the same: what is done before the figure shows is kept.
+            drawView_->PlaceBeforeFirstDrawing(&window);
             CallAfter([this] { Refresh(false); });
             return;
         }

@@ -387,6 +387,10 @@ public:
     // area yet (a window manager sizes the frame after it first shows) is not placed:
     // false, and the next paint tries again.
     bool PlaceOnFirstPaint(const wxDC* device);
+    // Places the page at the canvas's first paint, whether it draws the figure or only
+    // the blank page a new page shows first (PlaceOnFirstPaint), and starts the undo
+    // history there; nothing once placed. False while the canvas has no area.
+    bool PlaceBeforeFirstDrawing(const wxDC* device);
     // A document opened from a file is read before its view exists: the new view restores
     // the state the file holds, or, when the file holds no zoom and pan to show it with,
     // frames the figure at its first paint.
