@@ -2,6 +2,8 @@
 
 #include "app/shell/drop_target.h"
 
+#include <exception>
+
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -9,6 +11,7 @@
 
 #include "app/shell/app_constants.h"
 #include "app/shell/doc_manager.h"
+#include "app/shell/event_failure.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 
@@ -45,6 +48,18 @@ bool ktDropTarget::DropPicture(const wxString& path, wxString& reason) {
 }
 
 bool ktDropTarget::OnDropFiles(wxCoord /*x*/, wxCoord /*y*/, const wxArrayString& files) {
+    // The toolkit calls this from the window system's drop callback, outside every event
+    // handler: a failure leaving here would pass through the window system's own code,
+    // where nothing catches it, and end the program without a word.
+    try {
+        DropFiles(files);
+    } catch (...) {
+        HandleEventFailure(std::current_exception(), manager_, nullptr);
+    }
+    return true;
+}
+
+void ktDropTarget::DropFiles(const wxArrayString& files) {
     wxString refused;
     for (const wxString& path : files) {
         const wxString name = wxFileName(path).GetFullName();
@@ -64,7 +79,6 @@ bool ktDropTarget::OnDropFiles(wxCoord /*x*/, wxCoord /*y*/, const wxArrayString
         refused.Trim();
         ktDialogRunner::Get().ShowMessage(window_, refused, wxGetTranslation(kProductName), wxOK | wxICON_INFORMATION);
     }
-    return true;
 }
 
 }  // namespace qb

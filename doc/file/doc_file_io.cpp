@@ -225,6 +225,8 @@ bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t 
     if (readViewStates) {
         for (ktDocViewState* view : document.GetViewStates())
             if (!view->ReadViewState(bytes, count)) return false;
+        // A file is read before its document has a view: the view to come reads the text.
+        if (fromLocalFile && document.GetViewStates().empty()) document.KeepTextForViewState(bytes, count);
     }
     // Only a file opened from disk carries the settings it was saved under.
     if (fromLocalFile) MarkEquationsOfOtherLineStyle(document, parser);

@@ -50,6 +50,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -1181,6 +1182,12 @@ public:
     void AddViewState(ktDocViewState* view);
     void RemoveViewState(ktDocViewState* view);
     const std::vector<ktDocViewState*>& GetViewStates() const { return viewStates_; }
+    // A file is read before any view shows the document: its text waits here for the
+    // view made for the document, which takes it to restore the view the file was saved
+    // with (or, when the file holds none, to frame the figure). Empty when no file text
+    // waits (a new document, or a view took it already).
+    void KeepTextForViewState(const unsigned char* bytes, std::size_t count);
+    std::vector<unsigned char> TakeTextForViewState();
     // Expires when the document is destroyed: a view that may outlive its document
     // checks it before it unregisters.
     std::weak_ptr<const void> GetLifetime() const { return lifetime_; }
@@ -1491,6 +1498,7 @@ private:
     std::shared_ptr<ktDocIO> io_;
     std::shared_ptr<ktDocFrameServices> frame_;
     std::vector<ktDocViewState*> viewStates_;
+    std::vector<unsigned char> textForViewState_;
     std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     s_point pointerPosition_;
     wxString fileName_;

@@ -8,6 +8,7 @@
 #include "doc/model/file_replacement.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -147,5 +148,11 @@ void ktDoc::AddViewState(ktDocViewState* view) {
 void ktDoc::RemoveViewState(ktDocViewState* view) {
     viewStates_.erase(std::remove(viewStates_.begin(), viewStates_.end(), view), viewStates_.end());
 }
+
+void ktDoc::KeepTextForViewState(const unsigned char* bytes, std::size_t count) {
+    textForViewState_.assign(bytes, bytes + count);
+}
+
+std::vector<unsigned char> ktDoc::TakeTextForViewState() { return std::exchange(textForViewState_, {}); }
 
 }  // namespace qb

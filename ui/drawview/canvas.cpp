@@ -137,6 +137,20 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
     wxPaintDC window(this);
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
+    // Until a new page has painted, the screen keeps what it showed before there: the
+    // picture of the document shown earlier. The figure's first drawing typesets every
+    // value and can take long, so the first paint lays only the blank page, at once, and
+    // the figure follows at the paint after it.
+    if (!pagePainted_) {
+        pagePainted_ = true;
+        if (drawView_ && !figureAtFirstPaint_) {
+            DrawContents(window);
+            // Placed now all the same: what is done before the figure shows is kept.
+            drawView_->PlaceBeforeFirstDrawing(&window);
+            CallAfter([this] { Refresh(false); });
+            return;
+        }
+    }
     const double scale = GetContentScaleFactor();
     if (CanReusePicture(size, scale)) {
         paintBuffer_.CopyTo(window);

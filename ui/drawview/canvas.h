@@ -81,6 +81,9 @@ public:
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // How many paints drew the figure rather than copying the kept picture.
     unsigned GetFigureDrawCount() const { return figureDraws_; }
+    // The first paint draws the figure too (a paint asked for now, which must show it),
+    // rather than the blank page that a new page shows first.
+    void DrawFigureAtFirstPaint() { figureAtFirstPaint_ = true; }
 
 private:
     // Draw for the screen: with the value and envelope buffers and the character widths
@@ -109,6 +112,8 @@ private:
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
     std::shared_ptr<ktEnvelopeBufferSet> envelopeBuffers_;
     // The off-screen picture of the last paint, kept for the next one at the same size.
+    bool pagePainted_ = false;
+    bool figureAtFirstPaint_ = false;
     ktPaintBuffer paintBuffer_;
     ktBackgroundPicture background_;
     std::shared_ptr<dvCharWidthMemo> charWidths_;

@@ -76,6 +76,7 @@ bool ktDrawView::OnCreate(ktDoc* document, long /*flags*/) {
         gridZoomHandler_ = std::make_shared<GridZoomHandler>(this);
         t->AddHandler(gridZoomHandler_);
     }
+    RestoreViewStateOfOpenedFile();
     return true;
 }
 
@@ -222,6 +223,7 @@ void ktDrawView::RepaintNow() {
     // A paint event made by hand cannot paint on every platform (GTK 3 draws only inside
     // its own drawing cycle); invalidating the canvas and having the toolkit paint what
     // is invalid at once does the same through the canvas's own paint handler.
+    canvas->DrawFigureAtFirstPaint();
     canvas->Refresh(false);
     canvas->Update();
 }

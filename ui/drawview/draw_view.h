@@ -388,6 +388,18 @@ public:
     // area yet (a window manager sizes the frame after it first shows) is not placed:
     // false, and the next paint tries again.
     bool PlaceOnFirstPaint(const wxDC* device);
+    // Places the page at the canvas's first paint, whether it draws the figure or only
+    // the blank page a new page shows first (PlaceOnFirstPaint), and starts the undo
+    // history there; nothing once placed. False while the canvas has no area.
+    bool PlaceBeforeFirstDrawing(const wxDC* device);
+    // A document opened from a file is read before its view exists: the new view restores
+    // the state the file holds, or, when the file holds no zoom and pan to show it with,
+    // frames the figure at its first paint.
+    void RestoreViewStateOfOpenedFile();
+    // Shows the whole figure on the canvas: left as it is when it is inside already,
+    // centred when it fits, zoomed out to fit when it is larger. The document is not
+    // marked: nothing of it changes.
+    void ShowWholeFigure();
     // The canvas changed its size: the scroll bars follow, and a first placement that
     // nothing has moved since keeps the world origin at the canvas's centre, since the
     // canvas reaches its final size only after the frame has been shown and maximised.
@@ -544,10 +556,10 @@ public:
     bool ReadViewState(const unsigned char* text, std::size_t length) override;
     bool ReadViewStateFile(const wxString& fileName) override;
     // What the state restores. The origin and the scale do not mark the document; zoom
-    // and pan do, and redraw.
+    // and pan do, and redraw. False when zoom and pan were refused (out of their limits).
     void RestoreWorldOrigin(const s_point& pageOrigin);
     void RestoreUnitScale(double scale);
-    void RestoreZoomAndPan(double zoom, const s_vector& pan);
+    bool RestoreZoomAndPan(double zoom, const s_vector& pan);
     // The display blocks of the axes (kind 11) and the grid (kind 9) the view draws.
     ktDisplayProperties& GetAxesProperties() { return axesProperties_; }
     ktDisplayProperties& GetGridProperties() { return gridProperties_; }
@@ -1228,9 +1240,18 @@ private:
         HBReal zoom;
         s_point worldOriginOnPage;
         wxSize canvasClientSize;
+        // Set when the placement framed an opened figure, from this zoom: a new size
+        // frames it again from there.
+        std::optional<HBReal> zoomBeforeFraming;
     };
     std::optional<FirstPlacement> firstPlacement_;
-    void RememberFirstPlacement();
+    // An opened file held no view to show: the first paint frames the figure.
+    bool frameOnFirstPaint_ = false;
+    void RememberFirstPlacement(std::optional<HBReal> zoomBeforeFraming = std::nullopt);
+    // The first paint of an opened figure that came without its view: the world origin in
+    // the middle and the whole figure shown (ShowWholeFigure).
+    void FrameOpenedFigure();
+    void FrameFigureFrom(const HBReal& zoom);
     bool IsStillFirstPlacement() const;
     // Centres the world origin again on a canvas whose size changed since the untouched
     // first placement; the scroll bars that the placement shows take their room from the

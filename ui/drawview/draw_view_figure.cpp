@@ -71,19 +71,26 @@ private:
 
 }  // namespace
 
+bool ktDrawView::PlaceBeforeFirstDrawing(const wxDC* device) {
+    ktDoc* doc = GetDoc();
+    ViewTransform* t = GetTransform();
+    if (!doc || doc->IsOpeningFile() || !t || t->IsResolutionSet()) return true;
+    // The first paint: the transform learns the device and a new figure is centred on
+    // the canvas; a canvas that has no area yet shows nothing and waits for its size.
+    if (!PlaceOnFirstPaint(device)) return false;
+    // Nothing done before the figure was first seen can be undone.
+    doc->ClearUndoHistory();
+    return true;
+}
+
 void ktDrawView::DrawFigure(dvDC& dc) {
     ktDoc* doc = GetDoc();
     // While a file is read the items are incomplete: the paint shows the cleared page.
     if (!doc || doc->IsOpeningFile()) return;
+    if (!PlaceBeforeFirstDrawing(dc.GetDC())) return;
     ViewTransform* t = GetTransform();
-    if (t && !t->IsResolutionSet()) {
-        // The first paint: the transform learns the device and a new figure is centred on
-        // the canvas; a canvas that has no area yet shows nothing and waits for its size.
-        if (!PlaceOnFirstPaint(dc.GetDC())) return;
-        // Nothing done before the figure was first seen can be undone.
-        doc->ClearUndoHistory();
-    }
     KeepFirstPlacementCentred();
+    FrameOpenedFigure();
     PublishFunctionContext();
     if (canvas_) RecordItemsBeforeAxes(dc);
     // Behind the items: the grid and the page boundary (program-wide pens).

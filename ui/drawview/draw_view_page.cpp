@@ -24,6 +24,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/view_frame.h"
+#include "ui/drawview/zoom_rules.h"
 
 namespace qb {
 
@@ -120,10 +121,55 @@ bool ktDrawView::PlaceOnFirstPaint(const wxDC* device) {
     return true;
 }
 
-void ktDrawView::RememberFirstPlacement() {
+void ktDrawView::RememberFirstPlacement(std::optional<HBReal> zoomBeforeFraming) {
     const ViewTransform* t = GetCanvasTransform();
     if (!t || !canvas_) return;
-    firstPlacement_ = FirstPlacement{t->GetPan(), t->GetZoom(), t->GetWorldOriginOnPage(), canvas_->GetClientSize()};
+    firstPlacement_ = FirstPlacement{t->GetPan(), t->GetZoom(), t->GetWorldOriginOnPage(), canvas_->GetClientSize(),
+                                     zoomBeforeFraming};
+}
+
+void ktDrawView::FrameOpenedFigure() {
+    if (!frameOnFirstPaint_ || useOwnTransform_) return;
+    const ViewTransform* t = GetCanvasTransform();
+    if (!t || !t->IsResolutionSet() || !canvas_ || canvas_->GetClientRect().IsEmpty()) return;
+    frameOnFirstPaint_ = false;
+    FrameFigureFrom(t->GetZoom());
+}
+
+void ktDrawView::FrameFigureFrom(const HBReal& zoom) {
+    ViewTransform* t = GetCanvasTransform();
+    if (!t) return;
+    t->SetZoomAndPan(zoom, t->GetPan());
+    CentreOnWorldOrigin();
+    UpdateScrollbars();
+    ShowWholeFigure();
+    RememberFirstPlacement(zoom);
+}
+
+void ktDrawView::ShowWholeFigure() {
+    ViewTransform* t = GetCanvasTransform();
+    if (useOwnTransform_ || !t || !canvas_) return;
+    const wxRect client = canvas_->GetClientRect();
+    const wxRect2DDouble extent = GetFigurePageExtent();
+    if (client.IsEmpty() || !IsFigureLargeEnoughToFit(extent)) return;
+    const auto onCanvas = [t](const wxRect2DDouble& r) {
+        return wxRect(t->PageToDevicePoint(s_point(HBReal(r.m_x), HBReal(r.m_y))),
+                      t->PageToDevicePoint(s_point(HBReal(r.m_x + r.m_width), HBReal(r.m_y + r.m_height))));
+    };
+    if (client.Contains(onCanvas(extent))) return;
+    const wxRect2DDouble framed = ScaleAboutCentre(extent, kFitMargin);
+    const wxRect framedOnCanvas = onCanvas(framed);
+    if (framedOnCanvas.width <= client.width && framedOnCanvas.height <= client.height) {
+        // Whole at this zoom: only moved to the middle.
+        const wxPoint2DDouble c = RectCentre(framed);
+        const s_point middle = t->GetOwnerCentreOnPage();
+        t->Pan(s_vector(middle.x - HBReal(c.m_x), middle.y - HBReal(c.m_y)));
+        UpdateScrollbars();
+        OnUpdate(this);
+    } else {
+        ZoomToPageRect(framed);
+    }
+    if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
 }
 
 bool ktDrawView::IsStillFirstPlacement() const {
@@ -143,6 +189,12 @@ void ktDrawView::KeepFirstPlacementCentred() {
     if (!IsStillFirstPlacement()) {
         // Moved by the user or by a stored view: sizes never move it again.
         firstPlacement_.reset();
+        return;
+    }
+    // The frame reaches its final size after the first paint: an opened figure is framed
+    // in the canvas as it is now, from the first placement's zoom.
+    if (const std::optional<HBReal> zoom = firstPlacement_->zoomBeforeFraming) {
+        FrameFigureFrom(*zoom);
         return;
     }
     CentreOnWorldOrigin();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <wx/dcscreen.h>
 
@@ -105,8 +106,9 @@ class DVXH_Display final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
         double panX = 0.0;
         double panY = 0.0;
         double zoom = 0.0;
-        if (ReadRealPair(attributes, L"panx", L"pany", panX, panY) && ReadReal(wxString(attributes[L"zoom"]), zoom))
-            view->RestoreZoomAndPan(zoom, s_vector(HBReal(panX), HBReal(panY)));
+        if (ReadRealPair(attributes, L"panx", L"pany", panX, panY) && ReadReal(wxString(attributes[L"zoom"]), zoom) &&
+            view->RestoreZoomAndPan(zoom, s_vector(HBReal(panX), HBReal(panY))))
+            Parser().SetRestoredDisplay();
     }
 };
 
@@ -168,14 +170,28 @@ void ktDrawView::RestoreUnitScale(double scale) {
     if (ViewTransform* transform = GetTransform()) transform->SetUnitScale(scale);
 }
 
-void ktDrawView::RestoreZoomAndPan(double zoom, const s_vector& pan) {
+bool ktDrawView::RestoreZoomAndPan(double zoom, const s_vector& pan) {
     ViewTransform* transform = GetTransform();
-    if (transform == nullptr || !IsFinitePoint(pan.x.GetValue(), pan.y.GetValue())) return;
-    if (!IsRestorableZoom(*this, zoom)) return;
+    if (transform == nullptr || !IsFinitePoint(pan.x.GetValue(), pan.y.GetValue())) return false;
+    if (!IsRestorableZoom(*this, zoom)) return false;
     transform->SetZoomAndPan(HBReal(zoom), pan);
     UpdateScrollbars();
     MarkModified();
     if (ktCanvas* canvas = GetCanvas()) canvas->Refresh(false);
+    return true;
+}
+
+void ktDrawView::RestoreViewStateOfOpenedFile() {
+    ktDoc* document = GetDoc();
+    if (document == nullptr) return;
+    const std::vector<unsigned char> text = document->TakeTextForViewState();
+    if (text.empty()) return;
+    const bool wasModified = document->IsModified();
+    ktDrawViewXmlParser parser(this);
+    const bool read = parser.ParseMemory(text.data(), text.size());
+    // Showing the file as it was saved changes nothing of the document.
+    if (!wasModified && document->IsModified()) document->Modify(false);
+    frameOnFirstPaint_ = !read || !parser.HasRestoredDisplay();
 }
 
 }  // namespace qb

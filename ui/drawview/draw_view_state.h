@@ -34,10 +34,14 @@ class ktDrawViewXmlParser final : public ktXMLParser {
     // "display" elsewhere are ignored.
     bool IsInsideDrawView() const noexcept { return insideDrawView_; }
     void SetInsideDrawView(bool inside) noexcept { insideDrawView_ = inside; }
+    // Whether a "display" element of the text gave the view its zoom and pan.
+    bool HasRestoredDisplay() const noexcept { return restoredDisplay_; }
+    void SetRestoredDisplay() noexcept { restoredDisplay_ = true; }
 
   private:
     ktDrawView* view_;
     bool insideDrawView_ = false;
+    bool restoredDisplay_ = false;
 };
 
 }  // namespace qb

@@ -10,14 +10,21 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
+#include <wx/regex.h>
 #include <wx/textctrl.h>
+#include <wx/txtstrm.h>
+#include <wx/wfstream.h>
 #include <wx/xrc/xmlres.h>
+#include <wx/zstream.h>
 
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/window_road.h"
@@ -662,6 +669,210 @@ TEST_F(ViewZoomRoadTest, TheStatusLineZoomFieldShowsAndSetsTheZoom) {
     ASSERT_TRUE(g_mainFrame->SelectPageOf(first->GetFramePage()));
     ASSERT_TRUE(PumpUntil([&] { return CurrentView() == first; }));
     EXPECT_EQ(field->GetValue(), wxS("150"));
+}
+
+// --- Opening a figure shows it as it was saved, or whole -----------------------------------
+
+namespace {
+
+// The number an attribute of the saved file's "geometry" or "display" element holds.
+double SavedAttribute(const wxString& text, const char* element, const char* attribute) {
+    wxRegEx pattern(wxString::Format(wxS("<%s [^>]*%s=\"([^\"]*)\""), element, attribute), wxRE_ADVANCED);
+    double value = std::nan("");
+    if (pattern.Matches(text)) pattern.GetMatch(text, 1).ToCDouble(&value);
+    return value;
+}
+
+// The XML text of a saved (compressed) document.
+wxString SavedText(const wxString& path) {
+    wxFileInputStream file(path);
+    wxZlibInputStream inflated(file, wxZLIB_AUTO);
+    wxMemoryOutputStream bytes;
+    inflated.Read(bytes);
+    const std::size_t size = static_cast<std::size_t>(bytes.GetLength());
+    std::vector<char> raw(size);
+    bytes.CopyTo(raw.data(), size);
+    return wxString(raw.data(), wxMBConvUTF16LE(), size);
+}
+
+// How many pixels differ between two pictures over the part they share from their
+// top-left corners (where a view restored from its pan shows the same place), the second
+// moved by up to a pixel each way: a canvas of another size rounds the page's place on
+// it by a pixel.
+std::size_t DifferentPixels(const wxImage& a, const wxImage& b) {
+    const int width = std::min(a.GetWidth(), b.GetWidth()) - 1;
+    const int height = std::min(a.GetHeight(), b.GetHeight()) - 1;
+    std::size_t fewest = static_cast<std::size_t>(width) * height;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            std::size_t different = 0;
+            for (int y = 1; y < height; ++y)
+                for (int x = 1; x < width; ++x)
+                    if (a.GetRed(x, y) != b.GetRed(x + dx, y + dy) || a.GetGreen(x, y) != b.GetGreen(x + dx, y + dy) ||
+                        a.GetBlue(x, y) != b.GetBlue(x + dx, y + dy))
+                        ++different;
+            fewest = std::min(fewest, different);
+        }
+    return fewest;
+}
+
+}  // namespace
+
+class OpenedViewTest : public ViewZoomRoadTest {
+protected:
+    // Waits until the document named by the path is the current one, painted, with its
+    // results in (the background evaluations post them as they finish).
+    void AwaitOpened(const wxString& path) {
+        ASSERT_TRUE(PumpUntil([&] {
+            ktDrawView* view = View();
+            return view && view->GetDoc()->GetFilename() == path && view->GetCanvas()->GetFigureDrawCount() > 0;
+        })) << path;
+        PumpFor(std::chrono::milliseconds(600));
+        View()->RepaintNow();
+    }
+    // The figure's extent on the canvas lies inside the canvas.
+    void ExpectWholeFigureShown(const std::string& what) {
+        const wxRect figure = FigureOnCanvas();
+        ASSERT_FALSE(figure.IsEmpty()) << what;
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(figure))
+            << what << ": the figure spans " << figure.x << "," << figure.y << " " << figure.width << "x" << figure.height
+            << " on a canvas of " << Canvas().x << "x" << Canvas().y;
+    }
+};
+
+// The three ways a user reopens a file: File > Open, the recent files and the command line.
+TEST_F(OpenedViewTest, AReopenedFigureShowsTheScaleScrollAndPictureItWasSavedWith) {
+    // Scaled, zoomed and scrolled away from where the figure was first shown.
+    Choose("GEOMETRY_SCALE_FIT");
+    Choose("VIEW_ZOOM_IN");
+    for (int i = 0; i < 3; ++i) {
+        wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+        View()->GetCanvas()->GetEventHandler()->ProcessEvent(scroll);
+        wxScrollWinEvent across(wxEVT_SCROLLWIN_LINEUP, 0, wxHORIZONTAL);
+        View()->GetCanvas()->GetEventHandler()->ProcessEvent(across);
+    }
+    PumpFor(std::chrono::milliseconds(300));
+    ASSERT_GT(std::fabs(Transform().GetUnitScale() - 12.7), 0.5) << "the scaling changed the scale";
+    const wxString path = PathOf("scaled.qb");
+    Manager().SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
+    Choose("wxID_SAVEAS");
+    ASSERT_TRUE(wxFileName::FileExists(path));
+    const wxImage saved = CanvasPicture();
+    Picture("saved-scaled-and-scrolled");
+
+    const wxString text = SavedText(path);
+    const double scale = SavedAttribute(text, "geometry", "scale");
+    const double originX = SavedAttribute(text, "geometry", "originx");
+    const double originY = SavedAttribute(text, "geometry", "originy");
+    const double panX = SavedAttribute(text, "display", "panx");
+    const double panY = SavedAttribute(text, "display", "pany");
+    const double zoom = SavedAttribute(text, "display", "zoom");
+    ASSERT_NEAR(scale, Transform().GetUnitScale(), 1e-6);
+    const wxString savedScroll = wxString::Format(wxS("%d %d"), View()->GetCanvas()->GetScrollPos(wxHORIZONTAL),
+                                                  View()->GetCanvas()->GetScrollPos(wxVERTICAL));
+
+    const auto expectAsSaved = [&](const std::string& how) {
+        ViewTransform& t = Transform();
+        EXPECT_NEAR(t.GetUnitScale(), scale, 1e-6) << how;
+        EXPECT_NEAR(t.GetWorldOriginOnPage().x.GetValue(), originX, 1e-6) << how;
+        EXPECT_NEAR(t.GetWorldOriginOnPage().y.GetValue(), originY, 1e-6) << how;
+        EXPECT_NEAR(t.GetPan().x.GetValue(), panX, 1e-6) << how;
+        EXPECT_NEAR(t.GetPan().y.GetValue(), panY, 1e-6) << how;
+        EXPECT_NEAR(t.GetZoom().GetValue(), zoom, 1e-9) << how;
+        EXPECT_FALSE(Document().IsModified()) << how << ": showing the file as saved changes nothing";
+        const wxImage now = CanvasPicture();
+        // The scroll bars' positions count the visible part, which is larger when the
+        // canvas is: they are compared on a canvas of the saved size.
+        if (now.GetSize() == saved.GetSize())
+            EXPECT_EQ(wxString::Format(wxS("%d %d"), View()->GetCanvas()->GetScrollPos(wxHORIZONTAL),
+                                       View()->GetCanvas()->GetScrollPos(wxVERTICAL)),
+                      savedScroll)
+                << how;
+        Picture("reopened-by-" + how);
+        // The same figure on the same canvas: the same pixels, but for a value or two
+        // still being typeset.
+        EXPECT_LT(DifferentPixels(now, saved), static_cast<std::size_t>(now.GetWidth() * now.GetHeight() / 200)) << how;
+    };
+
+    Choose("wxID_CLOSE");
+    ASSERT_TRUE(PumpUntil([&] { return Manager().GetDocuments().empty(); }));
+    Choose("wxID_OPEN");
+    AwaitOpened(path);
+    expectAsSaved("file-open");
+
+    Choose("wxID_CLOSE");
+    ASSERT_TRUE(PumpUntil([&] { return Manager().GetDocuments().empty(); }));
+    ASSERT_EQ(Manager().GetFileHistory().GetHistoryFile(0), path);
+    wxCommandEvent recent(wxEVT_MENU, wxID_FILE1);
+    g_mainFrame->GetEventHandler()->ProcessEvent(recent);
+    AwaitOpened(path);
+    expectAsSaved("recent-files");
+
+    Stop();
+    ASSERT_NE(Start({path}), nullptr);
+    AwaitOpened(path);
+    expectAsSaved("command-line");
+}
+
+// A file that holds no view (as every shipped sample) shows its whole figure, opened from
+// the command line and from File > Open alike, also when the canvas is smaller.
+TEST_F(OpenedViewTest, AFileWithoutAViewShowsItsWholeFigure) {
+    for (const char* sample : {"every-kind.qb", "triangle-measures.qb", "circle-radius.qb", "constrained-triangle.qb"}) {
+        const wxString path = gui_test::SamplePath(sample);
+        Stop();
+        ASSERT_NE(Start({path}), nullptr);
+        AwaitOpened(path);
+        ExpectWholeFigureShown(std::string("command line, ") + sample);
+        EXPECT_FALSE(Document().IsModified()) << sample;
+        Picture(std::string("command-line-") + sample);
+
+        Manager().SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
+        Choose("wxID_CLOSE");
+        ASSERT_TRUE(PumpUntil([&] { return Manager().GetDocuments().empty(); }));
+        Choose("wxID_OPEN");
+        AwaitOpened(path);
+        ExpectWholeFigureShown(std::string("File > Open, ") + sample);
+    }
+}
+
+// The figure's first drawing typesets every value and can take long; until a new tab has
+// painted, the screen keeps the picture of the document shown before. So a new tab's
+// first paint lays only the blank page, at once, and its own figure follows, drawn in a
+// buffer of its own: nothing of the previous picture is ever shown in it.
+class PaintWatch final : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* canvas = dynamic_cast<ktCanvas*>(event.GetEventObject()); canvas && !canvas->GetClientRect().IsEmpty())
+                drawsBeforePaint[canvas].push_back(canvas->GetFigureDrawCount());
+        return Event_Skip;
+    }
+    std::map<ktCanvas*, std::vector<unsigned>> drawsBeforePaint;
+};
+
+TEST_F(OpenedViewTest, ANewTabFirstShowsABlankPageThenItsOwnFigure) {
+    const wxImage before = CanvasPicture();
+    const wxString path = gui_test::SamplePath("every-kind.qb");
+    Manager().SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
+    ktDrawView* first = View();
+    PaintWatch watch;
+    wxEvtHandler::AddFilter(&watch);
+    Choose("wxID_OPEN");
+    const bool painted =
+        PumpUntil([&] { return View() != first && View()->GetCanvas()->GetFigureDrawCount() > 0; });
+    wxEvtHandler::RemoveFilter(&watch);
+    ASSERT_TRUE(painted);
+    const std::vector<unsigned>& paints = watch.drawsBeforePaint[View()->GetCanvas()];
+    ASSERT_GE(paints.size(), 2u) << "a blank page, then the figure";
+    EXPECT_EQ(paints[1], 0u) << "the first paint on a canvas with room drew no figure";
+
+    const wxImage firstFigure = View()->GetCanvas()->GetPaintBuffer().ConvertToImage();
+    firstFigure.SaveFile("view-zoom/new-tab-first-figure.png", wxBITMAP_TYPE_PNG);
+    const std::size_t pixels = static_cast<std::size_t>(firstFigure.GetWidth()) * firstFigure.GetHeight();
+    // Its own figure, as a paint draws it again (a value or two may still be typeset) ...
+    EXPECT_LT(DifferentPixels(firstFigure, CanvasPicture()), pixels / 200);
+    // ... and far from the picture before it.
+    EXPECT_GT(DifferentPixels(firstFigure, before), pixels / 50);
 }
 
 }  // namespace test_view_zoom_road

@@ -176,6 +176,12 @@ protected:
     // The canvas as its paint handler draws it, kept as <folder>/<name>.png in the build
     // folder for review.
     void SaveCanvasPicture(const std::string& folder, const std::string& name) {
+        const wxImage picture = CanvasPicture();
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(picture.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+    // The canvas as its paint handler draws the current view now.
+    wxImage CanvasPicture() {
         CurrentView()->RepaintNow();
         const wxSize size = CurrentView()->GetCanvasClientSize();
         wxBitmap bitmap(size.x, size.y, 24);
@@ -186,8 +192,7 @@ protected:
             wxGCDC graphics(memory);
             CurrentView()->GetCanvas()->Draw(graphics, true, true);
         }
-        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+        return bitmap.ConvertToImage();
     }
     // The texts the current view writes when it draws the item (or, without one, the open
     // in-place editor), joined in drawing order: "90°" for a rotation's value in degrees.
