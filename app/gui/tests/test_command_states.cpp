@@ -556,7 +556,7 @@ TEST_F(CommandStatesTest, ARefusedCommandNamesTheExistingItemAndTheWayThatWorks)
     wxAnyButton* button = PanelButton("wxID_PANEL_CONSTRAINTS_AUI", constrain);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->IsEnabled());
-    EXPECT_EQ(button->GetToolTipText(), numeric);
+    EXPECT_EQ(frame_->GetControlTip(*button), numeric);
     // The conversion itself, asked while the pair is selected, names the measurement too.
     UpdateControlsAndMenuOf(toConstraint);
     EXPECT_FALSE(Item(toConstraint)->IsEnabled());
