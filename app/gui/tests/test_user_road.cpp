@@ -729,6 +729,18 @@ TEST_F(MainJobRoad, FromATriangleToItsFormulasAndBackFromTheFile) {
         ASSERT_EQ(AllOf<ktLocus>(*document).size(), 1u) << "the locus is drawn without reopening the document";
         const auto locus = AllOf<ktLocus>(*document).front();
         ASSERT_TRUE(locus->IsParametricValid());
+        // C runs along the ray from A at 60 degrees to AB, a away from A.
+        const s_point a = At(L"A");
+        const auto valueAt = [](const SymScalar& formula, double value) {
+            return WithVariableValue(formula, SymScalar(std::wstring(L"a"), HBReal(0.0)), HBReal(value))
+                ->NumericValue()
+                .GetValue();
+        };
+        for (const double value : {1.0, 8.0}) {
+            const double x = valueAt(locus->GetXParametric(), value) - a.x.GetValue();
+            const double y = valueAt(locus->GetYParametric(), value) - a.y.GetValue();
+            EXPECT_NEAR(std::hypot(x, y), value, 1e-6) << "the locus at a = " << value;
+        }
         UndoAndRedo(before, wxS("Add Locus"));
     }
     CurrentView()->RepaintNow();
