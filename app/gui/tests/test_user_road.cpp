@@ -763,6 +763,7 @@ TEST_F(MainJobRoad, FromATriangleToItsFormulasAndBackFromTheFile) {
     document = reopened;
     ASSERT_NE(CurrentView(), nullptr);
     EXPECT_EQ(CurrentView()->GetDoc(), reopened);
+    EXPECT_EQ(reopened->GetSelectionCount(), 0) << "nothing is selected in a figure just opened";
     CurrentView()->RepaintNow();
     const ViewTransform& again = *CurrentView()->GetTransform();
     EXPECT_NEAR(again.GetUnitScale(), scale, 1e-6) << "the saved scale";
