@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -18,11 +19,14 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
@@ -33,9 +37,14 @@
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
+#include "app/shell/variables_panel.h"
 #include "doc/items/values/angle_constraint.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/values/distance.h"
+#include "doc/items/curves/locus.h"
+#include "doc/items/line_cache_item.h"
+#include "doc/items/polygon.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -388,6 +397,393 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
     CurrentView()->RepaintNow();
     Picture("7-reopened");
     ScreenPicture("7-reopened");
+}
+
+// The main job in one document, every step through the window as a new user takes it: a
+// triangle drawn with the segment tool; AB = 3, BC = 4 and CA = a typed in place, with a in
+// the Variables panel at once; BC's length taken off again and an angle of 60 degrees put
+// between the arms at A that the user clicked; the area and BC measured and turned into
+// their formulas in a; a changed in the panel and animated; the locus of a corner over a;
+// every step undone and done again from the Edit menu; and the figure saved, closed and
+// opened again at the scale and scroll it had, looking as it did.
+class MainJobRoad : public UserRoadTest {
+protected:
+    // A corner by the name the figure gave it; null when there is none. Undo and redo
+    // rebuild the items, so roles are found afresh by name each time.
+    std::shared_ptr<ktPoint> Corner(const wchar_t* name) {
+        for (const auto& point : AllOf<ktPoint>(*document))
+            if (point->GetEngineObject() && point->GetEngineObject()->name_text() == name) return point;
+        return nullptr;
+    }
+    s_point At(const wchar_t* name) {
+        const auto corner = Corner(name);
+        s_point position;
+        EXPECT_TRUE(corner && corner->GetPosition(position)) << "no corner " << wxString(name);
+        return position;
+    }
+    // The side between two corners, in either direction.
+    std::shared_ptr<ktLineSegment> Side(const wchar_t* from, const wchar_t* to) {
+        for (const auto& side : AllOf<ktLineSegment>(*document)) {
+            const gobject* start = side->GetStartPointObject();
+            const gobject* end = side->GetEndPointObject();
+            if (start == nullptr || end == nullptr) continue;
+            const std::wstring a = start->name_text();
+            const std::wstring b = end->name_text();
+            if ((a == from && b == to) || (a == to && b == from)) return side;
+        }
+        ADD_FAILURE() << "no side " << wxString(from) << wxString(to);
+        return nullptr;
+    }
+    double Apart(const wchar_t* p, const wchar_t* q) {
+        const s_point a = At(p);
+        const s_point b = At(q);
+        return std::hypot((a.x - b.x).GetValue(), (a.y - b.y).GetValue());
+    }
+    // The angle at A between its sides to B and to C, in degrees (0 to 180).
+    double AngleAtA() {
+        const s_point a = At(L"A");
+        const s_point b = At(L"B");
+        const s_point c = At(L"C");
+        const double ux = (b.x - a.x).GetValue(), uy = (b.y - a.y).GetValue();
+        const double vx = (c.x - a.x).GetValue(), vy = (c.y - a.y).GetValue();
+        return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) * 180.0 / M_PI;
+    }
+    // A click a quarter of the way along a side from the corner `near`: on the arm of the
+    // angle at that corner, inside the triangle's angle.
+    void ClickNear(const wchar_t* from, const wchar_t* to, bool add) {
+        const s_point a = At(from);
+        const s_point b = At(to);
+        CurrentView()->RepaintNow();
+        WindowRoadFixture::Click(OnScreen(s_point(a.x + (b.x - a.x) * HBReal(0.25), a.y + (b.y - a.y) * HBReal(0.25))), add);
+    }
+    void ClickCorner(const wchar_t* name, bool add) {
+        CurrentView()->RepaintNow();
+        WindowRoadFixture::Click(OnScreen(At(name)), add);
+    }
+    // A click on an item's value label.
+    void ClickLabel(const std::shared_ptr<ktAttachedItem>& item) {
+        ASSERT_NE(item, nullptr);
+        CurrentView()->RepaintNow();
+        WindowRoadFixture::Click(OnScreen(item->GetAttachedPosition(true)));
+        ASSERT_EQ(document->GetSingleSelectedItem().lock(), item) << "the click on the label selects it";
+    }
+    // The typed value of a new constraint, committed with Return.
+    void TypeValue(const wchar_t* text) {
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << "the new value opens for typing";
+        Type(text);
+        Key(WXK_RETURN);
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId) << "the value is taken";
+    }
+
+    // What a step changes, as a user would see it: the items by kind, where the corners
+    // are, and the variables the document lists.
+    struct State {
+        std::size_t items = 0;
+        std::vector<double> corners;
+        std::vector<std::wstring> variables;
+        bool operator==(const State&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const State& state) {
+            out << state.items << " items; corners";
+            for (const double c : state.corners) out << ' ' << c;
+            out << "; variables";
+            for (const std::wstring& name : state.variables) out << ' ' << wxString(name);
+            return out;
+        }
+    };
+    State Now() {
+        State state;
+        state.items = document->GetItemSet()->DrawOrder().Items().size();
+        for (const wchar_t* name : {L"A", L"B", L"C"}) {
+            const s_point at = At(name);
+            state.corners.push_back(std::round(at.x.GetValue() * 1e6) / 1e6);
+            state.corners.push_back(std::round(at.y.GetValue() * 1e6) / 1e6);
+        }
+        for (const auto& [name, variable] : document->GetVariables().GetVariables()) state.variables.push_back(name);
+        return state;
+    }
+    // Edit > Undo takes the last step back to `before`, Edit > Redo brings it again.
+    void UndoAndRedo(const State& before, const wxString& step) {
+        SCOPED_TRACE(step.ToStdString());
+        const State after = Now();
+        EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo ") + step);
+        Choose("wxID_UNDO");
+        EXPECT_EQ(Now(), before) << "undone";
+        EXPECT_EQ(MenuLabel(wxID_REDO), wxS("Redo ") + step);
+        Choose("wxID_REDO");
+        EXPECT_EQ(Now(), after) << "done again";
+    }
+
+    // The measure's formula, once worked out, with a at the value.
+    template <class Measure>
+    double FormulaAt(const std::shared_ptr<Measure>& measure, double a) {
+        ktResult result;
+        measure->GetCurrentResult(result);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        const SymScalar formula = result.value.GetExpression(ktValueObject::kRadianForm).AsScalar();
+        return WithVariableValue(formula, SymScalar(std::wstring(L"a"), HBReal(0.0)), HBReal(a))->NumericValue().GetValue();
+    }
+    // A measure of the kind, once its symbolic result is complete; null otherwise.
+    template <class Measure>
+    std::shared_ptr<Measure> Worked() {
+        std::shared_ptr<Measure> found;
+        const bool done = PumpUntil(
+            [&] {
+                const auto all = AllOf<Measure>(*document);
+                if (all.size() != 1) return false;
+                ktResult result;
+                all[0]->GetCurrentResult(result);
+                if (result.state != ktResult::kStateComplete) return false;
+                found = all[0];
+                return true;
+            },
+            std::chrono::seconds(20));
+        EXPECT_TRUE(done) << "the formula is worked out";
+        return found;
+    }
+    void SetUp() override {
+        UserRoadTest::SetUp();
+        ASSERT_NE(CurrentView(), nullptr);
+        document = CurrentView()->GetDoc();
+    }
+
+    ktDoc* document = nullptr;
+};
+
+TEST_F(MainJobRoad, FromATriangleToItsFormulasAndBackFromTheFile) {
+    ChooseAngleUnit(wxS("Degrees"));
+
+    // The triangle, side by side with the segment tool.
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    const wxPoint corners[] = {{120, 360}, {360, 380}, {200, 150}};
+    for (int side = 0; side < 3; ++side) {
+        Click(corners[side].x, corners[side].y);
+        Click(corners[(side + 1) % 3].x, corners[(side + 1) % 3].y);
+    }
+    ASSERT_EQ(AllOf<ktLineSegment>(*document).size(), 3u);
+    ASSERT_EQ(AllOf<ktPoint>(*document).size(), 3u) << "the sides share their corners";
+    ASSERT_TRUE(Corner(L"A") && Corner(L"B") && Corner(L"C")) << "the corners are named A, B and C";
+    Choose("EDIT_SELECT_MODE");
+
+    // AB = 3, BC = 4 and CA = a, each typed into the new constraint's value.
+    const struct {
+        const wchar_t* from;
+        const wchar_t* to;
+        const wchar_t* typed;
+    } lengths[] = {{L"A", L"B", L"3"}, {L"B", L"C", L"4"}, {L"C", L"A", L"a"}};
+    for (const auto& length : lengths) {
+        const State before = Now();
+        ClickOn(*Side(length.from, length.to));
+        Choose("CONSTRAIN_DISTANCE");
+        TypeValue(length.typed);
+        UndoAndRedo(before, wxS("Add Distance Constraint"));
+    }
+    EXPECT_NEAR(Apart(L"A", L"B"), 3.0, 1e-9);
+    EXPECT_NEAR(Apart(L"B", L"C"), 4.0, 1e-9);
+    const double a0 = Apart(L"C", L"A");
+    Picture("1-sides");
+
+    // a is a variable of the document at once: the Variables panel lists it.
+    Choose("VIEW_TOOL_PANEL_VARIABLES");
+    auto* panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
+    ASSERT_NE(panel, nullptr);
+    PumpFor(std::chrono::milliseconds(50));
+    auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID("wxID_PV_LIST"), panel));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 1) << "a is listed without reopening the document";
+    EXPECT_EQ(list->GetItemText(0, 0), wxS("a"));
+
+    // BC's length off again: its value label clicked, Edit > Delete.
+    {
+        const State before = Now();
+        std::shared_ptr<ktDistanceConstraint> bc;
+        for (const auto& constraint : AllOf<ktDistanceConstraint>(*document))
+            if (constraint->GetValueText() == L"4") bc = constraint;
+        ClickLabel(bc);
+        Choose("EDIT_DELETE");
+        ASSERT_EQ(AllOf<ktDistanceConstraint>(*document).size(), 2u);
+        const State after = Now();
+        Choose("wxID_UNDO");
+        EXPECT_EQ(AllOf<ktDistanceConstraint>(*document).size(), 3u);
+        EXPECT_TRUE(Now() == before);
+        Choose("wxID_REDO");
+        EXPECT_EQ(AllOf<ktDistanceConstraint>(*document).size(), 2u);
+        EXPECT_TRUE(Now() == after);
+    }
+
+    // The angle at A: AB and CA clicked near A on the triangle's side of A, Constrain >
+    // Angle, 60. The figure's angle at A is then 60 degrees, not its supplement.
+    {
+        const State before = Now();
+        ClickNear(L"A", L"B", false);
+        ClickNear(L"A", L"C", true);
+        ASSERT_EQ(document->GetSelectedItems().size(), 2u) << "Shift adds the second side";
+        Choose("CONSTRAIN_ANGLE");
+        TypeValue(L"60");
+        ASSERT_EQ(AllOf<ktAngleConstraint>(*document).size(), 1u);
+        EXPECT_NEAR(AngleAtA(), 60.0, 1e-6) << "the angle the user clicked, inside the triangle";
+        UndoAndRedo(before, wxS("Add Angle Constraint"));
+        EXPECT_NEAR(AngleAtA(), 60.0, 1e-6);
+    }
+    EXPECT_NEAR(Apart(L"C", L"A"), a0, 1e-9) << "a kept its value";
+    Picture("2-angle");
+
+    // The triangle as a polygon (Construct > Polygon on its corners), its area measured
+    // and turned into its formula.
+    {
+        const State before = Now();
+        ClickCorner(L"A", false);
+        ClickCorner(L"B", true);
+        ClickCorner(L"C", true);
+        Choose("CONSTRUCT_POLYGON");
+        ASSERT_EQ(AllOf<ktPolygon>(*document).size(), 1u);
+        UndoAndRedo(before, wxS("Add Polygon"));
+    }
+    {
+        const State before = Now();
+        document->SelectItems({AllOf<ktPolygon>(*document).front()}, true, true);
+        Choose("CALC_AREA_REAL");
+        ASSERT_EQ(AllOf<ktAreaMeasure>(*document).size(), 1u);
+        UndoAndRedo(before, wxS("Add Area Measure"));
+        ClickLabel(AllOf<ktAreaMeasure>(*document).front());
+        Choose("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+        EXPECT_EQ(AllOf<ktAreaMeasure>(*document).front()->GetValueMode(), 0);
+        UndoAndRedo(Now(), wxS("Convert to Symbolic"));
+    }
+    // BC measured and turned into its formula.
+    {
+        const State before = Now();
+        ClickOn(*Side(L"B", L"C"));
+        Choose("CALC_DISTANCE_REAL");
+        ASSERT_EQ(AllOf<ktDistanceMeasure>(*document).size(), 1u);
+        UndoAndRedo(before, wxS("Add Distance Measure"));
+        ClickLabel(AllOf<ktDistanceMeasure>(*document).front());
+        Choose("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+        UndoAndRedo(Now(), wxS("Convert to Symbolic"));
+    }
+    const auto area = Worked<ktAreaMeasure>();
+    const auto bc = Worked<ktDistanceMeasure>();
+    ASSERT_TRUE(area && bc);
+    // Heron's area and the law of cosines, in a.
+    for (const double a : {2.0, 5.5}) {
+        SCOPED_TRACE(a);
+        EXPECT_NEAR(FormulaAt(area, a), 3.0 * std::sqrt(3.0) * a / 4.0, 1e-9);
+        EXPECT_NEAR(FormulaAt(bc, a), std::sqrt(9.0 - 3.0 * a + a * a), 1e-9);
+    }
+    CurrentView()->RepaintNow();
+    Picture("3-formulas");
+
+    // a = 5, typed into the Variables panel: the figure and both values follow.
+    ASSERT_TRUE(panel->SelectVariable(L"a"));
+    const auto enter = [&](const char* field, const wxString& text) {
+        auto* control = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID(field), panel));
+        ASSERT_NE(control, nullptr) << field;
+        control->ChangeValue(text);
+        wxCommandEvent event(wxEVT_TEXT_ENTER, control->GetId());
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(20));
+    };
+    {
+        const State before = Now();
+        enter("wxID_PVD_VALUE", wxS("5"));
+        EXPECT_NEAR(Apart(L"C", L"A"), 5.0, 1e-9);
+        UndoAndRedo(before, wxS("Set Variable Value"));
+    }
+    EXPECT_NEAR(AllOf<ktDistanceMeasure>(*document).front()->GetNumericValue().GetValue(), std::sqrt(19.0), 1e-6);
+    EXPECT_NEAR(AllOf<ktAreaMeasure>(*document).front()->GetNumericValue().GetValue(), 15.0 * std::sqrt(3.0) / 4.0, 1e-6);
+    EXPECT_NEAR(AngleAtA(), 60.0, 1e-6);
+
+    // Animated from 2 to 6 and stopped: the figure follows every frame and comes back to 5.
+    enter("wxID_PVD_VALUE_MAX", wxS("6"));
+    enter("wxID_PVD_VALUE_MIN", wxS("2"));
+    const auto press = [&](const char* name) {
+        auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID(name), panel));
+        ASSERT_NE(button, nullptr) << name;
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    const std::size_t steps = document->GetCommandProcessor()->GetCount();
+    press("wxID_PVD_PLAY");
+    std::vector<double> seen;
+    for (int frame = 0; frame < 20; ++frame) {
+        PumpFor(std::chrono::milliseconds(40));
+        seen.push_back(Apart(L"C", L"A"));
+        EXPECT_NEAR(AngleAtA(), 60.0, 1e-6);
+    }
+    press("wxID_PVD_STOP");
+    PumpFor(std::chrono::milliseconds(20));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GT(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 0.2)
+        << "the animation moved a";
+    EXPECT_NEAR(Apart(L"C", L"A"), 5.0, 1e-9) << "stopping goes back to the value before";
+    EXPECT_EQ(document->GetCommandProcessor()->GetCount(), steps) << "frames are no steps";
+
+    // The locus of the corner that a moves, over a from 1 to 8, from Construct > Locus.
+    {
+        const State before = Now();
+        ClickCorner(L"C", false);
+        runner->locusAnswers.push_back(ktTraceEntry{wxS("a"), wxS("1"), wxS("8"), wxS("")});
+        Choose("DRAW_LOCUS");
+        EXPECT_EQ(runner->locusDialogs, 1);
+        ASSERT_EQ(AllOf<ktLocus>(*document).size(), 1u) << "the locus is drawn without reopening the document";
+        const auto locus = AllOf<ktLocus>(*document).front();
+        ASSERT_TRUE(locus->IsParametricValid());
+        // C runs along the ray from A at 60 degrees to AB, a away from A.
+        const s_point a = At(L"A");
+        const auto valueAt = [](const SymScalar& formula, double value) {
+            return WithVariableValue(formula, SymScalar(std::wstring(L"a"), HBReal(0.0)), HBReal(value))
+                ->NumericValue()
+                .GetValue();
+        };
+        for (const double value : {1.0, 8.0}) {
+            const double x = valueAt(locus->GetXParametric(), value) - a.x.GetValue();
+            const double y = valueAt(locus->GetYParametric(), value) - a.y.GetValue();
+            EXPECT_NEAR(std::hypot(x, y), value, 1e-6) << "the locus at a = " << value;
+        }
+        UndoAndRedo(before, wxS("Add Locus"));
+    }
+    CurrentView()->RepaintNow();
+    Picture("4-locus");
+
+    // Scaled to fit, then saved, closed and opened again: the view comes back with the
+    // scale and scroll the file holds, and the figure looks as it did.
+    Choose("GEOMETRY_SCALE_FIT");
+    document->DeselectAll();
+    CurrentView()->RepaintNow();
+    const ViewTransform& shown = *CurrentView()->GetTransform();
+    const double scale = shown.GetUnitScale();
+    const s_point origin = shown.GetWorldOriginOnPage();
+    const s_vector pan = shown.GetPan();
+    const double zoom = shown.GetZoom().GetValue();
+    const wxImage before = CurrentView()->GetCanvas()->GetPaintBuffer().ConvertToImage();
+    Picture("5-saved");
+    ktDoc* reopened = SaveCloseAndReopen(document, "main-job.qb");
+    ASSERT_NE(reopened, nullptr);
+    document = reopened;
+    ASSERT_NE(CurrentView(), nullptr);
+    EXPECT_EQ(CurrentView()->GetDoc(), reopened);
+    EXPECT_EQ(reopened->GetSelectionCount(), 0) << "nothing is selected in a figure just opened";
+    CurrentView()->RepaintNow();
+    const ViewTransform& again = *CurrentView()->GetTransform();
+    EXPECT_NEAR(again.GetUnitScale(), scale, 1e-6) << "the saved scale";
+    EXPECT_NEAR(again.GetWorldOriginOnPage().x.GetValue(), origin.x.GetValue(), 1e-6);
+    EXPECT_NEAR(again.GetWorldOriginOnPage().y.GetValue(), origin.y.GetValue(), 1e-6);
+    EXPECT_NEAR(again.GetPan().x.GetValue(), pan.x.GetValue(), 1e-6) << "the saved scroll";
+    EXPECT_NEAR(again.GetPan().y.GetValue(), pan.y.GetValue(), 1e-6);
+    EXPECT_NEAR(again.GetZoom().GetValue(), zoom, 1e-9);
+    EXPECT_EQ(AllOf<ktLocus>(*document).size(), 1u);
+    EXPECT_EQ(AllOf<ktAngleConstraint>(*document).size(), 1u);
+    EXPECT_NEAR(Apart(L"C", L"A"), 5.0, 1e-9);
+    Picture("6-reopened");
+    const wxImage after = CurrentView()->GetCanvas()->GetPaintBuffer().ConvertToImage();
+    ASSERT_EQ(after.GetSize(), before.GetSize());
+    std::size_t differ = 0;
+    const unsigned char* p = before.GetData();
+    const unsigned char* q = after.GetData();
+    for (int i = 0; i < before.GetWidth() * before.GetHeight() * 3; ++i)
+        if (std::abs(int(p[i]) - int(q[i])) > 8) ++differ;
+    EXPECT_EQ(differ, 0u) << "the reopened figure looks as it was saved";
 }
 
 }  // namespace test_user_road
