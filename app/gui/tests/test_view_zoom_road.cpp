@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <wx/aui/auibar.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -212,7 +213,7 @@ protected:
             if (!canvas) return false;
             canvas->Refresh(false);
             return canvas->GetTransform()->IsResolutionSet() && Canvas() == size;
-        });
+        }, std::chrono::seconds(2));
     }
 };
 
@@ -461,7 +462,9 @@ TEST_F(ViewZoomRoadTest, AFigureScaledToFitReopensWithTheSamePicture) {
     ASSERT_TRUE(PumpUntil([&] { return View() != saved; }));
     Choose("wxID_OPEN");
     ASSERT_TRUE(PumpUntil([&] { return View() != nullptr && Document().GetFilename() == path; }));
-    ASSERT_TRUE(SettledAt(canvas));
+    // The reopened canvas has the size the saved one had, its scroll bars taking their room.
+    ASSERT_TRUE(SettledAt(canvas)) << Canvas().x << " x " << Canvas().y << " now, " << canvas.x << " x " << canvas.y
+                                   << " before";
 
     EXPECT_NEAR(Transform().GetUnitScale(), scale, scale * 1e-9);
     EXPECT_NEAR(Transform().GetWorldOriginOnPage().x.GetValue(), origin.x.GetValue(), 1e-6);
@@ -471,6 +474,33 @@ TEST_F(ViewZoomRoadTest, AFigureScaledToFitReopensWithTheSamePicture) {
     EXPECT_NEAR(View()->GetZoom(), zoom, 1e-9);
     const wxImage after = Painted("scaled-to-fit-reopened");
     const PictureDifference difference = Compare(before, after);
+    EXPECT_EQ(difference.pixels, 0) << difference;
+}
+
+// After scaling to fit, the view's own repaint (its caches kept through the command) is the
+// paint of a fresh view of the same figure at that scale: a copy of the saved file opened in
+// a new tab beside it.
+TEST_F(ViewZoomRoadTest, ARepaintAfterScalingIsTheFreshViewsPaintAtThatScale) {
+    ktDrawView* scaled = View();
+    const wxImage unscaled = Painted("before-scaling");
+    Choose("GEOMETRY_SCALE_FIT");
+    ASSERT_EQ(LastUndoName(), wxS("Scale Geometry To Fit"));
+    const wxSize canvas = Canvas();
+    const wxImage repainted = Painted("repainted-after-scaling");
+    ASSERT_NE(Compare(unscaled, repainted).pixels, 0) << "the figure was scaled";
+
+    const wxString path = PathOf("scaled.qb");
+    const wxString copy = PathOf("scaled-copy.qb");
+    Manager().SetFileChooser([path](bool, const wxString&, const wxString&) { return path; });
+    Choose("wxID_SAVEAS");
+    ASSERT_TRUE(wxCopyFile(path, copy));
+    Manager().SetFileChooser([copy](bool, const wxString&, const wxString&) { return copy; });
+    Choose("wxID_OPEN");
+    ASSERT_TRUE(PumpUntil([&] { return View() != nullptr && View() != scaled; }));
+    ASSERT_TRUE(SettledAt(canvas));
+    EXPECT_NEAR(Transform().GetUnitScale(), scaled->GetTransform()->GetUnitScale(), 1e-9);
+    const wxImage fresh = Painted("fresh-view-at-that-scale");
+    const PictureDifference difference = Compare(repainted, fresh);
     EXPECT_EQ(difference.pixels, 0) << difference;
 }
 
