@@ -82,9 +82,6 @@ void ktDrawView::DrawFigure(dvDC& dc) {
         if (!PlaceOnFirstPaint(dc.GetDC())) return;
         // Nothing done before the figure was first seen can be undone.
         doc->ClearUndoHistory();
-    } else if (canvas_ && canvas_->GetFigureDrawCount() == 1) {
-        // A view read from a file set its transform before the canvas was shown.
-        UpdateScrollbars();
     }
     KeepFirstPlacementCentred();
     PublishFunctionContext();

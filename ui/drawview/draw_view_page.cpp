@@ -160,10 +160,10 @@ void ktDrawView::UpdateScrollbars() {
     ViewTransform* t = GetTransform();
     ktDoc* doc = GetDoc();
     if (!canvas || !t || !t->IsResolutionSet() || !doc) return;
-    // Bars set on a canvas before its first paint (a view read from a file sets its view
-    // while it is made) do not take their room from it once the toolkit shows it: the
-    // figure would be drawn on a canvas a scroll bar wider than the same view gets
-    // otherwise. The first paint sets them.
+    // Bars set on a canvas before it first draws the figure (a view read from a file sets
+    // its view while it is made) do not take their room from it once the toolkit shows
+    // it: the figure would be drawn on a canvas a scroll bar wider than the same view gets
+    // otherwise. The canvas asks for them at its first drawing.
     if (canvas->GetFigureDrawCount() == 0) return;
     const wxRect client = canvas->GetClientRect();
     if (client.IsEmpty()) return;
