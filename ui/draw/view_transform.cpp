@@ -15,6 +15,24 @@ double ViewTransform::s_unitScaleStep = 1.0 / std::sqrt(2.0);
 
 namespace {
 
+// The zoom is read to 14 significant digits. Zoom steps and their inverses, and a zoom set
+// again from a file, leave a rounding error in the last bits of the device scale: 1 comes
+// back as 0.99999999999999989 after one road and 1.0000000000000002 after another. Pens,
+// fonts and point radii are whole sizes times the zoom, truncated, so the first would draw
+// a 2-pixel line 1 pixel wide and a 10-point font at 9 points: the same view would look
+// different after a scale change than after a save and reopen.
+constexpr int kZoomDigits = 14;
+
+double RoundToSignificantDigits(double value, int digits) {
+    if (!(value > 0.0) || !std::isfinite(value)) return value;
+    // A power of ten up to 1e22 is exact, so dividing by it gives the nearest double to the
+    // rounded decimal (1 exactly for a zoom of 1).
+    const int exponent = digits - 1 - static_cast<int>(std::floor(std::log10(value)));
+    if (exponent < 0 || exponent > 22) return value;
+    const double power = std::pow(10.0, exponent);
+    return std::round(value * power) / power;
+}
+
 // A real device coordinate as a toolkit integer: far-away geometry must not wrap around,
 // so values beyond the 32-bit range stop at its ends. An infinity stops at the end of its
 // sign; an indeterminate coordinate has no place and becomes 0.
@@ -352,7 +370,9 @@ void ViewTransform::ZoomIn() { ZoomBy(1.0 / s_zoomStep); }
 
 void ViewTransform::ZoomOut() { ZoomBy(s_zoomStep); }
 
-HBReal ViewTransform::GetZoom() const { return pageToDevice_.Scale() / HBReal(baseFactor_); }
+HBReal ViewTransform::GetZoom() const {
+    return HBReal(RoundToSignificantDigits((pageToDevice_.Scale() / HBReal(baseFactor_)).GetValue(), kZoomDigits));
+}
 
 void ViewTransform::SetZoomAndPan(const HBReal& zoom, const s_vector& pan) {
     ChangeScope scope(this, kTranslationChanged | kZoomChanged);

@@ -185,6 +185,9 @@ bool ktCanvas::ComposePicture(double scale) {
         // Set before drawing: an invalidation made while the figure draws keeps it unset.
         pictureCurrent_ = keptBackground;
         ++figureDraws_;
+        // The view's scroll bars wait for the first drawing of the figure (see
+        // ktDrawView::UpdateScrollbars); a view read from a file has its transform already.
+        if (figureDraws_ == 1 && drawView_) drawView_->UpdateScrollbars();
         DrawOnScreen(*graphics, keptBackground);
     }
     // A paint that stopped before the figure's background (no document yet, a file being

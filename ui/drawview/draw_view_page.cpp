@@ -212,6 +212,13 @@ void ktDrawView::UpdateScrollbars() {
     ViewTransform* t = GetTransform();
     ktDoc* doc = GetDoc();
     if (!canvas || !t || !t->IsResolutionSet() || !doc) return;
+    // Bars set on a canvas before it first draws the figure (a view read from a file sets
+    // its view while it is made) do not take their room from it once the toolkit shows
+    // it: the figure would be drawn on a canvas a scroll bar wider than the same view gets
+    // otherwise. The canvas asks for them at its first drawing.
+    if (canvas->GetFigureDrawCount() == 0) return;
+    const wxRect client = canvas->GetClientRect();
+    if (client.IsEmpty()) return;
     const s_vector n(-t->GetPan().x, -t->GetPan().y);
 
     // The page (as stored) and the figure, with a tenth to spare.
@@ -226,7 +233,6 @@ void ktDrawView::UpdateScrollbars() {
     range = ScaledAboutCentre(range, kScrollMargin);
 
     // ... and the middle of what is visible, so the bars never throw the view back.
-    const wxRect client = canvas->GetClientRect();
     const s_point u1 = t->DeviceToPage(wxPoint(client.x, client.y));
     const s_point u2 = t->DeviceToPage(wxPoint(client.x + client.width - 1, client.y + client.height - 1));
     const wxRect2DDouble visible = ScaledAboutCentre(

@@ -13,10 +13,14 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <wx/aui/auibar.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
@@ -199,7 +203,54 @@ protected:
 
     // The canvas as its paint handler draws it, saved for review.
     void Picture(const std::string& step) { SaveCanvasPicture("view-zoom", step); }
+
+    // The picture a paint of the canvas leaves, kept as view-zoom/<name>.png for review.
+    wxImage Painted(const std::string& name) {
+        View()->RepaintNow();
+        const wxImage picture = View()->GetCanvas()->GetPaintBuffer().ConvertToImage();
+        wxFileName::Mkdir("view-zoom", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(picture.SaveFile("view-zoom/" + name + ".png", wxBITMAP_TYPE_PNG));
+        return picture;
+    }
+    // Waits until the current view has painted once at the canvas size given.
+    bool SettledAt(const wxSize& size) {
+        return PumpUntil([&] {
+            ktDrawView* view = View();
+            ktCanvas* canvas = view ? view->GetCanvas() : nullptr;
+            if (!canvas) return false;
+            canvas->Refresh(false);
+            return canvas->GetTransform()->IsResolutionSet() && Canvas() == size;
+        }, std::chrono::seconds(2));
+    }
 };
+
+// How two pictures of the canvas differ: the number of pixels that do, and the first of them.
+struct PictureDifference {
+    int pixels = 0;
+    wxPoint first{-1, -1};
+};
+
+PictureDifference Compare(const wxImage& a, const wxImage& b) {
+    PictureDifference difference;
+    if (a.GetSize() != b.GetSize()) {
+        difference.pixels = -1;
+        return difference;
+    }
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        for (int x = 0; x < a.GetWidth(); ++x, p += 3, q += 3) {
+            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+            if (difference.pixels++ == 0) difference.first = wxPoint(x, y);
+        }
+    }
+    return difference;
+}
+
+std::ostream& operator<<(std::ostream& out, const PictureDifference& d) {
+    if (d.pixels < 0) return out << "pictures of different sizes";
+    return out << d.pixels << " pixels differ, the first at (" << d.first.x << ", " << d.first.y << ")";
+}
 
 TEST_F(ViewZoomRoadTest, TheAxesAndTheGridAreUndoneAndThePageBoundaryIsNot) {
     ktDrawView& view = *View();
@@ -393,6 +444,71 @@ TEST_F(ViewZoomRoadTest, ScalingTheGeometryIsOneUndoStepAndKeepsLabelsAtTheirPap
     Picture("scaled-to-a-dragged-rectangle");
     Choose("wxID_UNDO");
     EXPECT_NEAR(Transform().GetUnitScale(), scale, scale * 1e-9);
+}
+
+// Scaled to fit from the menu, saved, closed and opened again: the figure is drawn pixel for
+// pixel as it was before saving, with the same pens, points and labels, at the unit scale,
+// origin, zoom and pan the file holds.
+TEST_F(ViewZoomRoadTest, AFigureScaledToFitReopensWithTheSamePicture) {
+    Choose("GEOMETRY_SCALE_FIT");
+    ASSERT_EQ(LastUndoName(), wxS("Scale Geometry To Fit"));
+    const double scale = Transform().GetUnitScale();
+    ASSERT_NE(scale, 12.7) << "the figure was scaled";
+    const s_point origin = Transform().GetWorldOriginOnPage();
+    const s_vector pan = Transform().GetPan();
+    const double zoom = View()->GetZoom();
+    const wxSize canvas = Canvas();
+    const wxImage before = Painted("scaled-to-fit-before-saving");
+
+    const wxString path = PathOf("scaled-to-fit.qb");
+    Manager().SetFileChooser([path](bool, const wxString&, const wxString&) { return path; });
+    Choose("wxID_SAVEAS");
+    ASSERT_FALSE(Document().IsModified()) << "the figure was saved";
+    ktDrawView* saved = View();
+    Choose("wxID_CLOSE");
+    ASSERT_TRUE(PumpUntil([&] { return View() != saved; }));
+    Choose("wxID_OPEN");
+    ASSERT_TRUE(PumpUntil([&] { return View() != nullptr && Document().GetFilename() == path; }));
+    // The reopened canvas has the size the saved one had, its scroll bars taking their room.
+    ASSERT_TRUE(SettledAt(canvas)) << Canvas().x << " x " << Canvas().y << " now, " << canvas.x << " x " << canvas.y
+                                   << " before";
+
+    EXPECT_NEAR(Transform().GetUnitScale(), scale, scale * 1e-9);
+    EXPECT_NEAR(Transform().GetWorldOriginOnPage().x.GetValue(), origin.x.GetValue(), 1e-6);
+    EXPECT_NEAR(Transform().GetWorldOriginOnPage().y.GetValue(), origin.y.GetValue(), 1e-6);
+    EXPECT_NEAR(Transform().GetPan().x.GetValue(), pan.x.GetValue(), 1e-6);
+    EXPECT_NEAR(Transform().GetPan().y.GetValue(), pan.y.GetValue(), 1e-6);
+    EXPECT_NEAR(View()->GetZoom(), zoom, 1e-9);
+    const wxImage after = Painted("scaled-to-fit-reopened");
+    const PictureDifference difference = Compare(before, after);
+    EXPECT_EQ(difference.pixels, 0) << difference;
+}
+
+// After scaling to fit, the view's own repaint (its caches kept through the command) is the
+// paint of a fresh view of the same figure at that scale: a copy of the saved file opened in
+// a new tab beside it.
+TEST_F(ViewZoomRoadTest, ARepaintAfterScalingIsTheFreshViewsPaintAtThatScale) {
+    ktDrawView* scaled = View();
+    const wxImage unscaled = Painted("before-scaling");
+    Choose("GEOMETRY_SCALE_FIT");
+    ASSERT_EQ(LastUndoName(), wxS("Scale Geometry To Fit"));
+    const wxSize canvas = Canvas();
+    const wxImage repainted = Painted("repainted-after-scaling");
+    ASSERT_NE(Compare(unscaled, repainted).pixels, 0) << "the figure was scaled";
+
+    const wxString path = PathOf("scaled.qb");
+    const wxString copy = PathOf("scaled-copy.qb");
+    Manager().SetFileChooser([path](bool, const wxString&, const wxString&) { return path; });
+    Choose("wxID_SAVEAS");
+    ASSERT_TRUE(wxCopyFile(path, copy));
+    Manager().SetFileChooser([copy](bool, const wxString&, const wxString&) { return copy; });
+    Choose("wxID_OPEN");
+    ASSERT_TRUE(PumpUntil([&] { return View() != nullptr && View() != scaled; }));
+    ASSERT_TRUE(SettledAt(canvas));
+    EXPECT_NEAR(Transform().GetUnitScale(), scaled->GetTransform()->GetUnitScale(), 1e-9);
+    const wxImage fresh = Painted("fresh-view-at-that-scale");
+    const PictureDifference difference = Compare(repainted, fresh);
+    EXPECT_EQ(difference.pixels, 0) << difference;
 }
 
 TEST_F(ViewZoomRoadTest, TheToolBarButtonsScaleByDefaultAndZoomWithControl) {

@@ -182,6 +182,36 @@ TEST(ViewTransformArea, ZoomInAndOutKeepsThePagePointUnderTheCentre) {
     ExpectNear(t.GetPan(), -37, 12);
 }
 
+// Sizes drawn on the screen are whole sizes times the zoom, truncated: the zoom a road of
+// zoom changes brings back to a round value reads that value exactly, not a hair below it
+// (a 2-pixel pen at 0.99999999999999989 would be drawn 1 pixel wide).
+TEST(ViewTransformArea, AZoomBroughtBackToARoundValueReadsItExactly) {
+    FakeOwner owner(wxSize(801, 601));
+    struct Road {
+        const char* name;
+        std::vector<double> factors;
+        double zoom;
+    };
+    const Road roads[] = {
+        {"in twice", {std::sqrt(2.0), std::sqrt(2.0)}, 2.0},
+        {"in and out five times", {std::sqrt(2.0), std::sqrt(2.0), std::sqrt(2.0), std::sqrt(2.0), std::sqrt(2.0),
+                                   1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 1 / std::sqrt(2.0),
+                                   1 / std::sqrt(2.0)}, 1.0},
+        {"a fit and back", {0.7306491280383052, 1 / 0.7306491280383052}, 1.0},
+        {"thirds", {3.0, 1 / 3.0, 1 / 3.0, 3.0}, 1.0},
+    };
+    for (const Road& road : roads) {
+        ViewTransform t(&owner);
+        t.SetDevicePixelsPerInch(wxSize(96, 96));
+        for (const double factor : road.factors) t.ZoomBy(factor);
+        EXPECT_EQ(t.GetZoom().GetValue(), road.zoom) << road.name;
+        EXPECT_EQ(std::trunc(2 * t.GetZoom().GetValue()), 2 * road.zoom) << road.name;
+        // Set again as a file's view sets it.
+        t.SetZoomAndPan(HBReal(road.zoom * (1 - 1e-16)), t.GetPan());
+        EXPECT_EQ(t.GetZoom().GetValue(), road.zoom) << road.name;
+    }
+}
+
 TEST(ViewTransformArea, PanIsAPageVectorAppliedBeforeTheZoom) {
     ViewTransform t;  // one device unit per millimetre
     t.ZoomBy(2);
