@@ -777,12 +777,17 @@ TEST_F(MainJobRoad, FromATriangleToItsFormulasAndBackFromTheFile) {
     EXPECT_NEAR(Apart(L"C", L"A"), 5.0, 1e-9);
     Picture("6-reopened");
     const wxImage after = CurrentView()->GetCanvas()->GetPaintBuffer().ConvertToImage();
-    ASSERT_EQ(after.GetSize(), before.GetSize());
+    // The canvas may gain or lose its scroll bars' room in the new window; the figure
+    // stands at the same pixels from the top left either way, so the shared part is compared.
+    EXPECT_NEAR(after.GetWidth(), before.GetWidth(), 16);
+    EXPECT_NEAR(after.GetHeight(), before.GetHeight(), 16);
     std::size_t differ = 0;
-    const unsigned char* p = before.GetData();
-    const unsigned char* q = after.GetData();
-    for (int i = 0; i < before.GetWidth() * before.GetHeight() * 3; ++i)
-        if (std::abs(int(p[i]) - int(q[i])) > 8) ++differ;
+    for (int y = 0; y < std::min(before.GetHeight(), after.GetHeight()); ++y)
+        for (int x = 0; x < std::min(before.GetWidth(), after.GetWidth()); ++x)
+            if (std::abs(before.GetRed(x, y) - after.GetRed(x, y)) > 8 ||
+                std::abs(before.GetGreen(x, y) - after.GetGreen(x, y)) > 8 ||
+                std::abs(before.GetBlue(x, y) - after.GetBlue(x, y)) > 8)
+                ++differ;
     EXPECT_EQ(differ, 0u) << "the reopened figure looks as it was saved";
 }
 

@@ -884,8 +884,8 @@ TEST_F(OpenedViewTest, AReopenedFigureShowsTheScaleScrollAndPictureItWasSavedWit
     const double panY = SavedAttribute(text, "display", "pany");
     const double zoom = SavedAttribute(text, "display", "zoom");
     ASSERT_NEAR(scale, Transform().GetUnitScale(), 1e-6);
-    const wxString savedScroll = wxString::Format(wxS("%d %d"), View()->GetCanvas()->GetScrollPos(wxHORIZONTAL),
-                                                  View()->GetCanvas()->GetScrollPos(wxVERTICAL));
+    const wxPoint savedScroll(View()->GetCanvas()->GetScrollPos(wxHORIZONTAL),
+                              View()->GetCanvas()->GetScrollPos(wxVERTICAL));
 
     const auto expectAsSaved = [&](const std::string& how) {
         ViewTransform& t = Transform();
@@ -899,11 +899,12 @@ TEST_F(OpenedViewTest, AReopenedFigureShowsTheScaleScrollAndPictureItWasSavedWit
         const wxImage now = CanvasPicture();
         // The scroll bars' positions count the visible part, which is larger when the
         // canvas is: they are compared on a canvas of the saved size.
-        if (now.GetSize() == saved.GetSize())
-            EXPECT_EQ(wxString::Format(wxS("%d %d"), View()->GetCanvas()->GetScrollPos(wxHORIZONTAL),
-                                       View()->GetCanvas()->GetScrollPos(wxVERTICAL)),
-                      savedScroll)
-                << how;
+        // The bars are placed from the pan, which is exact, so they may round to the
+        // next whole step from where the scrolling left them.
+        if (now.GetSize() == saved.GetSize()) {
+            EXPECT_NEAR(View()->GetCanvas()->GetScrollPos(wxHORIZONTAL), savedScroll.x, 1) << how;
+            EXPECT_NEAR(View()->GetCanvas()->GetScrollPos(wxVERTICAL), savedScroll.y, 1) << how;
+        }
         Picture("reopened-by-" + how);
         // The same figure on the same canvas: the same pixels, but for a value or two
         // still being typeset.
