@@ -71,6 +71,7 @@ class ktTransformEvent;
 class ktBackgroundPlan;
 class ktBackgroundLayer;
 struct ktAxisDrawingStyle;
+class ktLabelLayout;
 class ktCanvas;
 class ktEditRequest;
 class ktEnvelope;
@@ -280,6 +281,9 @@ public:
     // rectangle read them.
     ItemShapeCache& GetShapeCache() { return *shapeCache_; }
     const ItemShapeCache& GetShapeCache() const { return *shapeCache_; }
+    // Where labels that would cover each other are shown instead of their stored places.
+    ktLabelLayout& GetLabelLayout() { return *labelLayout_; }
+    const ktLabelLayout& GetLabelLayout() const { return *labelLayout_; }
     // The images that draw the items, one per item kind.
     ktItemImageSet& GetItemImages() { return itemImages_; }
     // While set, only selected items are drawn (a copy of the selection).
@@ -1186,6 +1190,7 @@ private:
 
     std::list<ModePtr> modes_;
     std::unique_ptr<ItemShapeCache> shapeCache_;
+    std::unique_ptr<ktLabelLayout> labelLayout_;
     ktFigureExtentCache extentCache_;
     ktItemImageSet itemImages_;
     bool drawSelectedOnly_ = false;

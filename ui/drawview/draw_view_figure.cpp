@@ -19,6 +19,7 @@
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/figure_visitors.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/label_layout.h"
 #include "ui/drawview/view_frame.h"
 
 namespace qb {
@@ -95,8 +96,11 @@ void ktDrawView::DrawFigure(dvDC& dc) {
         // The background was not copied beneath the opaque parts of axes to be laid over
         // the items: they are laid even if the draw pass did not come to them.
         if (keptAxes_.over) DrawKeptAxisInPlace(dc, ktItemWeakRef());
-
     }
+    // The screen shows no label over another: one that covers another is shown elsewhere,
+    // and the canvas paints again with it there. Copies and prints show what the screen
+    // showed.
+    if (canvas_ && !exporting_ && !printing_ && !drawSelectedOnly_ && labelLayout_->Arrange(*this)) canvas_->Refresh(false);
     // An exported picture shows the figure, not what the pointer is doing.
     if (const ModePtr mode = exporting_ ? nullptr : GetMode()) {
         if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);

@@ -35,12 +35,7 @@ void ktLabelObstacles::AddItem(const dvShapeSet& shapes, bool isPoint) {
     items_.push_back(std::move(item));
 }
 
-wxRect ktLabelObstacles::ValueBox(const dvShapeSet& label) {
-    wxRect box(0, 0, 0, 0);
-    for (const int layer : label.GetLayers())
-        if (ObstacleLayerHoldsText(label.GetLayerShapes(layer))) RectUnion(box, label.GetLayerBounds(layer));
-    return box;
-}
+wxRect ktLabelObstacles::ValueBox(const dvShapeSet& label) { return label.GetTextBounds(); }
 
 dvShapeSet::ShapeList ktLabelObstacles::MarkShapes(const dvShapeSet& label) {
     dvShapeSet::ShapeList mark;

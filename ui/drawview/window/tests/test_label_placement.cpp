@@ -37,6 +37,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/generators/distance_generator.h"
+#include "ui/drawview/generators/label_clearance.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/views/view_services.h"
@@ -347,16 +348,18 @@ TEST_F(LabelPlacementTest, TheRadiusOfASmallCircleLeavesItsCentreFree) {
     ExpectCoversNothing(radii[0], "the radius");
 
     // Where the rule alone puts it, halfway to the circle, the label covers the centre: the
-    // free place was needed.
+    // free place was needed. Stored there, it is still shown clear of the centre.
     const ktItemLock<ktAttachedItem> radius(radii[0]);
     radius->MoveAttachedTo(s_point(HBReal(-0.3), HBReal(0.0)), false);
     Paint();
     Screenshot("_by_rule_alone");
+    dvShapeSet atRule;
+    ASSERT_TRUE(ktLabelClearance(*view).Record(radii[0], atRule));
     const std::vector<PaintedItem> painted = Painted();
-    const PaintedItem* label = Find(painted, radii[0]);
     const PaintedItem* mark = Find(painted, centre);
-    ASSERT_TRUE(label && mark);
-    EXPECT_TRUE(label->text.Intersects(mark->shapes.GetBounds()));
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(TextBox(atRule).Intersects(mark->shapes.GetBounds()));
+    ExpectCoversNothing(radii[0], "the radius stored over the centre");
 }
 
 TEST_F(LabelPlacementTest, ADistanceLabelThatWouldCoverAPointGoesWhereItCoversNothing) {
@@ -384,11 +387,14 @@ TEST_F(LabelPlacementTest, ADistanceLabelThatWouldCoverAPointGoesWhereItCoversNo
     ktDrawView::DistanceGenerator::PlaceDistance(document, distances[0], &middle);
     Paint();
     Screenshot("_by_rule_alone");
+    dvShapeSet atRule;
+    ASSERT_TRUE(ktLabelClearance(*view).Record(distances[0], atRule));
     const std::vector<PaintedItem> painted = Painted();
-    const PaintedItem* label = Find(painted, distances[0]);
     const PaintedItem* point = Find(painted, under);
-    ASSERT_TRUE(label && point);
-    EXPECT_TRUE(label->text.Intersects(point->shapes.GetBounds()));
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(TextBox(atRule).Intersects(point->shapes.GetBounds()));
+    // Stored there, it is shown where it covers nothing.
+    ExpectCoversNothing(distances[0], "the distance stored over a point");
 }
 
 // The documents in samples/: their labels sit where the program places new ones.
