@@ -36,15 +36,16 @@ constexpr int kClearanceGapPixels = 4;
 // How far a point's name stands off the point's centre: the disc and a gap.
 constexpr double kNameGapPixels = 9.0;
 
-// The segments at the pair of points decided the side of a distance (the rule's side then
-// keeps the dimension off the figure, so the other side is never tried).
-bool SideChosenBySegments(ktDoc& document, const ktDistance& distance) {
+// The side of the dimension line that the segments at the pair of points chose, as the
+// sign of the offset along the attachment's normal (the rule's side then keeps the
+// dimension off the figure, so the other side is never tried); 0 when they chose none.
+int SideChosenBySegments(ktDoc& document, const ktDistance& distance) {
     ktItemWeakRef first;
     ktItemWeakRef second;
-    if (!ktDrawView::DistanceGenerator::GetPointParents(distance, first, second)) return false;
+    if (!ktDrawView::DistanceGenerator::GetPointParents(distance, first, second)) return 0;
     ktDrawView::DistanceGenerator::ChooseSideVisitor chooser(first, second);
     document.VisitItems(chooser, false);
-    return chooser.GetSide() != 0;
+    return chooser.GetSide();
 }
 
 // The point at angle and distance from the centre.
@@ -217,7 +218,10 @@ std::vector<s_point> ktLabelClearance::DistanceAlternatives(const ktItemWeakRef&
     const s_vector offset = distance->GetAttachedPosition(false) - frame.origin;
     const HBReal along = Dot(offset, frame.direction);
     const double across = Dot(offset, frame.normal).GetValue();
-    const double side = across < 0.0 ? -1.0 : 1.0;
+    // A label stored on the other side (one read from a file, or left on the segment)
+    // moves out on the rule's side.
+    const int chosen = SideChosenBySegments(*document, *distance);
+    const double side = chosen != 0 ? chosen : (across < 0.0 ? -1.0 : 1.0);
     // One step is the label's extent across the dimension line, and a gap.
     s_vector normal = transform->WorldToDeviceVector(frame.normal);
     normal.Normalize();
@@ -229,7 +233,7 @@ std::vector<s_point> ktLabelClearance::DistanceAlternatives(const ktItemWeakRef&
     };
     std::vector<s_point> alternatives;
     for (int k = 1; k <= kClearanceSteps; ++k) alternatives.push_back(at(side * (std::fabs(across) + k * step)));
-    if (!SideChosenBySegments(*document, *distance)) {
+    if (chosen == 0) {
         for (int k = 0; k <= kClearanceSteps; ++k)
             alternatives.push_back(at(-side * (std::fabs(across) + k * step)));
     }
