@@ -148,12 +148,12 @@ std::vector<ktLabelLayout::Box> ktLabelLayout::CollectBoxes(const ktDrawView& vi
 }
 
 std::size_t ktLabelLayout::ChooseMover(const std::vector<Box>& boxes, std::size_t first, std::size_t second) {
-    const Box& a = boxes[first];
-    const Box& b = boxes[second];
-    if (!a.movable && !b.movable) return boxes.size();
-    if (a.movable != b.movable) return a.movable ? first : second;
-    if (a.name != b.name) return a.name ? second : first;
-    return std::max(first, second);
+    const auto role = [&boxes](std::size_t i) { return ktLabelRole{boxes[i].movable, boxes[i].name, i}; };
+    switch (ChooseLabelToMove(role(first), role(second))) {
+        case 0: return first;
+        case 1: return second;
+        default: return boxes.size();
+    }
 }
 
 void ktLabelLayout::RecordAgain(ktDrawView& view, Box& box) {

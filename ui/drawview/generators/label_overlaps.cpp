@@ -39,4 +39,11 @@ bool MeetsAnyBox(const wxRect& box, const std::vector<wxRect>& boxes, std::size_
     return false;
 }
 
+int ChooseLabelToMove(const ktLabelRole& first, const ktLabelRole& second) {
+    if (!first.movable && !second.movable) return -1;
+    if (first.movable != second.movable) return first.movable ? 0 : 1;
+    if (first.name != second.name) return first.name ? 1 : 0;
+    return first.order > second.order ? 0 : 1;
+}
+
 }  // namespace qb
