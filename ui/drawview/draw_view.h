@@ -248,6 +248,11 @@ public:
     virtual void DrawFigure(dvDC& dc);
 
     // --- Figure drawing (draw_view_figure.cpp) ----------------------------------------
+    // One drawing of the figure: the record pass of the items before the axes, the
+    // background, then the draw pass.
+    void DrawBackgroundAndItems(dvDC& dc);
+    // How many drawings of the figure were made: one a paint, two when labels moved.
+    unsigned GetFigureDrawingCount() const { return figureDrawings_; }
     // The record pass: the item shape cache is emptied, then every item that is drawn
     // leaves its shapes in it, with the dc's drawing switched off.
     void RecordItems(dvDC& dc);
@@ -1191,6 +1196,7 @@ private:
     std::list<ModePtr> modes_;
     std::unique_ptr<ItemShapeCache> shapeCache_;
     std::unique_ptr<ktLabelLayout> labelLayout_;
+    unsigned figureDrawings_ = 0;
     ktFigureExtentCache extentCache_;
     ktItemImageSet itemImages_;
     bool drawSelectedOnly_ = false;

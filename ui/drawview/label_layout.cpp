@@ -260,7 +260,13 @@ bool ktLabelLayout::Arrange(ktDrawView& view) {
     // cannot be now either, and looking again would only cost the paint its time.
     const std::size_t before = Signature(boxes);
     if (before == signature_) return changed;
-    for (const std::size_t mover : movers) changed = PlaceLabel(view, boxes[mover]) || changed;
+    // A search records the label at each of its places: a paint takes on a few labels, and
+    // the next paint the rest.
+    std::size_t searched = 0;
+    for (const std::size_t mover : movers) {
+        if (searched++ == kMostSearchesPerPaint) return changed;
+        changed = PlaceLabel(view, boxes[mover]) || changed;
+    }
     signature_ = Signature(boxes);
     return changed;
 }

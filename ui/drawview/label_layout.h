@@ -69,6 +69,9 @@ public:
     std::size_t GetShownCount() const { return shown_.size(); }
 
 private:
+    // How many labels one paint looks for a place for.
+    static constexpr std::size_t kMostSearchesPerPaint = 8;
+
     struct Entry {
         ktItemWeakRef item;
         std::shared_ptr<ktAttachedItemBehavior> behavior;
