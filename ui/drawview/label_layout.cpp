@@ -47,7 +47,7 @@ bool IsParentOf(const ktItemPtr& parent, const ktItemPtr& item) {
 }
 
 // Whether a shape of the item's drawing other than its text runs through the box: a
-// dimension line or a leader through a name.
+// dimension line or a leader through a name (a name may stand inside a filled mark).
 bool MarkRunsThrough(const dvShapeSet& shapes, const wxRect& box) {
     for (const int layer : shapes.GetLayers()) {
         const dvShapeSet::ShapeList list = shapes.GetLayerShapes(layer);
@@ -56,7 +56,7 @@ bool MarkRunsThrough(const dvShapeSet& shapes, const wxRect& box) {
         });
         if (holdsText) continue;
         for (const dvShapeSet::ShapePtr& shape : list)
-            if (shape->IntersectsRect(box, false)) return true;
+            if (shape->IntersectsRect(box, true)) return true;
     }
     return false;
 }
@@ -242,7 +242,28 @@ bool ktLabelLayout::Arrange(ktDrawView& view) {
     ForgetGoneItems();
     std::vector<Box> boxes = CollectBoxes(view);
     bool changed = ReturnFreedLabels(view, boxes);
+    // Nothing has moved since the last look: the labels that could not be placed free then
+    // cannot be now either, and looking again would only cost the paint its time.
+    if (Signature(boxes) == signature_) return changed;
+    // A label moved may meet another or run its mark through a name: a few rounds.
+    for (int round = 0; round < kMostRounds; ++round) {
+        bool moved = false;
+        std::size_t searched = 0;
+        for (const std::size_t mover : FindMovers(view, boxes)) {
+            // A search records the label at each of its places: a paint takes on a
+            // bounded number of labels.
+            if (searched++ == kMostSearchesPerRound) break;
+            moved = PlaceLabel(view, boxes[mover]) || moved;
+        }
+        changed = changed || moved;
+        if (!moved) break;
+        boxes = CollectBoxes(view);
+    }
+    signature_ = Signature(boxes);
+    return changed;
+}
 
+std::set<std::size_t> ktLabelLayout::FindMovers(const ktDrawView& view, const std::vector<Box>& boxes) {
     std::vector<wxRect> rects;
     rects.reserve(boxes.size());
     for (const Box& box : boxes) rects.push_back(box.rect);
@@ -256,19 +277,7 @@ bool ktLabelLayout::Arrange(ktDrawView& view) {
     }
     // A dimension line or leader through a point's name moves the name round its point.
     for (const std::size_t name : NamesUnderMarks(view, boxes)) movers.insert(name);
-    // Nothing has moved since the last look: the labels that could not be placed free then
-    // cannot be now either, and looking again would only cost the paint its time.
-    const std::size_t before = Signature(boxes);
-    if (before == signature_) return changed;
-    // A search records the label at each of its places: a paint takes on a few labels, and
-    // the next paint the rest.
-    std::size_t searched = 0;
-    for (const std::size_t mover : movers) {
-        if (searched++ == kMostSearchesPerPaint) return changed;
-        changed = PlaceLabel(view, boxes[mover]) || changed;
-    }
-    signature_ = Signature(boxes);
-    return changed;
+    return movers;
 }
 
 std::vector<std::size_t> ktLabelLayout::NamesUnderMarks(const ktDrawView& view, const std::vector<Box>& boxes) {

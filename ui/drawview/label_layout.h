@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -69,8 +70,10 @@ public:
     std::size_t GetShownCount() const { return shown_.size(); }
 
 private:
-    // How many labels one paint looks for a place for.
-    static constexpr std::size_t kMostSearchesPerPaint = 8;
+    // How many labels one round of an arrangement looks for a place for, and how many
+    // rounds it makes at most.
+    static constexpr std::size_t kMostSearchesPerRound = 24;
+    static constexpr int kMostRounds = 3;
 
     struct Entry {
         ktItemWeakRef item;
@@ -91,6 +94,8 @@ private:
     std::vector<Box> CollectBoxes(const ktDrawView& view) const;
     // Labels shown away from a stored place that has become free go back to it.
     bool ReturnFreedLabels(ktDrawView& view, std::vector<Box>& boxes);
+    // The labels to move: of each two that meet, one; and the names marks run through.
+    static std::set<std::size_t> FindMovers(const ktDrawView& view, const std::vector<Box>& boxes);
     // Of two meeting boxes, the one to move (its index), or boxes.size() when neither may.
     static std::size_t ChooseMover(const std::vector<Box>& boxes, std::size_t first, std::size_t second);
     // Finds the shown place of the label; true when it changed.
@@ -108,6 +113,7 @@ private:
     std::unordered_map<const ktItem*, ktItemWeakRef> placedByHand_;
     // The boxes as the last arrangement left them.
     std::size_t signature_ = 0;
+
 };
 
 }  // namespace qb

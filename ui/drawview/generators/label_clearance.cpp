@@ -81,7 +81,9 @@ void ktLabelClearance::CollectObstacles(const ktItemWeakRef& item, ktLabelObstac
     view_.GetShapeCache().ForEach([&item, &obstacles](const ktItemWeakRef& other, const dvShapeSet& shapes) {
         // A deleted item's shapes are gone from the screen already.
         if (other.expired() || SameItem(other, item)) return;
-        obstacles.AddItem(shapes, static_cast<bool>(ktItemLock<ktPoint>(other)));
+        const ktItemPtr live = other.lock();
+        obstacles.AddItem(shapes, dynamic_cast<const ktPoint*>(live.get()) != nullptr,
+                          live->AsAttachedItem() != nullptr);
     });
 }
 
@@ -161,12 +163,12 @@ std::vector<s_point> ktLabelClearance::NameAlternatives(const ktItemWeakRef& ite
     const ktItemLock<ktPoint> point(name->GetParent(0));
     if (!point) return {};
     // The name is written with its top-left corner at its position; the places put the
-    // box beside the point's disc, all round it, then one ring further out.
+    // box beside the point's disc, all round it, then in two rings further out.
     const s_point centre = transform->WorldToDevice(point->GetPositionOrOrigin());
     const double w = valueBox.width;
     const double h = valueBox.height;
     std::vector<s_point> alternatives;
-    for (const double gap : {kNameGapPixels, kNameGapPixels + h}) {
+    for (const double gap : {kNameGapPixels, kNameGapPixels + h, kNameGapPixels + 2 * h}) {
         const double slant = gap * 0.7;
         const double corners[][2] = {{gap, -h / 2},          {slant, -slant - h}, {-w / 2, -gap - h},
                                      {-slant - w, -slant - h}, {-gap - w, -h / 2},  {-slant - w, slant},

@@ -247,6 +247,19 @@ protected:
             }
         }
         EXPECT_GT(labels, 0) << what << " shows no label";
+        // No dimension line, leader or arc runs through a point's name (a name may stand
+        // inside a filled mark).
+        const std::vector<PaintedItem> painted = Painted();
+        for (const PaintedItem& name : painted) {
+            if (!std::dynamic_pointer_cast<ktLabel>(name.item.lock()) || name.text.IsEmpty()) continue;
+            for (const PaintedItem& other : painted) {
+                if (!other.isAttached || SameItem(other.item, name.item)) continue;
+                for (const dvShapeSet::ShapePtr& shape : MarkShapes(other.shapes))
+                    EXPECT_FALSE(shape->IntersectsRect(name.text, true))
+                        << what << ": the mark of a " << other.item.lock()->GetKindName() << " runs through the name "
+                        << std::dynamic_pointer_cast<ktLabel>(name.item.lock())->GetText();
+            }
+        }
     }
     // The results are evaluated and the paint shows them.
     void PaintResults() {
