@@ -5,6 +5,7 @@
 #include <set>
 
 #include "doc/items/attached_item.h"
+#include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
 #include "doc/items/point.h"
 #include "doc/items/values/point_proportional.h"
@@ -106,6 +107,15 @@ void ktLabelLayout::ForgetGoneItems() {
         at = at->second.item.expired() ? shown_.erase(at) : std::next(at);
     for (auto at = placedByHand_.begin(); at != placedByHand_.end();)
         at = at->second.expired() ? placedByHand_.erase(at) : std::next(at);
+}
+
+void ktLabelLayout::VisitShown(ktItemVisitor& visitor) {
+    for (const auto& [address, entry] : shown_) {
+        const ktItemPtr item = entry.item.lock();
+        if (!item) continue;
+        const ShownScope shown(*this, *item);
+        item->Accept(visitor, entry.item);
+    }
 }
 
 // --- Dragging --------------------------------------------------------------------------
@@ -292,6 +302,13 @@ std::vector<std::size_t> ktLabelLayout::NamesUnderMarks(const ktDrawView& view, 
         const std::size_t name = boxes[first].name ? first : second;
         const std::size_t other = name == first ? second : first;
         if (!boxes[name].movable) continue;
+        // The extension lines of a dimension start at its points, beside their names: the
+        // marks of a label of the name's own point leave the name where it is.
+        const ktItemPtr nameItem = boxes[name].item.lock();
+        const ktAttachedItem* attachedName = nameItem ? nameItem->AsAttachedItem() : nullptr;
+        const ktItemPtr point = attachedName ? attachedName->GetParent(0).lock() : nullptr;
+        const ktItemPtr otherItem = boxes[other].item.lock();
+        if (point && otherItem && IsParentOf(point, otherItem)) continue;
         const dvShapeSet* shapes = view.GetShapeCache().FindShapes(boxes[other].item);
         if (shapes && MarkRunsThrough(*shapes, boxes[name].rect)) names.push_back(name);
     }

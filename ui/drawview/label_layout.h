@@ -34,6 +34,7 @@ class ktAttachedItem;
 class ktDoc;
 class ktDrawView;
 class ktItem;
+class ktItemVisitor;
 
 class ktLabelLayout {
 public:
@@ -61,6 +62,11 @@ public:
     // it is shown at (so that it moves from where the user sees it) and is not moved by the
     // layout again.
     void TakeOverSelected(ktDoc& document);
+
+    // Lets the visitor visit every label shown away from its stored place with its shown
+    // attachment in place: what changes every stored attachment (the lengths scaled with the
+    // view or the model) changes the shown ones the same way.
+    void VisitShown(ktItemVisitor& visitor);
 
     // The attachment the item is shown with; null when it is shown where it stores.
     std::shared_ptr<ktAttachedItemBehavior> FindShown(const ktItem& item) const;

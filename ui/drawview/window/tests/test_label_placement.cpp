@@ -247,13 +247,17 @@ protected:
             }
         }
         EXPECT_GT(labels, 0) << what << " shows no label";
-        // No dimension line, leader or arc runs through a point's name (a name may stand
-        // inside a filled mark).
+        // No dimension line, leader or arc of another point's label runs through a point's
+        // name (a name may stand inside a filled mark; the extension lines of a dimension
+        // start beside the names of its own points).
         const std::vector<PaintedItem> painted = Painted();
         for (const PaintedItem& name : painted) {
-            if (!std::dynamic_pointer_cast<ktLabel>(name.item.lock()) || name.text.IsEmpty()) continue;
+            const auto label = std::dynamic_pointer_cast<ktLabel>(name.item.lock());
+            if (!label || name.text.IsEmpty()) continue;
+            const ktItemPtr point = label->GetParent(0).lock();
             for (const PaintedItem& other : painted) {
                 if (!other.isAttached || SameItem(other.item, name.item)) continue;
+                if (point && IsParentOf(point, other.item.lock())) continue;
                 for (const dvShapeSet::ShapePtr& shape : MarkShapes(other.shapes))
                     EXPECT_FALSE(shape->IntersectsRect(name.text, true))
                         << what << ": the mark of a " << other.item.lock()->GetKindName() << " runs through the name "
