@@ -357,6 +357,17 @@ wxRect dvShapeSet::GetLayerBounds(int layer) const {
     return found == nullptr ? wxRect(0, 0, 0, 0) : ShapeListBounds(*found);
 }
 
+wxRect dvShapeSet::GetTextBounds() const {
+    wxRect bounds(0, 0, 0, 0);
+    for (const auto& [layer, list] : layers_) {
+        const bool holdsText = std::any_of(list.begin(), list.end(), [](const ShapePtr& shape) {
+            return dynamic_cast<const SolidRect*>(shape.get()) != nullptr;
+        });
+        if (holdsText) RectUnion(bounds, ShapeListBounds(list));
+    }
+    return bounds;
+}
+
 bool dvShapeSet::ListHits(const ShapeList& list, const wxRect& pick, bool outlineOnly) {
     for (const ShapePtr& shape : list)
         if (shape->IntersectsRect(pick, outlineOnly)) return true;

@@ -185,6 +185,9 @@ public:
     // --- Queries of the filed layers ---
     wxRect GetBounds() const;
     wxRect GetLayerBounds(int layer) const;
+    // The box of what the set wrote: the bounds of every layer that holds a solid
+    // rectangle (text, a value, a picture record one); empty when none does.
+    wxRect GetTextBounds() const;
     bool HitAnyLayer(const wxRect& pick) const;
     // Layer -1 means any layer.
     bool HitLayer(const wxRect& pick, int layer) const;

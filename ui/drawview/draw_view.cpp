@@ -14,6 +14,7 @@
 #include "ui/modes/select_mode.h"
 #include "ui/drawview/frame_page.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/label_layout.h"
 #include "ui/drawview/view_frame.h"
 
 namespace qb {
@@ -21,7 +22,9 @@ namespace qb {
 // --- Construction ------------------------------------------------------------------------
 
 ktDrawView::ktDrawView()
-    : shapeCache_(std::make_unique<ItemShapeCache>()), itemImages_(MakeStandardItemImages()) {
+    : shapeCache_(std::make_unique<ItemShapeCache>()),
+      labelLayout_(std::make_unique<ktLabelLayout>()),
+      itemImages_(MakeStandardItemImages()) {
     BindInputEvents();
     BindCommands();
     ClearModifiers();

@@ -72,6 +72,7 @@ class ktTransformEvent;
 class ktBackgroundPlan;
 class ktBackgroundLayer;
 struct ktAxisDrawingStyle;
+class ktLabelLayout;
 class ktCanvas;
 class ktEditRequest;
 class ktEnvelope;
@@ -248,6 +249,11 @@ public:
     virtual void DrawFigure(dvDC& dc);
 
     // --- Figure drawing (draw_view_figure.cpp) ----------------------------------------
+    // One drawing of the figure: the record pass of the items before the axes, the
+    // background, then the draw pass.
+    void DrawBackgroundAndItems(dvDC& dc);
+    // How many drawings of the figure were made: one a paint, two when labels moved.
+    unsigned GetFigureDrawingCount() const { return figureDrawings_; }
     // The record pass: the item shape cache is emptied, then every item that is drawn
     // leaves its shapes in it, with the dc's drawing switched off.
     void RecordItems(dvDC& dc);
@@ -281,6 +287,9 @@ public:
     // rectangle read them.
     ItemShapeCache& GetShapeCache() { return *shapeCache_; }
     const ItemShapeCache& GetShapeCache() const { return *shapeCache_; }
+    // Where labels that would cover each other are shown instead of their stored places.
+    ktLabelLayout& GetLabelLayout() { return *labelLayout_; }
+    const ktLabelLayout& GetLabelLayout() const { return *labelLayout_; }
     // The images that draw the items, one per item kind.
     ktItemImageSet& GetItemImages() { return itemImages_; }
     // While set, only selected items are drawn (a copy of the selection).
@@ -1204,6 +1213,8 @@ private:
 
     std::list<ModePtr> modes_;
     std::unique_ptr<ItemShapeCache> shapeCache_;
+    std::unique_ptr<ktLabelLayout> labelLayout_;
+    unsigned figureDrawings_ = 0;
     ktFigureExtentCache extentCache_;
     ktItemImageSet itemImages_;
     bool drawSelectedOnly_ = false;

@@ -29,6 +29,7 @@
 #include "ui/drawview/view_frame.h"
 #include "ui/drawview/zoom_rules.h"
 #include "ui/dialogs/properties/selection_properties.h"
+#include "ui/drawview/label_layout.h"
 
 namespace qb {
 
@@ -603,6 +604,7 @@ void ktDrawView::AdjustAttachedItemsForScale(double oldScale, double newScale) {
     if (!doc || !(std::fabs(newScale) >= kSmallestScaleAttachmentsFollow)) return;
     AdjustAttachedItemsForScaleVisitor adjust{HBReal(oldScale / newScale)};
     doc->VisitItems(adjust, false);
+    labelLayout_->VisitShown(adjust);
     // The labels moved, within a command that goes on to measure the figure.
     doc->RaiseGeneration();
 }

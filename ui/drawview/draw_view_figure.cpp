@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <wx/brush.h>
+
 #include "doc/items/attached_item.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -19,6 +21,7 @@
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/figure_visitors.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/label_layout.h"
 #include "ui/drawview/view_frame.h"
 
 namespace qb {
@@ -92,22 +95,35 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     KeepFirstPlacementCentred();
     FrameOpenedFigure();
     PublishFunctionContext();
-    if (canvas_) RecordItemsBeforeAxes(dc);
-    // Behind the items: the grid and the page boundary (program-wide pens).
-    const ktDisplayProperties props;
-    {
-        const KeptAxesForThisPass keptAxes(*this);
-        DrawBackground(dc, props);
-        if (canvas_) DrawItems(dc);
-        // The background was not copied beneath the opaque parts of axes to be laid over
-        // the items: they are laid even if the draw pass did not come to them.
-        if (keptAxes_.over) DrawKeptAxisInPlace(dc, ktItemWeakRef());
-
+    DrawBackgroundAndItems(dc);
+    // The screen shows no label over another: one that covers another is shown elsewhere,
+    // and the figure is drawn again at once with it there (a later paint would first show
+    // the labels over each other). Copies and prints show what the screen showed.
+    if (canvas_ && !exporting_ && !printing_ && !drawSelectedOnly_ && labelLayout_->Arrange(*this)) {
+        // Without a kept background nothing covers the first drawing.
+        if (dc.GetBackgroundPicture() == nullptr && dc.GetDC() != nullptr) {
+            dc.GetDC()->SetBackground(*wxWHITE_BRUSH);
+            dc.GetDC()->Clear();
+        }
+        DrawBackgroundAndItems(dc);
     }
     // An exported picture shows the figure, not what the pointer is doing.
     if (const ModePtr mode = exporting_ ? nullptr : GetMode()) {
         if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);
     }
+}
+
+void ktDrawView::DrawBackgroundAndItems(dvDC& dc) {
+    ++figureDrawings_;
+    if (canvas_) RecordItemsBeforeAxes(dc);
+    // Behind the items: the grid and the page boundary (program-wide pens).
+    const ktDisplayProperties props;
+    const KeptAxesForThisPass keptAxes(*this);
+    DrawBackground(dc, props);
+    if (canvas_) DrawItems(dc);
+    // The background was not copied beneath the opaque parts of axes to be laid over the
+    // items: they are laid even if the draw pass did not come to them.
+    if (keptAxes_.over) DrawKeptAxisInPlace(dc, ktItemWeakRef());
 }
 
 void ktDrawView::RecordItems(dvDC& dc) {

@@ -14,6 +14,7 @@
 #include "doc/model/doc_xml_command_processor.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/label_layout.h"
 #include "ui/drawview/transform_event.h"
 
 namespace qb {
@@ -64,6 +65,7 @@ void ktDrawView::CompensateModelTransform(const ktTransformEventRecord& record) 
     if (doc) {
         ModelTransformedVisitor follow(record.applied, *doc);
         doc->VisitItems(follow, false);
+        labelLayout_->VisitShown(follow);
         doc->RaiseGeneration();
     }
     UpdateScrollbars();

@@ -11,6 +11,7 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/label_layout.h"
 #include "ui/views/item_image.h"
 #include "ui/views/saved_pen_brush.h"
 
@@ -173,6 +174,8 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
 void ktDrawView::DrawVisitor::DrawImage(const ktItemWeakRef& reference, ktItem& item,
                                         ktItemImage* image, bool shown, bool record) {
     const ShapeRecorder recorder(dc_, view_, reference, record, 0);
+    // A label that would cover another is drawn, and recorded, where the layout shows it.
+    const ktLabelLayout::ShownScope shownPlace(view_->GetLabelLayout(), item);
     std::unique_ptr<DisplayPropertiesRestorer> faded;
     if (!shown) {
         faded = std::make_unique<DisplayPropertiesRestorer>(

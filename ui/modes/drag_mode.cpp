@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include "doc/items/point.h"
+#include "ui/drawview/label_layout.h"
 
 namespace qb {
 
@@ -70,6 +71,12 @@ bool ktDrawView::DragMode::DragBy(wxPoint from, wxPoint to) {
     const s_point viewTo = transform->DeviceToPage(to);
     ktDoc* doc = view_->GetDoc();
     if (!doc) return false;
+    // A label is moved from where the user sees it, inside this step, and stays where the
+    // user puts it.
+    if (!labelsTakenOver_) {
+        labelsTakenOver_ = true;
+        view_->GetLabelLayout().TakeOverSelected(*doc);
+    }
     doc->DragSelection(worldFrom, worldTo, viewFrom, viewTo);
     if (step_) step_->SetDiscard(false);
     const ktItemLock<ktPoint> point(doc->GetSingleSelectedItem());

@@ -52,6 +52,8 @@ private:
     wxPoint current_;
     std::unique_ptr<ktDoc::CommandScope> step_;
     bool ended_ = false;
+    // The selected labels were taken from where the view showed them, at the first move.
+    bool labelsTakenOver_ = false;
 };
 
 }  // namespace qb

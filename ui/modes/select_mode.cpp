@@ -13,6 +13,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
+#include "ui/drawview/label_layout.h"
 #include "ui/modes/drag_mode.h"
 #include "ui/modes/grips.h"
 #include "ui/modes/selection_finders.h"
@@ -362,6 +363,8 @@ void ktDrawView::SelectMode::OnKeyDown(wxKeyEvent& event) {
         if (const ViewTransform* transform = view_->GetTransform()) {
             const wxPoint origin(0, 0);
             const wxPoint moved(displacement.x, displacement.y);
+            // A nudged label moves from where the user sees it and stays where put.
+            view_->GetLabelLayout().TakeOverSelected(*doc);
             doc->DragSelection(transform->DeviceToWorld(origin), transform->DeviceToWorld(moved),
                                transform->DeviceToPage(origin), transform->DeviceToPage(moved));
             view_->OnUpdate(nullptr);

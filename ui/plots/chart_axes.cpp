@@ -1,5 +1,6 @@
 #include "ui/plots/chart_axes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/draw/dv_dc.h"
@@ -150,6 +151,15 @@ ktAxisLayout LayoutChartYAxis(int width, int height, const ktChartView& view, co
     }
     layout.line = {wxPoint(column, -f.hh), wxPoint(column, f.hh)};
 
+    // Where the axes cross, the x axis's label keeps its place: a y label that would meet
+    // one of them is left out.
+    std::vector<wxRect> xLabels;
+    for (const ktAxisLabel& label : LayoutChartXAxis(width, height, view, wxString(), measure).labels)
+        xLabels.emplace_back(label.topLeft, measure(label.text));
+    const auto meetsXLabel = [&xLabels](const wxRect& box) {
+        return std::any_of(xLabels.begin(), xLabels.end(), [&box](const wxRect& x) { return x.Intersects(box); });
+    };
+
     const int exponent = ChartTickExponent(view.scaleY);
     const double end = view.centreY + f.hh / view.scaleY;
     bool anyLabel = false;
@@ -163,6 +173,7 @@ ktAxisLayout LayoutChartYAxis(int width, int height, const ktChartView& view, co
         const wxString text = FormatChartTickLabel(v, exponent);
         const wxSize size = measure(text);
         const int left = side == 4 ? column + kAxisLabelGap : column - size.x - kAxisLabelGap;
+        if (meetsXLabel(wxRect(wxPoint(left, row - size.y / 2), size))) continue;
         layout.labels.push_back({text, wxPoint(left, row - size.y / 2)});
         anyLabel = true;
         lastRow = row;

@@ -7,6 +7,9 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
+#include "doc/items/angle_attachment.h"
+#include "doc/items/label.h"
+#include "doc/items/values/angle.h"
 #include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/values/distance.h"
@@ -30,16 +33,19 @@ namespace {
 constexpr int kClearanceSteps = 4;
 // The gap, in pixels, that each step adds to the label's size.
 constexpr int kClearanceGapPixels = 4;
+// How far a point's name stands off the point's centre: the disc and a gap.
+constexpr double kNameGapPixels = 9.0;
 
-// The segments at the pair of points decided the side of a distance (the rule's side then
-// keeps the dimension off the figure, so the other side is never tried).
-bool SideChosenBySegments(ktDoc& document, const ktDistance& distance) {
+// The side of the dimension line that the segments at the pair of points chose, as the
+// sign of the offset along the attachment's normal (the rule's side then keeps the
+// dimension off the figure, so the other side is never tried); 0 when they chose none.
+int SideChosenBySegments(ktDoc& document, const ktDistance& distance) {
     ktItemWeakRef first;
     ktItemWeakRef second;
-    if (!ktDrawView::DistanceGenerator::GetPointParents(distance, first, second)) return false;
+    if (!ktDrawView::DistanceGenerator::GetPointParents(distance, first, second)) return 0;
     ktDrawView::DistanceGenerator::ChooseSideVisitor chooser(first, second);
     document.VisitItems(chooser, false);
-    return chooser.GetSide() != 0;
+    return chooser.GetSide();
 }
 
 // The point at angle and distance from the centre.
@@ -75,7 +81,9 @@ void ktLabelClearance::CollectObstacles(const ktItemWeakRef& item, ktLabelObstac
     view_.GetShapeCache().ForEach([&item, &obstacles](const ktItemWeakRef& other, const dvShapeSet& shapes) {
         // A deleted item's shapes are gone from the screen already.
         if (other.expired() || SameItem(other, item)) return;
-        obstacles.AddItem(shapes, static_cast<bool>(ktItemLock<ktPoint>(other)));
+        const ktItemPtr live = other.lock();
+        obstacles.AddItem(shapes, dynamic_cast<const ktPoint*>(live.get()) != nullptr,
+                          live->AsAttachedItem() != nullptr);
     });
 }
 
@@ -94,6 +102,112 @@ std::vector<s_point> ktLabelClearance::GetAlternatives(const ktItemWeakRef& item
     return {};
 }
 
+std::vector<s_point> ktLabelClearance::GetPlacesToMoveTo(const ktItemWeakRef& item, const wxRect& valueBox) const {
+    if (ktItemLock<ktLabel>(item)) {
+        std::vector<s_point> places = NameAlternatives(item, valueBox);
+        if (!places.empty()) return places;
+    }
+    if (ktItemLock<ktAngle>(item)) {
+        std::vector<s_point> places = AngleAlternatives(item, valueBox);
+        if (!places.empty()) return places;
+    }
+    if (ktItemLock<ktDistance>(item)) {
+        std::vector<s_point> places = DistanceAlternatives(item, valueBox);
+        const std::vector<s_point> along = AlongDimensionAlternatives(item, valueBox);
+        places.insert(places.end(), along.begin(), along.end());
+        return places;
+    }
+    if (ktItemLock<ktCircleRadius>(item)) return RadiusAlternatives(item, valueBox);
+    return SurroundingAlternatives(item, valueBox);
+}
+
+std::vector<s_point> ktLabelClearance::AlongDimensionAlternatives(const ktItemWeakRef& item,
+                                                                  const wxRect& valueBox) const {
+    const ktItemLock<ktDistance> distance(item);
+    const ViewTransform* transform = view_.GetTransform();
+    if (!distance || !transform) return {};
+    const auto attachment = std::dynamic_pointer_cast<ktTwoPointAttachment>(distance->GetBehavior());
+    ktAttachmentFrame frame;
+    s_vector first;
+    s_vector second;
+    if (!attachment || !attachment->GetFrame(*distance, frame) || !attachment->GetParentPoint(*distance, first, 0) ||
+        !attachment->GetParentPoint(*distance, second, 1))
+        return {};
+    const s_vector offset = distance->GetAttachedPosition(false) - frame.origin;
+    const double along = Dot(offset, frame.direction).GetValue();
+    const double across = Dot(offset, frame.normal).GetValue();
+    // One step is the label's extent along the dimension line, and a gap; the label stays
+    // between the extension lines, where the line is broken around it.
+    s_vector direction = transform->WorldToDeviceVector(frame.direction);
+    direction.Normalize();
+    const double extent = std::fabs(direction.x.GetValue()) * valueBox.width +
+                          std::fabs(direction.y.GetValue()) * valueBox.height + kClearanceGapPixels;
+    const double step = transform->PixelsToWorldLength(static_cast<int>(std::ceil(extent))).GetValue();
+    const double room = (second - first).Length().GetValue() * 0.5 - step * 0.5;
+    std::vector<s_point> alternatives;
+    for (int k = 1; k <= kClearanceSteps; ++k) {
+        for (const double sign : {1.0, -1.0}) {
+            const double shifted = along + sign * k * step * 0.5;
+            if (std::fabs(shifted) > room) continue;
+            alternatives.push_back(
+                s_point(frame.origin + HBReal(shifted) * frame.direction + HBReal(across) * frame.normal));
+        }
+    }
+    return alternatives;
+}
+
+std::vector<s_point> ktLabelClearance::NameAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const {
+    const ktItemLock<ktLabel> name(item);
+    const ViewTransform* transform = view_.GetTransform();
+    if (!name || !transform) return {};
+    const ktItemLock<ktPoint> point(name->GetParent(0));
+    if (!point) return {};
+    // The name is written with its top-left corner at its position; the places put the
+    // box beside the point's disc, all round it, then in two rings further out.
+    const s_point centre = transform->WorldToDevice(point->GetPositionOrOrigin());
+    const double w = valueBox.width;
+    const double h = valueBox.height;
+    std::vector<s_point> alternatives;
+    for (const double gap : {kNameGapPixels, kNameGapPixels + h, kNameGapPixels + 2 * h}) {
+        const double slant = gap * 0.7;
+        const double corners[][2] = {{gap, -h / 2},          {slant, -slant - h}, {-w / 2, -gap - h},
+                                     {-slant - w, -slant - h}, {-gap - w, -h / 2},  {-slant - w, slant},
+                                     {-w / 2, gap},          {slant, slant}};
+        for (const auto& corner : corners) {
+            const wxPoint device(static_cast<int>(std::lround(centre.x.GetValue() + corner[0])),
+                                 static_cast<int>(std::lround(centre.y.GetValue() + corner[1])));
+            alternatives.push_back(transform->DeviceToWorld(device));
+        }
+    }
+    return alternatives;
+}
+
+std::vector<s_point> ktLabelClearance::AngleAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const {
+    const ktItemLock<ktAngle> angle(item);
+    const ViewTransform* transform = view_.GetTransform();
+    if (!angle || !transform) return {};
+    const auto attachment = std::dynamic_pointer_cast<ktLineLineAngleAttachment>(angle->GetBehavior());
+    ktAngleGeometry geometry;
+    if (!attachment || !attachment->GetAngleGeometry(*angle, geometry)) return {};
+    const s_vector toLabel = angle->GetAttachedPosition(false) - geometry.vertex;
+    const double reach = toLabel.Length().GetValue();
+    if (!(reach > 0.0)) return {};
+    const double here = toLabel.Angle().GetValue();
+    // Further out along the arc's radius in steps of the label's half diagonal, then the
+    // same turned toward either arm, staying inside the angle.
+    const double diagonal = std::hypot(valueBox.width * 0.5, valueBox.height * 0.5) + kClearanceGapPixels;
+    const double step = transform->PixelsToWorldLength(static_cast<int>(std::ceil(diagonal))).GetValue();
+    const double toFirst = std::remainder(geometry.firstRay.Angle().GetValue() - here, 2 * kPi);
+    const double toSecond = std::remainder(geometry.secondRay.Angle().GetValue() - here, 2 * kPi);
+    std::vector<s_point> alternatives;
+    for (int k = 1; k <= kClearanceSteps; ++k) alternatives.push_back(ClearancePointAt(geometry.vertex, here, reach + k * step));
+    for (int k = 0; k <= kClearanceSteps; ++k) {
+        for (const double turn : {toFirst * 0.5, toSecond * 0.5})
+            alternatives.push_back(ClearancePointAt(geometry.vertex, here + turn, reach + k * step));
+    }
+    return alternatives;
+}
+
 std::vector<s_point> ktLabelClearance::DistanceAlternatives(const ktItemWeakRef& item,
                                                             const wxRect& valueBox) const {
     const ktItemLock<ktDistance> distance(item);
@@ -106,7 +220,10 @@ std::vector<s_point> ktLabelClearance::DistanceAlternatives(const ktItemWeakRef&
     const s_vector offset = distance->GetAttachedPosition(false) - frame.origin;
     const HBReal along = Dot(offset, frame.direction);
     const double across = Dot(offset, frame.normal).GetValue();
-    const double side = across < 0.0 ? -1.0 : 1.0;
+    // A label stored on the other side (one read from a file, or left on the segment)
+    // moves out on the rule's side.
+    const int chosen = SideChosenBySegments(*document, *distance);
+    const double side = chosen != 0 ? chosen : (across < 0.0 ? -1.0 : 1.0);
     // One step is the label's extent across the dimension line, and a gap.
     s_vector normal = transform->WorldToDeviceVector(frame.normal);
     normal.Normalize();
@@ -118,7 +235,7 @@ std::vector<s_point> ktLabelClearance::DistanceAlternatives(const ktItemWeakRef&
     };
     std::vector<s_point> alternatives;
     for (int k = 1; k <= kClearanceSteps; ++k) alternatives.push_back(at(side * (std::fabs(across) + k * step)));
-    if (!SideChosenBySegments(*document, *distance)) {
+    if (chosen == 0) {
         for (int k = 0; k <= kClearanceSteps; ++k)
             alternatives.push_back(at(-side * (std::fabs(across) + k * step)));
     }

@@ -13,7 +13,8 @@
 // The first position that covers nothing stays; when each covers something, the one that
 // covers least (the earliest of equals), which may be the rule's own. What counts as
 // covered is what the view recorded for every other item at its last paint. Labels read
-// from a file never come here: their stored places stay.
+// from a file never come here: their stored places stay (the view's label layout shows
+// one that covers another elsewhere, from the places GetPlacesToMoveTo lists).
 
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     // The positions to try after the rule's own, in order; empty when the item's rule
     // leaves no choice. valueBox is the label's device box where the rule put it.
     std::vector<s_point> GetAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const;
+    // The same for a label already on the figure that covers another: every attached label
+    // has some; a point's name goes round its point, an angle's value further out along
+    // its arc or round it, a distance's along its dimension line too; any other label
+    // round where it stands.
+    std::vector<s_point> GetPlacesToMoveTo(const ktItemWeakRef& item, const wxRect& valueBox) const;
 
 private:
     // Tries the label at each alternative in order; the first that costs nothing, else the
@@ -57,6 +63,9 @@ private:
     std::vector<s_point> DistanceAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const;
     std::vector<s_point> RadiusAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const;
     std::vector<s_point> SurroundingAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const;
+    std::vector<s_point> AlongDimensionAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const;
+    std::vector<s_point> NameAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const;
+    std::vector<s_point> AngleAlternatives(const ktItemWeakRef& item, const wxRect& valueBox) const;
 
     ktDrawView& view_;
 };

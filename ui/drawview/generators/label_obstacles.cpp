@@ -23,24 +23,20 @@ bool ObstacleBoxIsEmpty(const wxRect& r) { return r.width <= 0 || r.height <= 0;
 
 }  // namespace
 
-void ktLabelObstacles::AddItem(const dvShapeSet& shapes, bool isPoint) {
+void ktLabelObstacles::AddItem(const dvShapeSet& shapes, bool isPoint, bool isLabel) {
     Item item;
     for (const int layer : shapes.GetLayers()) {
         for (const dvShapeSet::ShapePtr& shape : shapes.GetLayerShapes(layer)) {
             if (isPoint) item.points.push_back(shape->GetBounds());
             else if (ObstacleShapeIsText(shape)) item.texts.push_back(shape->GetBounds());
+            else if (isLabel) item.marks.push_back(shape);
             else item.lines.push_back(shape);
         }
     }
     items_.push_back(std::move(item));
 }
 
-wxRect ktLabelObstacles::ValueBox(const dvShapeSet& label) {
-    wxRect box(0, 0, 0, 0);
-    for (const int layer : label.GetLayers())
-        if (ObstacleLayerHoldsText(label.GetLayerShapes(layer))) RectUnion(box, label.GetLayerBounds(layer));
-    return box;
-}
+wxRect ktLabelObstacles::ValueBox(const dvShapeSet& label) { return label.GetTextBounds(); }
 
 dvShapeSet::ShapeList ktLabelObstacles::MarkShapes(const dvShapeSet& label) {
     dvShapeSet::ShapeList mark;
@@ -56,9 +52,9 @@ int ktLabelObstacles::ItemCost(const Item& item, const wxRect& near, const dvSha
     int cost = 0;
     if (std::any_of(item.texts.begin(), item.texts.end(), meets)) cost += kLabelCost;
     if (std::any_of(item.points.begin(), item.points.end(), meets)) cost += kPointCost;
-    if (std::any_of(item.lines.begin(), item.lines.end(),
-                    [&near](const dvShapeSet::ShapePtr& line) { return line->IntersectsRect(near, true); }))
-        cost += kLineCost;
+    const auto crosses = [&near](const dvShapeSet::ShapePtr& line) { return line->IntersectsRect(near, true); };
+    if (std::any_of(item.lines.begin(), item.lines.end(), crosses)) cost += kLineCost;
+    if (std::any_of(item.marks.begin(), item.marks.end(), crosses)) cost += kMarkOverLabelCost;
     // The label's own dimension lines and leaders must not run through other labels.
     for (const wxRect& text : item.texts) {
         if (std::any_of(mark.begin(), mark.end(),

@@ -31,8 +31,10 @@ public:
     // The visible canvas, in device pixels; empty: no canvas test.
     explicit ktLabelObstacles(const wxRect& canvas = wxRect()) : canvas_(canvas) {}
 
-    // Files what one other item drew.
-    void AddItem(const dvShapeSet& shapes, bool isPoint);
+    // Files what one other item drew. The lines a label drew (dimension lines, leaders,
+    // arcs) are its mark: a value or name placed across one costs as much as a mark run
+    // through a label.
+    void AddItem(const dvShapeSet& shapes, bool isPoint, bool isLabel = false);
 
     // The sum of the costs of everything the label drawn as these shapes covers, each
     // other item counted once per kind of cover; 0 for a label with no text.
@@ -52,6 +54,7 @@ private:
         std::vector<wxRect> texts;
         std::vector<wxRect> points;
         dvShapeSet::ShapeList lines;
+        dvShapeSet::ShapeList marks;
     };
     // The cost of covering one item with the value box (grown by the margin) and the mark.
     static int ItemCost(const Item& item, const wxRect& near, const dvShapeSet::ShapeList& mark);

@@ -110,6 +110,32 @@ TEST(ChartAxes, TickLabelsKeepTheirDistance) {
     EXPECT_EQ(x.labels.front().topLeft, wxPoint(-150 - 12, 4));
 }
 
+TEST(ChartAxes, NoTickLabelOfOneAxisMeetsOneOfTheOther) {
+    // Views whose axes cross in view, through the origin or stuck to a side on tick rows and
+    // columns (the labels 3 and 4 of the crossing would meet there), at scales that put
+    // labels close to the crossing.
+    const ktChartView views[] = {
+        {0.0, 0.0, 10.0, 10.0},  {3.0, 4.0, 20.0, 20.0},   {20.0, 20.0, 20.0, 20.0}, {-20.0, -20.0, 20.0, 20.0},
+        {4.0, 2.0, 20.0, 20.0},  {20.0, -20.0, 13.0, 7.0}, {0.5, 0.5, 40.0, 40.0},   {-20.0, 20.0, 25.0, 25.0},
+        // The origin far beyond the top right: the axes stick to the bottom and the left,
+        // where the x label -24 stood on the y label -28 (and -25).
+        {-30.0, -30.0, 13.0, 13.0}, {-30.0, -27.0, 13.0, 13.0},
+    };
+    for (const ktChartView& view : views) {
+        const ktAxisLayout x = LayoutChartXAxis(kWidth, kHeight, view, "t", MeasureText);
+        const ktAxisLayout y = LayoutChartYAxis(kWidth, kHeight, view, MeasureText);
+        for (const ktAxisLabel& a : x.labels) {
+            for (const ktAxisLabel& b : y.labels) {
+                const wxRect boxA(a.topLeft, MeasureText(a.text));
+                const wxRect boxB(b.topLeft, MeasureText(b.text));
+                EXPECT_FALSE(boxA.Intersects(boxB)) << "x label " << a.text << " meets y label " << b.text
+                                                    << " in the view centred at " << view.centreX << ", "
+                                                    << view.centreY;
+            }
+        }
+    }
+}
+
 TEST(ChartAxes, ViewsWithoutUsableScalesLayOutNothing) {
     for (const double scale : {0.0, -2.0, std::numeric_limits<double>::infinity()}) {
         const ktChartView view{0.0, 0.0, scale, 10.0};

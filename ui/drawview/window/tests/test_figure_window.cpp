@@ -794,8 +794,13 @@ TEST_F(FigureWindowTest, AxesKeptOverAFigureThatCrossesThemLookTheSame) {
         zoom = wanted;
         const std::string at = "zoom-" + std::to_string(static_cast<int>(zoom));
         const unsigned laid = kept.GetOverPaintCount();
+        const unsigned drawings = view->GetFigureDrawingCount();
         view->RepaintNow();
-        EXPECT_EQ(kept.GetOverPaintCount(), laid + 1) << at << ": the axes are laid over the figure";
+        // Once for each drawing of the figure (a second when labels that would cover each
+        // other were moved).
+        ASSERT_GT(view->GetFigureDrawingCount(), drawings) << at;
+        EXPECT_EQ(kept.GetOverPaintCount(), laid + (view->GetFigureDrawingCount() - drawings))
+            << at << ": the axes are laid over the figure";
         const wxImage screen = canvas->GetPaintBuffer().ConvertToImage();
         SaveForReview(screen, "axes-over-the-figure-" + at);
         const PictureDifference difference = Compare(screen, DrawnDirectly(*canvas));

@@ -3,7 +3,9 @@
 // radius, made through the real calculation commands, cover no other label, no point and
 // no line; the dimension lines of the sides lie outside the triangle and do not cross.
 // The shipped sample documents open in the same state, and labels read from a file stay
-// where the file has them. Each test keeps a picture of the frame
+// where the file has them. No drawn label meets another, a point's name, a value or a
+// point, in every sample and in a triangle with symbolic results, made, dragged and
+// reopened: a label that would is shown elsewhere. Each test keeps a picture of the frame
 // (drawview-window/<test>.png in the build folder).
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/dir.h>
 #include <wx/dcmemory.h>
 #include <wx/dcgraph.h>
 #include <wx/filename.h>
@@ -27,6 +30,8 @@
 #include "doc/items/display/display_properties.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/label.h"
+#include "doc/items/line_items.h"
+#include "doc/items/values/angle.h"
 #include "doc/items/values/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -37,7 +42,10 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/generators/distance_generator.h"
+#include "ui/drawview/generators/label_clearance.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/label_layout.h"
+#include "ui/modes/drag_mode.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/views/view_services.h"
 
@@ -195,6 +203,79 @@ protected:
         return nullptr;
     }
 
+    // Every box of the last paint that a label must keep clear of: what each item wrote
+    // (values, names, texts, boxes) and each point's mark.
+    struct DrawnBox {
+        ktItemPtr item;
+        wxRect box;
+        bool point = false;
+    };
+    std::vector<DrawnBox> DrawnBoxes() {
+        std::vector<DrawnBox> boxes;
+        for (const PaintedItem& entry : Painted()) {
+            DrawnBox drawn{entry.item.lock(), entry.isPoint ? entry.shapes.GetBounds() : entry.text, entry.isPoint};
+            if (drawn.item && !drawn.box.IsEmpty()) boxes.push_back(drawn);
+        }
+        return boxes;
+    }
+    // A name or a value sits at its own point by rule.
+    static bool IsParentOf(const ktItemPtr& parent, const ktItemPtr& item) {
+        const ktAttachedItem* attached = item->AsAttachedItem();
+        if (!attached) return false;
+        for (const ktItemWeakRef& reference : attached->GetParentVector())
+            if (reference.lock() == parent) return true;
+        return false;
+    }
+    static std::string Describe(const DrawnBox& drawn) {
+        wxString text = drawn.item->GetKindName();
+        if (const auto name = std::dynamic_pointer_cast<ktLabel>(drawn.item)) text += wxS(" \"") + name->GetText() + wxS("\"");
+        text += wxString::Format(" at (%d, %d) %d x %d", drawn.box.x, drawn.box.y, drawn.box.width, drawn.box.height);
+        return text.ToStdString();
+    }
+    // No label, name or value the last paint drew meets another, or a point other than
+    // its own; the two are named when they do.
+    void ExpectNoLabelMeetsAnother(const std::string& what) {
+        const std::vector<DrawnBox> boxes = DrawnBoxes();
+        int labels = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (!boxes[i].point) ++labels;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const DrawnBox& a = boxes[i];
+                const DrawnBox& b = boxes[j];
+                if ((a.point && b.point) || IsParentOf(a.item, b.item) || IsParentOf(b.item, a.item)) continue;
+                EXPECT_FALSE(a.box.Intersects(b.box)) << what << ": " << Describe(a) << " meets " << Describe(b);
+            }
+        }
+        EXPECT_GT(labels, 0) << what << " shows no label";
+        // No dimension line, leader or arc of another point's label runs through a point's
+        // name (a name may stand inside a filled mark; the extension lines of a dimension
+        // start beside the names of its own points).
+        const std::vector<PaintedItem> painted = Painted();
+        for (const PaintedItem& name : painted) {
+            const auto label = std::dynamic_pointer_cast<ktLabel>(name.item.lock());
+            if (!label || name.text.IsEmpty()) continue;
+            const ktItemPtr point = label->GetParent(0).lock();
+            for (const PaintedItem& other : painted) {
+                if (!other.isAttached || SameItem(other.item, name.item)) continue;
+                if (point && IsParentOf(point, other.item.lock())) continue;
+                for (const dvShapeSet::ShapePtr& shape : MarkShapes(other.shapes))
+                    EXPECT_FALSE(shape->IntersectsRect(name.text, true))
+                        << what << ": the mark of a " << other.item.lock()->GetKindName() << " runs through the name "
+                        << std::dynamic_pointer_cast<ktLabel>(name.item.lock())->GetText();
+            }
+        }
+    }
+    // The results are evaluated and the paint shows them.
+    void PaintResults() {
+        // Evaluations that a later change of the figure stopped start again.
+        document.UpdateSymbolicResults(true);
+        ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        document.UpdateAllViews();
+        Paint();
+        Paint();
+    }
+
     // The label of the item covers no other text, no point and no line of the figure
     // (segments, circles, polygon outlines), and its mark runs through no other text.
     void ExpectCoversNothing(const ktItemWeakRef& label, const char* what) {
@@ -267,7 +348,9 @@ protected:
             canvas->Draw(graphics, true, true);
         }
         wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A test of a list of cases is named "test/case".
+        std::replace(name.begin(), name.end(), '/', '_');
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + suffix + ".png", wxBITMAP_TYPE_PNG));
     }
 
@@ -347,16 +430,18 @@ TEST_F(LabelPlacementTest, TheRadiusOfASmallCircleLeavesItsCentreFree) {
     ExpectCoversNothing(radii[0], "the radius");
 
     // Where the rule alone puts it, halfway to the circle, the label covers the centre: the
-    // free place was needed.
+    // free place was needed. Stored there, it is still shown clear of the centre.
     const ktItemLock<ktAttachedItem> radius(radii[0]);
     radius->MoveAttachedTo(s_point(HBReal(-0.3), HBReal(0.0)), false);
     Paint();
     Screenshot("_by_rule_alone");
+    dvShapeSet atRule;
+    ASSERT_TRUE(ktLabelClearance(*view).Record(radii[0], atRule));
     const std::vector<PaintedItem> painted = Painted();
-    const PaintedItem* label = Find(painted, radii[0]);
     const PaintedItem* mark = Find(painted, centre);
-    ASSERT_TRUE(label && mark);
-    EXPECT_TRUE(label->text.Intersects(mark->shapes.GetBounds()));
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(TextBox(atRule).Intersects(mark->shapes.GetBounds()));
+    ExpectCoversNothing(radii[0], "the radius stored over the centre");
 }
 
 TEST_F(LabelPlacementTest, ADistanceLabelThatWouldCoverAPointGoesWhereItCoversNothing) {
@@ -384,11 +469,14 @@ TEST_F(LabelPlacementTest, ADistanceLabelThatWouldCoverAPointGoesWhereItCoversNo
     ktDrawView::DistanceGenerator::PlaceDistance(document, distances[0], &middle);
     Paint();
     Screenshot("_by_rule_alone");
+    dvShapeSet atRule;
+    ASSERT_TRUE(ktLabelClearance(*view).Record(distances[0], atRule));
     const std::vector<PaintedItem> painted = Painted();
-    const PaintedItem* label = Find(painted, distances[0]);
     const PaintedItem* point = Find(painted, under);
-    ASSERT_TRUE(label && point);
-    EXPECT_TRUE(label->text.Intersects(point->shapes.GetBounds()));
+    ASSERT_TRUE(point);
+    EXPECT_TRUE(TextBox(atRule).Intersects(point->shapes.GetBounds()));
+    // Stored there, it is shown where it covers nothing.
+    ExpectCoversNothing(distances[0], "the distance stored over a point");
 }
 
 // The documents in samples/: their labels sit where the program places new ones.
@@ -448,6 +536,150 @@ TEST_F(LabelPlacementTest, LabelsReadFromAFileStayWhereTheFileHasThem) {
         EXPECT_NEAR(place.y.GetValue(), 0.0, 1e-9);
     }
 }
+
+// A triangle with AB = 3, CA = a and the angle at A constrained, its area and BC measured
+// symbolically, in a document of its own or the fixture's.
+struct RoadTriangle {
+    ktItemWeakRef a, b, c;
+};
+RoadTriangle MakeRoadTriangle(ktDoc& document) {
+    const auto point = [&document](double x, double y) {
+        return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+    };
+    RoadTriangle road{point(0, 0), point(3, 0), point(1.5, 2.6)};
+    const ktItemWeakRef ab = document.AddLineSegment(road.a, road.b);
+    document.AddLineSegment(road.b, road.c);
+    const ktItemWeakRef ac = document.AddLineSegment(road.a, road.c);
+    const ktItemWeakRef triangle = document.AddPolygon(std::list<HBGObject>{road.a.lock()->GetEngineObject(),
+                                                                           road.b.lock()->GetEngineObject(),
+                                                                           road.c.lock()->GetEngineObject()},
+                                                       {});
+    EXPECT_TRUE(document.AddDistanceConstraint(road.a, road.b, ktValuePtr(std::wstring(L"3"))).lock());
+    EXPECT_TRUE(document.AddDistanceConstraint(road.c, road.a, ktValuePtr(std::wstring(L"a"))).lock());
+    EXPECT_TRUE(
+        document.AddAngleConstraint(dvAngleQuadrant(true, true), ab, ac, ktValuePtr(std::wstring(L"pi/3"))).lock());
+    EXPECT_TRUE(document.AddAreaMeasure(triangle, 0, nullptr, nullptr, false).lock());
+    EXPECT_TRUE(document.AddDistanceMeasure(road.b, road.c, 0, nullptr, nullptr, false).lock());
+    return road;
+}
+
+TEST_F(LabelPlacementTest, NoLabelOfTheSymbolicTriangleMeetsAnotherMadeOrDragged) {
+    const RoadTriangle road = MakeRoadTriangle(document);
+    Open();
+    PaintResults();
+    Screenshot("_made");
+    ExpectNoLabelMeetsAnother("the triangle as made");
+
+    // C dragged toward A: the sides shorten and their labels crowd.
+    document.DeselectAll();
+    document.SelectItems({road.c}, true, true);
+    const s_point from = road.c.lock()->GetPositionOrOrigin();
+    document.DragSelection(from, s_point(from.x - HBReal(0.8), from.y - HBReal(1.2)), from, from);
+    document.DeselectAll();
+    PaintResults();
+    Screenshot("_dragged");
+    ExpectNoLabelMeetsAnother("the triangle dragged");
+}
+
+TEST_F(LabelPlacementTest, NoLabelOfTheSymbolicTriangleMeetsAnotherWhenReopened) {
+    const wxString base = wxFileName::CreateTempFileName(wxS("qb_road_labels_"));
+    wxRemoveFile(base);
+    const wxString path = base + wxS(".qb");
+    {
+        ktDoc made;
+        MakeRoadTriangle(made);
+        made.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(made.OnSaveDocument(path));
+    }
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    wxRemoveFile(path);
+    Open();
+    PaintResults();
+    Screenshot();
+    ExpectNoLabelMeetsAnother("the triangle reopened");
+}
+
+// A label stored over another is shown clear of it and keeps its stored place; dragged by
+// the user onto the other, it stays where it was put and the other makes way.
+TEST_F(LabelPlacementTest, ALabelStoredOverAnotherIsShownBesideItUnlessTheUserPutItThere) {
+    const ktItemWeakRef a = Point(-2, -1);
+    const ktItemWeakRef b = Point(2, -1);
+    const ktItemWeakRef c = Point(0, 2);
+    const ktItemWeakRef triangle = document.AddPolygon(
+        std::list<HBGObject>{a.lock()->GetEngineObject(), b.lock()->GetEngineObject(), c.lock()->GetEngineObject()},
+        {});
+    const ktItemWeakRef area = document.AddAreaMeasure(triangle, 1, nullptr, nullptr, false);
+    const ktItemWeakRef perimeter = document.AddPerimeterMeasure(triangle, 1, nullptr, nullptr, false);
+    ASSERT_TRUE(area.lock() && perimeter.lock());
+    Open();
+    const s_point stored = ktItemLock<ktAttachedItem>(perimeter)->GetAttachedPosition(true);
+    PaintResults();
+    ExpectNoLabelMeetsAnother("two labels stored at one place");
+    EXPECT_EQ(view->GetLabelLayout().GetShownCount(), 1u);
+    const s_point kept = ktItemLock<ktAttachedItem>(perimeter)->GetAttachedPosition(true);
+    EXPECT_NEAR(kept.x.GetValue(), stored.x.GetValue(), 1e-12);
+    EXPECT_NEAR(kept.y.GetValue(), stored.y.GetValue(), 1e-12);
+
+    // Moving the area away frees the stored place: the perimeter goes back to it.
+    ktItemLock<ktAttachedItem>(area)->MoveAttachedTo(s_point(HBReal(0.0), HBReal(-4.0)), false);
+    PaintResults();
+    EXPECT_EQ(view->GetLabelLayout().GetShownCount(), 0u);
+    ExpectNoLabelMeetsAnother("the area moved away");
+
+    // The user drags the perimeter onto the area: it stays there, and is taken from where
+    // it was shown.
+    ktItemLock<ktAttachedItem>(area)->MoveAttachedTo(stored, false);
+    PaintResults();
+    ASSERT_EQ(view->GetLabelLayout().GetShownCount(), 1u);
+    const wxRect shownBox = Find(Painted(), perimeter)->text;
+    document.DeselectAll();
+    document.SelectItems({perimeter}, true, true);
+    const wxRect areaBox = Find(Painted(), area)->text;
+    const wxPoint grab(shownBox.x + shownBox.width / 2, shownBox.y + shownBox.height / 2);
+    const wxPoint drop(areaBox.x + areaBox.width / 2, areaBox.y + areaBox.height / 2);
+    {
+        ktDrawView::DragMode drag(view.get(), grab);
+        EXPECT_TRUE(drag.DragBy(grab, drop));
+        drag.EndDrag();
+    }
+    document.DeselectAll();
+    PaintResults();
+    const PaintedItem* dropped = Find(Painted(), perimeter);
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(dropped->text.Intersects(areaBox)) << "the dragged label was moved off where the user put it";
+    // The other label makes way.
+    EXPECT_FALSE(view->GetLabelLayout().FindShown(*perimeter.lock()));
+    EXPECT_TRUE(view->GetLabelLayout().FindShown(*area.lock()));
+    ExpectNoLabelMeetsAnother("a label dropped on another");
+}
+
+// Every document under samples/, as opened from the program.
+class SampleLabelsTest : public LabelPlacementTest, public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> SampleNames() {
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString::FromUTF8(QB_SOURCE_DIR) + wxS("/samples"), &files, wxS("*.qb"), wxDIR_FILES);
+    std::vector<std::string> names;
+    for (const wxString& file : files) names.push_back(wxFileName(file).GetName().ToStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(SampleLabelsTest, NoLabelMeetsAnother) {
+    const wxString path = wxString::FromUTF8(QB_SOURCE_DIR) + wxS("/samples/") + wxString::FromUTF8(GetParam()) + wxS(".qb");
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    Open();
+    PaintResults();
+    Screenshot("_" + GetParam());
+    ExpectNoLabelMeetsAnother(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleLabelsTest, ::testing::ValuesIn(SampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace test_label_placement
 }  // namespace qb
