@@ -135,7 +135,7 @@ bool ktCanvas::CanReusePicture(const wxSize& size, double scale) const {
 
 void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
     wxPaintDC window(this);
-    const wxSize size = GetClientSize();
+    wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
     // Until a new page has painted, the screen keeps what it showed before there: the
     // picture of the document shown earlier. The figure's first drawing typesets every
@@ -150,6 +150,14 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
             CallAfter([this] { Refresh(false); });
             return;
         }
+    }
+    // The view's scroll bars wait for the canvas to be shown (see
+    // ktDrawView::UpdateScrollbars) and are set before the figure is first drawn, so that
+    // the first picture already has the size the bars leave.
+    if (drawView_ && figureDraws_ == 0) {
+        drawView_->UpdateScrollbars();
+        size = GetClientSize();
+        if (size.x <= 0 || size.y <= 0) return;
     }
     const double scale = GetContentScaleFactor();
     if (CanReusePicture(size, scale)) {
@@ -185,9 +193,6 @@ bool ktCanvas::ComposePicture(double scale) {
         // Set before drawing: an invalidation made while the figure draws keeps it unset.
         pictureCurrent_ = keptBackground;
         ++figureDraws_;
-        // The view's scroll bars wait for the first drawing of the figure (see
-        // ktDrawView::UpdateScrollbars); a view read from a file has its transform already.
-        if (figureDraws_ == 1 && drawView_) drawView_->UpdateScrollbars();
         DrawOnScreen(*graphics, keptBackground);
     }
     // A paint that stopped before the figure's background (no document yet, a file being

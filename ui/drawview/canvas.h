@@ -81,6 +81,8 @@ public:
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     // How many paints drew the figure rather than copying the kept picture.
     unsigned GetFigureDrawCount() const { return figureDraws_; }
+    // Whether the canvas has had a paint: it is shown, and scroll bars set now take their room.
+    bool HasPaintedPage() const { return pagePainted_; }
     // The first paint draws the figure too (a paint asked for now, which must show it),
     // rather than the blank page that a new page shows first.
     void DrawFigureAtFirstPaint() { figureAtFirstPaint_ = true; }

@@ -212,11 +212,11 @@ void ktDrawView::UpdateScrollbars() {
     ViewTransform* t = GetTransform();
     ktDoc* doc = GetDoc();
     if (!canvas || !t || !t->IsResolutionSet() || !doc) return;
-    // Bars set on a canvas before it first draws the figure (a view read from a file sets
-    // its view while it is made) do not take their room from it once the toolkit shows
-    // it: the figure would be drawn on a canvas a scroll bar wider than the same view gets
-    // otherwise. The canvas asks for them at its first drawing.
-    if (canvas->GetFigureDrawCount() == 0) return;
+    // Bars set on a canvas before it is shown (a view read from a file sets its view while
+    // it is made) do not take their room from it once the toolkit shows it: the figure
+    // would be drawn on a canvas a scroll bar wider than the same view gets otherwise. The
+    // canvas asks for them before it first draws the figure.
+    if (!canvas->HasPaintedPage()) return;
     const wxRect client = canvas->GetClientRect();
     if (client.IsEmpty()) return;
     const s_vector n(-t->GetPan().x, -t->GetPan().y);
