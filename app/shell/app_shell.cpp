@@ -3,6 +3,7 @@
 #include "app/shell/art_provider.h"
 
 #include <clocale>
+#include <exception>
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -18,6 +19,7 @@
 #include "app/shell/app_paths.h"
 #include "app/shell/app_view_services.h"
 #include "app/shell/doc_manager.h"
+#include "app/shell/event_failure.h"
 #include "app/shell/frame.h"
 #include "app/shell/menu_tools.h"
 #include "doc/file/doc_file_io.h"
@@ -234,7 +236,16 @@ void ktAppShell::OfferRecoveredDocuments() {
 }
 
 void ktAppShell::OpenDocuments() {
-    for (const wxString& file : options_.files) docManager_->CreateDocument(file, wxDocManagerEx::kDocSilent);
+    // The files are read while the program starts, outside every event handler: a failure
+    // inside a read would leave the start and end the program with a line on the error
+    // output only. It is reported as a failed command's is, and the other files still open.
+    for (const wxString& file : options_.files) {
+        try {
+            docManager_->CreateDocument(file, wxDocManagerEx::kDocSilent);
+        } catch (...) {
+            HandleEventFailure(std::current_exception(), docManager_.get(), nullptr);
+        }
+    }
     // Reopened copies take the place of the empty document.
     if (options_.files.empty() && docManager_->GetDocumentCount() == 0)
         docManager_->CreateDocument(wxString(), wxDocManagerEx::kDocNew);
