@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <wx/string.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "app/gui/tests/event_pump.h"
@@ -48,6 +49,9 @@ protected:
     }
     void TearDown() override {
         Stop();
+        // A program started in another language leaves its catalogs installed for the
+        // process; the next test starts untranslated, as a fresh program does.
+        wxTranslations::Set(nullptr);
         if (previousRunner_) ktDialogRunner::Install(previousRunner_);
         if (!folder.empty()) std::filesystem::remove_all(folder);
     }
