@@ -98,12 +98,8 @@ protected:
 // arc and value inside too.
 TEST_F(ConstrainRoadTest, TwoSidesClickedNearTheirCornerMeanTheAngleInsideTheTriangle) {
     ChooseAngleUnit(wxS("Degrees"));
-    Choose("DRAW_LINE_SEGMENT_MODE");
     const wxPoint corners[] = {{120, 360}, {360, 380}, {200, 150}};
-    for (int side = 0; side < 3; ++side) {
-        Click(corners[side]);
-        Click(corners[(side + 1) % 3]);
-    }
+    DrawTriangleWithSegmentTool(corners);
     ASSERT_EQ(AllOf<ktLineSegment>(*document).size(), 3u);
     ASSERT_EQ(Corners().size(), 3u);
     for (int i = 0; i < 3; ++i) ASSERT_EQ(OnScreen(Corners()[i]), corners[i]) << "corner " << i;

@@ -213,12 +213,7 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
     ASSERT_EQ(GetAngleMode(), kDegreesAngleMode);
 
     // Three sides with the segment tool, each from a corner to the next.
-    Choose("DRAW_LINE_SEGMENT_MODE");
-    const wxPoint corners[] = {{120, 360}, {360, 380}, {200, 150}};
-    for (int side = 0; side < 3; ++side) {
-        Click(corners[side].x, corners[side].y);
-        Click(corners[(side + 1) % 3].x, corners[(side + 1) % 3].y);
-    }
+    DrawTriangleWithSegmentTool({{120, 360}, {360, 380}, {200, 150}});
     const auto sides = AllOf<ktLineSegment>(*document);
     ASSERT_EQ(sides.size(), 3u);
     ASSERT_EQ(AllOf<ktPoint>(*document).size(), 3u) << "the sides share their corners";
@@ -553,12 +548,7 @@ TEST_F(MainJobRoad, FromATriangleToItsFormulasAndBackFromTheFile) {
     ChooseAngleUnit(wxS("Degrees"));
 
     // The triangle, side by side with the segment tool.
-    Choose("DRAW_LINE_SEGMENT_MODE");
-    const wxPoint corners[] = {{120, 360}, {360, 380}, {200, 150}};
-    for (int side = 0; side < 3; ++side) {
-        Click(corners[side].x, corners[side].y);
-        Click(corners[(side + 1) % 3].x, corners[(side + 1) % 3].y);
-    }
+    DrawTriangleWithSegmentTool({{120, 360}, {360, 380}, {200, 150}});
     ASSERT_EQ(AllOf<ktLineSegment>(*document).size(), 3u);
     ASSERT_EQ(AllOf<ktPoint>(*document).size(), 3u) << "the sides share their corners";
     ASSERT_TRUE(Corner(L"A") && Corner(L"B") && Corner(L"C")) << "the corners are named A, B and C";

@@ -164,6 +164,15 @@ protected:
     }
     // A command that adds an item with a value chosen from the menu bar, the value typed in
     // place and accepted with Return.
+    // A triangle drawn as a user draws it: the segment tool from the Draw menu, then each
+    // side clicked from one corner to the next, so the sides share their corners.
+    void DrawTriangleWithSegmentTool(const wxPoint (&corners)[3]) {
+        Choose("DRAW_LINE_SEGMENT_MODE");
+        for (int side = 0; side < 3; ++side) {
+            Click(corners[side]);
+            Click(corners[(side + 1) % 3]);
+        }
+    }
     void ChooseAndType(const char* command, const std::wstring& value) {
         Choose(command);
         ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << command << " opens its value";
