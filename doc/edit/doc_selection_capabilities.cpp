@@ -6,7 +6,9 @@
 // document and the engine (the searches run without showing what they find).
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/intersection_search.h"
 #include "doc/edit/selection_type_combos.h"
+#include "doc/items/congruence.h"
 #include "doc/items/values/arc_distance.h"
 #include "doc/items/values/point_proportional.h"
 #include "doc/items/vector.h"
@@ -15,6 +17,7 @@
 #include "engine/graph/graph_type_codes.h"
 
 #include <initializer_list>
+#include <set>
 
 namespace qb {
 
@@ -79,6 +82,28 @@ CapabilitySelection GatherCapabilitySelection(ktDoc& document) {
     }
     return sel;
 }
+
+// The tic marks of one kind (congruence or parallel) that sit on any of the given items,
+// as the mark commands refuse a selection with a marked item.
+class MarksOnItemsSearch : public ktItemVisitor {
+  public:
+    MarksOnItemsSearch(const ktItemWeakList& items, bool parallel)
+        : items_(items.begin(), items.end()), parallel_(parallel) {}
+
+    void VisitCongruenceAnnotation(ktCongruenceAnnotation& item, const ktItemWeakRef& self) override {
+        if (!parallel_ && items_.count(item.GetMarkedItem()) != 0) found_.push_back(self);
+    }
+    void VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) override {
+        if (parallel_ && items_.count(item.GetAnnotatedItem()) != 0) found_.push_back(self);
+    }
+
+    const ktItemWeakList& GetFound() const { return found_; }
+
+  private:
+    std::set<ktItemWeakRef, std::owner_less<ktItemWeakRef>> items_;
+    bool parallel_;
+    ktItemWeakList found_;
+};
 
 }  // namespace
 
@@ -319,6 +344,27 @@ ktItemWeakList ktDoc::FindCapabilityEquivalents(int bit) {
             if (has({19, 20}) && sel.hasPointAndOther)
                 search(FindEquivalentIncidenceVisitor(this, sel.pointObject, sel.otherObject));
             break;
+        case 10:
+        case 37: {
+            // The marks already on the selected items (one, two or three of them, as the
+            // refusal asks).
+            if (GetSelectionCount() > 3) break;
+            MarksOnItemsSearch marks(GetSelectedItems(), bit == 37);
+            VisitItems(marks, false);
+            found = marks.GetFound();
+            break;
+        }
+        case 28: {
+            // The crossing points already marked, when no other crossing can exist.
+            if (!has({27, 26, 14, 13, 12}) || !sel.hasTwo || CanAddIntersection(sel.firstObject, sel.secondObject))
+                break;
+            FindEquivalentIntersectionVisitor crossings(sel.firstObject, sel.secondObject);
+            VisitItems(crossings, false);
+            for (const HBGObject& point : crossings.GetPoints())
+                if (const ktItemWeakRef item = FindItemForObject(point, true); !item.expired())
+                    found.push_back(item);
+            break;
+        }
         case 40:
             if (has({12}) && sel.hasTwo)
                 search(FindEquivalentPerpendicularVisitor(this, sel.firstObject, sel.secondObject));

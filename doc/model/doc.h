@@ -1345,7 +1345,9 @@ public:
     ktOperationsMask GetSelectionCapabilities();
     // The items whose equivalence search keeps the bit clear for the selection: the
     // measure, constraint or annotation of the same quantity (all four angles between two
-    // lines). Empty when nothing of the kind exists, whatever else keeps the bit clear.
+    // lines), the congruence or parallel marks on the selected items, or the crossing
+    // points two curves cannot have more of. Empty when nothing of the kind exists,
+    // whatever else keeps the bit clear.
     ktItemWeakList FindCapabilityEquivalents(int bit);
 
     // --- Arranging and scaling (edit/doc_arrange.cpp) -----------------------------------

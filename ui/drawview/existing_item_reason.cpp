@@ -7,6 +7,7 @@
 #include "doc/edit/quantity_forms.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
+#include "doc/items/congruence.h"
 #include "doc/items/item.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -213,6 +214,53 @@ std::vector<wxString> RelatedNames(ktDoc& document, ktItem& item, const ktQuanti
     return names;
 }
 
+// The selection kinds of the commands whose refusal is not about a quantity.
+constexpr int kCongruenceMarkKind = 10;
+constexpr int kCrossingKind = 28;
+constexpr int kParallelMarkKind = 37;
+
+// "AB and CD already cross at E, the only point they can share.": two curves with every
+// crossing they can have marked already.
+wxString ExplainExistingCrossings(ktDoc& document, const std::vector<ktItemPtr>& points) {
+    ktItemWeakRef first, second;
+    if (!document.GetTwoSelections(first, second)) return wxString();
+    std::vector<wxString> names;
+    for (const ktItemPtr& point : points) names.push_back(ShownItemName(point));
+    const wxString curves = Capitalised(JoinNames({ShownItemName(first), ShownItemName(second)}));
+    return names.size() == 1
+               ? wxString::Format(_("%s already cross at %s, the only point they can share."), curves, names[0])
+               : wxString::Format(_("%s already cross at %s, the only points they can share."), curves,
+                                  JoinNames(names));
+}
+
+// "AB already has a congruence mark: select the mark and choose Edit > Delete to remove
+// it first."
+wxString ExplainExistingMarks(const std::vector<ktItemPtr>& marks, bool parallel) {
+    std::vector<wxString> marked;
+    for (const ktItemPtr& mark : marks) {
+        ktItemWeakRef item;
+        if (const auto* congruence = dynamic_cast<const ktCongruenceAnnotation*>(mark.get()))
+            item = congruence->GetMarkedItem();
+        else if (const auto* parallelMark = dynamic_cast<const ktParallelAnnotation*>(mark.get()))
+            item = parallelMark->GetAnnotatedItem();
+        marked.push_back(ShownItemName(item));
+    }
+    const wxString who = Capitalised(JoinNames(marked));
+    if (marked.size() == 1)
+        return parallel ? wxString::Format(_("%s already has a parallel mark: select the mark and choose Edit > "
+                                             "Delete to remove it first."),
+                                           who)
+                        : wxString::Format(_("%s already has a congruence mark: select the mark and choose Edit > "
+                                             "Delete to remove it first."),
+                                           who);
+    return parallel ? wxString::Format(_("%s already have parallel marks: select the marks and choose Edit > "
+                                         "Delete to remove them first."),
+                                       who)
+                    : wxString::Format(_("%s already have congruence marks: select the marks and choose Edit > "
+                                         "Delete to remove them first."),
+                                       who);
+}
+
 // The selection kinds of the measurement commands, in the order of the Calculate menu.
 constexpr int kMeasurementKinds[] = {21, 4, 5, 39, 9, 18, 14, 56};
 
@@ -258,6 +306,9 @@ wxString ExplainExistingItems(ktDoc& document, const ktItemWeakList& existing, i
     for (const ktItemWeakRef& reference : existing)
         if (ktItemPtr item = reference.lock()) items.push_back(std::move(item));
     if (items.empty()) return wxString();
+    if (kind == kCrossingKind) return ExplainExistingCrossings(document, items);
+    if (kind == kCongruenceMarkKind || kind == kParallelMarkKind)
+        return ExplainExistingMarks(items, kind == kParallelMarkKind);
 
     const ktItemWeakRef firstReference = items.front();
     const ktQuantity first = DescribeQuantity(*items.front(), firstReference);

@@ -226,5 +226,41 @@ TEST_F(DrawViewReasons, TwoLinesWithAllFourAnglesTakenListThem) {
     EXPECT_TRUE(UpdateEnables(view, CommandId("CONSTRUCT_ANGLE_BISECTOR")));
 }
 
+// Crossing points and tic marks that exist already are named too, with what to do.
+TEST_F(DrawViewReasons, ExistingCrossingsAndMarksAreNamed) {
+    const ktItemWeakRef a = Point(0.0, 0.0);
+    const ktItemWeakRef b = Point(4.0, 4.0);
+    const ktItemWeakRef c = Point(0.0, 4.0);
+    const ktItemWeakRef d = Point(4.0, 0.0);
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    const ktItemWeakRef cd = document.AddLineSegment(c, d);
+    const ktItemWeakRef ac = document.AddLineSegment(a, c);
+    const ktItemWeakRef bd = document.AddLineSegment(b, d);
+    ASSERT_FALSE(document.AddIntersection(ab, cd).expired());
+    ASSERT_FALSE(document.AddCongruenceAnnotation(ab).expired());
+    ASSERT_FALSE(document.AddCongruenceAnnotation(cd).expired());
+    ASSERT_FALSE(document.AddParallelAnnotation(ac).expired());
+    struct Case {
+        ktItemWeakList selection;
+        const char* command;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{ab, cd}, "CONSTRUCT_INTERSECTION", "AB and CD already cross at E, the only point they can share."},
+        {{ab}, "CREATE_CONGRUENCE_ANNOTATION",
+         "AB already has a congruence mark: select the mark and choose Edit > Delete to remove it first."},
+        {{ab, cd}, "CREATE_CONGRUENCE_ANNOTATION",
+         "AB and CD already have congruence marks: select the marks and choose Edit > Delete to remove them "
+         "first."},
+        {{ac, bd}, "CREATE_PARALLEL_ANNOTATION",
+         "AC already has a parallel mark: select the mark and choose Edit > Delete to remove it first."},
+    };
+    for (const Case& c : cases) {
+        Select(c.selection);
+        EXPECT_FALSE(UpdateEnables(view, CommandId(c.command))) << c.command;
+        EXPECT_EQ(view.GetDisabledReason(CommandId(c.command)), wxString::FromUTF8(c.expected)) << c.command;
+    }
+}
+
 }  // namespace test_draw_view_reasons
 }  // namespace qb
