@@ -302,13 +302,6 @@ std::vector<std::size_t> ktLabelLayout::NamesUnderMarks(const ktDrawView& view, 
         const std::size_t name = boxes[first].name ? first : second;
         const std::size_t other = name == first ? second : first;
         if (!boxes[name].movable) continue;
-        // The extension lines of a dimension start at its points, beside their names: the
-        // marks of a label of the name's own point leave the name where it is.
-        const ktItemPtr nameItem = boxes[name].item.lock();
-        const ktAttachedItem* attachedName = nameItem ? nameItem->AsAttachedItem() : nullptr;
-        const ktItemPtr point = attachedName ? attachedName->GetParent(0).lock() : nullptr;
-        const ktItemPtr otherItem = boxes[other].item.lock();
-        if (point && otherItem && IsParentOf(point, otherItem)) continue;
         const dvShapeSet* shapes = view.GetShapeCache().FindShapes(boxes[other].item);
         if (shapes && MarkRunsThrough(*shapes, boxes[name].rect)) names.push_back(name);
     }

@@ -1,11 +1,14 @@
 // The first length typed into a new figure rescales the whole model: the engine moves every
 // point so that the figure obeys it without changing shape. On the screen nothing moves,
-// the points' names included; only the coordinates change. Undo and redo keep it so. The
-// length is typed as a user types it, after Constrain > Distance from the menu bar.
+// the points' names included (where the figure stores them; the dimension that appears
+// may show a name beside its place, clear of its extension lines); only the coordinates
+// change. Undo and redo keep it so. The length is typed as a user types it, after
+// Constrain > Distance from the menu bar.
 // Pictures in model-transform/ of the build folder.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/window_road.h"
+#include "doc/items/attached_item.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/values/distance.h"
@@ -35,10 +39,12 @@ protected:
     }
 
     // Where the points and their names are on the canvas now, from a fresh paint, in the
-    // order the points were drawn.
+    // order the points were drawn: each name where the figure stores it, and the box it is
+    // shown in.
     struct OnCanvas {
         std::vector<wxPoint> points;
-        std::vector<wxRect> names;
+        std::vector<wxPoint> names;
+        std::vector<wxRect> shownNames;
     };
     OnCanvas Now() {
         ktDrawView& view = *CurrentView();
@@ -46,11 +52,34 @@ protected:
         OnCanvas now;
         for (const auto& point : AllOf<ktPoint>(*view.GetDoc())) {
             now.points.push_back(OnScreen(point->GetEngineObject()->as_point()));
+            const ktItemWeakRef label = view.GetDoc()->FindLabelForPoint(point);
+            const auto* name = dynamic_cast<const ktAttachedItem*>(label.lock().get());
+            now.names.push_back(name ? OnScreen(name->GetAttachedPosition(false)) : wxPoint());
             dvShapeSet shapes;
-            view.GetShapeCache().GetShapes(view.GetDoc()->FindLabelForPoint(point), shapes);
-            now.names.push_back(shapes.GetBounds());
+            view.GetShapeCache().GetShapes(label, shapes);
+            now.shownNames.push_back(shapes.GetBounds());
         }
         return now;
+    }
+    // No extension or dimension line of the distance runs through a name.
+    void ExpectNamesClearOfTheDimension(const OnCanvas& now) {
+        ktDrawView& view = *CurrentView();
+        const auto constraints = AllOf<ktDistanceConstraint>(*view.GetDoc());
+        ASSERT_EQ(constraints.size(), 1u);
+        dvShapeSet mark;
+        view.GetShapeCache().GetShapes(ktItemWeakRef(constraints[0]), mark);
+        ASSERT_FALSE(mark.GetBounds().IsEmpty());
+        for (const int layer : mark.GetLayers()) {
+            const dvShapeSet::ShapeList shapes = mark.GetLayerShapes(layer);
+            // The value's layer is the one with its background box; the others draw lines.
+            const bool value = std::any_of(shapes.begin(), shapes.end(), [](const dvShapeSet::ShapePtr& shape) {
+                return dynamic_cast<const dvShapeSet::SolidRect*>(shape.get()) != nullptr;
+            });
+            if (value) continue;
+            for (const dvShapeSet::ShapePtr& shape : shapes)
+                for (std::size_t i = 0; i < now.shownNames.size(); ++i)
+                    EXPECT_FALSE(shape->IntersectsRect(now.shownNames[i], true)) << "name " << i;
+        }
     }
     // Within a pixel: the device points are whole pixels of real positions.
     static void ExpectSamePlaces(const OnCanvas& now, const OnCanvas& before, const char* when) {
@@ -58,7 +87,7 @@ protected:
         for (std::size_t i = 0; i < now.points.size(); ++i) {
             EXPECT_LE(std::abs(now.points[i].x - before.points[i].x), 1) << when << ", point " << i;
             EXPECT_LE(std::abs(now.points[i].y - before.points[i].y), 1) << when << ", point " << i;
-            EXPECT_FALSE(now.names[i].IsEmpty()) << when << ", name " << i;
+            EXPECT_FALSE(now.shownNames[i].IsEmpty()) << when << ", name " << i;
             EXPECT_LE(std::abs(now.names[i].x - before.names[i].x), 1) << when << ", name " << i;
             EXPECT_LE(std::abs(now.names[i].y - before.names[i].y), 1) << when << ", name " << i;
         }
@@ -104,7 +133,9 @@ TEST_F(ModelTransformRoadTest, TheFirstTypedLengthRescalesTheModelButNothingMove
     ASSERT_GT(std::fabs(factor - 1.0), 0.5) << "the model grows or shrinks noticeably";
     EXPECT_NEAR(Length(*AllOf<ktLineSegment>(document)[0]), 7.0, 1e-9);
     EXPECT_NEAR(view.GetTransform()->GetUnitScale(), unitScale / factor, 1e-9 * unitScale);
-    ExpectSamePlaces(Now(), before, "after typing the length");
+    const OnCanvas typed = Now();
+    ExpectSamePlaces(typed, before, "after typing the length");
+    ExpectNamesClearOfTheDimension(typed);
     Picture("2-length-typed");
 
     // Undo goes back to the drawn figure and its scale; redo to the typed one, in place.
