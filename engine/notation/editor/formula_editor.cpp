@@ -83,6 +83,62 @@ void FormulaEditor::MoveCursor(int32_t direction) {
     SetCursor(moved);
 }
 
+namespace {
+
+// A character no formula holds: the place a text offset is asked for.
+constexpr wchar_t kPlaceMarker = L'\uE000';
+
+// Puts back the object an insertion replaced, wherever the tree holds its result.
+class PutBackFunctional : public RecurseFirstMUIFunctional {
+  public:
+    PutBackFunctional(MUIRef replacement, MUIRef original)
+        : replacement_(std::move(replacement)), original_(std::move(original)) {}
+    void Visit(MUIRef& handle) override {
+        if (handle.get() == replacement_.get()) handle = original_;
+    }
+
+  private:
+    MUIRef replacement_;
+    MUIRef original_;
+};
+
+}  // namespace
+
+std::size_t FormulaEditor::TextOffsetOf(const MUICursor& c) {
+    // A marker is spliced in at the place and looked for in the text, then the spliced
+    // object is swapped back for the original: the splice makes a new object and only
+    // the handle that held the old one changes. The root is a copy of the handle, so a
+    // place on the root itself leaves the formula as it was without a put-back.
+    MUIRef root = root_;
+    MUICursor at = c;
+    InsertObject(root, MakeStringLayout(std::wstring(1, kPlaceMarker)), at);
+    const std::wstring text = root->ToLinearText();
+    if (at.object && c.object && at.object.get() != c.object.get()) {
+        PutBackFunctional putBack(at.object, c.object);
+        putBack.Apply(root_);
+    }
+    const std::size_t found = text.find(kPlaceMarker);
+    return found == std::wstring::npos ? text.size() : found;
+}
+
+void FormulaEditor::MoveCursorToTextOffset(std::size_t offset) {
+    if (!root_) return;
+    // From the formula's start, every place to the right in turn.
+    MUICursor place = cursor_;
+    while (root_->MoveCursor(place, kMUILeft, true) == kMUIMoved) {
+    }
+    MUICursor best = place;
+    // Far more steps than a formula a box holds has places; a place that does not move
+    // ends the walk first.
+    constexpr int kMostSteps = 100000;
+    for (int step = 0; step < kMostSteps; ++step) {
+        if (TextOffsetOf(place) > offset) break;
+        best = place;
+        if (root_->MoveCursor(place, kMUIRight, true) != kMUIMoved) break;
+    }
+    SetCursor(best);
+}
+
 void FormulaEditor::SetSelectionEnd(const MUICursor& c) {
     if (IsAtCursor(c)) {
         if (!selectionShown_) return;

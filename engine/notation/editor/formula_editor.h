@@ -19,6 +19,7 @@
 // drawing. A deletion measures at once. The commands take no keyboard input of their
 // own; which key triggers which command belongs to the interaction mode.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,6 +69,15 @@ class FormulaEditor {
     // Selects from the cursor to c; c at the cursor's place returns to the caret. The
     // cursor itself does not move.
     void SetSelectionEnd(const MUICursor& c);
+    // Moves the caret to the place of an offset into the formula's linear text (UTF-16
+    // units from 0, as ToLinearText writes it): the last place that has no more text
+    // before it than the offset. A fault a parse of that text finds is shown at its
+    // place, inside a fraction or a root too, where the text has brackets the formula
+    // has no place for.
+    void MoveCursorToTextOffset(std::size_t offset);
+    // The offset into the linear text of the place c: how much of the text lies before
+    // it.
+    std::size_t TextOffsetOf(const MUICursor& c);
     void DragTo(int32_t x, int32_t y);
     // Moves the selection's moving end (the end away from the cursor) one step.
     void ExtendSelection(int32_t direction);

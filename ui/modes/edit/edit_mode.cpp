@@ -414,23 +414,6 @@ void ktDrawView::EditMode::OnUndo(wxCommandEvent& /*event*/) { Cancel(); }
 
 bool ktDrawView::EditMode::Commit(bool /*showErrors*/) { return true; }
 
-namespace {
-
-// The caret at the offset of the formula's linear text: from the start, one step to the
-// right per character (a structure such as a fraction counts its steps, not its text).
-void PlaceCaretAtOffset(FormulaEditor& model, std::size_t offset) {
-    // Far enough for any text a box holds; each step that moves nothing ends the walk.
-    constexpr int kMostSteps = 100000;
-    for (int step = 0; step < kMostSteps; ++step) {
-        const MUICursor before = model.Cursor();
-        model.MoveCursor(kMUILeft);
-        if (model.Cursor().object.get() == before.object.get() && model.Cursor().position == before.position) break;
-    }
-    for (std::size_t step = 0; step < offset; ++step) model.MoveCursor(kMUIRight);
-}
-
-}  // namespace
-
 bool ktDrawView::EditMode::ShowInputError(const wxString& reason) {
     wxWindow* parent = view_ ? view_->GetCanvas() : nullptr;
     const std::wstring text = GetModelText();
@@ -441,7 +424,7 @@ bool ktDrawView::EditMode::ShowInputError(const wxString& reason) {
         fault.message = reason.empty() ? _("The value cannot be given to this item.") : reason;
     }
     if (FormulaEditor* model = GetModel()) {
-        PlaceCaretAtOffset(*model, fault.offset);
+        model->MoveCursorToTextOffset(fault.offset);
         if (parent) parent->Refresh();
     }
     return ktDialogRunner::Get().AskToCorrectInput(parent, fault.message, _("Input Error")) == wxOK;

@@ -297,3 +297,48 @@ TEST_F(FormulaEditorMarks, ExtendingBackOntoTheCaretReturnsToTheCaret) {
 
 }  // namespace test_formula_editing
 }  // namespace qb
+
+namespace qb {
+namespace test_formula_text_offsets {
+
+using namespace editor_test;
+
+using FormulaTextOffsets = EditorTest;
+
+// A place asked for by an offset into the formula's linear text, as a parse fault gives
+// it: the caret lands there, also inside a fraction or a root, and asking leaves the
+// formula as it was.
+TEST_F(FormulaTextOffsets, TheCaretGoesToThePlaceOfATextOffset) {
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::size_t offset;
+        const wchar_t* typedAtOffset;  // the linear text after typing "#" there
+    };
+    const Case cases[] = {
+        {"plain text", {T(L"1+*2")}, 2, L"1+#*2"},
+        {"the end of the text", {T(L"1+")}, 2, L"1+#"},
+        {"the start", {T(L"a+"), kFraction, T(L"1+"), kDown, T(L"2")}, 0, L"#a+(1+)/(2)"},
+        // The parse fails at the bracket the fraction writes after "1+".
+        {"inside a numerator", {T(L"a+"), kFraction, T(L"1+"), kDown, T(L"2")}, 5, L"a+(1+#)/(2)"},
+        {"inside a denominator", {kFraction, T(L"1"), kDown, T(L"2*")}, 7, L"(1)/(2*#)"},
+        {"inside a root", {T(L"2*"), kSqrt, T(L"x-")}, 9, L"2*sqrt(x-#)"},
+    };
+    for (const Case& c : cases) {
+        FormulaEditor editor = StartEditing();
+        Play(editor, c.steps);
+        const std::wstring shape = Shape(editor.Root());
+        const std::wstring text = editor.Root()->ToLinearText();
+        for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+            editor.MoveCursorToTextOffset(offset);
+            EXPECT_LE(editor.TextOffsetOf(editor.Cursor()), offset) << c.what;
+            EXPECT_EQ(Narrow(Shape(editor.Root())), Narrow(shape)) << c.what << ", asking left it as it was";
+        }
+        editor.MoveCursorToTextOffset(c.offset);
+        Play(editor, T(L"#"));
+        EXPECT_EQ(Narrow(editor.Root()->ToLinearText()), Narrow(c.typedAtOffset)) << c.what;
+    }
+}
+
+}  // namespace test_formula_text_offsets
+}  // namespace qb
