@@ -1,7 +1,5 @@
 #include "ui/modes/system_variable_handler.h"
 
-#include <wx/string.h>
-
 #include "doc/items/circle.h"
 #include "doc/items/item.h"
 #include "doc/items/line_items.h"
@@ -9,38 +7,22 @@
 #include "doc/items/values/coordinate.h"
 #include "doc/items/values/direction.h"
 #include "doc/items/values/distance.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result_options.h"
+#include "engine/expr/sym_expression.h"
+#include "engine/graph/animation_edge.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
-#include "engine/graph/gsegment.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/modes/system_variable_equivalents.h"
 
 namespace qb {
 
 namespace {
-
-// Where a variable's name is written: the middle of what it measures.
-s_point SystemVariablePlace(const ktSystemVariableHandler::DisplayItem& item) {
-    if (!item.second) {
-        if (item.first && item.first->type_code() == gtype::kPoint) return GetPointPosition(item.first);
-        return ktCircle(item.first).GetCenterPosition();
-    }
-    const s_point a = GetPointPosition(item.first);
-    const s_point b = GetPointPosition(item.second);
-    return s_point(HBReal(0.5) * (a + b));
-}
-
-wxString SystemVariableText(const ktSystemVariableHandler::DisplayItem& item) {
-    if (item.coordinates) {
-        return wxString(L"(") + wxString(item.coordinates->X().ToText()) + L", " +
-               wxString(item.coordinates->Y().ToText()) + L")";
-    }
-    return wxString(item.variable.ToText());
-}
 
 // Runs the visitor over the document's items and answers whether it found a measurement.
 template <class Visitor>
@@ -115,7 +97,19 @@ void ktSystemVariableHandler::AddCoordinates(const HBGObject& point, const SymVe
 }
 
 void ktSystemVariableHandler::AddAnimation(const HBGObject& a, const HBGObject& b, const SymScalar& value) {
-    Add(L"point_proportional", {value, a, b, std::nullopt, nullptr, nullptr});
+    if (!CanReport() || !a || !b) return;
+    // The point that moves along the other object, whichever end the engine named first.
+    const bool firstIsPoint = a->type_code() == gtype::kPoint;
+    if (!firstIsPoint && b->type_code() != gtype::kPoint) return;
+    const HBGObject& point = firstIsPoint ? a : b;
+    const HBGObject& path = firstIsPoint ? b : a;
+    // The point's place along the path as the engine's animation of it would hold it
+    // (never added to the engine's graph); the label takes the variable from it.
+    const HBGObject animation(new SymAnimation(point.get(), path.get(), value));
+    const auto parent = MakeParent<ktPoint>(point);
+    const auto label = std::make_shared<ktSystemVariablePointProportional>(animation, parent, point, path,
+                                                                           ktValuePtr(SymExpression(value)));
+    Add(L"point_proportional", {value, point, path, std::nullopt, label, nullptr});
 }
 
 bool ktSystemVariableHandler::Draw(dvDC& dc, const ViewTransform& transform) const {
@@ -137,16 +131,13 @@ bool ktSystemVariableHandler::Draw(dvDC& dc, const ViewTransform& transform) con
 
 void ktSystemVariableHandler::DrawLabel(dvDC& dc, const ViewTransform& transform, const wchar_t* category,
                                         const DisplayItem& item) const {
-    if (!item.label) {
-        const wxPoint at = transform.WorldToDevicePoint(SystemVariablePlace(item));
-        dc.DrawText(SystemVariableText(item), at.x + 4, at.y + 4);
-        return;
-    }
+    if (!item.label) return;
     const std::wstring kind = category;
     const ktItemImage* image = nullptr;
     if (kind == L"coordinate") image = &coordinateImage_;
     if (kind == L"distance") image = &distanceImage_;
     if (kind == L"radius") image = &radiusImage_;
+    if (kind == L"point_proportional") image = &proportionalImage_;
     if (kind == L"angle") image = &directionImage_;
     if (image) image->Draw(&dc, &transform, item.label);
     if (item.line) lineImage_.Draw(&dc, &transform, item.line);

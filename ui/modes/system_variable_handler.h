@@ -21,6 +21,7 @@
 #include "ui/views/values/coordinate_images.h"
 #include "ui/views/values/direction_images.h"
 #include "ui/views/values/distance_images.h"
+#include "ui/views/values/proportional_point_image.h"
 #include "ui/views/values/radius_images.h"
 
 namespace qb {
@@ -34,9 +35,9 @@ class ktSystemVariableHandler : public AddedVariableInExpressionNotifier {
 public:
     // One system variable and what it stands for. The label is an item of the kind a
     // measurement of that quantity would be (a distance between two points, a radius, a
-    // point's coordinates, a line's direction), standing on transient items over the
-    // engine's objects: it lives only here, never in the document, and is drawn with the
-    // measurement's image. A place along a path has no label item and is written as text.
+    // point's coordinates, a line's direction, a point's place along its path), standing
+    // on transient items over the engine's objects: it lives only here, never in the
+    // document, and is drawn with the measurement's image.
     struct DisplayItem {
         SymScalar variable{0};
         HBGObject first;
@@ -62,6 +63,8 @@ public:
     void AddDirectionBetweenPoints(const HBGObject& a, const HBGObject& b, const SymScalar& value) override;
     void AddRadius(const HBGObject& circle, const SymScalar& value) override;
     void AddCoordinates(const HBGObject& point, const SymVector& position) override;
+    // A point's place along a path: a proportional point on a transient animation of the
+    // point along the other object; nothing when neither object is a point.
     void AddAnimation(const HBGObject& a, const HBGObject& b, const SymScalar& value) override;
 
     // Draws each label, the coordinates first, then the distances, radii, places along
@@ -88,6 +91,7 @@ private:
     ktCoordinateImage coordinateImage_;
     ktDistanceImage distanceImage_;
     ktCircleRadiusImage radiusImage_;
+    ktPointProportionalImage proportionalImage_;
     ktDirectionImage directionImage_;
     ktLineSegmentImage lineImage_;
 };

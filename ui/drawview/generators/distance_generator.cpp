@@ -1,17 +1,25 @@
 #include "ui/drawview/generators/distance_generator.h"
 
 #include <memory>
+#include <optional>
 
 #include "doc/items/attached_item.h"
-#include "doc/items/values/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/values/arc_distance.h"
+#include "doc/items/values/distance.h"
 #include "engine/numeric/math_constants.h"
+#include "ui/draw/view_transform.h"
 #include "ui/drawview/canvas.h"
+#include "ui/views/values/arc_distance_images.h"
 
 namespace qb {
 
 namespace {
+
+// How far beyond the arc, in pixels, a new arc length's label sits: clear of the arc and
+// of the dimension arc that its image draws at least as far out.
+constexpr int kArcLabelClearancePixels = 28;
 
 // The side the label goes to when no segment decides: by the canvas centre's side of
 // the measured pair (left gives -1, right +1).
@@ -95,14 +103,35 @@ void ktDrawView::DistanceGenerator::Place(ktDrawView* view, const ktItemWeakRef&
     } else {
         PlaceDistance(*document, item, nullptr);
     }
+    PlaceArcDistance(item, *transform);
+}
+
+void ktDrawView::DistanceGenerator::PlaceArcDistance(const ktItemWeakRef& item, const ViewTransform& transform) {
+    const ktItemLock<ktArcDistance> distance(item);
+    if (!distance || !std::dynamic_pointer_cast<ktCurveAttachment>(distance->GetBehavior())) return;
+    // None when the arc is gone or lies on another curve.
+    const std::optional<s_circle> circle = GetArcDistanceCircle(*distance);
+    if (!circle) return;
+    s_point start;
+    s_point end;
+    distance->GetEndPoint(start, 0);
+    distance->GetEndPoint(end, 1);
+    // The arc runs counter-clockwise from its start to its end, maybe across angle 0.
+    const double a0 = GetAngleOnCircle(*circle, start);
+    double a1 = GetAngleOnCircle(*circle, end);
+    if (a0 > a1) a1 += 2.0 * kPi;
+    const s_point middle = GetPointOnCircle(*circle, a0 + (a1 - a0) / 2.0);
+    const s_vector outward = (middle - circle->center).Unit();
+    const s_point target = middle + transform.PixelsToWorldLength(kArcLabelClearancePixels) * outward;
+    distance->MoveAttachedTo(target, false);
 }
 
 void ktDrawView::DistanceGenerator::PlaceDistance(ktDoc& document, const ktItemWeakRef& item,
                                                   const s_point* canvasCentre) {
     const ktItemLock<ktDistance> distance(item);
     if (!distance) return;
-    // Arc lengths hang from their arc by a curve attachment; the arc items are not part
-    // of the program yet, so every distance here is between two items.
+    // Only distances between two items; an arc length on a circle hangs from its arc by a
+    // curve attachment and is placed by PlaceArcDistance.
     const auto attachment = std::dynamic_pointer_cast<ktTwoPointAttachment>(distance->GetBehavior());
     if (!attachment) return;
 

@@ -3,7 +3,8 @@
 // ktDrawView::DistanceGenerator: the placement shared by the generators of distance
 // items (annotations, constraints, measures). A new distance label goes to the side of
 // the measured pair away from the segments that meet there (or, in a bare figure, by
-// where the pair lies on the canvas), one eighth of the measured length off it.
+// where the pair lies on the canvas), one eighth of the measured length off it; the label
+// of an arc's length on a circle goes just outside the middle of the arc.
 
 #include "doc/items/item_visitor.h"
 #include "ui/drawview/generators/item_generator.h"
@@ -18,9 +19,12 @@ public:
     // a pair no segment touches.
     void Place(ktDrawView* view, const ktItemWeakRef& item) override;
 
-    // The placement without a window: canvasCentre is the world point under the centre
-    // of the canvas, or null when there is no canvas.
+    // The placement of a distance between two items, without a window: canvasCentre is
+    // the world point under the centre of the canvas, or null when there is no canvas.
     static void PlaceDistance(ktDoc& document, const ktItemWeakRef& item, const s_point* canvasCentre);
+    // An arc length hanging from an arc of a circle: its label goes 28 pixels beyond the
+    // arc's angular midpoint, away from the centre. Anything else is left alone.
+    static void PlaceArcDistance(const ktItemWeakRef& item, const ViewTransform& transform);
     // Both of the distance's first two parents are point items: those two.
     static bool GetPointParents(const ktAttachedItem& item, ktItemWeakRef& first, ktItemWeakRef& second);
 

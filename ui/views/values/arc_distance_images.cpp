@@ -38,14 +38,6 @@ constexpr int kArcFootSamples = 200;
 // The first-drawn previous angle of the crossing walk: above every real angle.
 constexpr double kArcNoPreviousCrossing = 100.0;
 
-// The angle of the point about the centre, in [0, 2 pi).
-double AngleAbout(const s_point& centre, const s_point& p) {
-    double a = std::atan2((p.y - centre.y).GetValue(), (p.x - centre.x).GetValue());
-    if (a < 0) a += 2 * kPi;
-    if (a >= 2 * kPi) a -= 2 * kPi;
-    return a;
-}
-
 // The points where the circle crosses the segment from a to b.
 void CrossCircleWithSegment(const s_circle& circle, const s_point& a, const s_point& b,
                             std::vector<s_point>& found) {
@@ -96,6 +88,25 @@ bool IsOffsetCarrier(int32_t code) {
 
 }  // namespace
 
+std::optional<s_circle> GetArcDistanceCircle(const ktDistance& item) {
+    const gobject* circle = ktArcDistanceImage::GetArcCircle(item);
+    if (circle == nullptr) return std::nullopt;
+    const s_circle value = circle->as_circle();
+    return s_circle(value.center, HBReal::Abs(value.radius));
+}
+
+double GetAngleOnCircle(const s_circle& circle, const s_point& point) {
+    double a = std::atan2((point.y - circle.center.y).GetValue(), (point.x - circle.center.x).GetValue());
+    if (a < 0) a += 2 * kPi;
+    if (a >= 2 * kPi) a -= 2 * kPi;
+    return a;
+}
+
+s_point GetPointOnCircle(const s_circle& circle, double angle) {
+    return s_point(circle.center.x + circle.radius * HBReal(std::cos(angle)),
+                   circle.center.y + circle.radius * HBReal(std::sin(angle)));
+}
+
 ktArcDistanceImage::ktArcDistanceImage(int size) : ktDistanceImage(size) {}
 
 ktArcDistanceImage::ktArcDistanceImage(ktValueRole role, int size) : ktDistanceImage(role, size) {}
@@ -125,11 +136,10 @@ bool ktArcDistanceImage::DrawCircleArcMark(dvDC& dc, const ktDistance& item,
                                            const ViewTransform& view, const s_point& position,
                                            const wxRect& box) const {
     const ktItemLock<ktArc> arc = ArcOf(item);
-    const gobject* circleObject = GetArcCircle(item);
-    if (!arc || circleObject == nullptr) return true;
-    const s_circle circle = circleObject->as_circle();
-    const s_point c = circle.center;
-    const HBReal r = HBReal::Abs(circle.radius);
+    const std::optional<s_circle> circle = GetArcDistanceCircle(item);
+    if (!arc || !circle) return true;
+    const s_point c = circle->center;
+    const HBReal r = circle->radius;
     s_point s;
     s_point e;
     arc->GetPoint1Position(s);
@@ -147,9 +157,9 @@ bool ktArcDistanceImage::DrawCircleArcMark(dvDC& dc, const ktDistance& item,
     }
     const s_circle mark(c, r + d);
     const s_region region = view.DeviceToWorldRect(box);
-    const double a0 = AngleAbout(c, s);
-    double a1 = AngleAbout(c, e);
-    const double ap = AngleAbout(c, position);
+    const double a0 = GetAngleOnCircle(*circle, s);
+    double a1 = GetAngleOnCircle(*circle, e);
+    const double ap = GetAngleOnCircle(*circle, position);
     // The arc runs counter-clockwise from its first end to its second, maybe across 0.
     const bool within = a0 > a1 ? (0 < ap && ap < a1) || (a0 < ap && ap < 2 * kPi)
                                 : (a0 <= ap && ap <= a1);
@@ -202,7 +212,7 @@ bool ktArcDistanceImage::DrawArcAroundBox(dvDC& dc, const ViewTransform& view,
     };
     std::vector<Crossing> ordered;
     for (const s_point& p : crossings) {
-        double angle = AngleAbout(centre, p);
+        double angle = GetAngleOnCircle(mark, p);
         if (a0 > a1 && angle < a0) angle += 2 * kPi;
         ordered.push_back({angle, p});
     }

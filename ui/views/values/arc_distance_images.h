@@ -10,6 +10,7 @@
 // the distance images between the arc's ends. The value is layer 1, the mark layer 0.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/numeric/s_circle.h"
@@ -19,6 +20,15 @@
 namespace qb {
 
 class gobject;
+
+// The numeric circle an arc length's arc lies on (radius made positive); none when the arc
+// is on another curve, or the arc or its circle is gone.
+std::optional<s_circle> GetArcDistanceCircle(const ktDistance& item);
+// The angle of the point as seen from the circle's centre, counter-clockwise from +x, in
+// [0, 2 pi).
+double GetAngleOnCircle(const s_circle& circle, const s_point& point);
+// The point of the circle at the angle.
+s_point GetPointOnCircle(const s_circle& circle, double angle);
 
 class ktArcDistanceImage : public ktDistanceImage {
 public:

@@ -10,6 +10,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/angle_attachment.h"
 #include "doc/items/values/angle_measure.h"
+#include "doc/items/values/arc_distance.h"
 #include "doc/items/circle.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/values/distance.h"
@@ -122,6 +123,45 @@ TEST_F(DistancePlacement, TheLabelSitsOneEighthOfTheLengthOffTheMiddleOfThePair)
     const s_point label = ktItemLock<ktDistance>(ab)->GetAttachedPosition(false);
     EXPECT_NEAR(label.x.GetValue(), 1.5 - 0.5, 1e-12);
     EXPECT_NEAR(label.y.GetValue(), 2.0 + 0.375, 1e-12);
+}
+
+// --- Arc lengths ---------------------------------------------------------------------------------
+
+TEST_F(GeneratorPlacementTest, AnArcLengthLabelSitsTwentyEightPixelsOutsideTheArcsAngularMiddle) {
+    ViewTransform transform(nullptr);
+    transform.SetResolution(96, 96);
+    const double beyond = transform.PixelsToWorldLength(28).GetValue();
+    // Centre (1, 2), radius 3.
+    const ktItemWeakRef circle = document.AddCircle(Point(1, 2), Point(4, 2));
+    const struct {
+        double start;
+        double end;
+        double middle;
+    } cases[] = {
+        {0.0, kPi / 2, kPi / 4},
+        {kPi / 2, 3 * kPi / 2, kPi},
+        // Its start angle above its end angle: the arc runs across angle 0.
+        {7 * kPi / 4, kPi / 4, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        ktItemWeakRef first;
+        ktItemWeakRef second;
+        const ktItemWeakRef arc = document.AddArc(circle, HBReal(c.start), HBReal(c.end), first, second);
+        const ktItemWeakRef length = document.AddArcDistanceMeasure(arc, 1, nullptr, nullptr, false);
+        ASSERT_TRUE(ktItemLock<ktArcDistanceMeasure>(length));
+        ktDrawView::DistanceGenerator::PlaceArcDistance(length, transform);
+        const s_point label = ktItemLock<ktArcDistanceMeasure>(length)->GetAttachedPosition(false);
+        EXPECT_NEAR(label.x.GetValue(), 1 + (3 + beyond) * std::cos(c.middle), 1e-9);
+        EXPECT_NEAR(label.y.GetValue(), 2 + (3 + beyond) * std::sin(c.middle), 1e-9);
+    }
+    // A distance between two points is no arc length: left as it is.
+    const ktItemWeakRef ab = Distance(Point(10, 0), Point(12, 0));
+    const s_point before = ktItemLock<ktDistance>(ab)->GetAttachedPosition(false);
+    ktDrawView::DistanceGenerator::PlaceArcDistance(ab, transform);
+    const s_point after = ktItemLock<ktDistance>(ab)->GetAttachedPosition(false);
+    EXPECT_EQ(after.x.GetValue(), before.x.GetValue());
+    EXPECT_EQ(after.y.GetValue(), before.y.GetValue());
 }
 
 // --- Angle arcs ----------------------------------------------------------------------------------
