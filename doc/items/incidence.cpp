@@ -157,10 +157,14 @@ bool ktIncidence::GetTangentLine(s_line& tangent) const {
 ktTempIncidence::ktTempIncidence(HBGObject incidence, HBGObject first, HBGObject second, const s_line& line)
     : ktIncidence(std::move(incidence)), first_(std::move(first)), second_(std::move(second)), line_(line) {}
 
+// The preview point is a free engine point whose curve parameter says nothing about where
+// it stands on these curves (a function graph would answer with its tangent at x = 0), so
+// along them the line the draw view found under the pointer is shown.
 bool ktTempIncidence::GetTangentLine(s_line& tangent) const {
     const HBGObject curve = GetCurveObject();
     const int32_t code = curve ? curve->type_code() : 0;
-    if (code >= gtype::kLocus && code <= gtype::kDraggableParametricCurve) {
+    if (code == gtype::kFunction || code == gtype::kPolarFunction ||
+        (code >= gtype::kLocus && code <= gtype::kDraggableParametricCurve)) {
         tangent = line_;
         return true;
     }

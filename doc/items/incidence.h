@@ -54,9 +54,9 @@ class ktIncidence : public ktItem {
 };
 
 // An incidence that is never entered into a document: the draw view's preview of an
-// incidence about to be made. Along a locus, an envelope or a parametric curve the preview
-// is shown along the line it was given (the pointer's place on the curve); along every other
-// curve as an incidence is.
+// incidence about to be made. Along a function graph, a polar graph, a locus, an envelope or
+// a parametric curve the preview is shown along the line it was given (the line of the
+// drawn curve at the pointer); along every other curve as an incidence is.
 class ktTempIncidence final : public ktIncidence {
   public:
     // The edge joins the two objects but is not part of the engine's graph; the item keeps

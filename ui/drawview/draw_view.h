@@ -527,10 +527,17 @@ public:
     // placed by PlacePoint (no graph snap).
     s_point PlacePointNear(const s_point& world, const s_region& pickRegion);
     // The position for a new point at the world point with these targets under it: on
-    // the point, line, curve or intersection they classify as (ktDoc::SnapPosition). The
-    // snap output is written only by a snap onto a function's graph; it may be null.
+    // the point, line, curve or intersection they classify as (ktDoc::SnapPosition). With
+    // allowGraphSnap, a point on a function graph goes to the nearest point of its drawn
+    // polyline instead, and the snap output (may be null) receives the line through the
+    // piece it lies on, which the drawing tools use as the graph's tangent there.
     s_point PlacePoint(const TargetList& targets, const s_point& world, const s_region& pickRegion,
-                       s_point* snapOutput, bool allowGraphSnap);
+                       s_line* snapOutput, bool allowGraphSnap);
+    // The nearest point of the target's function graph, as drawn at the last paint, and
+    // (when guide is not null) the line through the drawn piece it lies on. False when
+    // the target is no function graph or the graph has not been drawn.
+    bool SnapToGraph(const std::shared_ptr<ktItemTarget>& target, const s_point& world, s_point& onGraph,
+                     s_line* guide);
     // Selects the items a new point would be placed on, so the selection highlight shows
     // them.
     void HighlightPlacement(const TargetList& targets, const s_region& pickRegion, int snapMask);

@@ -1,11 +1,13 @@
 // ktDrawView: what lies under the pointer, from the shapes recorded at the last paint,
 // and where a new point goes.
 
+#include "doc/items/curves/function.h"
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/pick_visitors.h"
+#include "ui/views/curve_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_target.h"
 
@@ -56,17 +58,29 @@ s_point ktDrawView::PlacePointNear(const s_point& world, const s_region& pickReg
 }
 
 s_point ktDrawView::PlacePoint(const TargetList& targets, const s_point& world, const s_region& pickRegion,
-                               s_point* /*snapOutput*/, bool /*allowGraphSnap*/) {
+                               s_line* snapOutput, bool allowGraphSnap) {
     HBGObject first;
     HBGObject second;
     const int code = ClassifySnapTargets(targets, first, second, pickRegion, kSnapDrawingMask);
-    // A point on a function's graph would be moved onto the graph by the function's image
-    // (and written to the snap output); the program has no function items yet, so every
-    // curve is placed by the document below.
+    if (code == kSnapOnCurve && allowGraphSnap && !targets.empty()) {
+        s_point onGraph;
+        if (SnapToGraph(targets.front(), world, onGraph, snapOutput)) return onGraph;
+    }
     const ktDoc* doc = GetDoc();
     // Without a document no point can be added: the pointer's place stands.
     if (!doc) return world;
     return doc->SnapPosition(world, pickRegion, code, first, second);
+}
+
+// The document would project the point onto a function graph along the graph's own
+// parameter (straight up or down for y = f(x)), which on a steep graph lands far from
+// the pointer; the drawn polyline gives the point of the graph nearest to it instead.
+bool ktDrawView::SnapToGraph(const std::shared_ptr<ktItemTarget>& target, const s_point& world, s_point& onGraph,
+                             s_line* guide) {
+    const ktItemWeakRef item = target ? target->GetItem() : ktItemWeakRef();
+    if (!ktItemLock<ktFunction>(item)) return false;
+    if (!dynamic_cast<const ktFunctionImage*>(GetItemImage(item))) return false;
+    return ktFunctionImage::NearestPointOnCurve(item, world, &onGraph, guide);
 }
 
 void ktDrawView::HighlightPlacement(const TargetList& targets, const s_region& pickRegion, int snapMask) {

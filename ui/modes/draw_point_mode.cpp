@@ -78,11 +78,16 @@ constexpr int kCrossingPointPixels = 1;
 // What lies under the pointer: the targets the view picks from the shapes of its last
 // paint, in the square of the pick size centred on the pointer.
 ktDrawView::DrawPointMode::SnapChoice ktDrawView::DrawPointMode::ClassifyAt(const wxPoint& device,
+                                                                           const s_point& world,
                                                                            const s_region& region, int mask) {
     SnapChoice choice;
     if (!view_) return choice;
     const TargetList targets = view_->PickClosestTargets(device, kDrawingPickPixels, 0);
     choice.kind = ClassifySnapTargets(targets, choice.first, choice.second, region, mask);
+    if (choice.kind == kSnapOnCurve && !targets.empty()) {
+        s_point snapped;
+        if (view_->SnapToGraph(targets.front(), world, snapped, nullptr)) choice.onGraph = snapped;
+    }
     if (choice.kind == kSnapAtIntersection && (mask & kSnapPoints) != 0) {
         if (HBGObject corner = PointAtCrossing(targets, choice, device, region)) {
             choice.kind = kSnapOnPoint;
@@ -118,7 +123,9 @@ s_point ktDrawView::DrawPointMode::SnapPointer(const wxPoint& device, const s_po
     const TargetList targets = view_->PickClosestTargets(device, kDrawingPickPixels, 0);
     // The items a point here would go on are shown selected.
     if (hoverHighlight_) view_->HighlightPlacement(targets, region, snapMask_);
-    return view_->PlacePoint(targets, world, region, nullptr, true);
+    // On a function graph the view also writes the line of the graph there, along which
+    // the incidence mark of the preview point is drawn.
+    return view_->PlacePoint(targets, world, region, &guideLine_, true);
 }
 
 ktItemWeakRef ktDrawView::DrawPointMode::GetOrCreatePoint(const wxPoint& device) {
@@ -128,7 +135,7 @@ ktItemWeakRef ktDrawView::DrawPointMode::GetOrCreatePoint(const wxPoint& device)
     if (!doc || !t) return {};
     const s_point world = t->DeviceToWorld(device);
     const s_region region = t->PickBox(world, kDrawingPickPixels);
-    const SnapChoice choice = ClassifyAt(device, region, kFigureSnapMask);
+    const SnapChoice choice = ClassifyAt(device, world, region, kFigureSnapMask);
     // Clearing the selection also takes away the hover highlight.
     doc->DeselectAll();
     if (choice.kind == 1) return doc->FindItemForObject(choice.first, false);
@@ -143,7 +150,10 @@ ktItemWeakRef ktDrawView::DrawPointMode::GetOrCreatePoint(const wxPoint& device)
         // within 10 pixels; elsewhere only a hidden point at the very place.
         const HBReal tolerance = choice.kind == 4 ? t->PixelsToWorldLength(kDrawingPickPixels) : HBReal(0.0);
         // The position of the click itself: the incidences bring the point onto the curves.
-        point = doc->AddPointOnObjects(world, tolerance, choice.first, choice.second);
+        // A function graph would take the click straight down onto it, far from where the
+        // preview point stood on a steep graph, so there the point starts at the preview's
+        // place, already on the graph.
+        point = doc->AddPointOnObjects(choice.onGraph.value_or(world), tolerance, choice.first, choice.second);
         doc->SetSymbolicHold(hold);
         // Recorded when the document changed, and only then: a point that was found
         // again, or a duplicate removed at once, leaves no entry.

@@ -6,6 +6,8 @@
 // The tools derived from it (segments, vectors, polygons, circles, conics, traces) take
 // its pointer handling and add a press step and a release step of their own.
 
+#include <optional>
+
 #include <wx/cursor.h>
 #include <wx/event.h>
 
@@ -54,6 +56,8 @@ public:
     ktDrawView* GetView() const { return view_; }
     const HBGObject& GetPreviewPoint() const { return previewPoint_; }
     const ktItemWeakRef& GetLastPoint() const { return lastPoint_; }
+    // The line of the function graph the preview point last snapped onto.
+    const s_line& GetGuideLine() const { return guideLine_; }
     // Whether the last GetOrCreatePoint added to the document (rather than reusing a
     // point or failing).
     bool LastPointWasAdded() const { return lastPointAdded_; }
@@ -66,8 +70,11 @@ protected:
         int kind = 0;
         HBGObject first;
         HBGObject second;
+        // On a function graph: the nearest point of the drawn graph, where the preview
+        // point stood (the graph's own projection would move the point along x only).
+        std::optional<s_point> onGraph;
     };
-    SnapChoice ClassifyAt(const wxPoint& device, const s_region& region, int mask);
+    SnapChoice ClassifyAt(const wxPoint& device, const s_point& world, const s_region& region, int mask);
     // Of the picked targets, the engine point standing where the two curves of an
     // intersection choice cross (on the pointer itself when they cross out of reach);
     // empty when none does.
@@ -81,7 +88,8 @@ protected:
     static s_point PositionOf(const HBGObject& point);
 
     ktDrawView* view_;
-    // Lent to the view's snap query and incidence marks; the mode never changes it.
+    // Lent to the view's snap query, which writes the line of a function graph the pointer
+    // snaps onto, and to the incidence marks; the mode itself never changes it.
     s_line guideLine_;
     // The engine point that follows the pointer; it belongs to no document.
     HBGObject previewPoint_;

@@ -22,6 +22,7 @@
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/curves/locus.h"
+#include "doc/items/incidence.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/values/equation_constraint.h"
@@ -32,6 +33,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/modes/draw_point_mode.h"
 
 namespace qb {
 namespace test_curve_tools {
@@ -105,6 +107,21 @@ protected:
         document->DeselectAll();
         document->SelectItems(items, true, true);
         document->MarkSelectionOutOfDate();
+    }
+
+    // The pixels in the colour of incidence marks (blue well above red and green) on the
+    // ray from the device point in the direction (dx, dy), from past the point's disc to
+    // beyond the size of a mark.
+    static int MarkPixelsOnRay(const wxImage& picture, wxPoint from, double dx, double dy) {
+        int count = 0;
+        for (int step = 10; step <= 40; ++step) {
+            const int x = from.x + static_cast<int>(std::lround(dx * step));
+            const int y = from.y + static_cast<int>(std::lround(dy * step));
+            if (x < 0 || y < 0 || x >= picture.GetWidth() || y >= picture.GetHeight()) continue;
+            const int blue = picture.GetBlue(x, y);
+            if (blue - picture.GetRed(x, y) > 30 && blue - picture.GetGreen(x, y) > 30) ++count;
+        }
+        return count;
     }
 
     ktDoc* document = nullptr;
@@ -373,6 +390,73 @@ TEST_F(CurveToolsTest, AnEnvelopeTracesTheSelectedGraphInItsSteps) {
     // Undo takes the trace back.
     Choose("wxID_UNDO");
     EXPECT_TRUE(AllOf<ktEnvelope>(*document).empty());
+}
+
+// The point tool on a function graph: the preview point goes to the point of the drawn
+// graph nearest the pointer (not straight down onto it, which on a steep graph is far
+// from the pointer), with the graph's line there as the guide of its incidence mark; the
+// click makes a point that lies on the graph and stays on it when the formula changes.
+TEST_F(CurveToolsTest, ThePointToolPutsAPointOnAFunctionGraphThatFollowsTheGraph) {
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("x^2"), wxS(""), wxS("-3"), wxS("3")});
+    Choose("DRAW_FUNCTION");
+    ASSERT_EQ(AllOf<ktFunction>(*document).size(), 1u);
+    const ktItemWeakRef graph = AllOf<ktFunction>(*document).front();
+    Choose("DRAW_POINT_MODE");
+    const auto tool = std::dynamic_pointer_cast<ktDrawView::DrawPointMode>(CurrentView()->GetMode());
+    ASSERT_NE(tool, nullptr);
+    CurrentView()->RepaintNow();
+
+    // 4 pixels off the graph at (1.5, 2.25), across the graph (slope 3 there).
+    const s_point onGraph(HBReal(1.5), HBReal(2.25));
+    const double slope = 3.0;
+    const wxPoint at = OnScreen(onGraph);
+    const double across = 4.0 / std::sqrt(1 + slope * slope);
+    // On the screen y grows downwards: the normal (-slope, 1) of the graph is (-slope, -1).
+    const wxPoint pointer(at.x - static_cast<int>(std::lround(slope * across)),
+                          at.y - static_cast<int>(std::lround(across)));
+    const double pixel = CurrentView()->GetTransform()->PixelsToWorldLength(1).GetValue();
+    Send(wxMouseEvent(wxEVT_ENTER_WINDOW), pointer);
+    Send(wxMouseEvent(wxEVT_MOTION), pointer);
+    const s_point preview = tool->GetPreviewPoint()->as_point();
+    EXPECT_NEAR(preview.y.GetValue(), preview.x.GetValue() * preview.x.GetValue(), 2 * pixel) << "on the graph";
+    EXPECT_NEAR(preview.x.GetValue(), 1.5, 2 * pixel) << "the nearest point, not the one straight below";
+    EXPECT_NEAR(preview.y.GetValue(), 2.25, 2 * pixel);
+    // The guide runs along the graph: its normal is across the tangent (1, slope).
+    s_line guide = tool->GetGuideLine();
+    guide.Normalize();
+    EXPECT_NEAR(guide.n.x.GetValue() + slope * guide.n.y.GetValue(), 0.0, 0.05);
+    EXPECT_TRUE(graph.lock()->IsSelected()) << "the graph the point would lie on is highlighted";
+    // The picture shows the incidence mark laid along the graph: its ends cross the ray
+    // along the tangent, while the ray across the screen (where a mark along the tangent
+    // at x = 0 would lie) stays clear.
+    const wxImage picture = CanvasPicture();
+    const double along = 1 / std::sqrt(1 + slope * slope);
+    EXPECT_GT(MarkPixelsOnRay(picture, at, along, -slope * along), 0);
+    EXPECT_GT(MarkPixelsOnRay(picture, at, -along, slope * along), 0);
+    EXPECT_EQ(MarkPixelsOnRay(picture, at, 1, 0), 0);
+    EXPECT_EQ(MarkPixelsOnRay(picture, at, -1, 0), 0);
+    Picture("point-on-graph-preview");
+
+    Click(pointer);
+    const std::vector<std::shared_ptr<ktPoint>> points = AllOf<ktPoint>(*document);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Add Point"));
+    const ktItemWeakRef point = points.front();
+    s_point placed = PositionOf(point);
+    EXPECT_NEAR(placed.y.GetValue(), placed.x.GetValue() * placed.x.GetValue(), 1e-9);
+    EXPECT_NEAR(placed.x.GetValue(), 1.5, 2 * pixel) << "where the preview stood";
+    EXPECT_FALSE(AllOf<ktIncidence>(*document).empty());
+    EXPECT_EQ(AllOf<ktIncidence>(*document).front()->GetCurveObject(), graph.lock()->GetEngineObject());
+
+    // A new formula through Edit > Curve Range: the point goes with the graph.
+    Choose("EDIT_SELECT_MODE");
+    Select({graph});
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("x^2/2+1"), wxS(""), wxS("-3"), wxS("3")});
+    Choose("EDIT_CURVE_DOMAIN");
+    CurrentView()->RepaintNow();
+    placed = PositionOf(point);
+    EXPECT_NEAR(placed.y.GetValue(), placed.x.GetValue() * placed.x.GetValue() / 2 + 1, 1e-9);
+    Picture("point-on-graph-changed");
 }
 
 }  // namespace test_curve_tools

@@ -558,8 +558,9 @@ TEST_F(CurveItems, EnvelopeInvalidationTellsHiddenOrAllEnvelopes) {
 }
 
 // The draw view's preview of an incidence: only a point with a line or a curve gets one,
-// its edge is no part of the engine, and along a locus it is shown along the line it was
-// given while along a circle it follows the circle's tangent.
+// its edge is no part of the engine, and along a locus or a function graph it is shown
+// along the line it was given (the free preview point has no place on them of its own)
+// while along a circle it follows the circle's tangent.
 TEST_F(CurveItems, ATemporaryIncidencePreviewsAPointOnALineOrCurve) {
     const ktItemWeakRef point = Point(2, 0);
     const ktItemWeakRef other = Point(5, 5);
@@ -567,6 +568,10 @@ TEST_F(CurveItems, ATemporaryIncidencePreviewsAPointOnALineOrCurve) {
     const ktItemWeakRef circle = Circle();
     const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t^2+1"), 0, 2);
     ASSERT_TRUE(locus);
+    ktDoc::FunctionDefinition definition;
+    definition.variable = SymScalar(std::wstring(L"x"), HBReal(0.0));
+    definition.first = definition.variable * definition.variable;
+    const ktItemWeakRef graph = document.AddFunction(definition);
     const int objects = document.GetEngine()->Objects().count();
     const s_line given(s_vector(HBReal(0.0), HBReal(1.0)), s_point(HBReal(7.0), HBReal(7.0)));
     const struct {
@@ -579,6 +584,7 @@ TEST_F(CurveItems, ATemporaryIncidencePreviewsAPointOnALineOrCurve) {
         {"point and segment", point, segment, true, false},
         {"point and circle", point, circle, true, false},
         {"point and locus", other, locus.GetReference(), true, true},
+        {"point and function graph", other, graph, true, true},
         {"two points", point, other, false, false},
         {"gone item", ktItemWeakRef(), segment, false, false},
     };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "doc/items/item.h"
+#include "doc/items/line_cache_item.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/figure/tests/figure_test_support.h"
@@ -190,6 +192,54 @@ TEST_F(FigurePickingTest, HighlightPlacementSelectsWhatTheNewPointWouldLieOn) {
                                            t.PickBox(crossing, 10), nullptr, false);
     EXPECT_NEAR(placed.x.GetValue(), 2.0, 1e-9);
     EXPECT_NEAR(placed.y.GetValue(), 0.0, 1e-9);
+}
+
+// With the graph snap a point near a function graph goes to the nearest point of the drawn
+// graph, and the line of the drawn piece there is handed out; without it the document
+// projects the point onto the graph straight down (x kept), far off on a steep graph.
+TEST_F(FigurePickingTest, PlacePointSnapsOntoTheDrawnFunctionGraphWhenAllowed) {
+    ktDoc::FunctionDefinition definition;
+    definition.variable = SymScalar(std::wstring(L"x"), HBReal(0.0));
+    definition.first = definition.variable * definition.variable;
+    const ktItemWeakRef graph = document.AddFunction(definition);
+    Paint();
+    ASSERT_TRUE(ktItemLock<ktLineCacheItem>(graph)->IsCacheValid());
+    const ViewTransform& t = *view.GetTransform();
+    // 4 pixels off the graph at (1, 1), across it (slope 2).
+    const double across = 4.0 / 48.0 / std::sqrt(5.0);
+    const s_point pointer(HBReal(1.0 - 2 * across), HBReal(1.0 + across));
+    const s_region region = t.PickBox(pointer, 10);
+    const ktDrawView::TargetList targets = view.PickClosestTargets(t.WorldToDevicePoint(pointer), 10, 0);
+    ASSERT_FALSE(targets.empty());
+    const s_line untouched(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(5.0));
+    const struct {
+        const char* name;
+        bool allow;
+        bool withOutput;
+        double x;  // where the point goes
+        bool guideWritten;
+    } cases[] = {
+        {"graph snap", true, true, 1.0, true},
+        {"graph snap, no output", true, false, 1.0, false},
+        {"no graph snap", false, true, 1.0 - 2 * across, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_line guide = untouched;
+        const s_point placed = view.PlacePoint(targets, pointer, region, c.withOutput ? &guide : nullptr, c.allow);
+        const double x = placed.x.GetValue();
+        // The drawn graph is a polyline of pieces a few pixels long: within half a pixel.
+        EXPECT_NEAR(x, c.x, 0.01);
+        EXPECT_NEAR(placed.y.GetValue(), x * x, 0.01);
+        if (c.guideWritten) {
+            guide.Normalize();
+            // Along the tangent (1, 2) at (1, 1).
+            EXPECT_NEAR(guide.n.x.GetValue() + 2 * guide.n.y.GetValue(), 0.0, 0.02);
+            EXPECT_NEAR(SignedDistance(s_point(HBReal(1.0), HBReal(1.0)), guide).GetValue(), 0.0, 0.002);
+        } else {
+            EXPECT_EQ(guide.c.GetValue(), 5.0) << "the snap output is left alone";
+        }
+    }
 }
 
 }  // namespace test_figure_picking
