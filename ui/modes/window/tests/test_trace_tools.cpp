@@ -424,6 +424,23 @@ TEST_F(TraceToolsTest, ACurveApproximationOfAnEllipsePieceHasItsCornersOnTheElli
     }
 }
 
+// Escape while the new chain's count is open for typing takes the chain back with the end
+// points it made, and records nothing.
+TEST_F(TraceToolsTest, EscapeWhileTheNewChainsCountIsTypedTakesTheChainBack) {
+    DrawTheCircle();
+    const int items = Count().all;
+    const std::vector<wxString> names = UndoNames();
+    Choose("DRAW_CURVE_APPROXIMATION");
+    Trace({kAt150, kAt90, kAt30}, true);
+    EXPECT_EQ(Count().approximations, 1);
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    PressEscape();
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(Count().approximations, 0);
+    EXPECT_EQ(Count().all, items);
+    EXPECT_EQ(UndoNames(), names);
+}
+
 // --- Leaving a trace ------------------------------------------------------------------------
 
 TEST_F(TraceToolsTest, EscapeOrUndoDuringATraceLeavesTheDocumentAndItsHistoryAsTheyWere) {
