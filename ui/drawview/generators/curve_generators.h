@@ -6,6 +6,8 @@
 // figure's variables runs over a range, and the trace of the selected items over such a
 // range. The dialogs run through ktDialogRunner; Cancel makes nothing.
 
+#include <utility>
+
 #include <wx/string.h>
 
 #include "doc/items/item_reference.h"

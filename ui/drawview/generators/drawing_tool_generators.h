@@ -8,6 +8,8 @@
 // variable, 5 at first, opened for typing at once so that the user types the wanted
 // number over it.
 
+#include <utility>
+
 #include "doc/items/item_reference.h"
 #include "engine/numeric/hbreal.h"
 #include "ui/drawview/generators/item_generator.h"
