@@ -168,6 +168,11 @@ public:
     class PerpendicularAnnotationGenerator;
     class VectorCoefficientAnnotationGenerator;
     class PolygonGenerator;
+    class NgonGenerator;
+    class ArcGenerator;
+    class CurveApproximationGenerator;
+    class FunctionGenerator;
+    class FunctionEquationConstraintGenerator;
     class GetAttachedItemListVisitor;
 
     // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).

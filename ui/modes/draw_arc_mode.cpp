@@ -2,9 +2,11 @@
 
 #include "ui/modes/draw_arc_mode.h"
 
+#include <utility>
+
 #include <wx/intl.h>
 
-#include "doc/model/doc.h"
+#include "ui/drawview/generators/drawing_tool_generators.h"
 
 namespace qb {
 
@@ -15,10 +17,11 @@ wxString ktDrawView::DrawArcMode::GetStatusText() { return wxGetTranslation(wxS(
 ktItemWeakRef ktDrawView::DrawArcMode::CreateTracedItem(const ktItemWeakRef& curve, HBReal start, HBReal end,
                                                         bool /*closed*/, ktItemWeakRef startPoint,
                                                         ktItemWeakRef endPoint) {
-    ktDoc* doc = view_ ? view_->GetDoc() : nullptr;
-    if (!doc) return {};
+    if (!view_) return {};
     // The document makes the end points that the trace did not begin or end on.
-    return doc->AddArc(curve, start, end, startPoint, endPoint);
+    ArcGenerator generator(ktTracedPiece{curve, start, end, std::move(startPoint), std::move(endPoint)});
+    view_->RunGenerator(generator);
+    return generator.GetItem();
 }
 
 }  // namespace qb

@@ -10,10 +10,8 @@
 
 #include "doc/items/circle.h"
 #include "doc/model/doc.h"
-#include "engine/constraint/constraint_engine.h"
 #include "engine/graph/gcircle.h"
-#include "engine/expr/hb_name.h"
-#include "engine/expr/sym_scalar.h"
+#include "ui/drawview/generators/drawing_tool_generators.h"
 #include "ui/views/item_image.h"
 
 namespace qb {
@@ -47,30 +45,23 @@ void ktDrawView::DrawCircleMode::DrawFeedback(dvDC& dc, ViewTransform* transform
     DrawLineMode::DrawFeedback(dc, transform);
 }
 
-// --- N-gon -------------------------------------------------------------------------------------
-
-namespace {
-
-// The engine's name kind of counts, such as the number of sides of an n-gon.
-constexpr int32_t kCountNameKind = 11;
-
-// A fresh count variable with the value; the plain number when no name is left.
-SymScalar FreshSideCount(ktDoc& document, int sides) {
-    HBName name;
-    if (document.GetEngine()->NextName(name, kCountNameKind, false)) return SymScalar(name, HBReal(sides));
-    return SymScalar(HBReal(sides));
-}
-
-}  // namespace
+// --- N-gon ---------------------------------------------------------------------------------
 
 ktDrawView::DrawNgonMode::DrawNgonMode(ktDrawView* view) : DrawCircleMode(view) {}
 
 wxString ktDrawView::DrawNgonMode::GetStatusText() { return wxGetTranslation(wxS("Drawing N-gons")); }
 
 bool ktDrawView::DrawNgonMode::CreateNgon(wxMouseEvent& event) {
+    // The generator's step nests in the tool's, which holds the two points as well. The
+    // side count then opens for typing: its edit keeps the step open, so committing it
+    // records the points, the n-gon and the count as one "Add N-gon", and Escape takes
+    // them all back.
+    ktDrawView* view = view_;
     lastNgon_ = MakeFromEnds(event, wxGetTranslation(wxS("Add N-gon")),
-                             [](ktDoc& doc, const ktItemWeakRef& centre, const ktItemWeakRef& vertex) {
-                                 return doc.AddNGonItem(centre, vertex, FreshSideCount(doc, kDefaultSides));
+                             [view](ktDoc& /*doc*/, const ktItemWeakRef& centre, const ktItemWeakRef& vertex) {
+                                 NgonGenerator generator(centre, vertex);
+                                 view->RunGenerator(generator);
+                                 return generator.GetItem();
                              });
     return !lastNgon_.expired();
 }

@@ -6,7 +6,7 @@
 //
 // The n-gon tool is the circle tool's gesture from the centre to one vertex; it makes a
 // regular polygon whose number of sides is a fresh count variable of the figure, 5 at
-// first, in the one step "Add N-gon".
+// first, in the one step "Add N-gon", and opens that count for typing another number.
 
 #include "ui/modes/draw_line_mode.h"
 
@@ -38,7 +38,6 @@ private:
 class ktDrawView::DrawNgonMode : public ktDrawView::DrawCircleMode {
 public:
     static constexpr int kModeId = 39;
-    static constexpr int kDefaultSides = 5;
 
     explicit DrawNgonMode(ktDrawView* view);
 

@@ -3,28 +3,13 @@
 
 #include "ui/modes/draw_curve_approximation_mode.h"
 
+#include <utility>
+
 #include <wx/intl.h>
 
-#include "doc/model/doc.h"
-#include "engine/constraint/constraint_engine.h"
-#include "engine/expr/hb_name.h"
-#include "engine/expr/sym_scalar.h"
+#include "ui/drawview/generators/drawing_tool_generators.h"
 
 namespace qb {
-
-namespace {
-
-// The engine's name kind of counts, such as the number of pieces of a chain.
-constexpr int32_t kChainCountNameKind = 11;
-
-// A fresh count variable with the value; the plain number when no name is left.
-SymScalar FreshPieceCount(ktDoc& document, int pieces) {
-    HBName name;
-    if (document.GetEngine()->NextName(name, kChainCountNameKind, false)) return SymScalar(name, HBReal(pieces));
-    return SymScalar(HBReal(pieces));
-}
-
-}  // namespace
 
 ktDrawView::DrawCurveApproximationMode::DrawCurveApproximationMode(ktDrawView* view) : TraceCurveMode(view) {}
 
@@ -36,9 +21,11 @@ ktItemWeakRef ktDrawView::DrawCurveApproximationMode::CreateTracedItem(const ktI
                                                                        HBReal end, bool /*closed*/,
                                                                        ktItemWeakRef startPoint,
                                                                        ktItemWeakRef endPoint) {
-    ktDoc* doc = view_ ? view_->GetDoc() : nullptr;
-    if (!doc) return {};
-    return doc->AddCurveApproximation(curve, start, end, FreshPieceCount(*doc, kDefaultPieces), startPoint, endPoint);
+    if (!view_) return {};
+    // The number of pieces then opens for typing; committing it records the chain.
+    CurveApproximationGenerator generator(ktTracedPiece{curve, start, end, std::move(startPoint), std::move(endPoint)});
+    view_->RunGenerator(generator);
+    return generator.GetItem();
 }
 
 }  // namespace qb

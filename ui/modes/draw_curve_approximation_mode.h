@@ -3,7 +3,7 @@
 // The curve-approximation tool: the piece of a curve that the user traces becomes a
 // chain of straight pieces with its corners on the curve, in the one step "Add Curve
 // Approximation". The number of pieces is a new count variable of the figure, 5 at
-// first, so that the user can change it.
+// first, opened for typing another number at once.
 
 #include "ui/modes/trace_curve_mode.h"
 
@@ -12,7 +12,6 @@ namespace qb {
 class ktDrawView::DrawCurveApproximationMode : public ktDrawView::TraceCurveMode {
 public:
     static constexpr int kModeId = 13;
-    static constexpr int kDefaultPieces = 5;
 
     explicit DrawCurveApproximationMode(ktDrawView* view);
 

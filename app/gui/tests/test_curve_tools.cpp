@@ -2,7 +2,9 @@
 // Draw > Function, Construct > Locus and Construct > Envelope chosen from the menu bar, the
 // dialogs answered by the scripted runner (their checks are the real ones). The curves are
 // drawn on the canvas and their sampled points checked against plain formulas, also after
-// a driving point is dragged with the mouse. Each command keeps a picture of the canvas in
+// a driving point is dragged with the mouse. The tools that make a new item about points or
+// along a traced curve (n-gon, arc, curve approximation) are driven with the mouse, and a
+// new count is typed in place right after. Each command keeps a picture of the canvas in
 // curve-tools/ of the build folder.
 
 #include <gtest/gtest.h>
@@ -19,16 +21,21 @@
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/arc.h"
+#include "doc/items/circle.h"
+#include "doc/items/curve_approximation.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/curves/locus.h"
 #include "doc/items/incidence.h"
 #include "doc/items/line_items.h"
+#include "doc/items/ngon.h"
 #include "doc/items/point.h"
 #include "doc/items/values/equation_constraint.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/numeric/math_constants.h"
 #include "engine/notation/parser/algebra_parser.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
@@ -208,6 +215,58 @@ TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingula
     EXPECT_EQ(AllOf<ktFunctionEquationConstraint>(*document).size(), 3u);
     PumpFor(std::chrono::milliseconds(1500));
     Picture("function");
+}
+
+// Draw > Function makes the curve and the equation that holds it to the curve's own
+// formulas as one step: one Undo from the Edit menu takes both back, Redo brings both.
+TEST_F(CurveToolsTest, DrawFunctionAddsTheCurveAndItsEquationInOneStepThatOneUndoTakesBack) {
+    const AngleModeForTheTest radians(kRadiansAngleMode);
+    const struct {
+        ktFunctionEntry entry;
+        int kind;
+        const wchar_t* variable;  // of the formula; none for the pair of a parametric curve
+        double at, value;         // the formula there
+    } cases[] = {
+        {{0, wxS("x^2-1"), wxS(""), wxS("-2"), wxS("2")}, ktFunction::kCartesianKind, L"X", 2, 3},
+        {{1, wxS("1+cos(T)"), wxS(""), wxS("0"), wxS("6.2")}, ktFunction::kPolarKind, L"T", 0, 2},
+        {{2, wxS("3*cos(T)"), wxS("2*sin(T)"), wxS("0"), wxS("6.2")}, ktFunction::kParametricKind, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.first.ToStdString());
+        const wxString undo = UndoLabel();
+        runner->functionAnswers.push_back(c.entry);
+        Choose("DRAW_FUNCTION");
+        ASSERT_EQ(AllOf<ktFunction>(*document).size(), 1u);
+        ASSERT_EQ(AllOf<ktFunctionEquationConstraint>(*document).size(), 1u);
+        const std::shared_ptr<ktFunction> curve = AllOf<ktFunction>(*document).front();
+        const std::shared_ptr<ktFunctionEquationConstraint> equation =
+            AllOf<ktFunctionEquationConstraint>(*document).front();
+        EXPECT_EQ(equation->GetParent(0).lock(), curve) << "the equation holds the new curve";
+        EXPECT_EQ(equation->GetFunctionKind(), c.kind);
+        const SymExpression formula = equation->GetValue().GetExpression(kRadiansAngleMode);
+        if (c.variable != nullptr) {
+            ASSERT_TRUE(formula.IsScalar());
+            SymScalar f = formula.AsScalar();
+            const SymScalar v(std::wstring(c.variable), HBReal(0.0));
+            f.UseVariableInstance(v);
+            EXPECT_NEAR(f.EvaluateAt(v, HBReal(c.at)).GetValue(), c.value, 1e-12);
+        } else {
+            EXPECT_FALSE(formula.IsScalar()) << "the pair (x(T), y(T))";
+        }
+        EXPECT_EQ(UndoLabel(), wxS("Undo Add Function"));
+        if (c.kind == ktFunction::kPolarKind) Picture("function-with-its-equation");
+
+        Choose("wxID_UNDO");
+        EXPECT_TRUE(AllOf<ktFunction>(*document).empty());
+        EXPECT_TRUE(AllOf<ktFunctionEquationConstraint>(*document).empty());
+        EXPECT_EQ(UndoLabel(), undo) << "one entry held both";
+        Choose("wxID_REDO");
+        ASSERT_EQ(AllOf<ktFunction>(*document).size(), 1u);
+        ASSERT_EQ(AllOf<ktFunctionEquationConstraint>(*document).size(), 1u);
+        EXPECT_EQ(AllOf<ktFunctionEquationConstraint>(*document).front()->GetParent(0).lock(),
+                  AllOf<ktFunction>(*document).front());
+        Choose("wxID_UNDO");
+    }
 }
 
 // A figure measured in degrees reads typed trigonometry in degrees: sin(x) is 1 at x = 90.
@@ -457,6 +516,122 @@ TEST_F(CurveToolsTest, ThePointToolPutsAPointOnAFunctionGraphThatFollowsTheGraph
     placed = PositionOf(point);
     EXPECT_NEAR(placed.y.GetValue(), placed.x.GetValue() * placed.x.GetValue() / 2 + 1, 1e-9);
     Picture("point-on-graph-changed");
+}
+
+// --- Tools that make an item about points or along a traced curve ---------------------------
+
+class MadeByToolsTest : public CurveToolsTest {
+protected:
+    // A circle drawn with the circle tool about kCentre through the point kRadius pixels to
+    // its right; then the select tool again.
+    void DrawCircle() {
+        Choose("DRAW_CIRCLE_MODE");
+        Click(kCentre);
+        Click(wxPoint(kCentre.x + kRadius, kCentre.y));
+        ASSERT_EQ(AllOf<ktCircle>(*document).size(), 1u);
+        Choose("EDIT_SELECT_MODE");
+    }
+    // The pixel of the circle at the angle (degrees, counter-clockwise from the right).
+    wxPoint OnCircle(double degrees) const {
+        const double a = degrees * kPi / 180.0;
+        return {kCentre.x + static_cast<int>(std::lround(kRadius * std::cos(a))),
+                kCentre.y - static_cast<int>(std::lround(kRadius * std::sin(a)))};
+    }
+    int Mode() { return CurrentView()->GetModeId(); }
+
+    const wxPoint kCentre{320, 260};
+    static constexpr int kRadius = 110;
+};
+
+// The n-gon tool from the Draw menu: the centre and one vertex clicked, and the side count
+// opens for typing at once. 7 and Return make a heptagon, recorded with its points as one
+// "Add N-gon" that one Undo takes back; Escape in the count takes the n-gon back at once.
+TEST_F(MadeByToolsTest, AnNgonsSideCountIsTypedInPlaceRightAfterTheTool) {
+    const wxPoint vertex(kCentre.x + kRadius, kCentre.y);
+    Choose("DRAW_NGON_MODE");
+    Click(kCentre);
+    Click(vertex);
+    ASSERT_EQ(AllOf<ktNgon>(*document).size(), 1u);
+    ASSERT_EQ(Mode(), ktDrawView::kEditSymbolicModeId) << "the side count opens for typing";
+    EXPECT_DOUBLE_EQ(AllOf<ktNgon>(*document).front()->GetCountValue().GetValue(), 5.0);
+    Picture("ngon-count-open");
+    Type(L"7");
+    Key(WXK_RETURN);
+    EXPECT_EQ(Mode(), ktDrawView::kSelectModeId);
+    ASSERT_EQ(AllOf<ktNgon>(*document).size(), 1u);
+    const std::shared_ptr<ktNgon> ngon = AllOf<ktNgon>(*document).front();
+    EXPECT_DOUBLE_EQ(ngon->GetCountValue().GetValue(), 7.0);
+    EXPECT_EQ(ngon->GetSegments().size(), 7u) << "a heptagon";
+    // Every point but the centre is a corner, on the circle about the centre through the
+    // clicked vertex.
+    const s_point centre = CurrentView()->GetTransform()->DeviceToWorld(kCentre);
+    const s_point corner = CurrentView()->GetTransform()->DeviceToWorld(vertex);
+    const auto distance = [&centre](const s_point& p) {
+        return std::hypot((p.x - centre.x).GetValue(), (p.y - centre.y).GetValue());
+    };
+    int corners = 0;
+    for (const std::shared_ptr<ktPoint>& point : AllOf<ktPoint>(*document)) {
+        const double from = distance(point->GetPositionOrOrigin());
+        if (from < 1e-9) continue;
+        EXPECT_NEAR(from, distance(corner), 1e-9);
+        ++corners;
+    }
+    EXPECT_EQ(corners, 7);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Add N-gon"));
+    Picture("heptagon");
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktNgon>(*document).empty());
+    EXPECT_TRUE(AllOf<ktPoint>(*document).empty()) << "the centre and the vertex go with it";
+
+    // Escape while the count is open: nothing is left and nothing recorded.
+    const wxString undo = UndoLabel();
+    Choose("DRAW_NGON_MODE");
+    Click(kCentre);
+    Click(vertex);
+    ASSERT_EQ(Mode(), ktDrawView::kEditSymbolicModeId);
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(Mode(), ktDrawView::kSelectModeId);
+    EXPECT_TRUE(AllOf<ktNgon>(*document).empty());
+    EXPECT_TRUE(AllOf<ktPoint>(*document).empty());
+    EXPECT_EQ(UndoLabel(), undo);
+}
+
+// Draw > Arc on a circle: the arc is made at once; it carries no value, so no count opens
+// and the tool stays for the next arc. Draw > Curve Approximation on the same circle: the
+// number of pieces opens for typing; 3 and Return make a chain of three pieces, and one
+// Undo takes the chain and its new end points back.
+TEST_F(MadeByToolsTest, AnArcIsMadeAtOnceAndACurveApproximationsPieceCountIsTypedInPlace) {
+    ASSERT_NO_FATAL_FAILURE(DrawCircle());
+    const std::size_t points = AllOf<ktPoint>(*document).size();
+    Choose("DRAW_ARC");
+    const int arcTool = Mode();
+    Click(OnCircle(30));
+    Click(OnCircle(150));
+    ASSERT_EQ(AllOf<ktArc>(*document).size(), 1u);
+    EXPECT_EQ(Mode(), arcTool) << "an arc has nothing to type";
+    EXPECT_EQ(UndoLabel(), wxS("Undo Add Arc"));
+    EXPECT_EQ(AllOf<ktPoint>(*document).size(), points + 2);
+    Picture("arc");
+
+    Choose("DRAW_CURVE_APPROXIMATION");
+    Click(OnCircle(210));
+    Click(OnCircle(330));
+    ASSERT_EQ(AllOf<ktCurveApproximation>(*document).size(), 1u);
+    ASSERT_EQ(Mode(), ktDrawView::kEditSymbolicModeId) << "the number of pieces opens for typing";
+    EXPECT_DOUBLE_EQ(AllOf<ktCurveApproximation>(*document).front()->GetCountValue().GetValue(), 5.0);
+    Type(L"3");
+    Key(WXK_RETURN);
+    EXPECT_EQ(Mode(), ktDrawView::kSelectModeId);
+    const std::shared_ptr<ktCurveApproximation> chain = AllOf<ktCurveApproximation>(*document).front();
+    EXPECT_DOUBLE_EQ(chain->GetCountValue().GetValue(), 3.0);
+    EXPECT_EQ(chain->GetSegments().size(), 3u);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Add Curve Approximation"));
+    Picture("arc-and-curve-approximation");
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktCurveApproximation>(*document).empty());
+    EXPECT_EQ(AllOf<ktPoint>(*document).size(), points + 2) << "the chain's ends and corners go with it";
+    EXPECT_EQ(AllOf<ktArc>(*document).size(), 1u);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Add Arc"));
 }
 
 }  // namespace test_curve_tools

@@ -62,10 +62,10 @@ void ktDrawView::OnDrawFunction(wxCommandEvent& /*event*/) {
     {
         // The two generators' steps nest in this one: a single entry for the user.
         const auto step = std::make_shared<ktDoc::CommandScope>(document, wxGetTranslation(wxS("Add Function")));
-        ktFunctionGenerator function(GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr);
+        FunctionGenerator function(GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr);
         RunGenerator(function);
         if (!function.GetFunction().expired()) {
-            ktFunctionEquationGenerator equation(function.GetFunction(), function.GetValues());
+            FunctionEquationConstraintGenerator equation(function.GetFunction());
             RunGenerator(equation);
             step->SetDiscard(false);
         }

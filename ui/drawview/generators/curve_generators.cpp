@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include "doc/items/curves/function.h"
+#include "doc/items/curves/polar_function.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/value_object.h"
 #include "engine/expr/sym_expression.h"
@@ -10,35 +12,44 @@
 
 namespace qb {
 
-void ktFunctionGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+void ktDrawView::FunctionGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
     result.reset();
     function_.reset();
-    if (document == nullptr || !ktDialogRunner::Get().RunNewFunctionDialog(parent_, *document, values_)) return;
+    ktFunctionValues values;
+    if (document == nullptr || !ktDialogRunner::Get().RunNewFunctionDialog(parent_, *document, values)) return;
     ktDoc::FunctionDefinition definition;
-    definition.kind = values_.kind;
+    definition.kind = values.kind;
     // A graph is written in X, polar and parametric curves in T; the variable starts at 1.
-    definition.variable = SymScalar(std::wstring(ktCurveDomainCheck::CurveVariableName(values_.kind)), HBReal(1.0));
-    definition.first = values_.first;
-    if (values_.kind == ktDoc::FunctionDefinition::kParametric) definition.second = values_.second;
-    definition.start = values_.start;
-    definition.end = values_.end;
+    definition.variable = SymScalar(std::wstring(ktCurveDomainCheck::CurveVariableName(values.kind)), HBReal(1.0));
+    definition.first = values.first;
+    if (values.kind == ktDoc::FunctionDefinition::kParametric) definition.second = values.second;
+    definition.start = values.start;
+    definition.end = values.end;
     result = document->AddFunction(definition);
     function_ = result;
 }
 
-wxString ktFunctionGenerator::GetUndoName() const { return wxGetTranslation(wxS("Add Function")); }
+wxString ktDrawView::FunctionGenerator::GetUndoName() const { return wxGetTranslation(wxS("Add Function")); }
 
-void ktFunctionEquationGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+void ktDrawView::FunctionEquationConstraintGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
     result.reset();
-    if (document == nullptr || function_.expired()) return;
-    const SymExpression body = values_.kind == ktDoc::FunctionDefinition::kParametric
-                                   ? SymExpression(SymVector(values_.first, values_.second, false))
-                                   : SymExpression(values_.first);
-    ktValuePtr value(body);
-    result = document->AddFunctionEquationConstraint(function_, value, values_.kind);
+    const ktItemLock<ktFunction> function(function_);
+    if (document == nullptr || !function) return;
+    // A curve without its engine object reads as 0 = 0, which the document refuses.
+    SymScalar first{HBReal(0.0)};
+    SymScalar second{HBReal(0.0)};
+    function->GetXExpression(first);
+    function->GetYExpression(second);
+    if (const auto* polar = dynamic_cast<const ktPolarFunction*>(function.Get())) polar->GetRadiusExpression(second);
+    const int kind = function->GetFunctionKind();
+    // The curve keeps its formulas in radians, whatever unit the figure shows.
+    ktValuePtr value(kind == ktFunction::kParametricKind ? SymExpression(SymVector(first, second, false))
+                                                         : SymExpression(second),
+                     ktValueObject::kRadianForm);
+    result = document->AddFunctionEquationConstraint(function_, value, kind);
 }
 
-wxString ktFunctionEquationGenerator::GetUndoName() const {
+wxString ktDrawView::FunctionEquationConstraintGenerator::GetUndoName() const {
     return wxGetTranslation(wxS("Add Function Equation Constraint"));
 }
 

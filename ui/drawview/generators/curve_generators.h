@@ -6,6 +6,8 @@
 // figure's variables runs over a range, and the trace of the selected items over such a
 // range. The dialogs run through ktDialogRunner; Cancel makes nothing.
 
+#include <utility>
+
 #include <wx/string.h>
 
 #include "doc/items/item_reference.h"
@@ -16,40 +18,40 @@ class wxWindow;
 
 namespace qb {
 
-// The first step of the function command: the curve over its domain. The typed formulas
-// are kept for the second step.
-class ktFunctionGenerator : public ktDrawView::ItemGenerator {
+// The first step of the function command: the curve over its domain, as typed in the
+// function dialog. The curve made is kept for the second step.
+class ktDrawView::FunctionGenerator : public ItemGenerator {
 public:
-    explicit ktFunctionGenerator(wxWindow* parent) : parent_(parent) {}
+    explicit FunctionGenerator(wxWindow* parent) : parent_(parent) {}
 
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
     // "Add Function".
     wxString GetUndoName() const override;
 
     const ktItemWeakRef& GetFunction() const { return function_; }
-    const ktFunctionValues& GetValues() const { return values_; }
 
 private:
     wxWindow* parent_;
     ktItemWeakRef function_;
-    ktFunctionValues values_;
 };
 
-// The second step: the equation that holds the new curve to its formulas, y = f(X),
-// r = f(T) or (x(T), y(T)); its value is shown as a formula at once.
-class ktFunctionEquationGenerator : public ktDrawView::ItemGenerator {
+// The second step: the equation that holds the new curve to its own formulas, y = f(X),
+// r = f(T) or (x(T), y(T)), read back from the curve the first step made, so that the
+// equation says what the figure holds; its value is shown as a formula at once.
+class ktDrawView::FunctionEquationConstraintGenerator : public ItemGenerator {
 public:
-    ktFunctionEquationGenerator(ktItemWeakRef function, const ktFunctionValues& values)
-        : function_(std::move(function)), values_(values) {}
+    explicit FunctionEquationConstraintGenerator(ktItemWeakRef function) : function_(std::move(function)) {}
 
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
     // "Add Function Equation Constraint".
     wxString GetUndoName() const override;
-    bool IsSymbolic() const override { return true; }
+    bool IsSymbolic() const override { return numericOnly_ == 0; }
 
 private:
     ktItemWeakRef function_;
-    ktFunctionValues values_;
+    // Nonzero would leave the equation's value to be shown as a number; the function
+    // command always wants the formula.
+    int numericOnly_ = 0;
 };
 
 // "Add Locus": the single selected point, line or circle traced while the chosen variable

@@ -6,8 +6,10 @@
 #include "doc/items/item.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/expr/hb_name.h"
 #include "engine/expr/layout_options.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"
 
@@ -31,6 +33,12 @@ bool FreshVariable(ktDoc& document, int nameKind, SymExpression& out) {
     if (!document.GetEngine()->NextName(name, nameKind, true)) return false;
     out = SymExpression(SymScalar(name, HBReal(0.0)));
     return true;
+}
+
+SymScalar FreshCount(ktDoc& document, double value) {
+    HBName name;
+    if (document.GetEngine()->NextName(name, kCountName, true)) return SymScalar(name, HBReal(value));
+    return SymScalar(HBReal(value));
 }
 
 bool FreshVariableNotShown(ktDoc& document, int nameKind, const std::set<std::wstring>& shown, SymExpression& out) {

@@ -16,6 +16,7 @@ namespace qb {
 
 class ktDoc;
 class SymExpression;
+class SymScalar;
 
 namespace generator_values {
 
@@ -27,12 +28,17 @@ inline constexpr int kSlopeName = 3;
 inline constexpr int kCoordinatePair = 4;
 inline constexpr int kCoefficientPair = 5;
 inline constexpr int kParameterName = 9;
+inline constexpr int kCountName = 11;
 
 // A variable of the next free name of the kind; false when the engine has none.
 bool FreshVariable(ktDoc& document, int nameKind, SymExpression& out);
 // The same, passing over the names in `shown` too: labels that annotations show are no
 // variables, so the engine does not know them as taken.
 bool FreshVariableNotShown(ktDoc& document, int nameKind, const std::set<std::wstring>& shown, SymExpression& out);
+// A count (the sides of an n-gon, the pieces of a curve approximation): a variable of the
+// next free count name with the value, so that the user can type another number over
+// it; the plain number when the engine has no name left.
+SymScalar FreshCount(ktDoc& document, double value);
 // The point (x, y) of the next free coordinate pair; false when the engine has none.
 bool FreshCoordinatePair(ktDoc& document, SymExpression& out);
 // The vector (u, v) of the next free coefficient pair; false when the engine has none.

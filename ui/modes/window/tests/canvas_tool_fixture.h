@@ -66,6 +66,15 @@ protected:
         escape.m_keyCode = WXK_ESCAPE;
         Send(escape);
     }
+    // Return keeps the value a new item opened for typing.
+    void PressReturn() {
+        for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
+            wxKeyEvent key(type);
+            key.m_keyCode = WXK_RETURN;
+            key.m_uniChar = WXK_RETURN;
+            Send(key);
+        }
+    }
     void Undo() {
         wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
         view->ProcessEvent(undo);

@@ -342,21 +342,31 @@ TEST_F(FigureToolsTest, DraggingAFocusKeepsThePointOnTheEllipse) {
 
 TEST_F(FigureToolsTest, AnNgonHasFiveSidesCountedByAFreshVariableEachInItsOwnStep) {
     Choose("DRAW_NGON_MODE");
-    ASSERT_TRUE(Current<ktDrawView::DrawNgonMode>());
+    auto tool = Current<ktDrawView::DrawNgonMode>();
+    ASSERT_TRUE(tool);
     EXPECT_EQ(view->GetModeId(), 39);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing N-gons"));
     Click(200, 200);
     Click(260, 200);
-    const ktItemLock<ktNgon> first(Current<ktDrawView::DrawNgonMode>()->GetLastNgon());
+    const ktItemLock<ktNgon> first(tool->GetLastNgon());
     ASSERT_TRUE(first);
     EXPECT_EQ(Count().ngons, 1);
     EXPECT_DOUBLE_EQ(first->GetCountValue().GetValue(), 5.0);
+    // The count opens for typing at once; its commit records the n-gon's step.
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    EXPECT_TRUE(UndoNames().empty());
+    PressReturn();
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
     EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add N-gon")});
     SaveCanvas("Ngon");
 
+    Choose("DRAW_NGON_MODE");
+    tool = Current<ktDrawView::DrawNgonMode>();
+    ASSERT_TRUE(tool);
     Click(450, 200);
     Click(500, 230);
-    const ktItemLock<ktNgon> second(Current<ktDrawView::DrawNgonMode>()->GetLastNgon());
+    PressReturn();
+    const ktItemLock<ktNgon> second(tool->GetLastNgon());
     ASSERT_TRUE(second);
     EXPECT_EQ(Count().ngons, 2);
     // Each n-gon counts its sides with a variable of its own.
@@ -366,7 +376,6 @@ TEST_F(FigureToolsTest, AnNgonHasFiveSidesCountedByAFreshVariableEachInItsOwnSte
     Undo();
     EXPECT_EQ(Count().all, 0);
 }
-
 
 // --- Several tools in one figure ------------------------------------------------------------
 
@@ -391,6 +400,7 @@ TEST_F(FigureToolsTest, ALineThroughACirclesPointsFollowsThemWhenTheRimIsDragged
     Choose("DRAW_NGON_MODE");
     Click(100, 350);
     Click(140, 330);
+    PressReturn();
     EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Circle"), wxS("Add Infinite Line"), wxS("Add Conic"),
                                                   wxS("Add Parabola"), wxS("Add N-gon")}));
 

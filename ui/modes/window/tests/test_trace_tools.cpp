@@ -310,9 +310,12 @@ TEST_F(TraceToolsTest, ATraceClosedOnACircleTakesTheWholeOfItAndOnAParabolaMakes
     }
     // A chain closed on the circle goes once round it in five even pieces.
     Choose("DRAW_CURVE_APPROXIMATION");
+    const auto chainTool = Current<ktDrawView::DrawCurveApproximationMode>();
+    ASSERT_TRUE(chainTool);
     Click(kAt150);
     Click(kAt150);
-    const ktItemLock<ktCurveApproximation> chain(Current<ktDrawView::DrawCurveApproximationMode>()->GetLastItem());
+    PressReturn();
+    const ktItemLock<ktCurveApproximation> chain(chainTool->GetLastItem());
     ASSERT_TRUE(chain);
     const s_circle value = CircleValue(Count().circle);
     const std::vector<gobject*> samples = CurveApproximationPointObjects(chain->GetEngineObject());
@@ -350,11 +353,14 @@ TEST_F(TraceToolsTest, ACurveApproximationLaysFivePiecesAlongTheTracedPieceCount
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Curve Approximation"));
     Trace({kAt150, kAt90, kAt30}, true);
     EXPECT_EQ(Count().approximations, 1);
-    EXPECT_EQ(UndoNames().back(), wxS("Add Curve Approximation"));
     const ktItemLock<ktCurveApproximation> chain(mode->GetLastItem());
     ASSERT_TRUE(chain);
     EXPECT_DOUBLE_EQ(chain->GetCount().Value().GetValue(), 5.0);
     EXPECT_TRUE(SymScalar::VariableName(chain->GetCount(), nullptr));
+    // The count opens for typing at once; keeping it records the chain's step.
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    PressReturn();
+    EXPECT_EQ(UndoNames().back(), wxS("Add Curve Approximation"));
 
     // Six samples on the circle, from the one end of the piece to the other in even steps
     // over the top.
@@ -375,7 +381,11 @@ TEST_F(TraceToolsTest, ACurveApproximationLaysFivePiecesAlongTheTracedPieceCount
 
     // A second chain counts its pieces with a variable of its own; undo takes it whole.
     const CountItems before = Count();
+    Choose("DRAW_CURVE_APPROXIMATION");
+    mode = Current<ktDrawView::DrawCurveApproximationMode>();
+    ASSERT_TRUE(mode);
     Trace({kAt30, wxPoint(kCentre + kRadius, kCentre + 30), wxPoint(kCentre + 50, 337)}, false);
+    PressReturn();
     const ktItemLock<ktCurveApproximation> second(mode->GetLastItem());
     ASSERT_TRUE(second);
     EXPECT_NE(second->GetCount().ToText(15), chain->GetCount().ToText(15));
@@ -392,10 +402,12 @@ TEST_F(TraceToolsTest, ACurveApproximationOfAnEllipsePieceHasItsCornersOnTheElli
     Click(wxPoint(260, 180));
     const ktItemWeakRef ellipse = Current<ktDrawView::DrawCentralConicMode>()->GetLastConic();
     Choose("DRAW_CURVE_APPROXIMATION");
+    const auto tool = Current<ktDrawView::DrawCurveApproximationMode>();
+    ASSERT_TRUE(tool);
     // From the point on the top of the ellipse round its right end, in steps as coarse
     // as a fast pointer gives them.
     Trace({wxPoint(260, 180), wxPoint(330, 220), wxPoint(345, 250), wxPoint(330, 280)}, true);
-    const ktItemLock<ktCurveApproximation> chain(Current<ktDrawView::DrawCurveApproximationMode>()->GetLastItem());
+    const ktItemLock<ktCurveApproximation> chain(tool->GetLastItem());
     ASSERT_TRUE(chain);
     const ktItemLock<ktConic> conic(ellipse);
     ASSERT_TRUE(conic);
@@ -410,6 +422,23 @@ TEST_F(TraceToolsTest, ACurveApproximationOfAnEllipsePieceHasItsCornersOnTheElli
         // All on the right of the centre's vertical line, as traced.
         EXPECT_GT(p.x.GetValue(), WorldAt(wxPoint(259, 250)).x.GetValue());
     }
+}
+
+// Escape while the new chain's count is open for typing takes the chain back with the end
+// points it made, and records nothing.
+TEST_F(TraceToolsTest, EscapeWhileTheNewChainsCountIsTypedTakesTheChainBack) {
+    DrawTheCircle();
+    const int items = Count().all;
+    const std::vector<wxString> names = UndoNames();
+    Choose("DRAW_CURVE_APPROXIMATION");
+    Trace({kAt150, kAt90, kAt30}, true);
+    EXPECT_EQ(Count().approximations, 1);
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    PressEscape();
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(Count().approximations, 0);
+    EXPECT_EQ(Count().all, items);
+    EXPECT_EQ(UndoNames(), names);
 }
 
 // --- Leaving a trace ------------------------------------------------------------------------
