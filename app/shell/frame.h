@@ -235,6 +235,8 @@ private:
     // Set while an event is with the current view, so that what the view sends on to the
     // frame does not come back to it.
     bool routingToView_ = false;
+    // A wrap of the squeezed panels waits for the docking layout of the new size.
+    bool panelWrapPending_ = false;
     // The commands the frame binds itself, and those that need a figure: the draw view's
     // without the frame's own.
     std::set<int> ownCommandIds_;
