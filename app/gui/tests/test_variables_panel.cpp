@@ -130,6 +130,15 @@ protected:
         control->GetEventHandler()->ProcessEvent(event);
         PumpFor(std::chrono::milliseconds(10));
     }
+    // The animation shows paused, and the value stays while the window runs a moment.
+    void ExpectPausedAndStill() {
+        EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPaused);
+        EXPECT_TRUE(IsOn("wxID_PVD_PAUSE"));
+        EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
+        const double paused = Value();
+        PumpFor(std::chrono::milliseconds(250));
+        EXPECT_EQ(Value(), paused);
+    }
     // Whether a two-state picture button shows its pressed state.
     bool IsOn(const char* name) {
         auto* button = Control_<wxBitmapButtonEx>(name);
@@ -252,12 +261,7 @@ TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     EXPECT_GE(seen.size(), 5u) << "the animation went through the range";
     ScreenPicture("playing");
     Press("wxID_PVD_PAUSE");
-    EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPaused);
-    EXPECT_TRUE(IsOn("wxID_PVD_PAUSE"));
-    EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
-    const double paused = Value();
-    PumpFor(std::chrono::milliseconds(200));
-    EXPECT_EQ(Value(), paused);
+    ExpectPausedAndStill();
     Press("wxID_PVD_STOP");
     EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kStopped);
     EXPECT_NEAR(Value(), 3.0, 1e-9) << "back where playing started";
@@ -300,13 +304,8 @@ TEST_F(VariablesPanelTest, AFailingAnimationFrameIsToldOnceAndPausesTheAnimation
         wxS("The last action could not be completed because of an unexpected error.")))
         << runner->shown[0].message;
     EXPECT_TRUE(runner->shown[0].style & wxICON_ERROR);
-    EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPaused);
-    EXPECT_TRUE(IsOn("wxID_PVD_PAUSE"));
-    EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
     // The timer stopped: the value stays where the failed frame left it.
-    const double paused = Value();
-    PumpFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(Value(), paused);
+    ExpectPausedAndStill();
     EXPECT_EQ(runner->shown.size(), 1u);
 
     // The program goes on: Stop returns to where playing started.

@@ -804,6 +804,15 @@ protected:
         PumpEventsFor(std::chrono::milliseconds(50));
     }
     ktOutputWindow* Output() { return view->GetOutputWindow(); }
+    // The distance and the angle in the output window, then the distance the selection;
+    // the index of the distance's page.
+    int ShowBothWithTheDistanceSelected() {
+        PutInOutputWindow(distance);
+        PutInOutputWindow(angle);
+        Select({distance});
+        document.UpdateAllViews();
+        return PageItems().front() == distance.lock() ? 0 : 1;
+    }
     std::vector<ktItemPtr> PageItems() {
         std::vector<ktItemPtr> items;
         for (int page = 0; page < Output()->GetPageCount(); ++page) items.push_back(Output()->GetPageResult(page).first.lock());
@@ -928,13 +937,9 @@ TEST_F(OutputWindowTest, EachTabShowsItsResultsNameTypesetAndFollowsARename) {
 }
 
 TEST_F(OutputWindowTest, TheTabsFollowTheSelectionAndAChosenTabSelectsItsItem) {
-    PutInOutputWindow(distance);
-    PutInOutputWindow(angle);
-    ASSERT_EQ(Output()->GetPageCount(), 2);
     // The canvas's selection brings its tab forward.
-    Select({distance});
-    document.UpdateAllViews();
-    const int distancePage = PageItems()[0] == distance.lock() ? 0 : 1;
+    const int distancePage = ShowBothWithTheDistanceSelected();
+    ASSERT_EQ(Output()->GetPageCount(), 2);
     EXPECT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
     // The user chooses the other tab: its item becomes the selection.
     Output()->GetNotebook()->SetSelection(static_cast<size_t>(1 - distancePage));
@@ -948,12 +953,8 @@ TEST_F(OutputWindowTest, TheTabsFollowTheSelectionAndAChosenTabSelectsItsItem) {
 // A click into a result's page selects that result's item alone, as choosing its tab
 // does; a click into the page of an item that is selected already changes nothing.
 TEST_F(OutputWindowTest, AClickIntoAResultsPageSelectsItsItem) {
-    PutInOutputWindow(distance);
-    PutInOutputWindow(angle);
+    const int distancePage = ShowBothWithTheDistanceSelected();
     ASSERT_EQ(Output()->GetPageCount(), 2);
-    Select({distance});
-    document.UpdateAllViews();
-    const int distancePage = PageItems()[0] == distance.lock() ? 0 : 1;
     ASSERT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
     wxWindow* page = Output()->GetNotebook()->GetPage(static_cast<size_t>(distancePage));
     ASSERT_NE(page, nullptr);
