@@ -9,13 +9,13 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/event_failure.h"
 #include "app/shell/frame.h"
+#include "ui/widgets/step_timer.h"
 
 namespace qb {
 
@@ -43,11 +43,13 @@ bool SaveFramePicture(wxFrame& frame, const wxString& path) {
 
 // Once the first idle time after start-up came (the frame is laid out and painted), does
 // what the environment asked for and closes the program.
-class ktAutomation : public wxTimer {
+class ktAutomation : public ktStepTimer {
 public:
-    ktAutomation(wxString screenshot, bool probe) : screenshot_(std::move(screenshot)), probe_(probe) {}
+    ktAutomation(wxString screenshot, bool probe)
+        : ktStepTimer([this] { Run(); }), screenshot_(std::move(screenshot)), probe_(probe) {}
 
-    void Notify() override {
+private:
+    void Run() {
         ktFrame* frame = g_mainFrame;
         if (!frame) return;
         if (probe_) {
@@ -62,7 +64,6 @@ public:
         frame->Close(true);
     }
 
-private:
     wxString screenshot_;
     bool probe_;
 };

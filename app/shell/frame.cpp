@@ -786,6 +786,16 @@ void ktFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
     PlaceAngleChoice();
     RequestStatusBarRefresh();
+    // In a window too low for a column of panels the last ones would be squeezed, their
+    // buttons drawn one over another: they take a column of their own beside. Once the
+    // docking manager has laid the panes out for the new size, and once for a run of
+    // size events.
+    if (panelWrapPending_) return;
+    panelWrapPending_ = true;
+    CallAfter([this] {
+        panelWrapPending_ = false;
+        docking_.WrapSqueezedPanes();
+    });
 }
 
 void ktFrame::OnStatusLineSize(wxSizeEvent& event) {

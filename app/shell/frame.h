@@ -22,12 +22,12 @@
 #include <wx/accel.h>
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
-#include <wx/timer.h>
 
 #include "app/shell/command_tips.h"
 #include "ui/widgets/aui_manager_ex.h"
 #include "ui/widgets/aui_notebook_ex.h"
 #include "ui/widgets/pointer_tips.h"
+#include "ui/widgets/step_timer.h"
 #include "ui/drawview/view_frame.h"
 
 class wxAuiNotebook;
@@ -142,13 +142,9 @@ protected:
     bool OnDynamicBind(wxDynamicEventTableEntry& entry) override;
 
 private:
-    class StatusBarUpdateTimer : public wxTimer {
+    class StatusBarUpdateTimer : public ktStepTimer {
     public:
-        explicit StatusBarUpdateTimer(ktFrame* frame) : frame_(frame) {}
-        void Notify() override { frame_->RequestStatusBarRefresh(); }
-
-    private:
-        ktFrame* frame_;
+        explicit StatusBarUpdateTimer(ktFrame* frame) : ktStepTimer([frame] { frame->RequestStatusBarRefresh(); }) {}
     };
 
     void RegisterXrcHandlers();
@@ -239,6 +235,8 @@ private:
     // Set while an event is with the current view, so that what the view sends on to the
     // frame does not come back to it.
     bool routingToView_ = false;
+    // A wrap of the squeezed panels waits for the docking layout of the new size.
+    bool panelWrapPending_ = false;
     // The commands the frame binds itself, and those that need a figure: the draw view's
     // without the frame's own.
     std::set<int> ownCommandIds_;

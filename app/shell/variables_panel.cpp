@@ -65,7 +65,7 @@ bool ParseNumber(const wxString& typed, double& number) {
 
 }  // namespace
 
-ktToolPanelVariables::ktToolPanelVariables() : timer_(this) {}
+ktToolPanelVariables::ktToolPanelVariables() : timer_([this] { OnAnimationTick(); }) {}
 
 ktToolPanelVariables::~ktToolPanelVariables() { timer_.Stop(); }
 
@@ -232,7 +232,6 @@ void ktToolPanelVariables::BindControls() {
     bindButton(play_, &ktToolPanelVariables::OnPlay);
     bindButton(pause_, &ktToolPanelVariables::OnPause);
     if (modeSpinner_) modeSpinner_->Bind(wxEVT_SPIN, &ktToolPanelVariables::OnModeSpin, this);
-    Bind(wxEVT_TIMER, &ktToolPanelVariables::OnTimer, this, timer_.GetId());
     // Variables come and go with constraints, undo and files: the list follows when the
     // panel is idle.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -639,10 +638,16 @@ void ktToolPanelVariables::OnPause() {
 
 void ktToolPanelVariables::OnStop() { SetAnimationState(ktVariableAnimation::kStopped); }
 
-void ktToolPanelVariables::OnTimer(wxTimerEvent& /*event*/) {
+void ktToolPanelVariables::OnAnimationTick() {
     const double elapsed = static_cast<double>(stopWatch_.Time());
     stopWatch_.Start();
-    AnimationStep(elapsed);
+    try {
+        AnimationStep(elapsed);
+    } catch (...) {
+        animation_.Pause();
+        ShowAnimationButtons();
+        throw;
+    }
 }
 
 void ktToolPanelVariables::AnimationStep(double elapsedMs) {

@@ -15,11 +15,11 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
-#include <wx/timer.h>
 
 #include "app/shell/tool_panel.h"
 #include "doc/edit/function_edits.h"
 #include "doc/edit/variable_edits.h"
+#include "ui/widgets/step_timer.h"
 
 class wxStaticBitmap;
 class wxListCtrl;
@@ -118,7 +118,9 @@ private:
     void OnPause();
     void OnStop();
     void OnModeSpin(wxSpinEvent& event);
-    void OnTimer(wxTimerEvent& event);
+    // One frame of the animation; a frame that fails leaves the animation paused where it
+    // was (its timer stops itself) before the failure goes on to be reported.
+    void OnAnimationTick();
     // A value set by the panel without a step (slider tracking, animation, the ends).
     void SetValueWithoutStep(double value);
     void SetAnimationState(ktVariableAnimation::State state);
@@ -130,7 +132,7 @@ private:
     std::wstring shownSignature_;
     ktVariableAnimation animation_;
     wxStopWatch stopWatch_;
-    wxTimer timer_;
+    ktStepTimer timer_;
     // Set while the panel writes its own controls, so that their events are not edits.
     bool showing_ = false;
     // Whether a slider drag has moved the value since it began.

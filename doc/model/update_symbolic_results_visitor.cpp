@@ -16,13 +16,37 @@
 
 namespace qb {
 
+namespace {
+
+// Whether a measure's symbolic result is still to be worked out: only a result in symbolic
+// mode is. A numeric result is measured with every solve; some measures (area,
+// perimeter, arc length) never keep an exact value in numeric mode, so their update test
+// would call them stale for ever and "Go" would never have done.
+template <class Measure>
+bool StillToCompute(Measure& item) {
+    return item.GetValueMode() == ktItemSymbolicResult::kSymbolicMode && item.NeedsResultUpdate();
+}
+
+// An evaluated expression whose evaluation is due, under way or missing (a circular one
+// never gets one). One that reads numeric values is evaluated again after every solve,
+// which is no work left for "Go".
+bool StillToCompute(ktExpression& item) {
+    if (item.GetValueMode() != ktExpression::kEvaluatedMode) return false;
+    return item.NeedsSymbolicUpdate() || (!item.IsCircular() && !item.GetEvaluation().GetExpression().HasExpression());
+}
+
+}  // namespace
+
 template <class Measure>
 void UpdateSymbolicResultsVisitor::UpdateMeasure(Measure& item) {
     if (document_ == nullptr || (groupMask_ & kMeasures) == 0) return;
     if (mode_ == kMarkAllStale) item.SetPending();
+    if (mode_ == kFindStale) {
+        changed_ = changed_ || StillToCompute(item);
+        return;
+    }
     if (!item.NeedsResultUpdate()) return;
     changed_ = true;
-    if (mode_ == kFindStale) return;
     if (constraint_engine* engine = document_->GetEngine()) {
         document_->CompleteExactValues();
         item.UpdateSymbolicResult(*engine);
@@ -77,9 +101,12 @@ void UpdateSymbolicResultsVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure&
 void UpdateSymbolicResultsVisitor::VisitExpression(ktExpression& item, const ktItemWeakRef& /*self*/) {
     if (document_ == nullptr || (groupMask_ & kExpressions) == 0) return;
     if (mode_ == kMarkAllStale) item.SetPending();
+    if (mode_ == kFindStale) {
+        changed_ = changed_ || StillToCompute(item);
+        return;
+    }
     if (!item.NeedsResultUpdate()) return;
     changed_ = true;
-    if (mode_ == kFindStale) return;
     // An expression may read the figure's exact values through the engine.
     document_->CompleteExactValues();
     const std::unique_ptr<ktExpressionContext> context = document_->MakeExpressionContext();

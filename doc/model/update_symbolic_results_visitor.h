@@ -23,7 +23,7 @@ public:
     static constexpr int kFindStale = 2;
 
     // mode 0: update the items whose result is stale; 1: mark every visited result stale
-    // first; 2: only find out whether one is stale.
+    // first; 2: only find out whether a symbolic result is still to be worked out.
     UpdateSymbolicResultsVisitor(ktDoc* document, int mode, int groupMask)
         : document_(document), mode_(mode), groupMask_(groupMask) {}
 

@@ -100,9 +100,13 @@ int ktDrawView::ClassifySnapTargets(TargetList targets, HBGObject& first, HBGObj
                                     s_region pickRegion, int snapMask) {
     int count = 0;
     bool onCurve = false;
-    for (auto it = targets.begin(); it != targets.end() && count < 2; ++it) {
+    for (auto it = targets.begin(); it != targets.end(); ++it) {
         const HBGObject object = TargetEngineObject(*it);
         const int code = SnapTypeCode(object);
+        // Two objects settle the snap, but a point further on still wins: the targets come
+        // in drawing order, and a polygon's corner is drawn over the two sides that meet
+        // there, so the corner would never be found behind them.
+        if (count >= 2 && code != snap_type::kPoint) continue;
         if (code == snap_type::kPoint) {
             if ((snapMask & kSnapPoints) == 0) continue;
             first = object;

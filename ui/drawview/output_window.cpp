@@ -43,16 +43,19 @@ std::vector<std::pair<ktItemPtr, int>> ResultsForOutput(ktDoc& document) {
 }  // namespace
 
 // One result, typeset with its name; scrolls when it is larger than the pane. A selected
-// item's result is drawn on the selection's colour.
+// item's result is drawn on the selection's colour. A click into the page selects the
+// result's item, as choosing its tab does.
 class ktOutputWindow::MeasurementPage : public wxScrolledWindow {
 public:
-    MeasurementPage(wxWindow* parent, const ktItemPtr& item, int index)
+    MeasurementPage(wxWindow* parent, const ktItemPtr& item, int index, std::weak_ptr<const Handler> handler)
         : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
           item_(item),
-          index_(index) {
+          index_(index),
+          handler_(std::move(handler)) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         SetScrollRate(kScrollStep, kScrollStep);
         Bind(wxEVT_PAINT, &MeasurementPage::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, &MeasurementPage::OnLeftDown, this);
     }
     const ktItemWeakRef& GetItem() const { return item_; }
     int GetIndex() const { return index_; }
@@ -97,6 +100,16 @@ public:
     }
 
 private:
+    // Only the press acts, and it is not passed on: a click into a page does nothing but
+    // choose its item. An item selected already stays as it is (with the others selected
+    // beside it).
+    void OnLeftDown(wxMouseEvent& /*event*/) {
+        const ktItemPtr item = item_.lock();
+        const std::shared_ptr<const Handler> handler = handler_.lock();
+        if (!item || item->IsSelected() || !handler || !handler->pageChosen) return;
+        handler->pageChosen(item_);
+    }
+
     void OnPaint(wxPaintEvent& /*event*/) {
         wxAutoBufferedPaintDC paint(this);
         DoPrepareDC(paint);
@@ -125,9 +138,11 @@ private:
 
     ktItemWeakRef item_;
     int index_;
+    std::weak_ptr<const Handler> handler_;
 };
 
-ktOutputWindow::ktOutputWindow(wxWindow* parent, Handler handler) : handler_(std::move(handler)) {
+ktOutputWindow::ktOutputWindow(wxWindow* parent, Handler handler)
+    : handler_(std::make_shared<const Handler>(std::move(handler))) {
     notebook_ = new wxAuiNotebookEx(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
                                         wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE);
@@ -162,7 +177,7 @@ wxBitmap ktOutputWindow::GetPageIcon(int page) const {
 }
 
 void ktOutputWindow::AddPage(const ktItemPtr& item, int index) {
-    auto* page = new MeasurementPage(notebook_.get(), item, index);
+    auto* page = new MeasurementPage(notebook_.get(), item, index, handler_);
     busy_ = true;
     // The tab shows the name as a picture, not as a caption.
     notebook_->AddPage(page, wxString(), item->IsSelected(), page->MakeTabPicture());
@@ -231,8 +246,8 @@ void ktOutputWindow::SelectPagesOf(const ktItemWeakRef& item) {
 
 void ktOutputWindow::OnPageChanged(wxAuiNotebookEvent& event) {
     event.Skip();
-    if (busy_ || !handler_.pageChosen) return;
-    if (const MeasurementPage* page = PageAt(event.GetSelection())) handler_.pageChosen(page->GetItem());
+    if (busy_ || !handler_->pageChosen) return;
+    if (const MeasurementPage* page = PageAt(event.GetSelection())) handler_->pageChosen(page->GetItem());
 }
 
 void ktOutputWindow::OnPageClose(wxAuiNotebookEvent& event) {
@@ -240,8 +255,8 @@ void ktOutputWindow::OnPageClose(wxAuiNotebookEvent& event) {
     // Afterwards: the notebook is still at work on the tab being closed.
     event.Veto();
     const MeasurementPage* page = PageAt(event.GetSelection());
-    if (!page || !handler_.pageClosed) return;
-    notebook_->CallAfter([closed = handler_.pageClosed, item = page->GetItem()] { closed(item); });
+    if (!page || !handler_->pageClosed) return;
+    notebook_->CallAfter([closed = handler_->pageClosed, item = page->GetItem()] { closed(item); });
 }
 
 }  // namespace qb

@@ -3,11 +3,13 @@
 // ktOutputWindow: the pane below a figure's canvas that lists results typeset, one tab
 // per result of every measurement or expression whose options put it in the output
 // window. The view keeps the pages in step with the figure (SyncPages after every update),
-// and the window tells the view what the user did with its tabs: chose one (the view
-// selects that item) or closed one (the view takes the result out of the output window).
+// and the window tells the view what the user did with its tabs: chose one or clicked
+// into its page (the view selects that item) or closed one (the view takes the result
+// out of the output window).
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include <wx/aui/auibook.h>
@@ -66,7 +68,9 @@ private:
 
     // Goes with the figure's windows.
     wxWeakRef<wxAuiNotebookEx> notebook_;
-    Handler handler_;
+    // Shared with the pages, which hold it weakly: a page that outlives the window (it
+    // goes with the notebook) reports nothing.
+    std::shared_ptr<const Handler> handler_;
     // True while the window changes its own pages: those are no choices of the user.
     bool busy_ = false;
     // The name each tab's picture shows, by page.

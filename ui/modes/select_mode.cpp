@@ -62,7 +62,7 @@ bool NudgeDisplacement(int keyCode, bool shift, bool control, wxSize& displaceme
     }
 }
 
-void ktDrawView::SelectMode::ItemParentHiglightOffTimer::Notify() {
+void ktDrawView::SelectMode::ItemParentHiglightOffTimer::ClearHighlight() {
     if (ktDoc* doc = view_ ? view_->GetDoc() : nullptr) doc->ClearHighlight();
 }
 

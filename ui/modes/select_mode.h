@@ -11,12 +11,12 @@
 #include <memory>
 
 #include <wx/gdicmn.h>
-#include <wx/timer.h>
 
 #include "doc/items/item_reference.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/modes/system_variable_handler.h"
+#include "ui/widgets/step_timer.h"
 
 namespace qb {
 
@@ -122,12 +122,14 @@ private:
 };
 
 // Clears the document's highlight when it fires (one shot).
-class ktDrawView::SelectMode::ItemParentHiglightOffTimer : public wxTimer {
+class ktDrawView::SelectMode::ItemParentHiglightOffTimer : public ktStepTimer {
 public:
-    explicit ItemParentHiglightOffTimer(ktDrawView* view) : view_(view) {}
-    void Notify() override;
+    explicit ItemParentHiglightOffTimer(ktDrawView* view)
+        : ktStepTimer([this] { ClearHighlight(); }), view_(view) {}
 
 private:
+    void ClearHighlight();
+
     ktDrawView* view_;
 };
 

@@ -48,7 +48,7 @@ int wxAuiManagerEx::LostPaneStep() const {
 }
 
 int wxAuiManagerEx::FloatLostPanes() {
-    Update();
+    WrapSqueezedPanes();
     wxWindow* managed = GetManagedWindow();
     if (!managed) return 0;
     const int step = LostPaneStep();
@@ -112,20 +112,109 @@ bool wxAuiManagerEx::ColumnHasRoomFor(const wxAuiPaneInfo& shown) {
     return client.GetBottom() + 1 - lowest >= needed;
 }
 
+int wxAuiManagerEx::LastRow(int direction, int layer) {
+    int lastRow = 0;
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (IsDockedPanel(panes[i]) && panes[i].dock_direction == direction && panes[i].dock_layer == layer)
+            lastRow = std::max(lastRow, panes[i].dock_row);
+    return lastRow;
+}
+
 void wxAuiManagerEx::ShowDockedWithRoom(wxAuiPaneInfo& pane) {
     const bool docked = pane.IsDocked() && !pane.IsToolbar() && pane.dock_direction != wxAUI_DOCK_CENTER;
     if (docked && !pane.IsShown() && !ColumnHasRoomFor(pane)) {
         // A column of its own, beside the others on the same side and layer.
-        int lastRow = pane.dock_row;
-        wxAuiPaneInfoArray& panes = GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-            if (IsDockedPanel(panes[i]) && panes[i].dock_direction == pane.dock_direction &&
-                panes[i].dock_layer == pane.dock_layer)
-                lastRow = std::max(lastRow, panes[i].dock_row);
+        const int lastRow = std::max(pane.dock_row, LastRow(pane.dock_direction, pane.dock_layer));
         pane.Row(lastRow + 1).Position(0);
     }
     pane.Show(true);
     Update();
+}
+
+wxAuiPaneInfo* wxAuiManagerEx::FirstSqueezedFollower() {
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo& pane = panes[i];
+        if (!IsDockedPanel(pane) || pane.window->GetSize().y >= pane.window->GetBestSize().y) continue;
+        bool leads = true;
+        for (size_t j = 0; j < panes.GetCount() && leads; ++j)
+            leads = j == i || !IsDockedPanel(panes[j]) || !SameColumn(panes[j], pane) || panes[j].dock_pos > pane.dock_pos;
+        if (!leads) return &pane;
+    }
+    return nullptr;
+}
+
+bool wxAuiManagerEx::MoveToColumnWithRoom(wxAuiPaneInfo& moving) {
+    wxWindow* managed = GetManagedWindow();
+    if (!managed || !moving.window) return false;
+    const int clientBottom = managed->ClientToScreen(wxPoint(0, 0)).y + managed->GetClientSize().y;
+    const int needed = moving.window->GetBestSize().y + LostPaneStep();
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t c = 0; c < panes.GetCount(); ++c) {
+        const wxAuiPaneInfo& candidate = panes[c];
+        if (!IsDockedPanel(candidate) || candidate.dock_direction != moving.dock_direction ||
+            SameColumn(candidate, moving))
+            continue;
+        // The candidate's column: its lowest pane decides the room left below.
+        const wxAuiPaneInfo* lowest = &candidate;
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (IsDockedPanel(panes[i]) && SameColumn(panes[i], candidate) &&
+                panes[i].window->GetScreenRect().GetBottom() > lowest->window->GetScreenRect().GetBottom())
+                lowest = &panes[i];
+        const int bottom = lowest->window->GetScreenRect().GetBottom() + 1;
+        if (clientBottom - bottom < needed) continue;
+        // Panes of fixed size sit at their positions in pixels: the next one below the lowest.
+        const int position = lowest->dock_pos + lowest->window->GetSize().y + LostPaneStep();
+        const wxAuiPaneInfo target = *lowest;
+        ClosePositionGap(moving);
+        moving.Direction(target.dock_direction).Layer(target.dock_layer).Row(target.dock_row).Position(position);
+        return true;
+    }
+    return false;
+}
+
+void wxAuiManagerEx::ClosePositionGap(const wxAuiPaneInfo& leaving) {
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    // The next pane of the column takes the leaving pane's place, the ones after it follow.
+    int next = -1;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (&panes[i] != &leaving && IsDockedPanel(panes[i]) && SameColumn(panes[i], leaving) &&
+            panes[i].dock_pos > leaving.dock_pos && (next < 0 || panes[i].dock_pos < next))
+            next = panes[i].dock_pos;
+    if (next < 0) return;
+    const int gap = next - leaving.dock_pos;
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (&panes[i] != &leaving && IsDockedPanel(panes[i]) && SameColumn(panes[i], leaving) &&
+            panes[i].dock_pos > leaving.dock_pos)
+            panes[i].Position(panes[i].dock_pos - gap);
+}
+
+void wxAuiManagerEx::MoveTailToNewColumn(const wxAuiPaneInfo& first) {
+    const wxAuiPaneInfo column = first;
+    const int newRow = LastRow(column.dock_direction, column.dock_layer) + 1;
+    wxAuiPaneInfoArray& panes = GetAllPanes();
+    // Panes of fixed size sit at their positions in pixels: the moved ones keep their
+    // distances from the first of them, now at the top.
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (IsDockedPanel(panes[i]) && SameColumn(panes[i], column) && panes[i].dock_pos >= column.dock_pos)
+            panes[i].Row(newRow).Position(panes[i].dock_pos - column.dock_pos);
+}
+
+int wxAuiManagerEx::WrapSqueezedPanes() {
+    Update();
+    int moves = 0;
+    // Each move takes a pane out of a column it cannot stay in whole: at most one move per pane.
+    for (size_t round = 0; round < GetAllPanes().GetCount(); ++round) {
+        wxAuiPaneInfo* squeezed = FirstSqueezedFollower();
+        if (!squeezed) break;
+        // Below the panes of another column where there is room; else, with the panes
+        // after it, into a column of its own.
+        if (!MoveToColumnWithRoom(*squeezed)) MoveTailToNewColumn(*squeezed);
+        ++moves;
+        Update();
+    }
+    return moves;
 }
 
 bool wxAuiManagerEx::LoadPerspectiveTranslated(const wxString& layout, bool update) {

@@ -24,11 +24,21 @@ public:
     // The first pane whose name is exactly the text (case counts); the null pane when none.
     wxAuiPaneInfo& GetPaneByName(const wxString& name);
 
-    // Updates the layout, then floats every shown docked pane that may float and lies
+    // Updates the layout and gives squeezed panes columns of their own (WrapSqueezedPanes),
+    // then floats every shown docked pane that may float and lies
     // wholly outside the managed window, or that the layout squeezed to nothing, at the
     // window's left edge, one below the other; updates again when any moved. The number of
     // panes moved.
     int FloatLostPanes();
+
+    // Updates the layout; then, in every column of docked panes too low for all of them,
+    // the first pane the layout squeezed below its best height (unless it leads the
+    // column, where no move would give it more room) moves below the panes of another
+    // column on the same side that has room for it, or else, with the panes after it, to
+    // a column of its own beside in the same layer; until every pane has its height, and
+    // updating after each move. A squeezed panel would show its buttons one over another.
+    // The number of moves.
+    int WrapSqueezedPanes();
 
     // Shows the pane and updates the layout. A docked pane shown into a column that has no
     // room left for it (a pane of the column would be squeezed or pushed past the window's
@@ -48,6 +58,18 @@ private:
     // Whether the column the hidden pane would be docked in has room left below its
     // panes for it (its height and a caption).
     bool ColumnHasRoomFor(const wxAuiPaneInfo& pane);
+    // The highest row of the docked panels on that side and in that layer.
+    int LastRow(int direction, int layer);
+    // Moves the pane below the lowest pane of another column on its side with room for
+    // it; false when no column has.
+    bool MoveToColumnWithRoom(wxAuiPaneInfo& moving);
+    // The panes below the leaving one in its column move up into its place.
+    void ClosePositionGap(const wxAuiPaneInfo& leaving);
+    // The pane and the panes below it in its column go to a new column in the same layer.
+    void MoveTailToNewColumn(const wxAuiPaneInfo& first);
+    // The first docked panel, in the manager's order, that is squeezed below its best
+    // height and does not lead its column; null when none.
+    wxAuiPaneInfo* FirstSqueezedFollower();
     // Floats the shown docked panes whose windows miss the rectangle, the first `alreadyMoved`
     // steps below its top; how many.
     int FloatPanesOutside(const wxRect& window, int step, int alreadyMoved);

@@ -31,7 +31,9 @@ wxRect DisplayAround(const wxPoint& point) {
 
 }  // namespace
 
-ktPointerTips::ktPointerTips(wxWindow& owner) : owner_(owner) { Start(kPollMilliseconds); }
+ktPointerTips::ktPointerTips(wxWindow& owner) : ktStepTimer([this] { LookAtPointer(); }), owner_(owner) {
+    Start(kPollMilliseconds);
+}
 
 ktPointerTips::~ktPointerTips() {
     Stop();
@@ -86,7 +88,7 @@ wxWindow* ktPointerTips::ControlAt(const wxPoint& pointer) const {
     return nullptr;
 }
 
-void ktPointerTips::Notify() {
+void ktPointerTips::LookAtPointer() {
     const wxPoint pointer = wxGetMousePosition();
     wxWindow* control = ControlAt(pointer);
     const auto now = std::chrono::steady_clock::now();

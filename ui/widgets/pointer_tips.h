@@ -13,7 +13,8 @@
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
-#include <wx/timer.h>
+
+#include "ui/widgets/step_timer.h"
 
 class wxPopupWindow;
 class wxStaticText;
@@ -21,7 +22,7 @@ class wxWindow;
 
 namespace qb {
 
-class ktPointerTips : public wxTimer {
+class ktPointerTips : public ktStepTimer {
 public:
     // Tips of the controls inside `owner` (a top-level window), which outlives this object.
     explicit ktPointerTips(wxWindow& owner);
@@ -41,9 +42,6 @@ public:
     // Hides the tip on the screen, if any; it comes back only after the pointer rests again.
     void Hide();
 
-    // Looks at the pointer (the timer does this a few times a second).
-    void Notify() override;
-
     // How long the pointer rests on a control before its tip shows.
     static constexpr std::chrono::milliseconds kRestTime{500};
     // The widest a tip may be, in pixels, before the display's own width limits it.
@@ -59,6 +57,8 @@ private:
     // The control with a tip under the pointer, when the window under the pointer is the
     // owner; null otherwise.
     wxWindow* ControlAt(const wxPoint& pointer) const;
+    // Looks at the pointer (the timer does this a few times a second).
+    void LookAtPointer();
     void ShowTip(wxWindow& control, const wxPoint& pointer);
     void OnControlDestroyed(wxWindowDestroyEvent& event);
 

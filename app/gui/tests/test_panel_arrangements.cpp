@@ -34,6 +34,7 @@ protected:
         runner->listAnswers.push_back(std::vector<int>{index});
         Choose("VIEW_TOOL_CONFIG_SET");
     }
+    void ExpectEveryButtonWhole(const wxSize& size);
     wxArrayString Offered() {
         runner->listChoices.clear();
         Choose("VIEW_TOOL_CONFIG_SET");  // cancelled: the script has no answer
@@ -153,12 +154,24 @@ TEST_F(PanelArrangementTest, PanelsWithoutRoomInTheWindowFloatAtItsLeftEdge) {
     EXPECT_TRUE(SaveScreenPicture("app-gui/panels-without-room-float.png"));
 }
 
-// In a window of the usual 1280 x 1024 screen every docked panel of the first arrangement
-// shows its buttons whole: none lies over another, none is cut off at the panel's edge.
+// In a window of the usual 1280 x 1024 screen, of a 1280 x 800 one and of a smaller one,
+// every docked panel of the first arrangement shows its buttons whole: none lies over
+// another, none is cut off at the panel's edge. (In the lower windows the panels that the
+// column has no room for take a column of their own.)
 TEST_F(PanelArrangementTest, TheDockedPanelsShowEveryButtonWholeInAWindowOfTheUsualScreen) {
     ASSERT_NE(Start(), nullptr);
+    for (const wxSize& size : {wxSize(1280, 1024), wxSize(1280, 800), wxSize(1024, 700)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ExpectEveryButtonWhole(size);
+    }
+}
+
+// The first arrangement in a window of that size: every button of every docked panel
+// whole; the screen saved as app-gui/panels-at-<width>x<height>.png.
+void PanelArrangementTest::ExpectEveryButtonWhole(const wxSize& size) {
+    Choose("VIEW_TOOL_CONFIG_DEFAULT");
     g_mainFrame->Maximize(false);
-    g_mainFrame->SetSize(0, 0, 1280, 1024);
+    g_mainFrame->SetSize(0, 0, size.x, size.y);
     PumpFor(std::chrono::milliseconds(300));
     wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
     int panels = 0;
@@ -183,7 +196,7 @@ TEST_F(PanelArrangementTest, TheDockedPanelsShowEveryButtonWholeInAWindowOfTheUs
     }
     EXPECT_GE(panels, 6);
     wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(SaveScreenPicture("app-gui/panels-at-1280x1024.png"));
+    EXPECT_TRUE(SaveScreenPicture("app-gui/panels-at-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"));
 }
 
 // View > Tool Panels > Variables in a window whose panel column is full: the panel docks

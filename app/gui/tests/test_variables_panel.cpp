@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include <wx/button.h>
@@ -127,6 +129,15 @@ protected:
         event.SetPosition(position);
         control->GetEventHandler()->ProcessEvent(event);
         PumpFor(std::chrono::milliseconds(10));
+    }
+    // The animation shows paused, and the value stays while the window runs a moment.
+    void ExpectPausedAndStill() {
+        EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPaused);
+        EXPECT_TRUE(IsOn("wxID_PVD_PAUSE"));
+        EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
+        const double paused = Value();
+        PumpFor(std::chrono::milliseconds(250));
+        EXPECT_EQ(Value(), paused);
     }
     // Whether a two-state picture button shows its pressed state.
     bool IsOn(const char* name) {
@@ -250,18 +261,58 @@ TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     EXPECT_GE(seen.size(), 5u) << "the animation went through the range";
     ScreenPicture("playing");
     Press("wxID_PVD_PAUSE");
-    EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPaused);
-    EXPECT_TRUE(IsOn("wxID_PVD_PAUSE"));
-    EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
-    const double paused = Value();
-    PumpFor(std::chrono::milliseconds(200));
-    EXPECT_EQ(Value(), paused);
+    ExpectPausedAndStill();
     Press("wxID_PVD_STOP");
     EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kStopped);
     EXPECT_NEAR(Value(), 3.0, 1e-9) << "back where playing started";
     EXPECT_NEAR(Apart(), 3.0, 1e-9);
     EXPECT_EQ(Steps(), steps) << "animation frames are no steps";
     EXPECT_FALSE(IsOn("wxID_PVD_PLAY"));
+}
+
+// A frame of the animation that fails ends neither the program nor anything but the
+// animation: the failure is told once, the animation stands paused where it failed, its
+// timer no longer runs, and Stop still returns to the start value.
+TEST_F(VariablesPanelTest, AFailingAnimationFrameIsToldOnceAndPausesTheAnimation) {
+    ASSERT_TRUE(panel->SelectVariable(L"k"));
+    Enter("wxID_PVD_VALUE_MAX", wxS("5"));
+    Enter("wxID_PVD_VALUE_MIN", wxS("1"));
+    Spin<wxSpinButton>("wxID_PVD_MODE_SPINNER", wxEVT_SPIN, ktVariable::kContinuousPingPong);
+    const double before = Value();
+    Press("wxID_PVD_PLAY", false);
+    ASSERT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPlaying);
+    // The panel reaches the figure through its document source: once the first frame has
+    // moved the value, the next look at the document throws, inside that frame.
+    const double start = Value();
+    // Shared with the source, which the panel keeps beyond this test's body (and asks, as
+    // the frame's own source does, for the current document until the program ends).
+    const auto failures = std::make_shared<int>(0);
+    panel->SetDocumentSource([manager = &Manager(), start, failures]() -> ktDoc* {
+        ktDoc* document = manager->GetCurrentDocument();
+        ktVariable k;
+        if (*failures == 0 && document && document->GetVariables().GetVariable(L"k", k) &&
+            k.GetValue().Value().GetValue() != start) {
+            ++*failures;
+            throw std::runtime_error("basic_string::_M_create");
+        }
+        return document;
+    });
+    PumpUntil([&] { return *failures > 0 && runner->shown.size() == 1; }, std::chrono::milliseconds(3000));
+    ASSERT_EQ(*failures, 1);
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_TRUE(runner->shown[0].message.StartsWith(
+        wxS("The last action could not be completed because of an unexpected error.")))
+        << runner->shown[0].message;
+    EXPECT_TRUE(runner->shown[0].style & wxICON_ERROR);
+    // The timer stopped: the value stays where the failed frame left it.
+    ExpectPausedAndStill();
+    EXPECT_EQ(runner->shown.size(), 1u);
+
+    // The program goes on: Stop returns to where playing started.
+    Press("wxID_PVD_STOP");
+    EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kStopped);
+    EXPECT_NEAR(Value(), before, 1e-9);
+    EXPECT_NEAR(Apart(), before, 1e-9);
 }
 
 // The Functions page: f(x) = x^2 + 1 drawn as y = f(t); typing a new body for f moves the

@@ -121,6 +121,8 @@ const SnapCase kSnapCases[] = {
     {"a circle and a line meet", {"C", "L1"}, kAll, 4, "C", "L1"},
     {"a vector the mask leaves out", {"V", "L1"}, kAll & ~ktDrawView::kSnapVectors, 3, "L1", "Pre2"},
     {"a third line-like object is not read", {"L1", "L2", "C"}, kAll, 4, "L1", "L2"},
+    {"two lines and then the point where they meet: the point", {"L1", "L2", "P"}, kAll, 1, "P", ""},
+    {"a transform after two lines is not read", {"L1", "L2", "Rot"}, kAll | ktDrawView::kSnapRotations, 4, "L1", "L2"},
     {"a locus alone", {"Locus"}, kAll, 5, "Locus", "Pre2"},
     {"a curve only as the first object", {"L1", "Locus"}, kAll, 3, "L1", "Pre2"},
     {"an ellipse pairs with the segment after it", {"E", "S"}, kAll, 5, "E", "S"},

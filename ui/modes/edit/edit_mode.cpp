@@ -235,7 +235,7 @@ void ktDrawView::EditMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
     if (transform) LayoutAndDraw(dc, *transform, false);
 }
 
-void ktDrawView::EditMode::CursorToggle::Notify() {
+void ktDrawView::EditMode::CursorToggle::Toggle() {
     visible_ = !visible_;
     if (mode_ && mode_->GetView()) mode_->GetView()->OnUpdate(nullptr);
 }

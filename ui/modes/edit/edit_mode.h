@@ -14,13 +14,13 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
-#include <wx/timer.h>
 
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/numeric/s_point.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/modes/edit/edit_command.h"
+#include "ui/widgets/step_timer.h"
 
 namespace qb {
 
@@ -143,13 +143,14 @@ private:
 };
 
 // The caret's blink: every tick shows or hides the caret and repaints the view.
-class ktDrawView::EditMode::CursorToggle : public wxTimer {
+class ktDrawView::EditMode::CursorToggle : public ktStepTimer {
 public:
-    explicit CursorToggle(EditMode* mode) : mode_(mode) {}
-    void Notify() override;
+    explicit CursorToggle(EditMode* mode) : ktStepTimer([this] { Toggle(); }), mode_(mode) {}
     bool IsVisible() const { return visible_; }
 
 private:
+    void Toggle();
+
     EditMode* mode_;
     bool visible_ = true;
 };

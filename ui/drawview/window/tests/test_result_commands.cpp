@@ -22,8 +22,11 @@
 #include "doc/items/display/display_properties.h"
 #include "doc/items/point.h"
 #include "doc/items/values/angle_measure.h"
+#include "doc/items/values/arc_distance.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/line_items.h"
 #include "doc/items/values/distance.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result_manager.h"
 #include "doc/model/results/result_options.h"
@@ -308,6 +311,40 @@ TEST_F(ResultCommandsTest, StoppingAndResumingTheCalculationsFollowWhatIsRunning
     expectGoFollowsTheDocument();
     EXPECT_EQ(UndoNames().size(), steps);
     EXPECT_FALSE(Update("CALC_STOP").GetEnabled());
+}
+
+// "Go" is offered while a symbolic result is left to work out, and only then: the
+// sample's numeric area, perimeter and arc length, which keep no exact value, leave
+// nothing to do once the converted distance has its result.
+TEST_F(ResultCommandsTest, GoIsOfferedOnlyWhileASymbolicResultIsLeftToWorkOut) {
+    for (const ktItemWeakRef& numeric : {First<ktAreaMeasure>(), First<ktPerimeterMeasure>(), First<ktArcDistanceMeasure>()}) {
+        ASSERT_FALSE(numeric.expired());
+        ASSERT_EQ(numeric.lock()->GetValueMode(), ktItemSymbolicResult::kRealMode);
+    }
+    const auto expectGo = [this](bool offered) {
+        EXPECT_EQ(Update("CALC_GO").GetEnabled(), offered);
+        EXPECT_EQ(view->GetDisabledReason(CommandId("CALC_GO")),
+                  offered ? wxString() : wxString(wxS("Every result is up to date.")));
+    };
+    expectGo(false);
+
+    // The distance's result falls due while the document holds its calculations back.
+    const auto measure = std::dynamic_pointer_cast<ktDistanceMeasure>(distance.lock());
+    ASSERT_NE(measure, nullptr);
+    document.SetSymbolicHold(true);
+    measure->SetPending();
+    expectGo(true);
+    document.SetSymbolicHold(false);
+    const std::size_t steps = UndoNames().size();
+    Choose("CALC_GO");
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    wxTheApp->ProcessPendingEvents();
+    expectGo(false);
+    EXPECT_FALSE(measure->IsPending());
+    ktResult result;
+    measure->GetDisplayResult(result, 0);
+    EXPECT_EQ(result.state, ktResult::kStateComplete);
+    EXPECT_EQ(UndoNames().size(), steps) << "working results out is no step";
 }
 
 TEST_F(ResultCommandsTest, ShowingHiddenItemsIsOneStepAndTheMarkupIsAProgramWideSwitch) {
@@ -767,6 +804,15 @@ protected:
         PumpEventsFor(std::chrono::milliseconds(50));
     }
     ktOutputWindow* Output() { return view->GetOutputWindow(); }
+    // The distance and the angle in the output window, then the distance the selection;
+    // the index of the distance's page.
+    int ShowBothWithTheDistanceSelected() {
+        PutInOutputWindow(distance);
+        PutInOutputWindow(angle);
+        Select({distance});
+        document.UpdateAllViews();
+        return PageItems().front() == distance.lock() ? 0 : 1;
+    }
     std::vector<ktItemPtr> PageItems() {
         std::vector<ktItemPtr> items;
         for (int page = 0; page < Output()->GetPageCount(); ++page) items.push_back(Output()->GetPageResult(page).first.lock());
@@ -891,13 +937,9 @@ TEST_F(OutputWindowTest, EachTabShowsItsResultsNameTypesetAndFollowsARename) {
 }
 
 TEST_F(OutputWindowTest, TheTabsFollowTheSelectionAndAChosenTabSelectsItsItem) {
-    PutInOutputWindow(distance);
-    PutInOutputWindow(angle);
-    ASSERT_EQ(Output()->GetPageCount(), 2);
     // The canvas's selection brings its tab forward.
-    Select({distance});
-    document.UpdateAllViews();
-    const int distancePage = PageItems()[0] == distance.lock() ? 0 : 1;
+    const int distancePage = ShowBothWithTheDistanceSelected();
+    ASSERT_EQ(Output()->GetPageCount(), 2);
     EXPECT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
     // The user chooses the other tab: its item becomes the selection.
     Output()->GetNotebook()->SetSelection(static_cast<size_t>(1 - distancePage));
@@ -906,6 +948,52 @@ TEST_F(OutputWindowTest, TheTabsFollowTheSelectionAndAChosenTabSelectsItsItem) {
     EXPECT_EQ(document.GetSingleSelectedItem().lock(), angle.lock());
     // The choice changed no step.
     EXPECT_EQ(Output()->GetNotebook()->GetSelection(), 1 - distancePage);
+}
+
+// A click into a result's page selects that result's item alone, as choosing its tab
+// does; a click into the page of an item that is selected already changes nothing.
+TEST_F(OutputWindowTest, AClickIntoAResultsPageSelectsItsItem) {
+    const int distancePage = ShowBothWithTheDistanceSelected();
+    ASSERT_EQ(Output()->GetPageCount(), 2);
+    ASSERT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
+    wxWindow* page = Output()->GetNotebook()->GetPage(static_cast<size_t>(distancePage));
+    ASSERT_NE(page, nullptr);
+    const auto clickInto = [page] {
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.m_x = page->GetClientSize().x / 2;
+        press.m_y = page->GetClientSize().y / 2;
+        press.m_leftDown = true;
+        press.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(press);
+        wxMouseEvent release(wxEVT_LEFT_UP);
+        release.m_x = press.m_x;
+        release.m_y = press.m_y;
+        release.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(release);
+        PumpEventsFor(std::chrono::milliseconds(50));
+    };
+
+    // The canvas's selection moves to a point: the result's page stays in front.
+    const ktItemWeakRef point = First<ktPoint>();
+    Select({point});
+    document.UpdateAllViews();
+    ASSERT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
+    const std::size_t steps = UndoNames().size();
+    clickInto();
+    ASSERT_EQ(document.GetSelectionCount(), 1);
+    EXPECT_EQ(document.GetSingleSelectedItem().lock(), distance.lock());
+    EXPECT_FALSE(point.lock()->IsSelected());
+    EXPECT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
+    EXPECT_EQ(UndoNames().size(), steps) << "choosing is no step";
+    SaveScreen();
+
+    // Selected already, among others: the click leaves the selection as it is.
+    Select({point, distance});
+    document.UpdateAllViews();
+    clickInto();
+    EXPECT_EQ(document.GetSelectionCount(), 2);
+    EXPECT_TRUE(point.lock()->IsSelected());
+    EXPECT_TRUE(distance.lock()->IsSelected());
 }
 
 TEST_F(OutputWindowTest, ThePaneKeepsTheHeightItWasGivenWhenHiddenAndShownAgain) {

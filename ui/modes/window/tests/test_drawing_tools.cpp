@@ -552,6 +552,36 @@ protected:
     }
 };
 
+// The pointer over a corner of the polygon: the tools that place points highlight the
+// corner, which a click would take, not the two sides that meet there.
+TEST_F(PolygonOverSidesTest, TheToolsHighlightTheCornerUnderThePointerNotItsSides) {
+    DrawPolygon({{100, 100}, {200, 100}, {150, 200}});
+    ktItemWeakRef corner;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        s_point at;
+        if (std::dynamic_pointer_cast<ktPoint>(item) && item->GetPosition(at) &&
+            view->GetTransform()->WorldToDevicePoint(at) == wxPoint(100, 100))
+            corner = item;
+    }
+    ASSERT_FALSE(corner.expired());
+    for (const char* tool : {"DRAW_POINT_MODE", "DRAW_LINE_SEGMENT_MODE", "DRAW_POLYGON_MODE"}) {
+        SCOPED_TRACE(tool);
+        Choose("EDIT_SELECT_MODE");
+        Choose(tool);
+        for (const wxPoint& at : {wxPoint(100, 100), wxPoint(102, 98)}) {
+            document.DeselectAll();
+            view->RepaintNow();
+            wxMouseEvent move = MouseAt(wxEVT_MOTION, at.x, at.y, false);
+            Send(move);
+            std::vector<ktItemPtr> highlighted;
+            for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+                if (item->IsSelected()) highlighted.push_back(item);
+            ASSERT_EQ(highlighted.size(), 1u) << at.x << "," << at.y;
+            EXPECT_EQ(highlighted.front(), corner.lock());
+        }
+    }
+}
+
 TEST_F(PolygonOverSidesTest, ThePolygonToolMakesThePolygonOverExistingSides) {
     DrawPolygon({{100, 100}, {200, 100}, {150, 200}});
     const CountItems count = Count();
