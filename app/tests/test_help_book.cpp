@@ -148,10 +148,8 @@ TEST(HelpBook, ContentsAndIndexLeadToPagesAndAnchorsOfTheBook) {
 }
 
 // Fails on every command of the program's layouts that no page names with its anchor or
-// that the index does not lead to; the message lists them all with their layout. Off
-// while the manual's pages are being written (run it with --gtest_also_run_disabled_tests);
-// it is switched on with the pages that complete the book.
-TEST(HelpBook, DISABLED_EveryCommandOfTheLayoutsHasAPageAndAnIndexEntry) {
+// that the index does not lead to; the message lists them all with their layout.
+TEST(HelpBook, EveryCommandOfTheLayoutsHasAPageAndAnIndexEntry) {
     const std::map<wxString, wxString> commands = LayoutCommands();
     ASSERT_GT(commands.size(), 200u) << "the layouts were read";
     std::set<wxString> named;
@@ -174,6 +172,32 @@ TEST(HelpBook, DISABLED_EveryCommandOfTheLayoutsHasAPageAndAnIndexEntry) {
     }
     EXPECT_EQ(unnamedCount, 0u) << "commands that no page of the book names with <a name=\"...\"></a>:" << unnamed;
     EXPECT_EQ(unindexedCount, 0u) << "commands that a page names but index.hhk does not lead to:" << unindexed;
+}
+
+// A link of a page to a page, an anchor or a picture the book lacks shows an error page or
+// a broken picture in the help window; every page is in the contents too, since the help
+// window's search goes through the pages the contents list.
+TEST(HelpBook, PagesLinkOnlyToPagesAnchorsAndPicturesOfTheBookAndTheContentsListEveryPage) {
+    const auto pages = PageAnchors();
+    ASSERT_GT(pages.size(), 10u) << "the pages were read";
+    for (const auto& [page, anchors] : pages) {
+        const wxString text = ReadText(kBookFolder + wxS("/") + page);
+        for (const wxString& target : Matches(text, wxS("<a\\s[^>]*href\\s*=\\s*\"([^\"]*)\""))) {
+            const wxString linked = target.BeforeFirst('#').empty() ? page : target.BeforeFirst('#');
+            const wxString anchor = target.Contains(wxS("#")) ? target.AfterFirst('#') : wxString();
+            const auto found = pages.find(linked);
+            if (found == pages.end()) {
+                ADD_FAILURE() << page << " links to " << target << ": the book has no page " << linked;
+                continue;
+            }
+            if (!anchor.empty()) EXPECT_EQ(found->second.count(anchor), 1u) << page << " links to " << target;
+        }
+        for (const wxString& picture : Matches(text, wxS("<img\\s[^>]*src\\s*=\\s*\"([^\"]*)\"")))
+            EXPECT_TRUE(wxFileName::FileExists(kBookFolder + wxS("/") + picture)) << page << " shows " << picture;
+    }
+    std::set<wxString> listed;
+    for (const wxString& target : SitemapTargets(wxS("contents.hhc"))) listed.insert(target.BeforeFirst('#'));
+    for (const auto& [page, anchors] : pages) EXPECT_EQ(listed.count(page), 1u) << page << " is not in contents.hhc";
 }
 
 // Each layout left out is still in the layout files: a stale entry would hide a layout that
