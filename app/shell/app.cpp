@@ -3,13 +3,17 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
@@ -27,11 +31,12 @@ std::chrono::steady_clock::time_point& ProgramStartTime() {
     return start;
 }
 
-// Saves the frame as it is on the screen.
-bool SaveFramePicture(wxFrame& frame, const wxString& path) {
-    frame.Raise();
-    frame.Update();
-    const wxRect area = frame.GetScreenRect();
+// Saves the part of the screen a window covers, as it is shown.
+bool SaveWindowPicture(wxWindow& window, const wxString& path) {
+    if (wxWindow* top = wxGetTopLevelParent(&window)) top->Raise();
+    window.Update();
+    const wxRect area = window.GetScreenRect();
+    if (area.IsEmpty()) return false;
     wxBitmap bitmap(area.width, area.height, 24);
     {
         wxMemoryDC memory(bitmap);
@@ -41,31 +46,109 @@ bool SaveFramePicture(wxFrame& frame, const wxString& path) {
     return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
+// The modal dialog on the screen, or null.
+wxDialog* FindModalDialog() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal()) return dialog;
+    }
+    return nullptr;
+}
+
+// The names in a comma-separated list, blanks around them dropped.
+std::vector<wxString> SplitNames(const wxString& list) {
+    std::vector<wxString> names;
+    for (wxString name : wxSplit(list, ',')) {
+        name.Trim(true).Trim(false);
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
 // Once the first idle time after start-up came (the frame is laid out and painted), does
-// what the environment asked for and closes the program.
+// what the environment asked for and closes the program. For the pictures of the manual
+// it can first choose commands, as the menus would, and picture one window of the frame
+// or the dialog a command opened instead of the whole frame.
 class ktAutomation : public ktStepTimer {
 public:
-    ktAutomation(wxString screenshot, bool probe)
-        : ktStepTimer([this] { Run(); }), screenshot_(std::move(screenshot)), probe_(probe) {}
+    ktAutomation(wxString screenshot, bool probe, std::vector<wxString> commands, wxString windowName)
+        : ktStepTimer([this] { Run(); }),
+          screenshot_(std::move(screenshot)),
+          probe_(probe),
+          commands_(std::move(commands)),
+          windowName_(std::move(windowName)) {}
 
 private:
     void Run() {
         ktFrame* frame = g_mainFrame;
         if (!frame) return;
+        if (closing_) {
+            Finish(*frame);
+            return;
+        }
+        if (!commandsSent_ && !commands_.empty()) {
+            SendCommands(*frame);
+            return;
+        }
         if (probe_) {
             const auto elapsed = std::chrono::steady_clock::now() - ProgramStartTime();
             std::printf("first painted frame after %.1f ms\n",
                         std::chrono::duration<double, std::milli>(elapsed).count());
             std::fflush(stdout);
         }
-        if (!screenshot_.empty() && !SaveFramePicture(*frame, screenshot_))
+        wxDialog* dialog = FindModalDialog();
+        if (!screenshot_.empty()) SavePicture(*frame, dialog);
+        if (dialog) {
+            // The dialog's own loop must end before the frame can close.
+            dialog->EndModal(wxID_CANCEL);
+            closing_ = true;
+            StartOnce(kSettleMilliseconds);
+            return;
+        }
+        Finish(*frame);
+    }
+
+    static constexpr int kSettleMilliseconds = 700;
+
+    // Queued, not processed here: a command that opens a modal dialog would hold this
+    // timer in the dialog's loop. The picture is taken once they had time to show.
+    void SendCommands(ktFrame& frame) {
+        commandsSent_ = true;
+        for (const wxString& name : commands_) {
+            const int id = wxXmlResource::GetXRCID(name);
+            auto* event = new wxCommandEvent(wxEVT_MENU, id);
+            event->SetEventObject(&frame);
+            // A checkable entry flips its check, as a click on it in the menu does.
+            const wxMenuBar* bar = frame.GetMenuBar();
+            if (const wxMenuItem* item = bar ? bar->FindItem(id) : nullptr; item && item->IsCheckable())
+                event->SetInt(item->IsChecked() ? 0 : 1);
+            wxQueueEvent(&frame, event);
+        }
+        StartOnce(kSettleMilliseconds);
+    }
+
+    void SavePicture(ktFrame& frame, wxDialog* dialog) {
+        wxWindow* target = dialog ? static_cast<wxWindow*>(dialog) : static_cast<wxWindow*>(&frame);
+        if (!dialog && !windowName_.empty()) target = wxWindow::FindWindowByName(windowName_, &frame);
+        if (!target) {
+            std::fprintf(stderr, "quillaby: the window shows no %s\n", static_cast<const char*>(windowName_.utf8_str()));
+            return;
+        }
+        if (!SaveWindowPicture(*target, screenshot_))
             std::fprintf(stderr, "quillaby: could not write %s\n", static_cast<const char*>(screenshot_.utf8_str()));
-        if (wxDocManagerEx* manager = frame->GetDocManager()) manager->CloseDocuments(true);
-        frame->Close(true);
+    }
+
+    void Finish(ktFrame& frame) {
+        if (wxDocManagerEx* manager = frame.GetDocManager()) manager->CloseDocuments(true);
+        frame.Close(true);
     }
 
     wxString screenshot_;
     bool probe_;
+    std::vector<wxString> commands_;
+    wxString windowName_;
+    bool commandsSent_ = false;
+    bool closing_ = false;
 };
 
 std::unique_ptr<ktAutomation>& Automation() {
@@ -92,7 +175,12 @@ void ktApp::ArmAutomation() {
     const bool wantsShot = wxGetEnv(wxS("QB_SCREENSHOT"), &screenshot) && !screenshot.empty();
     const bool probe = wxGetEnv(wxS("QB_STARTUP_PROBE"), nullptr);
     if (!wantsShot && !probe) return;
-    Automation() = std::make_unique<ktAutomation>(wantsShot ? screenshot : wxString(), probe);
+    wxString commands;
+    wxString windowName;
+    wxGetEnv(wxS("QB_SCREENSHOT_COMMANDS"), &commands);
+    wxGetEnv(wxS("QB_SCREENSHOT_WINDOW"), &windowName);
+    Automation() = std::make_unique<ktAutomation>(wantsShot ? screenshot : wxString(), probe, SplitNames(commands),
+                                                  windowName);
     wxTheApp->Bind(wxEVT_IDLE, &OnFirstIdle);
 }
 

@@ -37,7 +37,10 @@ public:
 
     // With QB_SCREENSHOT=<file.png> set, the program saves a picture of its frame after the
     // first paint and closes; with QB_STARTUP_PROBE set, it prints the time from its start
-    // to the first painted frame and closes. Scripts and the start-up probe use them.
+    // to the first painted frame and closes. Scripts and the start-up probe use them. For
+    // the manual's pictures QB_SCREENSHOT_COMMANDS names commands (resource names, comma
+    // separated) chosen before the picture, and QB_SCREENSHOT_WINDOW the window of the
+    // frame to picture; a modal dialog a command opened is pictured instead, then cancelled.
     static void ArmAutomation();
 
 private:

@@ -5,6 +5,8 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/checkbox.h>
 #include <wx/anybutton.h>
 #include <wx/menu.h>
@@ -17,7 +19,9 @@
 #include "app/shell/app_constants.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
+#include "app/shell/app_paths.h"
 #include "app/shell/drop_target.h"
+#include "app/shell/help_controller.h"
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
 #include "app/shell/test_tool_commands.h"
@@ -27,6 +31,7 @@
 #include "ui/drawview/file_angle_mode_question.h"
 #include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/display/config_ex.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
@@ -214,6 +219,7 @@ ktFrame::~ktFrame() {
     ktFileAngleModeResolver::SetModeListener(nullptr);
     if (manager_) manager_->SetCurrentDocumentListener(nullptr);
     SaveState();
+    CloseHelp();
     if (g_mainFrame == this) g_mainFrame = nullptr;
     ktViewFrame::SetMainFrame(nullptr);
     if (statusTimer_) statusTimer_->Stop();
@@ -383,6 +389,10 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
     Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
+    Bind(wxEVT_MENU, &ktFrame::OnHelpContents, this, wxID_HELP_CONTENTS);
+    Bind(wxEVT_MENU, &ktFrame::OnContextHelp, this, wxID_HELP_CONTEXT);
+    Bind(wxEVT_MENU, &ktFrame::OnHelpIndex, this, FrameCommandId("HELP_INDEX"));
+    Bind(wxEVT_MENU, &ktFrame::OnHelpSearch, this, FrameCommandId("HELP_SEARCH"));
     Bind(wxEVT_MENU, &ktFrame::OnRunScript, this, FrameCommandId("TEST_RUN_SCRIPT"));
     Bind(wxEVT_MENU, &ktFrame::OnEvaluateExpression, this, FrameCommandId("TEST_EVALUATE_EXPRESSION"));
     Bind(wxEVT_MENU, &ktFrame::OnRunTestSuite, this, FrameCommandId("TEST_RUN_SUITE"));
@@ -848,6 +858,55 @@ void ktFrame::OnRecentFile(wxCommandEvent& event) {
 void ktFrame::OnExit(wxCommandEvent& /*event*/) { Close(); }
 
 void ktFrame::OnAbout(wxCommandEvent& /*event*/) { ShowAboutBox(this); }
+
+// --- Help ----------------------------------------------------------------------------------------
+
+wxHtmlHelpController* ktFrame::GetHelpController() {
+    // A controller that found no book tries again: the book may have been put in place since.
+    if (help_ && !HasHelpBook(*help_)) help_.reset();
+    if (!help_) {
+        wxConfigBase* config = wxConfigEx::Get(false);
+        help_ = CreateHelpController(this, FindHelpBook(ktAppPaths::GetDataDir(), config), config);
+    }
+    return help_.get();
+}
+
+wxHtmlHelpController* ktFrame::HelpBookOrExplain() {
+    wxHtmlHelpController* help = GetHelpController();
+    if (help && HasHelpBook(*help)) return help;
+    const wxString book = FindHelpBook(ktAppPaths::GetDataDir(), wxConfigEx::Get(false));
+    ktDialogRunner::Get().ShowMessage(
+        this,
+        wxString::Format(wxGetTranslation(wxS("The help cannot be shown: the help book \"%s\" is missing or cannot be "
+                                              "read. Installing the program again puts it back.")),
+                         book),
+        wxGetTranslation(wxS("Help")), wxOK | wxICON_WARNING | wxCENTRE);
+    return nullptr;
+}
+
+void ktFrame::CloseHelp() {
+    // Closed as the user closes it, so that the window lets go of the controller before
+    // the controller goes, and the window's place and bookmarks are stored.
+    if (help_ && help_->GetFrame()) help_->GetFrame()->Close(true);
+    help_.reset();
+}
+
+void ktFrame::OnHelpContents(wxCommandEvent& /*event*/) {
+    if (wxHtmlHelpController* help = HelpBookOrExplain()) help->DisplayContents();
+}
+
+void ktFrame::OnContextHelp(wxCommandEvent& /*event*/) {
+    if (wxHtmlHelpController* help = HelpBookOrExplain())
+        ShowCommandHelp(*help, CommandNameAt(*this, wxGetMousePosition()));
+}
+
+void ktFrame::OnHelpIndex(wxCommandEvent& /*event*/) {
+    if (wxHtmlHelpController* help = HelpBookOrExplain()) help->DisplayIndex();
+}
+
+void ktFrame::OnHelpSearch(wxCommandEvent& /*event*/) {
+    if (wxHtmlHelpController* help = HelpBookOrExplain()) ShowHelpSearchPage(*help);
+}
 
 void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
     ktUpdateChecker checker;

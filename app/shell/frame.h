@@ -34,6 +34,7 @@ class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxAuiToolBar;
 class wxChoice;
+class wxHtmlHelpController;
 class wxMenuEvent;
 class wxTextCtrl;
 
@@ -132,6 +133,10 @@ public:
     void SetAcceleratorMode(int mode) override { acceleratorMode_ = mode; }
     const wxAcceleratorTable& GetAcceleratorSet(int index) const { return accelerators_.at(index); }
 
+    // --- Help -----------------------------------------------------------------------------------
+    // The help controller with the user manual, made on first use.
+    wxHtmlHelpController* GetHelpController() override;
+
 protected:
     // The current view sees the commands and update requests before the frame: tools, edits
     // and generators are the view's.
@@ -188,6 +193,16 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    // Help > Contents: the manual at its contents.
+    void OnHelpContents(wxCommandEvent& event);
+    // Help on the tool under the pointer: its page of the manual, else the contents.
+    void OnContextHelp(wxCommandEvent& event);
+    void OnHelpIndex(wxCommandEvent& event);
+    void OnHelpSearch(wxCommandEvent& event);
+    // The help controller when it holds the manual; otherwise null, the user told why.
+    wxHtmlHelpController* HelpBookOrExplain();
+    // Closes the help window and lets the controller go.
+    void CloseHelp();
     // Asks the update service now and reports every outcome.
     void OnCheckUpdates(wxCommandEvent& event);
     // Test menu: runs a script of engine commands chosen by the user and shows what it
@@ -230,6 +245,7 @@ private:
     wxAuiNotebookEx* notebook_ = nullptr;
     std::unique_ptr<StatusBarUpdateTimer> statusTimer_;
     std::unique_ptr<ktWorkbookCommands> workbook_;
+    std::unique_ptr<wxHtmlHelpController> help_;
     wxChoice* angleChoice_ = nullptr;
     wxTextCtrl* zoomField_ = nullptr;
     // Set while an event is with the current view, so that what the view sends on to the

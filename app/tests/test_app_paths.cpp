@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <wx/fileconf.h>
+#include <wx/intl.h>
 #include <wx/sstream.h>
 #include <wx/utils.h>
 
 #include "app/shell/app_globals.h"
 #include "app/shell/app_paths.h"
+#include "app/shell/help_controller.h"
 
 namespace qb {
 namespace test_app_paths {
@@ -49,6 +56,34 @@ TEST_F(AppPathsTest, TheDataFolderComesFromTheEnvironmentWhenSet) {
     wxSetEnv(wxS("QB_DATA_DIR"), wxS("/opt/quillaby/share"));
     EXPECT_EQ(ktAppPaths::GetDataDir(), wxS("/opt/quillaby/share/"));
     EXPECT_EQ(ktAppPaths::GetResourcePath(wxS("images/a.png")), wxS("/opt/quillaby/share/res.zip#zip:images/a.png"));
+}
+
+// The help book: help.zip in the data folder, unless the chosen language has a book of its
+// own under locale/<language>/ (the folder named as the catalogues' are).
+TEST(AppHelpBook, TheChosenLanguagesBookIsPreferredWhenItExists) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("qb_help_book_" + std::to_string(::getpid()));
+    fs::create_directories(data / "locale" / "de");
+    std::ofstream(data / "locale" / "de" / "help.zip") << "book";
+    const wxString folder = wxString(data.wstring()) + wxS("/");
+    const struct {
+        std::string stored;
+        const char* expected;
+    } cases[] = {
+        {"", "help.zip"},                                                     // no language chosen
+        {"Locale=" + std::to_string(wxLANGUAGE_GERMAN), "locale/de/help.zip"},  // de_DE cut to "de"
+        {"Locale=" + std::to_string(wxLANGUAGE_FRENCH), "help.zip"},           // no French book
+        {"Locale=English", "help.zip"},                                        // not a language code
+    };
+    for (const auto& c : cases) {
+        wxStringInputStream text(wxString::FromUTF8(c.stored.c_str()));
+        wxFileConfig config(text);
+        config.SetPath(wxS("/Help"));
+        EXPECT_EQ(FindHelpBook(folder, &config), folder + wxString::FromUTF8(c.expected)) << c.stored;
+        EXPECT_EQ(config.GetPath(), wxS("/Help")) << "the configuration's path is put back";
+    }
+    EXPECT_EQ(FindHelpBook(folder, nullptr), folder + wxS("help.zip"));
+    fs::remove_all(data);
 }
 
 struct FrameSizeCase {

@@ -139,6 +139,11 @@ bool ktDrawView::OnClose(bool /*deleteWindow*/) {
 
 ktViewFrame* ktDrawView::GetMainFrame() { return ktViewFrame::GetMainFrame(); }
 
+wxHtmlHelpController* ktDrawView::GetHelpController() {
+    ktViewFrame* frame = ktViewFrame::GetMainFrame();
+    return frame ? frame->GetHelpController() : nullptr;
+}
+
 bool ktDrawView::RemovePage() {
     ktViewFrame* frame = GetMainFrame();
     if (!frame || !framePage_) return false;

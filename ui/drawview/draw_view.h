@@ -57,6 +57,7 @@
 
 class wxImage;
 class wxDC;
+class wxHtmlHelpController;
 class wxImage;
 class wxMenu;
 class wxKeyEvent;
@@ -588,6 +589,8 @@ public:
     // --- Document and frame -----------------------------------------------------------
     ktDoc* GetDoc() const { return GetDocument(); }
     static ktViewFrame* GetMainFrame();
+    // The main frame's help controller; null without a frame.
+    static wxHtmlHelpController* GetHelpController();
     bool RemovePage();
     ktFramePage* GetFramePage() const { return framePage_.get(); }
     ktCanvas* GetCanvas() const { return canvas_.get(); }

@@ -9,6 +9,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxHtmlHelpController;
 class wxWindow;
 
 namespace qb {
@@ -63,6 +64,8 @@ public:
     // Shows the document-wide angle mode in the status line after it changed elsewhere
     // (the Preferences); a frame without an angle choice does nothing.
     virtual void ShowAngleMode() {}
+    // The program's help controller (made on first use); null for a frame without help.
+    virtual wxHtmlHelpController* GetHelpController() { return nullptr; }
 };
 
 }  // namespace qb
