@@ -108,6 +108,15 @@ protected:
         document->GetVariables().Refresh();
         CurrentView()->RepaintNow();
     }
+    // The driven figure and the midpoint of A and P, which runs along a parabola as t does.
+    void DrivenMidpoint(ktItemWeakRef& free, ktItemWeakRef& driven, std::shared_ptr<ktPoint>& middle) {
+        ASSERT_NO_FATAL_FAILURE(DrivenFigure(free, driven));
+        document->AddMidpoint(free, driven);
+        document->SolveAndRefresh(false);
+        for (const auto& point : AllOf<ktPoint>(*document))
+            if (point != free.lock() && point != driven.lock()) middle = point;
+        ASSERT_NE(middle, nullptr);
+    }
     void Select(const ktItemWeakList& items) {
         document->DeselectAll();
         document->SelectItems(items, true, true);
@@ -293,13 +302,8 @@ TEST_F(CurveToolsTest, CurveRangeEditsAFunctionGraphInTheFiguresUnit) {
 TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {
     ktItemWeakRef a;
     ktItemWeakRef p;
-    ASSERT_NO_FATAL_FAILURE(DrivenFigure(a, p));
-    document->AddMidpoint(a, p);
-    document->SolveAndRefresh(false);
     std::shared_ptr<ktPoint> middle;
-    for (const auto& point : AllOf<ktPoint>(*document))
-        if (point != a.lock() && point != p.lock()) middle = point;
-    ASSERT_NE(middle, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DrivenMidpoint(a, p, middle));
 
     // Nothing selected: the command is off.
     Select({});
@@ -539,13 +543,8 @@ TEST_F(CurveToolsTest, ADoubleClickOpensTheDialogOfEachCurveKind) {
     const AngleModeForTheTest radians(kRadiansAngleMode);
     ktItemWeakRef a;
     ktItemWeakRef p;
-    ASSERT_NO_FATAL_FAILURE(DrivenFigure(a, p));
-    document->AddMidpoint(a, p);
-    document->SolveAndRefresh(false);
     std::shared_ptr<ktPoint> middle;
-    for (const auto& point : AllOf<ktPoint>(*document))
-        if (point != a.lock() && point != p.lock()) middle = point;
-    ASSERT_NE(middle, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DrivenMidpoint(a, p, middle));
     // y = u x^2 + v, its names starting at 1, and its trace for u from -1 to 0.
     const std::shared_ptr<ktFunction> graph = DrawGraph(wxS("u*x^2+v"), wxS("-3"), wxS("3"));
     ASSERT_NE(graph, nullptr);
