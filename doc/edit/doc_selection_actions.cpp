@@ -7,6 +7,9 @@
 #include "doc/model/results/result.h"
 #include "doc/model/results/result_manager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/intl.h>
 
 namespace qb {
@@ -130,10 +133,24 @@ int ktDoc::GetSelectedResultSize(bool& found) {
     return result.GetValue().GetSize();
 }
 
+std::vector<int> ktDoc::GetSelectedResultSizes() {
+    std::vector<int> sizes;
+    for (const ktItemWeakRef& reference : GetSelectedItems()) {
+        const ktItemPtr item = reference.lock();
+        if (!item || item->HasResult() <= 0) continue;
+        ktResult result;
+        item->GetResult(result, 0);
+        sizes.push_back(result.GetValue().GetSize());
+    }
+    return sizes;
+}
+
 bool ktDoc::StepResultSizeLevel(bool down) {
-    bool found = false;
-    const int size = GetSelectedResultSize(found);
-    if (!found) return false;
+    const std::vector<int> sizes = GetSelectedResultSizes();
+    if (sizes.empty()) return false;
+    // Down: every selected result stops fitting, so the smallest decides; up: every one
+    // fits, so the largest decides.
+    const int size = down ? *std::min_element(sizes.begin(), sizes.end()) : *std::max_element(sizes.begin(), sizes.end());
     const int current = GetResultSizeLevel();
     if (down) {
         // The highest level whose limit is below the size: the result no longer fits.

@@ -1080,8 +1080,11 @@ public:
     // The size measure of the single selected item's result value; found tells whether
     // there was such an item.
     int GetSelectedResultSize(bool& found);
-    // Steps the result-size level so that the single selected result no longer fits
-    // (down) or fits (up); true when there was such a result.
+    // The size measures of the selected items' results, in selection order.
+    std::vector<int> GetSelectedResultSizes();
+    // Steps the result-size level so that every selected result no longer fits (down) or
+    // fits (up): the Properties dialog sets several results at once. True when there was
+    // such a result.
     bool StepResultSizeLevel(bool down);
 
     // --- Converting measures between symbolic and real (edit/doc_convert_measurement.cpp)

@@ -389,11 +389,14 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool ChooseImpliedSubset(gobject* object, const std::vector<edge*>& edges, size_t start,
                              size_t count, std::vector<edge*>& chosen);
 
-    // First values reshape the figure.
+    // First values reshape the figure. The coordinate axes (line equations of fixed form)
+    // are counted apart: a scaling about the origin keeps them where they are, a move
+    // does not.
     struct Anchors {
         gobject* anchor = nullptr;
         int32_t count = 0;
         int32_t valueCount = 0;
+        int32_t axes = 0;
     };
     // With stopOnceScaleFixed the walk ends as soon as the figure is known to have its
     // scale fixed (a value, or more than one anchor): the counts are then partial.

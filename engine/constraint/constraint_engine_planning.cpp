@@ -29,6 +29,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 #include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/s_line.h"
 
@@ -203,7 +204,9 @@ constraint_engine::Anchors constraint_engine::CountAnchors(bool stopOnceScaleFix
                 unfixedCoordinatesAnchored = true;
             }
         } else if (code == gtype::kLineEquation) {
-            if (object->has_fixed_value()) ++result.count;
+            const auto* equation = dynamic_cast<const SymLineEquation*>(object);
+            if (equation != nullptr && equation->fixed_form()) ++result.axes;
+            else if (object->has_fixed_value()) ++result.count;
         } else {
             if (code == gtype::kCircleEquation && object->has_fixed_value()) {
                 ++result.count;
@@ -235,12 +238,20 @@ void constraint_engine::RescaleForValue(HBReal required, HBReal current) {
     const Anchors anchors = CountAnchors(true);
     if (anchors.valueCount != 0 || anchors.count > 1) return;
     s_vector centre;
-    if (anchors.anchor != nullptr) centre = anchors.anchor->as_point();
+    if (anchors.axes != 0) {
+        // The axes pass through the origin: scaled about it they stay, and the figure
+        // keeps its place among them. Another anchor would have to move.
+        if (anchors.count != 0) return;
+    } else if (anchors.anchor != nullptr) {
+        centre = anchors.anchor->as_point();
+    }
     ApplyFigureTransform(transform::ScalingAbout(ratio, centre));
 }
 
 void constraint_engine::RepositionForEquation(const s_vector& required, const s_vector& current) {
-    if (CountAnchors().count != 0) return;
+    // A move would take the axes off the origin.
+    const Anchors anchors = CountAnchors();
+    if (anchors.count != 0 || anchors.axes != 0) return;
     const s_vector d = required - current;
     if (d.MaxNorm().GetValue() < kNearlyZero) return;
     ApplyFigureTransform(transform::Translation(d));

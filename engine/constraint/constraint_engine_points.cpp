@@ -30,6 +30,7 @@
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
 #include "engine/graph/symbolic/sym_equation_edges.h"
 #include "engine/graph/symbolic/sym_gcentral_conic.h"
 #include "engine/graph/symbolic/sym_gfunction.h"
@@ -66,6 +67,10 @@ void constraint_engine::EnterIntoVariableEngine(gobject* object) {
     } else if (dynamic_cast<SymCoordinates*>(object) != nullptr ||
                dynamic_cast<SymVectorDifference*>(object) != nullptr) {
         dynamic_cast<VectorSymEdge*>(object)->register_expressions_at_values(*this);
+    } else if (auto* curve = dynamic_cast<curve_equation_edge*>(object)) {
+        // The names a curve's formula is written with (a and b of a*X^2+b) become the
+        // figure's variables at once, at the numbers the curve gives them.
+        curve->register_expressions(*this);
     } else if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
         object->reset_symbolic(*provider);
     }

@@ -311,8 +311,10 @@ bool ktScriptedDialogRunner::RunCurveRangeDialog(wxWindow* /*parent*/, ktDoc& do
     if (ktFunctionEdit::GetEntry(doc, curve, degrees, function)) {
         functionRangesShown.push_back(function);
         ++functionDialogs;
-        const std::optional<ktFunctionEntry> answer = NextAnswer(functionAnswers);
+        std::optional<ktFunctionEntry> answer = NextAnswer(functionAnswers);
         if (!answer) return false;
+        // Fixed equations are fields nobody can type into.
+        answer->equationsFixed = function.equationsFixed;
         ktFunctionValues values;
         const ktCurveDomainCheck::Problem problem = ktFunctionEdit::Read(*answer, degrees, values);
         if (!problem.IsNone()) {

@@ -1,8 +1,8 @@
 #include "ui/drawview/draw_view_services.h"
 
-#include <stdexcept>
-
+#include <wx/app.h>
 #include <wx/gdicmn.h>
+#include <wx/intl.h>
 
 #include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
@@ -10,6 +10,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/cursor_table.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/modes/text_mode.h"
 #include "ui/plots/plot.h"
@@ -64,7 +65,16 @@ bool ktDrawViewServices::OpenEditDialog(ktEditDialogKind kind, ktDoc* document, 
         if (kind == ktEditDialogKind::kPlot) return EditPlotBox(*document, item);
         return EditTableBox(*document, item, MakePrintData(document->GetPageSetupData()));
     }
-    throw std::logic_error("ktDrawViewServices::OpenEditDialog: the picture and domain dialogs are not built yet");
+    if (kind == ktEditDialogKind::kPicture) {
+        // The step stays empty and is dropped: a double click leaves no undo entry.
+        if (document != nullptr) {
+            const ktDoc::CommandScope step(document, wxGetTranslation(wxS("Edit Picture")));
+        }
+        return false;
+    }
+    if (document == nullptr) return false;
+    wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    return ktDialogRunner::Get().RunCurveRangeDialog(parent, *document, item);
 }
 
 }  // namespace qb

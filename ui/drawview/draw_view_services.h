@@ -40,12 +40,10 @@ public:
     void DrawAxisTicks(dvDC& dc, const ViewTransform& view, const ktDisplayProperties& axis,
                        int orientation) override;
     // The text editor for a text box (EditTextItem), the plot and table edit windows for
-    // plot and table boxes (EditPlotBox, EditTableBox); the picture and domain dialogs are
-    // not part of the program yet: HasEditDialog says so, and asking for one throws.
+    // plot and table boxes (EditPlotBox, EditTableBox), and the dialog of a function graph,
+    // locus or envelope (the one Edit > Curve Range opens). A picture has nothing to edit
+    // but its box: its "Edit Picture" step opens and closes with no change.
     bool OpenEditDialog(ktEditDialogKind kind, ktDoc* document, const ktItemWeakRef& item) override;
-    bool HasEditDialog(ktEditDialogKind kind) const override {
-        return kind == ktEditDialogKind::kText || kind == ktEditDialogKind::kPlot || kind == ktEditDialogKind::kTable;
-    }
 };
 
 }  // namespace qb

@@ -104,6 +104,19 @@ EnvelopeSamples SampleEnvelope(const ktEnvelope::Range& range, const HBReal& ste
     return samples;
 }
 
+// Whether the parameter names one of the engine's variables. A trace over a name the
+// figure no longer has (its variable went with the constraint that made it) would draw
+// every member at the same place, as often as it has steps.
+bool RunsOverEngineVariable(ktDoc& doc, const SymScalar& parameter) {
+    if (parameter.IsEmpty()) return false;
+    const std::wstring name = parameter.ToText(15);
+    VariableValueArray variables;
+    doc.GetEngineVariableValues(variables);
+    for (const SymScalar& variable : variables.variables)
+        if (!variable.IsEmpty() && variable.ToText(15) == name) return true;
+    return false;
+}
+
 }  // namespace
 
 // --- The draw visitor's envelope visit ------------------------------------------------------------
@@ -128,6 +141,7 @@ void ktDrawView::DrawEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRe
     // figure just read has them built first.
     GetDoc()->CompleteExactValues();
     const ktEnvelope::Range range = envelope.GetRange();
+    if (!RunsOverEngineVariable(*GetDoc(), range.parameter)) return;
 
     const int kind = envelope.GetDisplayKind();
     const ktDisplayProperties& own = envelope.GetDisplayProperties();

@@ -138,6 +138,12 @@ std::shared_ptr<ktItemTarget> ktResizeableBoxImage::CreateTarget(const ktItemWea
     return std::make_shared<ktResizeableBoxItemTarget>(item, part);
 }
 
+std::shared_ptr<ktItemTarget> ktPictureImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                                           int part) const {
+    if (part == ktBoxLayer::kPin) return ktResizeableBoxImage::CreateTarget(item, partBounds, part);
+    return std::make_shared<ktBoxDialogTarget>(item, part, ktEditDialogKind::kPicture);
+}
+
 wxImage ktPictureImage::MakeDrawnImage(const wxImageEx& image, const wxSize& size, int transparency) {
     wxImage drawn = image.Scale(size.GetWidth(), size.GetHeight(), wxIMAGE_QUALITY_NORMAL);
     const int opacity = 100 - std::clamp(transparency, 0, 100);

@@ -108,6 +108,10 @@ public:
     // The image as drawn: scaled to the size, alpha scaled by (100 - transparency) / 100
     // (an image without alpha gets that share of 255).
     static wxImage MakeDrawnImage(const wxImageEx& image, const wxSize& size, int transparency);
+    // The box's parts pick as for every box; a double click asks for the picture's editor,
+    // which has nothing to change ("Edit Picture" leaves no step).
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                               int part) const override;
 
 protected:
     void DrawContent(dvDC& dc, const ViewTransform& view, ktResizeableBox& box, const wxRect& rect) const override;

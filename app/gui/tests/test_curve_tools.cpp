@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <wx/filename.h>
+#include <wx/image.h>
 
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/window_road.h"
@@ -31,16 +35,19 @@
 #include "doc/items/line_items.h"
 #include "doc/items/ngon.h"
 #include "doc/items/point.h"
+#include "doc/items/boxes/picture.h"
 #include "doc/items/values/equation_constraint.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/numeric/math_constants.h"
 #include "engine/notation/parser/algebra_parser.h"
+#include "ui/draw/dv_shape_set.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/modes/draw_point_mode.h"
+#include "ui/drawview/item_shape_cache.h"
 
 namespace qb {
 namespace test_curve_tools {
@@ -110,10 +117,38 @@ protected:
         document->GetVariables().Refresh();
         CurrentView()->RepaintNow();
     }
+    // The driven figure and the midpoint of A and P, which runs along a parabola as t does.
+    void DrivenMidpoint(ktItemWeakRef& free, ktItemWeakRef& driven, std::shared_ptr<ktPoint>& middle) {
+        ASSERT_NO_FATAL_FAILURE(DrivenFigure(free, driven));
+        document->AddMidpoint(free, driven);
+        document->SolveAndRefresh(false);
+        for (const auto& point : AllOf<ktPoint>(*document))
+            if (point != free.lock() && point != driven.lock()) middle = point;
+        ASSERT_NE(middle, nullptr);
+    }
     void Select(const ktItemWeakList& items) {
         document->DeselectAll();
         document->SelectItems(items, true, true);
         document->MarkSelectionOutOfDate();
+    }
+    // A double click of the left button as the toolkit delivers it: a click, then the
+    // double-click press and its release.
+    void DoubleClick(wxPoint at) {
+        Click(at);
+        wxMouseEvent twice(wxEVT_LEFT_DCLICK);
+        twice.m_leftDown = true;
+        Send(twice, at);
+        Send(wxMouseEvent(wxEVT_LEFT_UP), at);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    // The selected items, for messages.
+    std::size_t Selected() { return document->GetSelectedItems().size(); }
+    // A function graph drawn from Draw > Function with the formula over the range.
+    std::shared_ptr<ktFunction> DrawGraph(const wxString& formula, const wxString& start, const wxString& end) {
+        runner->functionAnswers.push_back(ktFunctionEntry{0, formula, wxS(""), start, end});
+        Choose("DRAW_FUNCTION");
+        const auto graphs = AllOf<ktFunction>(*document);
+        return graphs.empty() ? nullptr : graphs.back();
     }
 
     // The pixels in the colour of incidence marks (blue well above red and green) on the
@@ -327,6 +362,7 @@ TEST_F(CurveToolsTest, CurveRangeEditsAFunctionGraphInTheFiguresUnit) {
     EXPECT_EQ(runner->functionRangesShown.back().start, wxS("-180"));
     EXPECT_EQ(UndoLabel(), wxS("Undo Set Function Definition"));
     EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(Selected(), 0u) << "OK ends with nothing selected";
     CurrentView()->RepaintNow();
     const std::shared_ptr<ktFunction> edited = AllOf<ktFunction>(*document).front();
     EXPECT_EQ(edited->GetDomainEnd().GetValue(), 90.0);
@@ -342,13 +378,8 @@ TEST_F(CurveToolsTest, CurveRangeEditsAFunctionGraphInTheFiguresUnit) {
 TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {
     ktItemWeakRef a;
     ktItemWeakRef p;
-    ASSERT_NO_FATAL_FAILURE(DrivenFigure(a, p));
-    document->AddMidpoint(a, p);
-    document->SolveAndRefresh(false);
     std::shared_ptr<ktPoint> middle;
-    for (const auto& point : AllOf<ktPoint>(*document))
-        if (point != a.lock() && point != p.lock()) middle = point;
-    ASSERT_NE(middle, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DrivenMidpoint(a, p, middle));
 
     // Nothing selected: the command is off.
     Select({});
@@ -632,6 +663,220 @@ TEST_F(MadeByToolsTest, AnArcIsMadeAtOnceAndACurveApproximationsPieceCountIsType
     EXPECT_EQ(AllOf<ktPoint>(*document).size(), points + 2) << "the chain's ends and corners go with it";
     EXPECT_EQ(AllOf<ktArc>(*document).size(), 1u);
     EXPECT_EQ(UndoLabel(), wxS("Undo Add Arc"));
+}
+
+// The names a formula is typed with become the figure's variables at once: the locus and
+// envelope dialogs offer them, and a trace runs over one of them.
+TEST_F(CurveToolsTest, TheNamesOfATypedFormulaAreOfferedByTheTraceDialogs) {
+    const AngleModeForTheTest radians(kRadiansAngleMode);
+    const std::shared_ptr<ktFunction> graph = DrawGraph(wxS("a*x^2+b"), wxS("-3"), wxS("3"));
+    ASSERT_NE(graph, nullptr);
+    const auto offers = [&](const wxString& name) {
+        const std::vector<wxString>& offered = runner->variablesOffered.back();
+        return std::find(offered.begin(), offered.end(), name) != offered.end();
+    };
+    // The locus dialog, for a point of the figure (cancelled).
+    const ktItemWeakRef point = document->AddPoint(s_point(HBReal(1.0), HBReal(4.0)), HBReal(0.0));
+    Select({point});
+    Choose("DRAW_LOCUS");
+    ASSERT_EQ(runner->locusDialogs, 1);
+    EXPECT_TRUE(offers(wxS("a")));
+    EXPECT_TRUE(offers(wxS("b")));
+    // The envelope dialog for the graph: the trace of y = a x^2 + b as a runs.
+    Select({graph});
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("a"), wxS("-1"), wxS("1"), wxS("5")});
+    Choose("DRAW_ENVELOPE");
+    ASSERT_EQ(runner->envelopeDialogs, 1);
+    EXPECT_TRUE(offers(wxS("a")));
+    EXPECT_TRUE(offers(wxS("b")));
+    ASSERT_EQ(AllOf<ktEnvelope>(*document).size(), 1u);
+    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().parameter.ToText(15), L"a");
+    CurrentView()->RepaintNow();
+    dvShapeSet shapes;
+    EXPECT_TRUE(CurrentView()->GetShapeCache().GetShapes(AllOf<ktEnvelope>(*document).front(), shapes));
+    EXPECT_FALSE(shapes.GetBounds().IsEmpty()) << "the trace is drawn";
+    Picture("trace-of-typed-name");
+}
+
+// A trace runs over one of the figure's variables. When the variable goes (with the graph
+// whose formula named it), the trace draws nothing rather than its members once per step
+// at one place; undo brings the variable and the drawing back.
+TEST_F(CurveToolsTest, ATraceOverAVariableTheFigureNoLongerHasDrawsNothing) {
+    const AngleModeForTheTest radians(kRadiansAngleMode);
+    const std::shared_ptr<ktFunction> graph = DrawGraph(wxS("t*x^2-1"), wxS("-3"), wxS("3"));
+    ASSERT_NE(graph, nullptr);
+    const ktItemWeakRef segment =
+        document->AddLineSegment(document->AddPoint(s_point(HBReal(-3.0), HBReal(3.0)), HBReal(0.0)),
+                                 document->AddPoint(s_point(HBReal(-1.0), HBReal(4.0)), HBReal(0.0)));
+    Select({segment});
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("4")});
+    Choose("DRAW_ENVELOPE");
+    ASSERT_EQ(AllOf<ktEnvelope>(*document).size(), 1u);
+    // Undo rebuilds the figure: the trace is looked up afresh each time.
+    const auto drawn = [&] {
+        CurrentView()->RepaintNow();
+        const auto traces = AllOf<ktEnvelope>(*document);
+        dvShapeSet shapes;
+        return traces.size() == 1 && CurrentView()->GetShapeCache().GetShapes(traces.front(), shapes) &&
+               !shapes.GetBounds().IsEmpty();
+    };
+    Select({});
+    EXPECT_TRUE(drawn());
+    Picture("trace-with-its-variable");
+
+    // t starts at 1: the graph runs through (1.5, 1.25).
+    Choose("EDIT_SELECT_MODE");
+    Click(OnScreen(s_point(HBReal(1.5), HBReal(1.25))));
+    ASSERT_TRUE(graph->IsSelected());
+    Choose("EDIT_DELETE");
+    ASSERT_TRUE(AllOf<ktFunction>(*document).empty());
+    ASSERT_EQ(AllOf<ktEnvelope>(*document).size(), 1u) << "the trace of the segment stays";
+    EXPECT_FALSE(drawn());
+    Picture("trace-without-its-variable");
+
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(drawn());
+}
+
+// The image of a graph under a rotation follows the graph's formula: Edit > Curve Range
+// offers its range alone (the equation fields empty and fixed) and changes only that, as
+// one step. The two run over one range, so the graph takes it too.
+TEST_F(CurveToolsTest, CurveRangeChangesOnlyTheRangeOfACurvesImage) {
+    const AngleModeForTheTest degrees(kDegreesAngleMode);
+    const std::shared_ptr<ktFunction> graph = DrawGraph(wxS("x^2-1"), wxS("-2"), wxS("2"));
+    ASSERT_NE(graph, nullptr);
+    Select({graph});
+    Choose("CONSTRUCT_ROTATION");
+    Click(OnScreen(s_point(HBReal(-4.0), HBReal(-2.0))));
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << "the new angle opens for typing";
+    Type(L"90");
+    Key(WXK_RETURN);
+    std::shared_ptr<ktFunction> image;
+    for (const auto& curve : AllOf<ktFunction>(*document))
+        if (curve->IsTransformImage()) image = curve;
+    ASSERT_NE(image, nullptr) << "the rotation made the graph's image";
+    Picture("image-rotated");
+    Choose("EDIT_SELECT_MODE");
+    Select({image});
+    ASSERT_TRUE(Enabled("EDIT_CURVE_DOMAIN"));
+    const HBReal start = image->GetDomainStart();
+    const HBReal end = image->GetDomainEnd();
+    const std::size_t entries = Entries();
+    runner->functionAnswers.push_back(ktFunctionEntry{image->GetFunctionKind(), wxS(""), wxS(""), wxS("-1"), wxS("1")});
+    Choose("EDIT_CURVE_DOMAIN");
+    ASSERT_EQ(runner->functionRangesShown.size(), 1u);
+    const ktFunctionEntry shown = runner->functionRangesShown.back();
+    EXPECT_TRUE(shown.equationsFixed);
+    EXPECT_TRUE(shown.first.empty());
+    EXPECT_TRUE(shown.second.empty());
+    EXPECT_EQ(shown.start, ktCurveDomainCheck::NumberText(start));
+    EXPECT_EQ(shown.end, ktCurveDomainCheck::NumberText(end));
+    EXPECT_TRUE(runner->shown.empty()) << (runner->shown.empty() ? wxString() : runner->shown.back().message);
+    EXPECT_EQ(image->GetDomainStart().GetValue(), -1.0);
+    EXPECT_EQ(image->GetDomainEnd().GetValue(), 1.0);
+    // An image and its source run over one range: the graph follows, keeping its formula.
+    EXPECT_EQ(graph->GetDomainStart().GetValue(), -1.0);
+    EXPECT_EQ(graph->GetDomainEnd().GetValue(), 1.0);
+    for (const s_point& q : Samples(*graph)) EXPECT_NEAR(q.y.GetValue(), q.x.GetValue() * q.x.GetValue() - 1, 1e-6);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Function Definition"));
+    EXPECT_EQ(Entries(), entries + 1);
+    // The shorter image is drawn: its samples lie on the rotated parabola (about
+    // (-4, -2): x' = -4 - (y + 2), y' = -2 + (x + 4)) for x from -1 to 1.
+    CurrentView()->RepaintNow();
+    const std::vector<s_point> samples = Samples(*image);
+    ASSERT_GT(samples.size(), 5u);
+    for (const s_point& q : samples) {
+        const double x = q.y.GetValue() + 2 - 4;
+        const double y = -(q.x.GetValue() + 4) - 2;
+        EXPECT_NEAR(y, x * x - 1, 1e-6) << q.x.GetValue() << " " << q.y.GetValue();
+        EXPECT_LE(std::fabs(x), 1.0 + 1e-9);
+    }
+    Picture("image-range");
+}
+
+// A double click on a function graph, a locus or an envelope opens the dialog Edit > Curve
+// Range opens for it, showing the curve's present values; what the dialog answers goes
+// into the curve as one step. The graph's dialog ends with nothing selected and the double
+// click then selects what it hit, as a click does.
+TEST_F(CurveToolsTest, ADoubleClickOpensTheDialogOfEachCurveKind) {
+    const AngleModeForTheTest radians(kRadiansAngleMode);
+    ktItemWeakRef a;
+    ktItemWeakRef p;
+    std::shared_ptr<ktPoint> middle;
+    ASSERT_NO_FATAL_FAILURE(DrivenMidpoint(a, p, middle));
+    // y = u x^2 + v, its names starting at 1, and its trace for u from -1 to 0.
+    const std::shared_ptr<ktFunction> graph = DrawGraph(wxS("u*x^2+v"), wxS("-3"), wxS("3"));
+    ASSERT_NE(graph, nullptr);
+    Select({middle});
+    runner->locusAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-2"), wxS("2"), wxS("")});
+    Choose("DRAW_LOCUS");
+    ASSERT_EQ(AllOf<ktLocus>(*document).size(), 1u);
+    const std::shared_ptr<ktLocus> locus = AllOf<ktLocus>(*document).front();
+    Select({graph});
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("u"), wxS("-1"), wxS("0"), wxS("3")});
+    Choose("DRAW_ENVELOPE");
+    ASSERT_EQ(AllOf<ktEnvelope>(*document).size(), 1u);
+    const std::shared_ptr<ktEnvelope> envelope = AllOf<ktEnvelope>(*document).front();
+    Choose("EDIT_SELECT_MODE");
+    Select({});
+    Picture("double-click-figure");
+
+    // The graph where x = 2 (y = 5): its dialog with its formula and range.
+    const std::size_t entries = Entries();
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("u*x^2+v"), wxS(""), wxS("-2.5"), wxS("2.5")});
+    DoubleClick(OnScreen(s_point(HBReal(2.0), HBReal(5.0))));
+    ASSERT_EQ(runner->functionRangesShown.size(), 1u) << "the graph's dialog";
+    EXPECT_EQ(runner->functionRangesShown.back().start, wxS("-3"));
+    EXPECT_EQ(graph->GetDomainEnd().GetValue(), 2.5);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Function Definition"));
+    EXPECT_EQ(Entries(), entries + 1);
+    EXPECT_TRUE(graph->IsSelected()) << "the double click falls back to a click on the graph";
+    EXPECT_EQ(Selected(), 1u);
+
+    // The locus at one end of its drawn curve.
+    const std::vector<s_point> traced = Samples(*locus);
+    ASSERT_FALSE(traced.empty());
+    runner->locusAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-2"), wxS("1"), wxS("")});
+    DoubleClick(OnScreen(traced.front()));
+    ASSERT_EQ(runner->curveRangesShown.size(), 1u) << "the locus's dialog";
+    EXPECT_EQ(runner->curveRangesShown.back().end, wxS("2"));
+    EXPECT_EQ(locus->GetDomainEnd().GetValue(), 1.0);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Curve Parameters"));
+
+    // The trace's member for u = -1 where x = 2: y = -3.
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("u"), wxS("-1"), wxS("0"), wxS("5")});
+    DoubleClick(OnScreen(s_point(HBReal(2.0), HBReal(-3.0))));
+    ASSERT_EQ(runner->curveRangesShown.size(), 2u) << "the envelope's dialog";
+    EXPECT_EQ(runner->curveRangesShown.back().steps, wxS("3"));
+    EXPECT_EQ(envelope->GetRange().steps.GetValue(), 5.0);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Trace Parameters"));
+    Picture("double-click-edited");
+}
+
+// A picture has nothing to edit but its box: a double click on it opens no dialog, leaves
+// no step and selects it, as a click does.
+TEST_F(CurveToolsTest, ADoubleClickOnAPictureLeavesNoStepAndSelectsIt) {
+    const wxString path = wxFileName::CreateTempFileName(wxS("qbpicture")) + wxS(".png");
+    wxImage image(24, 16);
+    image.SetRGB(wxRect(0, 0, 24, 16), 40, 120, 200);
+    ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+    Choose("DRAW_PICTURE_MODE");
+    runner->files.push_back(path);
+    Drag(wxPoint(120, 100), wxPoint(240, 180));
+    wxRemoveFile(path);
+    ASSERT_EQ(AllOf<ktPicture>(*document).size(), 1u);
+    const std::shared_ptr<ktPicture> picture = AllOf<ktPicture>(*document).front();
+    Choose("EDIT_SELECT_MODE");
+    Select({});
+    const std::size_t entries = Entries();
+    const wxString undo = UndoLabel();
+    const std::size_t messages = runner->shown.size();
+    DoubleClick(wxPoint(180, 140));
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_EQ(UndoLabel(), undo);
+    EXPECT_EQ(runner->shown.size(), messages) << "no message either";
+    EXPECT_TRUE(picture->IsSelected());
+    Picture("picture-double-clicked");
 }
 
 }  // namespace test_curve_tools

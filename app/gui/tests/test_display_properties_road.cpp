@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/listbook.h>
 
+#include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/window_road.h"
 #include "app/shell/app_globals.h"
 #include "doc/items/angle_mode.h"
@@ -28,6 +30,7 @@
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
+#include "doc/model/results/result_manager.h"
 #include "doc/model/results/result_options.h"
 #include "ui/dialogs/properties/display_properties_dialog.h"
 #include "ui/dialogs/properties/gui/tests/grid_editing.h"
@@ -262,6 +265,58 @@ TEST_F(DisplayPropertiesRoadTest, SetPropertiesChangesAMeasurementsOutputRowsAnd
     EXPECT_EQ(after.GetShowInOutput(), before.GetShowInOutput());
     EXPECT_EQ(after.UseAssumptions, before.UseAssumptions);
     EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
+}
+
+// "Too Big for Diagram" set for several selected results keeps every one of them off the
+// figure: the program-wide level goes below the smallest; cleared, it lets the largest on.
+TEST_F(DisplayPropertiesRoadTest, TooBigForDiagramSetForSeveralResultsMovesTheLevelPastEachOfThem) {
+    const ktItemWeakRef small = document->AddCircleRadiusMeasure(document->AddCircle(Point(0, 0), Point(2, 0)),
+                                                                 ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr,
+                                                                 false);
+    const ktItemWeakRef large = document->AddCircleRadiusMeasure(document->AddCircle(Point(3, 1), Point(4.5, 2.25)),
+                                                                 ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr,
+                                                                 false);
+    ASSERT_TRUE(small.lock() && large.lock());
+    document->SetResultSizeLevel(6);
+    // Calculate > Go works the exact radii out (in the background).
+    ASSERT_TRUE(Enabled("CALC_GO"));
+    Choose("CALC_GO");
+    Select({small, large});
+    std::vector<int> sizes;
+    for (int wait = 0; wait < 500; ++wait) {
+        sizes = document->GetSelectedResultSizes();
+        if (sizes.size() == 2 && sizes[0] > 0 && sizes[1] > 0) break;
+        gui_test::PumpFor(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(sizes.size(), 2u);
+    ASSERT_GT(std::min(sizes[0], sizes[1]), 0);
+    const auto tooBig = [](const ktItemWeakRef& item) {
+        ktResultOptions options;
+        EXPECT_TRUE(item.lock()->GetOutputName(options));
+        return options.TooBig;
+    };
+    ASSERT_FALSE(tooBig(small) || tooBig(large));
+    const auto setRow = [&](bool on) {
+        AnswerPropertiesWith(on ? "too-big-for-several" : "fits-for-several", [on](ktDisplayPropertiesDialog& dialog) {
+            ktDisplayPropertiesGrid& grid = dialog.GetGrid();
+            wxPGProperty* row = Row(grid, kOutputRowsKind, kTooBigForDiagramFlag);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(editing::ChooseInRow(grid, row, on ? wxS("True") : wxS("False")));
+        });
+        Choose("EDIT_PROPERTIES");
+    };
+    setRow(true);
+    const int smallest = std::min(sizes[0], sizes[1]);
+    EXPECT_LT(ktResultManager::MaxDiagramWeightForLevel(document->GetResultSizeLevel()), smallest);
+    EXPECT_TRUE(tooBig(small));
+    EXPECT_TRUE(tooBig(large));
+    SaveCanvasPicture(kFolder, "several-results-too-big");
+    Select({small, large});
+    setRow(false);
+    EXPECT_GE(ktResultManager::MaxDiagramWeightForLevel(document->GetResultSizeLevel()), std::max(sizes[0], sizes[1]));
+    EXPECT_FALSE(tooBig(small));
+    EXPECT_FALSE(tooBig(large));
+    ktDoc::ResetResultSizeLevelForTesting();
 }
 
 TEST_F(DisplayPropertiesRoadTest, PreferencesBringTheTextsTheStatusLineTheBoardModeAndTheSizeLevelUpToDate) {

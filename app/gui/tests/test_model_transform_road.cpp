@@ -92,7 +92,12 @@ protected:
             EXPECT_LE(std::abs(now.names[i].y - before.names[i].y), 1) << when << ", name " << i;
         }
     }
-    void Picture(const char* step) { SaveCanvasPicture("model-transform", CurrentTestName() + "-" + step); }
+    void Picture(const char* step) {
+        // A parameterised test's name holds a slash.
+        std::string name = CurrentTestName();
+        std::replace(name.begin(), name.end(), '/', '-');
+        SaveCanvasPicture("model-transform", name + "-" + step);
+    }
     static double Length(const ktLineSegment& segment) {
         s_point start;
         s_point end;
@@ -102,10 +107,23 @@ protected:
     }
 };
 
-TEST_F(ModelTransformRoadTest, TheFirstTypedLengthRescalesTheModelButNothingMovesOnTheScreen) {
+// The figure is drawn without axis lines (a new figure has none) and, in the second run,
+// after View > Axes has put them in: they pass through the origin, about which the model
+// then grows, so that they keep their place too.
+class ModelTransformRoadAxesTest : public ModelTransformRoadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ModelTransformRoadAxesTest, TheFirstTypedLengthRescalesTheModelButNothingMovesOnTheScreen) {
     ktDrawView& view = *CurrentView();
     ktDoc& document = *view.GetDoc();
-    ASSERT_TRUE(AllOf<ktLineAxis>(document).empty()) << "a new figure has no axis lines, which would hold its scale";
+    ASSERT_TRUE(AllOf<ktLineAxis>(document).empty()) << "a new figure has no axis lines";
+    const bool axes = GetParam();
+    if (axes) {
+        Choose("VIEW_AXES");
+        ASSERT_EQ(AllOf<ktLineAxis>(document).size(), 2u);
+    }
+    // Where the axes cross on the screen.
+    const auto origin = [&] { return OnScreen(s_point(HBReal(0.0), HBReal(0.0))); };
+    const wxPoint originBefore = origin();
     Choose("DRAW_LINE_SEGMENT_MODE");
     Click(wxPoint(200, 320));
     Click(wxPoint(360, 320));
@@ -136,6 +154,14 @@ TEST_F(ModelTransformRoadTest, TheFirstTypedLengthRescalesTheModelButNothingMove
     const OnCanvas typed = Now();
     ExpectSamePlaces(typed, before, "after typing the length");
     ExpectNamesClearOfTheDimension(typed);
+    if (axes) {
+        EXPECT_LE(std::abs(origin().x - originBefore.x), 1) << "the axes keep their place";
+        EXPECT_LE(std::abs(origin().y - originBefore.y), 1) << "the axes keep their place";
+        for (const auto& axis : AllOf<ktLineAxis>(document)) {
+            const s_line line = axis->GetEngineObject()->as_line();
+            EXPECT_NEAR(line.c.GetValue(), 0.0, 1e-9) << "through the origin";
+        }
+    }
     Picture("2-length-typed");
 
     // Undo goes back to the drawn figure and its scale; redo to the typed one, in place.
@@ -149,6 +175,11 @@ TEST_F(ModelTransformRoadTest, TheFirstTypedLengthRescalesTheModelButNothingMove
     ExpectSamePlaces(Now(), before, "after redo");
     Picture("3-redone");
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAxes, ModelTransformRoadAxesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AxisLines" : "NoAxisLines");
+                         });
 
 }  // namespace test_model_transform_road
 }  // namespace qb

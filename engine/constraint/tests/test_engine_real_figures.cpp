@@ -19,6 +19,7 @@
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/nodes/function_application.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_function.h"
 #include "engine/graph/constraint_edges.h"
@@ -233,6 +234,43 @@ TEST_F(RealFigure, FixedPositionsTranslateTheFigureOnceAndAnchorIt) {
     ASSERT_TRUE(added);
     EXPECT_EQ(log_.calls.size(), 1u);
     EXPECT_NEAR(X(q) - X(p), 1.0, 1e-12);
+}
+
+// The coordinate axes are lines held by equations of fixed form. The first length still
+// rescales the figure, about the origin where they meet, so that they keep their place;
+// a first position does not move the figure off them.
+TEST_F(RealFigure, TheAxesLetTheFirstDistanceRescaleAboutTheOriginButHoldThePosition) {
+    const auto axis = [this](double a, double b, const wchar_t* coordinate) {
+        const HBGObject line = engine_.AddLine(SymScalar(HBReal(a)), SymScalar(HBReal(b)), SymScalar(HBReal(0.0)), false);
+        bool accepted = false;
+        const SymScalar equation(new EqualRValue(SymScalar(std::wstring(coordinate), HBReal(0.0)), SymScalar(0)));
+        EXPECT_TRUE(engine_.AddLineEquation(line, equation, accepted, true));
+        EXPECT_TRUE(accepted);
+        return line;
+    };
+    const HBGObject horizontal = axis(0, 1, L"y");
+    const HBGObject vertical = axis(-1, 0, L"x");
+    EXPECT_EQ(engine_.CountAnchors().count, 0);
+    EXPECT_EQ(engine_.CountAnchors().axes, 2);
+    const HBGObject a = Point(1, 1);
+    const HBGObject b = Point(3, 1);
+    log_.calls.clear();
+    bool added = false;
+    const HBGObject ab = Distance(a, b, 6, &added);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(log_.calls.size(), 1u) << "rescaled";
+    EXPECT_NEAR(X(a), 3.0, 1e-12);
+    EXPECT_NEAR(Y(a), 3.0, 1e-12);
+    EXPECT_NEAR(X(b), 9.0, 1e-12);
+    for (const HBGObject& line : {horizontal, vertical})
+        EXPECT_NEAR(line->as_line().c.GetValue(), 0.0, 1e-12) << "an axis stays through the origin";
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_TRUE(Holds(ab));
+
+    // A fixed position is met among the axes, not by moving the whole figure.
+    log_.calls.clear();
+    engine_.RepositionForEquation(s_vector(HBReal(5.0), HBReal(5.0)), a->as_point());
+    EXPECT_TRUE(log_.calls.empty());
 }
 
 TEST(EquationAnchors, LineAndCircleEquationsMoveTheFigureByTheirOwnPositions) {

@@ -116,6 +116,14 @@ bool ktFunctionDialog::RunForFunction(const ktFunctionEntry& present, ktFunction
     second_->ChangeValue(present.second);
     start_->ChangeValue(present.start);
     end_->ChangeValue(present.end);
+    equationsFixed_ = present.equationsFixed;
+    if (equationsFixed_) {
+        // An image of another curve follows that curve's formulas: only its range is typed.
+        first_->ChangeValue(wxString());
+        second_->ChangeValue(wxString());
+        first_->Disable();
+        second_->Disable();
+    }
     if (ShowModal() != wxID_OK) return false;
     return ktFunctionEdit::Read(GetEntry(), GetAngleMode() == kDegreesAngleMode, values).IsNone();
 }
@@ -134,6 +142,7 @@ ktFunctionEntry ktFunctionDialog::GetEntry() const {
     entry.second = second_->GetValue();
     entry.start = start_->GetValue();
     entry.end = end_->GetValue();
+    entry.equationsFixed = equationsFixed_;
     return entry;
 }
 

@@ -60,8 +60,9 @@ public:
     bool Load();
     // Load, run; after OK the entry's values. False after Cancel or when nothing loaded.
     bool RunForNewFunction(ktFunctionValues& values);
-    // Load with an existing function's entry, its type fixed; run; after OK the entry's
-    // values for that function. False after Cancel or when nothing loaded.
+    // Load with an existing function's entry, its type fixed (and its equation fields
+    // empty and disabled when its equations are); run; after OK the entry's values for
+    // that function. False after Cancel or when nothing loaded.
     bool RunForFunction(const ktFunctionEntry& present, ktFunctionValues& values);
     // OK's check; a refusal is explained and keeps the dialog open.
     bool Validate() override;
@@ -89,6 +90,7 @@ private:
     wxTextCtrl* second_ = nullptr;
     wxStaticText* firstName_ = nullptr;
     wxStaticText* secondName_ = nullptr;
+    bool equationsFixed_ = false;
 };
 
 // The locus and the envelope dialogs: a choice of the figure's variables, the range and,

@@ -136,6 +136,11 @@ Problem ktCurveDomainCheck::CheckStepCount(const wxString& text, HBReal& steps) 
 Problem ktCurveDomainCheck::ReadFunction(const ktFunctionEntry& entry, bool degrees, ktFunctionValues& values) {
     ktFunctionValues read;
     read.kind = entry.kind;
+    read.equationsFixed = entry.equationsFixed;
+    // The formulas of a curve whose equations are fixed come from elsewhere.
+    const auto equation = [&](const wxString& text, Field field, SymScalar& formula) {
+        return entry.equationsFixed ? Problem() : CheckEquation(text, field, formula);
+    };
     Problem problem;
     switch (entry.kind) {
         case 0: {
@@ -143,23 +148,27 @@ Problem ktCurveDomainCheck::ReadFunction(const ktFunctionEntry& entry, bool degr
             const bool unrestricted =
                 wxString(entry.start).Trim().Trim(false).empty() && wxString(entry.end).Trim().Trim(false).empty();
             if (!unrestricted) problem = CheckRange(entry.start, entry.end, read.start, read.end);
-            if (problem.IsNone()) problem = CheckEquation(entry.first, Field::kFirstEquation, read.first);
+            if (problem.IsNone()) problem = equation(entry.first, Field::kFirstEquation, read.first);
             break;
         }
         case 1:
             problem = CheckRange(entry.start, entry.end, read.start, read.end);
-            if (problem.IsNone()) problem = CheckEquation(entry.first, Field::kFirstEquation, read.first);
+            if (problem.IsNone()) problem = equation(entry.first, Field::kFirstEquation, read.first);
             break;
         case 2:
             problem = CheckRange(entry.start, entry.end, read.start, read.end);
-            if (problem.IsNone()) problem = CheckEquation(entry.first, Field::kFirstEquation, read.first);
-            if (problem.IsNone()) problem = CheckEquation(entry.second, Field::kSecondEquation, read.second);
+            if (problem.IsNone()) problem = equation(entry.first, Field::kFirstEquation, read.first);
+            if (problem.IsNone()) problem = equation(entry.second, Field::kSecondEquation, read.second);
             break;
         default:
             return Refuse(Field::kFirstEquation, wxTRANSLATE("Please enter a valid equation."),
                           wxTRANSLATE("Error in equation"));
     }
     if (!problem.IsNone()) return problem;
+    if (entry.equationsFixed) {
+        values = read;
+        return {};
+    }
     if (degrees) {
         // Typed trigonometry is in the figure's unit. A polar curve keeps its radius in
         // degrees (it converts the radius itself); the others are stored in radians.

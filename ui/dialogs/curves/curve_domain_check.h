@@ -17,22 +17,26 @@
 namespace qb {
 
 // The function dialog's fields as typed. kind: 0 graph y = f(X), 1 polar r = f(T),
-// 2 parametric (x(T), y(T)).
+// 2 parametric (x(T), y(T)). The image of a curve under a transformation takes its
+// formulas from that curve: its equations are fixed, only its range is typed.
 struct ktFunctionEntry {
     int kind = 0;
     wxString first;
     wxString second;
     wxString start;
     wxString end;
+    bool equationsFixed = false;
 };
 
 // What a function entry reads as. A graph's empty range reads as 0 to 0: not restricted.
+// With fixed equations the formulas are not read.
 struct ktFunctionValues {
     int kind = 0;
     SymScalar first{HBReal(0.0)};
     SymScalar second{HBReal(0.0)};
     HBReal start{0.0};
     HBReal end{0.0};
+    bool equationsFixed = false;
 };
 
 // The locus and envelope dialogs' fields as typed; a locus has no step count.
@@ -68,6 +72,7 @@ public:
     // The range: two numbers (expressions of numbers too), both finite, start below end.
     static Problem CheckRange(const wxString& startText, const wxString& endText, HBReal& start, HBReal& end);
     // One formula, with no "=", that is no error; the field names the equation field.
+    // Fixed equations are not read (ReadFunction leaves their formulas empty).
     static Problem CheckEquation(const wxString& text, Field field, SymScalar& formula);
     // The name of one of the figure's variables.
     static Problem CheckVariable(const wxString& name, const std::vector<wxString>& variables, SymScalar& variable);

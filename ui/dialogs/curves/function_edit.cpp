@@ -28,24 +28,18 @@ bool ktFunctionEdit::IsEditable(ktDoc& doc, const ktItemWeakRef& item) {
     // Loci and envelopes are curves of their own dialogs.
     if (ktCurveRangeEdit::KindOf(item) != ktCurveRangeEdit::Kind::kNone) return false;
     const std::shared_ptr<ktFunction> function = std::dynamic_pointer_cast<ktFunction>(item.lock());
-    return function && !function->IsTransformImage() && DefiningEquation(doc, item) != nullptr;
+    return function && (function->IsTransformImage() || DefiningEquation(doc, item) != nullptr);
 }
 
 bool ktFunctionEdit::GetEntry(ktDoc& doc, const ktItemWeakRef& item, bool degrees, ktFunctionEntry& entry) {
     if (!IsEditable(doc, item)) return false;
     const std::shared_ptr<ktFunction> function = std::dynamic_pointer_cast<ktFunction>(item.lock());
-    const SymExpression value =
-        DefiningEquation(doc, item)->GetValue().GetExpression(degrees ? kDegreesAngleMode : kRadiansAngleMode);
     ktFunctionEntry read;
     read.kind = function->GetFunctionKind();
-    if (read.kind == ktFunction::kParametricKind) {
-        const auto* coordinates = dynamic_cast<const SymVector*>(value.Object());
-        if (coordinates == nullptr) return false;
-        read.first = wxString(coordinates->X().ToText(15));
-        read.second = wxString(coordinates->Y().ToText(15));
-    } else {
-        if (!value.IsScalar()) return false;
-        read.first = wxString(value.AsScalar().ToText(15));
+    if (function->IsTransformImage()) {
+        read.equationsFixed = true;
+    } else if (!ReadFormulas(*DefiningEquation(doc, item), degrees, read)) {
+        return false;
     }
     // Equal ends: a graph over the whole line.
     if (function->GetDomainStart().GetValue() != function->GetDomainEnd().GetValue()) {
@@ -56,13 +50,28 @@ bool ktFunctionEdit::GetEntry(ktDoc& doc, const ktItemWeakRef& item, bool degree
     return true;
 }
 
+bool ktFunctionEdit::ReadFormulas(const ktFunctionEquationConstraint& equation, bool degrees, ktFunctionEntry& read) {
+    const SymExpression value = equation.GetValue().GetExpression(degrees ? kDegreesAngleMode : kRadiansAngleMode);
+    if (read.kind == ktFunction::kParametricKind) {
+        const auto* coordinates = dynamic_cast<const SymVector*>(value.Object());
+        if (coordinates == nullptr) return false;
+        read.first = wxString(coordinates->X().ToText(15));
+        read.second = wxString(coordinates->Y().ToText(15));
+    } else {
+        if (!value.IsScalar()) return false;
+        read.first = wxString(value.AsScalar().ToText(15));
+    }
+    return true;
+}
+
 ktCurveDomainCheck::Problem ktFunctionEdit::Read(const ktFunctionEntry& entry, bool degrees,
                                                   ktFunctionValues& values) {
     ktFunctionValues read;
     const ktCurveDomainCheck::Problem problem = ktCurveDomainCheck::ReadFunction(entry, degrees, read);
     if (!problem.IsNone()) return problem;
     // A new polar curve converts its radius itself; an existing one takes it in radians.
-    if (degrees && entry.kind == ktFunction::kPolarKind) read.first = read.first.ConvertDegreeTrigsToRadian();
+    if (degrees && entry.kind == ktFunction::kPolarKind && !entry.equationsFixed)
+        read.first = read.first.ConvertDegreeTrigsToRadian();
     values = read;
     return {};
 }
@@ -70,16 +79,28 @@ ktCurveDomainCheck::Problem ktFunctionEdit::Read(const ktFunctionEntry& entry, b
 bool ktFunctionEdit::Apply(ktDoc& doc, const ktItemWeakRef& item, const ktFunctionValues& values) {
     const std::shared_ptr<ktFunction> function = std::dynamic_pointer_cast<ktFunction>(item.lock());
     if (!function || function->GetFunctionKind() != values.kind) return false;
-    ktDoc::CommandScope step(&doc, wxGetTranslation(wxS("Set Function Definition")));
-    // A graph or polar curve is one formula, given as the second; a parametric curve two.
-    const bool parametric = values.kind == ktFunction::kParametricKind;
-    const bool changed = doc.UpdateFunctionDefinition(
-        item, parametric ? values.first : SymScalar(), parametric ? values.second : values.first,
-        ktCurveDomainCheck::NumberText(values.start), ktCurveDomainCheck::NumberText(values.end), true);
-    if (!changed) return false;
-    step.SetDiscard(false);
-    doc.Modify(true);
-    return true;
+    bool changed = false;
+    {
+        ktDoc::CommandScope step(&doc, wxGetTranslation(wxS("Set Function Definition")));
+        const wxString start = ktCurveDomainCheck::NumberText(values.start);
+        const wxString end = ktCurveDomainCheck::NumberText(values.end);
+        if (values.equationsFixed || function->IsTransformImage()) {
+            // An image keeps following its source's formulas.
+            changed = doc.SetCurveParameters(item, wxString(), start, end, true);
+        } else {
+            // A graph or polar curve is one formula, given as the second; a parametric curve two.
+            const bool parametric = values.kind == ktFunction::kParametricKind;
+            changed = doc.UpdateFunctionDefinition(item, parametric ? values.first : SymScalar(),
+                                                   parametric ? values.second : values.first, start, end, true);
+        }
+        if (changed) {
+            step.SetDiscard(false);
+            doc.Modify(true);
+        }
+    }
+    // The dialog's OK leaves the figure with nothing selected, as after any finished edit.
+    doc.DeselectAll();
+    return changed;
 }
 
 }  // namespace qb

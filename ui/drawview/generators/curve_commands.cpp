@@ -48,10 +48,6 @@ wxString ktDrawView::GetCurveRangeDisabledReason() const {
         const ktItemWeakRef item = document->GetSingleSelectedItem();
         if (ktCurveRangeEdit::KindOf(item) != ktCurveRangeEdit::Kind::kNone) return wxString();
         if (ktFunctionEdit::IsEditable(*document, item)) return wxString();
-        // The image of a curve under a transformation follows that curve.
-        if (dynamic_cast<ktFunction*>(item.lock().get()) != nullptr)
-            return wxGetTranslation(wxS("This curve is the image of another curve and follows it; change that curve "
-                                        "instead."));
     }
     return wxGetTranslation(wxS("Select one function, locus or envelope to change its formulas or range."));
 }

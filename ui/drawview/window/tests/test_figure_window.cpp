@@ -122,15 +122,17 @@ protected:
     std::unique_ptr<ktDrawView> view;
 };
 
-// Until an item's dialog is part of the program, a double click on the item is a click:
-// only the text editor is there among the edit dialogs.
-TEST(DrawViewServicesTest, OnlyTheTextPlotAndTableEditorsAreOfferedAmongTheEditDialogs) {
-    const ktDrawViewServices services;
-    for (const ktEditDialogKind offered : {ktEditDialogKind::kText, ktEditDialogKind::kPlot, ktEditDialogKind::kTable})
-        EXPECT_TRUE(services.HasEditDialog(offered)) << static_cast<int>(offered);
-    for (const ktEditDialogKind missing : {ktEditDialogKind::kPicture, ktEditDialogKind::kFunction,
-                                           ktEditDialogKind::kLocus, ktEditDialogKind::kEnvelope})
-        EXPECT_FALSE(services.HasEditDialog(missing)) << static_cast<int>(missing);
+// Every item a double click edits through a dialog has one: the text, plot and table
+// editors, the curve dialogs, and the picture's (which changes nothing). Without a figure
+// none opens, and none throws.
+TEST(DrawViewServicesTest, EveryEditDialogIsOfferedAndNoneOpensWithoutAFigure) {
+    ktDrawViewServices services;
+    for (const ktEditDialogKind kind : {ktEditDialogKind::kText, ktEditDialogKind::kPlot, ktEditDialogKind::kTable,
+                                        ktEditDialogKind::kPicture, ktEditDialogKind::kFunction,
+                                        ktEditDialogKind::kLocus, ktEditDialogKind::kEnvelope}) {
+        EXPECT_TRUE(services.HasEditDialog(kind)) << static_cast<int>(kind);
+        EXPECT_FALSE(services.OpenEditDialog(kind, nullptr, ktItemWeakRef())) << static_cast<int>(kind);
+    }
 }
 
 TEST_F(FigureWindowTest, PointsAndSegmentsArePaintedHiddenItemsAreNotAndTheSelectionIsHighlighted) {
