@@ -435,6 +435,10 @@ const LeftUnbound kLeftUnbound[] = {
      "no pane of that name is docked: the results are shown below the figure by View > Output Window"},
     {"DRAW_ENVELOPE_MODE", "there is no envelope drawing tool: Draw > Trace makes the envelope of a selection"},
     {"TEST_GEOMETRY_MODULE", "it would have no effect"},
+    {"TEST_SAVE_TO_DB", "it would have no effect: File > Save Figure to Gallery saves a figure"},
+    {"TEST_LOAD_FROM_DB", "it would have no effect: File > Import a Figure loads one"},
+    {"TEST_SAVE_FIGURE_TO_DB", "it would have no effect: File > Save Figure to Gallery saves a figure"},
+    {"TEST_EDIT_FIGURE_CATEGORIES", "it would have no effect"},
 };
 
 TEST_F(CommandReachTest, CommandsThatWouldDoNothingAreNeitherBoundNorOffered) {
