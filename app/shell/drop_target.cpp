@@ -17,11 +17,14 @@
 
 namespace qb {
 
-bool ktDropTarget::IsPictureName(const wxString& path) {
+ktDropTarget::Kind ktDropTarget::Classify(const wxString& path) {
     const wxString extension = wxFileName(path).GetExt().Lower();
+    // Other spellings (jpeg, tif) are not taken.
     for (const char* picture : {"png", "gif", "jpg", "bmp", "tiff"})
-        if (extension == picture) return true;
-    return false;
+        if (extension == picture) return Kind::kPicture;
+    for (const wxString& figure : {wxString(wxS("xml")), wxString(wxS("xtw")), kDocumentExtension, kWorkbookExtension})
+        if (extension == figure) return Kind::kFigure;
+    return Kind::kOther;
 }
 
 bool ktDropTarget::DropPicture(const wxString& path, wxString& reason) {
@@ -64,11 +67,12 @@ void ktDropTarget::DropFiles(const wxArrayString& files) {
     for (const wxString& path : files) {
         const wxString name = wxFileName(path).GetFullName();
         wxString reason;
-        if (IsPictureName(path)) {
+        const Kind kind = Classify(path);
+        if (kind == Kind::kPicture) {
             if (DropPicture(path, reason)) continue;
-        } else if (manager_ && manager_->FindTemplateForPath(path)) {
+        } else if (kind == Kind::kFigure) {
             // The manager reports a figure it cannot read itself.
-            manager_->CreateDocument(path, wxDocManagerEx::kDocSilent);
+            if (manager_) manager_->CreateDocument(path, wxDocManagerEx::kDocSilent);
             continue;
         } else {
             reason = _("it is neither a figure nor a picture");

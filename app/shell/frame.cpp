@@ -64,7 +64,7 @@ const wxString kToolbarHandlerName = wxS("AUI_TOOLBAR_HANDLER");
 int FrameCommandId(const char* name) { return wxXmlResource::GetXRCID(name); }
 
 // The frame's own commands that act on the current document.
-constexpr int kFrameDocumentCommands[] = {wxID_CLOSE, wxID_SAVE, wxID_SAVEAS};
+constexpr int kFrameDocumentCommands[] = {wxID_CLOSE, wxID_CLOSE_ALL, wxID_SAVE, wxID_SAVEAS};
 
 bool IsFrameDocumentCommand(int id) {
     for (const int command : kFrameDocumentCommands)
@@ -100,7 +100,9 @@ bool IsToolPanelControl(const wxWindow* window) {
 }
 
 // The VIEW_TOOL_PANEL_* commands and the panes they show and hide. The pane is found by
-// the command, never by the menu label, which is translated.
+// the command, never by the menu label, which is translated. One command per docked pane:
+// the results are shown beside the figure by View > Output Window, not by a pane, so
+// VIEW_TOOL_PANEL_OUTPUT would have nothing to show and is left unbound.
 struct PaneCommand {
     const char* command;
     const char* pane;
@@ -112,7 +114,6 @@ const PaneCommand kPaneCommands[] = {
     {"VIEW_TOOL_PANEL_ANNOTATIONS", "Annotate"},
     {"VIEW_TOOL_PANEL_CONSTRUCTIONS", "Construct"},
     {"VIEW_TOOL_PANEL_CALCULATIONS", "Calculate (Output)"},
-    {"VIEW_TOOL_PANEL_OUTPUT", "Output"},
     {"VIEW_TOOL_PANEL_SYMBOLS", "Symbols"},
     {"VIEW_TOOL_PANEL_ANNOTATION_SYMBOLS", "Annotation Symbols"},
     {"VIEW_TOOL_PANEL_VARIABLES", "Variables"},
@@ -383,6 +384,7 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnNew, this, wxID_NEW);
     Bind(wxEVT_MENU, &ktFrame::OnOpen, this, wxID_OPEN);
     Bind(wxEVT_MENU, &ktFrame::OnCloseDocument, this, wxID_CLOSE);
+    Bind(wxEVT_MENU, &ktFrame::OnCloseAllDocuments, this, wxID_CLOSE_ALL);
     Bind(wxEVT_MENU, &ktFrame::OnSave, this, wxID_SAVE);
     Bind(wxEVT_MENU, &ktFrame::OnSaveAs, this, wxID_SAVEAS);
     Bind(wxEVT_MENU, &ktFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
@@ -826,6 +828,11 @@ void ktFrame::OnOpen(wxCommandEvent& /*event*/) {
 
 void ktFrame::OnCloseDocument(wxCommandEvent& /*event*/) {
     if (manager_ && manager_->GetCurrentDocument()) manager_->CloseDocument(manager_->GetCurrentDocument(), false);
+}
+
+void ktFrame::OnCloseAllDocuments(wxCommandEvent& /*event*/) {
+    // Each figure with its own save prompt; the first one the user keeps stops the rest.
+    if (manager_) manager_->CloseDocuments(false);
 }
 
 void ktFrame::OnSave(wxCommandEvent& /*event*/) {

@@ -188,6 +188,7 @@ private:
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnCloseDocument(wxCommandEvent& event);
+    void OnCloseAllDocuments(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);

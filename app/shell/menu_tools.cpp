@@ -4,6 +4,8 @@
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
+#include "ui/widgets/menu_separators.h"
+
 namespace qb {
 
 namespace {
@@ -26,20 +28,7 @@ void DeleteItemsWithId(wxMenu* menu, int id) {
 void TidyMenu(wxMenu* menu) {
     for (wxMenuItem* item : menu->GetMenuItems())
         if (item->GetSubMenu()) TidyMenu(item->GetSubMenu());
-    // Separators at the end go first, so that a run at the end leaves nothing behind.
-    while (menu->GetMenuItemCount() > 0) {
-        wxMenuItem* last = menu->FindItemByPosition(menu->GetMenuItemCount() - 1);
-        if (!last->IsSeparator()) break;
-        menu->Destroy(last);
-    }
-    for (size_t i = 1; i < menu->GetMenuItemCount();) {
-        wxMenuItem* item = menu->FindItemByPosition(i);
-        if (item->IsSeparator() && menu->FindItemByPosition(i - 1)->IsSeparator()) {
-            menu->Destroy(item);
-        } else {
-            ++i;
-        }
-    }
+    RemoveRedundantSeparators(menu);
 }
 
 bool MenuIsUntidy(const wxMenu* menu) {

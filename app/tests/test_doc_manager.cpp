@@ -1,6 +1,6 @@
 // The document manager without windows: its templates and their order, opening files
 // silently by their names, saving through the chooser, the recent files, and closing with
-// the save prompt answered.
+// the save prompt answered; and which dropped files it is handed as figures.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <wx/intl.h>
 
 #include "app/shell/doc_manager.h"
+#include "app/shell/drop_target.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/dialog_runner.h"
@@ -261,6 +262,23 @@ TEST_F(DocManagerTest, TheListenerHearsOfTheCurrentDocumentAndItsHistoryOnly) {
     EXPECT_EQ(told, 2);
     EXPECT_EQ(manager.GetCurrentDocument(), nullptr);
     manager.SetCurrentDocumentListener(nullptr);
+}
+
+// What a file dropped on the window is taken for: only these names reach the document
+// manager as figures; the picture extensions go into the current figure.
+TEST(DroppedFileKind, GoesByTheExtensionInAnyLetterCase) {
+    using Kind = ktDropTarget::Kind;
+    const struct {
+        const char* path;
+        Kind kind;
+    } cases[] = {
+        {"/home/u/A.PNG", Kind::kPicture},   {"b.gif", Kind::kPicture},         {"c.Jpg", Kind::kPicture},
+        {"d.bmp", Kind::kPicture},           {"e.TIFF", Kind::kPicture},        {"f.xml", Kind::kFigure},
+        {"/a.b/g.XTW", Kind::kFigure},       {"h.qb", Kind::kFigure},           {"i.QBW", Kind::kFigure},
+        {"photo.jpeg", Kind::kOther},        {"scan.tif", Kind::kOther},        {"notes.txt", Kind::kOther},
+        {"README", Kind::kOther},            {"/a.png/README", Kind::kOther},   {"archive.xml.gz", Kind::kOther},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ktDropTarget::Classify(wxString::FromUTF8(c.path)), c.kind) << c.path;
 }
 
 }  // namespace test_doc_manager

@@ -1,14 +1,44 @@
-// The tables behind the tool panels and the language menu.
+// The tables behind the tool panels and the language menu, and which separators a
+// trimmed menu keeps.
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
 
 #include <wx/intl.h>
 
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
+#include "ui/widgets/menu_separators.h"
 
 namespace qb {
 namespace test_tool_tables {
+
+// Menus written as entries ('a') and separators ('-'): the separators deleted, by position.
+TEST(AppToolTables, ARedundantSeparatorIsOneAtTheEndOrOneRightAfterAnother) {
+    const struct {
+        const char* menu;
+        std::vector<std::size_t> deleted;
+    } cases[] = {
+        {"", {}},
+        {"a-a", {}},
+        {"a--a", {2}},
+        {"a---a-a", {2, 3}},
+        {"a-", {1}},
+        {"a-a--", {3, 4}},
+        // A separator at the top stays, and the run after it goes.
+        {"-a", {}},
+        {"--a", {1}},
+        {"---", {0, 1, 2}},
+        {"a--a--", {2, 4, 5}},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> isSeparator;
+        for (const char* entry = c.menu; *entry; ++entry) isSeparator.push_back(*entry == '-');
+        EXPECT_EQ(RedundantSeparatorPositions(isSeparator), c.deleted) << c.menu;
+    }
+}
 
 TEST(AppToolTables, DrawingModesMapToTheirButtonsAndOtherModesToNone) {
     EXPECT_STREQ(DrawingToolButtonForMode(0), "EDIT_SELECT_MODE");

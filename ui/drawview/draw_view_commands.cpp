@@ -94,10 +94,6 @@ constexpr const char* kOperationCommands[] = {
     "OPERATION_ABS", "OPERATION_DIVIDE", "OPERATION_MULTIPLY", "OPERATION_PARENTHESES",
     "OPERATION_SQRT", "OPERATION_SUBSCRIPT", "OPERATION_SUPERSCRIPT",
 };
-// The developer's commands of the test menu: chosen, they do nothing and go no further.
-constexpr const char* kEmptyDeveloperCommands[] = {
-    "TEST_SAVE_TO_DB", "TEST_LOAD_FROM_DB", "TEST_SAVE_FIGURE_TO_DB", "TEST_EDIT_FIGURE_CATEGORIES",
-};
 // The arrange commands and their drawing-order modes.
 struct ArrangeCommand {
     const char* name;
@@ -258,8 +254,6 @@ void ktDrawView::BindCommands() {
             [this, applies = command.applies](wxUpdateUIEvent& event) { event.Enable(CanConvertSelection(applies)); },
             CommandId(command.name));
     }
-
-    for (const char* name : kEmptyDeveloperCommands) Bind(wxEVT_MENU, [](wxCommandEvent&) {}, CommandId(name));
 
     // Cut, Copy and Paste (an in-place edit takes them first), the copies of a result in
     // another notation and of the drawing.

@@ -11,31 +11,12 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/display_property_menus.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/widgets/menu_separators.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
 
 namespace {
-
-// Separators at the end of the menu or right after another separator (or at its top)
-// separate nothing once entries were taken out.
-void RemoveRedundantSeparators(wxMenu& menu) {
-    bool previousWasSeparator = true;
-    for (size_t i = 0; i < menu.GetMenuItemCount();) {
-        wxMenuItem* item = menu.FindItemByPosition(i);
-        if (item->IsSeparator() && previousWasSeparator) {
-            menu.Destroy(item);
-            continue;
-        }
-        previousWasSeparator = item->IsSeparator();
-        ++i;
-    }
-    while (menu.GetMenuItemCount() > 0) {
-        wxMenuItem* last = menu.FindItemByPosition(menu.GetMenuItemCount() - 1);
-        if (!last->IsSeparator()) break;
-        menu.Destroy(last);
-    }
-}
 
 // The position of the entry of the id at the menu's top level; the end when it has none.
 size_t PositionOf(const wxMenu& menu, int id) {
@@ -114,7 +95,7 @@ std::unique_ptr<wxMenu> ktDrawView::BuildContextMenu() {
     for (const char* name : kGeneratorSubmenus) {
         if (!SubmenuHasEnabledEntry(*menu, CommandId(name))) removed = RemoveEntry(*menu, CommandId(name)) || removed;
     }
-    if (removed) RemoveRedundantSeparators(*menu);
+    if (removed) RemoveRedundantSeparators(menu.get());
     return menu;
 }
 

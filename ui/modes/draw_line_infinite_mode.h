@@ -8,6 +8,7 @@
 
 #include <wx/cursor.h>
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 
 #include "doc/items/item_reference.h"
 #include "engine/graph/hb_gobject.h"
@@ -32,7 +33,7 @@ public:
     wxString GetStatusText() override;
     void DrawFeedback(dvDC& dc, ViewTransform* transform) override;
     int GetModeId() override { return kModeId; }
-    wxCursor GetCursor() override { return wxCursor(wxCURSOR_CROSS); }
+    wxCursor GetCursor() override { return *wxCROSS_CURSOR; }
     void Cancel() override;
 
     // Makes the line through the first position and the world point in the step "Add

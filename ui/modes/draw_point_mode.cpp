@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <wx/gdicmn.h>
 #include <wx/intl.h>
 
 #include "doc/items/point.h"
@@ -23,8 +24,9 @@ ktDrawView::DrawPointMode::DrawPointMode(ktDrawView* view) : view_(view) {}
 
 wxString ktDrawView::DrawPointMode::GetStatusText() { return wxGetTranslation(wxS("Drawing Points")); }
 
-// Every drawing tool shows the stock cross.
-wxCursor ktDrawView::DrawPointMode::GetCursor() { return wxCursor(wxCURSOR_CROSS); }
+// Every drawing tool shows the stock cross, the one shared cursor object, so that the
+// canvas keeps one cursor however often the tool is asked.
+wxCursor ktDrawView::DrawPointMode::GetCursor() { return *wxCROSS_CURSOR; }
 
 void ktDrawView::DrawPointMode::LockToAxis(wxMouseEvent& event, const wxPoint& anchor) {
     event.SetPosition(LockPointToAxis(event.GetPosition(), anchor));

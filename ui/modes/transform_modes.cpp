@@ -1,5 +1,6 @@
 #include "ui/modes/transform_modes.h"
 
+#include <wx/gdicmn.h>
 #include <wx/intl.h>
 
 #include "doc/items/line_items.h"
@@ -106,6 +107,12 @@ int ktTransformToolMode::GetModeId() {
     }
 }
 
+wxCursor ktTransformToolMode::GetCursor() {
+    if (pointMode_) return *wxCROSS_CURSOR;
+    if (vectorMode_) return vectorMode_->GetCursor();
+    return drawing_ ? *wxCROSS_CURSOR : *wxSTANDARD_CURSOR;
+}
+
 void ktTransformToolMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
     if (pointMode_) pointMode_->DrawFeedback(dc, transform);
     if (!drawing_) return;
@@ -193,6 +200,7 @@ void ktTransformToolMode::ChooseOrStartDrawing(wxMouseEvent& event) {
     // Nothing to use under the pointer: the mirror or the vector starts here. The vector
     // tool starts at its preview point, which a motion puts under the pointer first.
     drawing_ = true;
+    view_->UpdateCursor();
     if (vectorMode_) {
         wxMouseEvent motion(event);
         motion.SetEventType(wxEVT_MOTION);

@@ -42,7 +42,10 @@ public:
     void OnMouseEvent(wxMouseEvent& event) override;
     wxString GetStatusText() override;
     int GetModeId() override;
-    wxCursor GetCursor() override { return wxCursor(wxCURSOR_CROSS); }
+    // Rotation and dilation: the cross of the point placed as a centre. Reflection: the
+    // arrow while a mirror is chosen, the line tool's cross once one is drawn. Translation:
+    // the vector tool's cursor.
+    wxCursor GetCursor() override;
     void DrawFeedback(dvDC& dc, ViewTransform* transform) override;
     // Undo while the tool is open takes back what the tool did and leaves the tool.
     void OnUndo(wxCommandEvent& event) override;

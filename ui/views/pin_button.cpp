@@ -4,6 +4,7 @@
 #include "doc/items/item.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/plane_geometry.h"
 #include "ui/views/item_icons.h"
 
 namespace qb {
@@ -43,8 +44,11 @@ void ktPinButton::Draw(dvDC& dc, const wxPoint& topLeft, bool pinned, int layer)
 }
 
 void ktPinButton::DrawBesideCorner(dvDC& dc, const wxPoint& corner, bool pinned, int layer) const {
-    const wxSize size = GetSize(pinned);
-    Draw(dc, wxPoint(corner.x - size.x - kPinCornerGap, corner.y - size.y - kPinCornerGap), pinned, layer);
+    Draw(dc, BesideCornerPosition(corner, GetSize(pinned)), pinned, layer);
+}
+
+wxPoint ktPinButton::BesideCornerPosition(const wxPoint& corner, const wxSize& button) {
+    return wxPoint(corner.x - button.x - kPinCornerGap, corner.y - button.y - kPinCornerGap);
 }
 
 void ktPinButton::DrawLeftOf(dvDC& dc, const wxRect& display, bool pinned, int layer) const {
@@ -52,8 +56,10 @@ void ktPinButton::DrawLeftOf(dvDC& dc, const wxRect& display, bool pinned, int l
 }
 
 wxPoint ktPinButton::LeftOfPosition(const wxRect& display, const wxSize& button) {
-    const int centreY = display.y + display.height / 2;
-    return wxPoint(display.x - button.x / 2 - button.x, centreY - button.y / 2);
+    // The centre of the drawing layer's rectangles, so that the button lines up with what
+    // else is centred on the display (an even height centres on the upper middle row).
+    const wxPoint centre = GetRectCentre(display);
+    return wxPoint(display.x - button.x / 2 - button.x, centre.y - button.y / 2);
 }
 
 bool IsItemPinned(const ktItem& item) { return item.GetDisplayProperties().GetPinned(item.GetDisplayKind()); }

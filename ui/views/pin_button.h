@@ -33,6 +33,9 @@ public:
     // Beside a formula: left of the display, centred on it, half a button away.
     void DrawLeftOf(dvDC& dc, const wxRect& display, bool pinned, int layer) const;
 
+    // Where DrawBesideCorner puts the button's top-left corner, given the box's top-left
+    // device corner.
+    static wxPoint BesideCornerPosition(const wxPoint& corner, const wxSize& button);
     // Where DrawLeftOf puts the button's top-left corner.
     static wxPoint LeftOfPosition(const wxRect& display, const wxSize& button);
 

@@ -3,8 +3,9 @@
 // started program and compares what it finds with the handlers the frame and the view
 // have bound. No command that can be enabled is left without a menu item, tool or button
 // (except the few listed below with the way they are reached instead), and nothing that
-// a user sees is bound to nothing. Opening every menu with a tool active marks that tool
-// and fires no toolkit check.
+// a user sees is bound to nothing. Commands that would do nothing are neither bound nor
+// offered, and the pane commands offered each show and hide a pane. Opening every menu
+// with a tool active marks that tool and fires no toolkit check.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
 #include "app/shell/tool_panel.h"
+#include "doc/model/doc.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/widgets/xml_resource_ex.h"
@@ -67,8 +69,6 @@ const ReachedOtherwise kReachedOtherwise[] = {
     {"LANGUAGE_", 0, 0,
      "the Language menu gets one item per installed language at start-up; the ids past the installed "
      "count have no item"},
-    {"VIEW_TOOL_PANEL_OUTPUT", 0, 0,
-     "the output pane is not part of the program yet, so there is no pane to show or hide"},
     {nullptr, wxID_FILE1, wxID_FILE9,
      "the recent files: the file history adds one item per remembered file to File > Open Recent"},
 };
@@ -209,7 +209,8 @@ protected:
         wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder_ / "config").wstring()));
         RecordedChecks().clear();
         previousAssertHandler_ = wxSetAssertHandler(RecordToolkitCheck);
-        previousRunner_ = ktDialogRunner::Install(std::make_shared<ktScriptedDialogRunner>());
+        runner_ = std::make_shared<ktScriptedDialogRunner>();
+        previousRunner_ = ktDialogRunner::Install(runner_);
         shell_ = std::make_unique<ktAppShell>();
         // With the developer's test menu: its items must be bound like any other.
         ASSERT_TRUE(shell_->Start({wxS("-t")}, wxString(folder_.wstring()))) << shell_->GetStartError();
@@ -289,8 +290,11 @@ protected:
         return bindings;
     }
 
+    std::size_t OpenFigures() const { return shell_->GetDocManager()->GetDocuments().size(); }
+
     fs::path folder_;
     std::unique_ptr<ktAppShell> shell_;
+    std::shared_ptr<ktScriptedDialogRunner> runner_;
     std::shared_ptr<ktDialogRunner> previousRunner_;
     wxAssertHandler_t previousAssertHandler_ = nullptr;
 };
@@ -417,6 +421,86 @@ TEST_F(CommandReachTest, OpenMenusMarkTheCurrentToolWithoutAnyToolkitCheck) {
     EXPECT_EQ(panel->GetPressedId(), wxID_NONE);
     for (const wxString& check : RecordedChecks()) ADD_FAILURE() << "toolkit check fired: " << check;
     RecordedChecks().clear();
+}
+
+// Commands that the program names but that would do nothing here: none is bound and none
+// is offered, so no menu item, tool or button of them can be chosen in vain.
+struct LeftUnbound {
+    const char* name;
+    const char* reason;
+};
+
+const LeftUnbound kLeftUnbound[] = {
+    {"VIEW_TOOL_PANEL_OUTPUT",
+     "no pane of that name is docked: the results are shown below the figure by View > Output Window"},
+    {"DRAW_ENVELOPE_MODE", "there is no envelope drawing tool: Draw > Trace makes the envelope of a selection"},
+    {"TEST_GEOMETRY_MODULE", "it would have no effect"},
+    {"TEST_SAVE_TO_DB", "it would have no effect: File > Save Figure to Gallery saves a figure"},
+    {"TEST_LOAD_FROM_DB", "it would have no effect: File > Import a Figure loads one"},
+    {"TEST_SAVE_FIGURE_TO_DB", "it would have no effect: File > Save Figure to Gallery saves a figure"},
+    {"TEST_EDIT_FIGURE_CATEGORIES", "it would have no effect"},
+};
+
+TEST_F(CommandReachTest, CommandsThatWouldDoNothingAreNeitherBoundNorOffered) {
+    const Bindings bindings = CollectAllBindings();
+    const Reachable reachable = CollectReachable();
+    for (const LeftUnbound& command : kLeftUnbound) {
+        const int id = CommandId(command.name);
+        EXPECT_EQ(bindings.count(id), 0u) << command.name << " is bound, but " << command.reason;
+        EXPECT_EQ(reachable.count(id), 0u) << command.name << " is offered, but " << command.reason;
+    }
+}
+
+// A reachable command whose handler does nothing fails here: every pane command in the
+// menus shows and hides a pane of the window.
+TEST_F(CommandReachTest, EveryToolPanelCommandOfferedShowsAndHidesItsPane) {
+    const Reachable reachable = CollectReachable();
+    wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
+    int offered = 0;
+    for (const auto& [id, places] : reachable) {
+        if (!NameOf(id).StartsWith(wxS("VIEW_TOOL_PANEL_"))) continue;
+        ++offered;
+        const wxString pane = ktFrame::PaneForCommand(id);
+        ASSERT_TRUE(docking.GetPaneByName(pane).IsOk()) << places.front() << " names no pane of the window";
+        for (int round = 0; round < 2; ++round) {
+            const bool shown = docking.GetPaneByName(pane).IsShown();
+            wxCommandEvent command(wxEVT_MENU, id);
+            command.SetEventObject(g_mainFrame);
+            command.SetInt(shown ? 0 : 1);
+            g_mainFrame->GetEventHandler()->ProcessEvent(command);
+            PumpFor(std::chrono::milliseconds(20));
+            EXPECT_NE(docking.GetPaneByName(pane).IsShown(), shown) << places.front() << " did nothing";
+        }
+    }
+    EXPECT_EQ(offered, 9) << "the main tool bar and the eight tool panels";
+}
+
+TEST_F(CommandReachTest, CloseEveryFigureClosesEachWithItsPromptAndStopsAtTheOneKept) {
+    const wxMenuItem* item = g_mainFrame->GetMenuBar()->FindItem(wxID_CLOSE_ALL);
+    ASSERT_NE(item, nullptr) << "File > Close Every Figure";
+    EXPECT_EQ(item->GetItemLabelText(), wxS("Close Every Figure"));
+    Choose("wxID_NEW");
+    ktDoc* changed = View()->GetDoc();
+    Choose("wxID_NEW");
+    ASSERT_EQ(OpenFigures(), 3u);
+    changed->Modify(true);
+
+    // The user keeps the changed figure: it and the one not reached yet stay open.
+    runner_->answers = {wxCANCEL};
+    Choose("wxID_CLOSE_ALL");
+    EXPECT_EQ(OpenFigures(), 2u);
+    ASSERT_EQ(runner_->shown.size(), 1u);
+    EXPECT_TRUE(runner_->shown[0].message.StartsWith(wxS("Do you want to save changes to")));
+
+    // Not saving it this time closes everything.
+    runner_->answers = {wxNO};
+    Choose("wxID_CLOSE_ALL");
+    EXPECT_EQ(OpenFigures(), 0u);
+    // With nothing open the command is disabled.
+    wxUpdateUIEvent update(wxID_CLOSE_ALL);
+    update.SetEventObject(g_mainFrame);
+    g_mainFrame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_TRUE(update.GetSetEnabled() && !update.GetEnabled());
 }
 
 }  // namespace test_command_reach

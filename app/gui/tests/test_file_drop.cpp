@@ -111,6 +111,19 @@ TEST_F(FileDropTest, WhatIsNeitherAFigureNorAReadablePictureIsNamedInAMessage) {
     EXPECT_EQ(AllOf<ktPicture>(*CurrentView()->GetDoc()).size(), 1u);
 }
 
+// A figure in a form the program does not read is still handed to the document manager,
+// which says so; the drop target does not judge it by the readers installed.
+TEST_F(FileDropTest, AFigureInAFormNotReadHereIsReportedByTheDocumentManager) {
+    const std::size_t documents = OpenDocuments();
+    for (const char* name : {"sibling.xtw", "figure.XML"}) {
+        runner->shown.clear();
+        Drop({TextFile(name, "<figure/>")});
+        ASSERT_EQ(runner->shown.size(), 1u) << name;
+        EXPECT_EQ(runner->shown[0].message, wxS("Sorry, the format for this file is unknown.")) << name;
+    }
+    EXPECT_EQ(OpenDocuments(), documents);
+}
+
 TEST_F(FileDropTest, APictureWithNoFigureOpenIsRefusedWithItsReason) {
     while (Manager().GetCurrentDocument()) ASSERT_TRUE(Manager().CloseDocument(Manager().GetCurrentDocument(), true));
     runner->shown.clear();

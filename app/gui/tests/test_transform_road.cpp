@@ -302,5 +302,39 @@ TEST_F(TransformRoadTest, TranslationByAVectorDrawnOnTheSpot) {
     EXPECT_EQ(AllOf<ktPoint>(*document).size(), 2u);
 }
 
+// Each tool shows its own cursor over the canvas, chosen from the menu and met by the
+// mouse: the centre tools the cross where a centre goes, the translation the vector tool's
+// cross, the reflection the arrow while a mirror is chosen and the cross once a press on
+// an empty place starts one. Escape brings back the select tool's arrow.
+TEST_F(TransformRoadTest, EachToolShowsItsOwnCursorOverTheCanvas) {
+    DrawAndSelectSegment();
+    ktCanvas* canvas = CurrentView()->GetCanvas();
+    const auto shows = [&](const wxCursor& cursor) { return canvas->GetCursor().IsSameAs(cursor); };
+    const wxPoint empty(90, 300);
+    EXPECT_TRUE(shows(*wxSTANDARD_CURSOR)) << "the select tool";
+    // The tools transform a selection; Escape leaves nothing selected.
+    const auto selectSegment = [&] { Click(wxPoint((kA.x + kB.x) / 2, (kA.y + kB.y) / 2)); };
+    for (const char* tool : {"CONSTRUCT_ROTATION", "CONSTRUCT_DILATION", "CONSTRUCT_TRANSLATION"}) {
+        selectSegment();
+        Choose(tool);
+        Send(wxMouseEvent(wxEVT_MOTION), empty);
+        EXPECT_TRUE(shows(*wxCROSS_CURSOR)) << tool;
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId) << tool;
+        EXPECT_TRUE(shows(*wxSTANDARD_CURSOR)) << "after " << tool;
+    }
+
+    selectSegment();
+    Choose("CONSTRUCT_REFLECTION");
+    Send(wxMouseEvent(wxEVT_MOTION), empty);
+    EXPECT_TRUE(shows(*wxSTANDARD_CURSOR)) << "choosing a mirror";
+    Click(empty);
+    ASSERT_EQ(CurrentView()->GetModeId(), 28) << "the mirror is being drawn";
+    EXPECT_TRUE(shows(*wxCROSS_CURSOR)) << "drawing a mirror";
+    Key(WXK_ESCAPE);
+    EXPECT_TRUE(shows(*wxSTANDARD_CURSOR));
+    EXPECT_TRUE(AllOf<ktReflection>(*document).empty());
+}
+
 }  // namespace test_transform_road
 }  // namespace qb

@@ -245,11 +245,14 @@ TEST_F(DrawViewRoutesTest, EveryCommandOfTheViewIsBuilt) {
     // reason, not as unbuilt.
     for (const char* command : {"FILE_LOAD_FIGURE_FROM_DB", "TEST_LOAD_FIGURE_FROM_DB", "TEST_LOAD_FIGURE_FROM_PELLORY"})
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
-    // The developer's database commands are built, to do nothing.
+    // The developer's database commands would do nothing: the view takes none of them, and
+    // no reason of a feature not built is given for them.
     for (const char* command : {"TEST_SAVE_TO_DB", "TEST_LOAD_FROM_DB", "TEST_SAVE_FIGURE_TO_DB",
                                 "TEST_EDIT_FIGURE_CATEGORIES"}) {
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
+        wxCommandEvent chosen(wxEVT_MENU, CommandId(command));
+        EXPECT_FALSE(view->ProcessEventLocally(chosen)) << command;
     }
     // The clipboard commands act on the document's items.
     for (const int stock : {wxID_COPY, wxID_CUT, wxID_PASTE}) {

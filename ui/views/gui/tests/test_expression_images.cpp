@@ -196,17 +196,25 @@ TEST_F(ExpressionImageTest, APinnedExpressionKeepsItsPlaceInTheFigureAnUnpinnedO
 }
 
 TEST(PinButtonPlace, LeftOfTheDisplayHalfAButtonAwayAndCentred) {
+    // Centred on the display's centre row: rows 50 to 69 of an even height centre on 59,
+    // rows 50 to 70 on 60.
     const struct {
         wxRect display;
         wxSize button;
         wxPoint topLeft;
     } cases[] = {
-        {wxRect(100, 50, 40, 20), wxSize(14, 14), wxPoint(100 - 7 - 14, 60 - 7)},
+        {wxRect(100, 50, 40, 20), wxSize(14, 14), wxPoint(100 - 7 - 14, 59 - 7)},
         {wxRect(100, 50, 40, 21), wxSize(10, 6), wxPoint(100 - 5 - 10, 60 - 3)},
+        {wxRect(100, 50, 40, 1), wxSize(9, 9), wxPoint(100 - 4 - 9, 50 - 4)},
         // A picture that could not be read: at the display's left edge.
-        {wxRect(100, 50, 40, 20), wxSize(0, 0), wxPoint(100, 60)},
+        {wxRect(100, 50, 40, 20), wxSize(0, 0), wxPoint(100, 59)},
     };
     for (const auto& c : cases) EXPECT_EQ(ktPinButton::LeftOfPosition(c.display, c.button), c.topLeft);
+}
+
+TEST(PinButtonPlace, BesideABoxJustOutsideItsTopLeftCorner) {
+    EXPECT_EQ(ktPinButton::BesideCornerPosition(wxPoint(100, 50), wxSize(14, 12)), wxPoint(100 - 14 - 3, 50 - 12 - 3));
+    EXPECT_EQ(ktPinButton::BesideCornerPosition(wxPoint(100, 50), wxSize(0, 0)), wxPoint(97, 47));
 }
 
 TEST_F(ExpressionImageTest, GoneOrForeignItemsDrawNothing) {
