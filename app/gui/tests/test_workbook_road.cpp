@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <vector>
 
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 
 #include "app/gui/tests/shell_session.h"
 #include "app/gui/tests/window_road.h"
@@ -59,6 +63,54 @@ TEST_F(WorkbookRoadTest, TwoFiguresAreSavedAsOneWorkbookAndComeBackFromIt) {
     EXPECT_TRUE(Enabled("FILE_SAVE_WORKSPACE"));
     Choose("FILE_SAVE_WORKSPACE");
     EXPECT_FALSE(Manager().IsWorkbookModified());
+}
+
+// A figure of a workbook changed and saved with Ctrl+S is no longer modified, yet the
+// workbook still holds its old version: Close Workbook asks, and the answer Yes writes the
+// change into the workbook.
+TEST_F(WorkbookRoadTest, AFigureSavedWithCtrlSIsAskedForAndKeptWhenTheWorkbookCloses) {
+    ASSERT_NE(Start({SamplePath("circle-radius.qb"), SamplePath("constrained-triangle.qb")}), nullptr);
+    const wxString book = PathOf("book.qbw");
+    Answer(book);
+    Choose("FILE_SAVE_WORKSPACE_AS");
+    Choose("FILE_CLOSE_WORKSPACE");
+    Choose("FILE_OPEN_WORKSPACE");
+    ASSERT_EQ(Manager().GetDocumentCount(), 2u);
+    ktDoc* member = CurrentView()->GetDoc();
+    ASSERT_GT(member->GetItemSet()->DrawOrder().Items().size(), 0u);
+
+    Choose("EDIT_SELECT_ALL");
+    Choose("EDIT_DELETE");
+    ASSERT_EQ(member->GetItemSet()->DrawOrder().Items().size(), 0u);
+    // Ctrl+S asks where the figure goes: it came from the workbook and has no file.
+    Answer(PathOf("member.qb"));
+    ktCanvas* canvas = CurrentView()->GetCanvas();
+    g_mainFrame->Raise();
+    canvas->SetFocus();
+    wxUIActionSimulator keyboard;
+    keyboard.MouseMove(canvas->ClientToScreen(wxPoint(300, 250)));
+    PumpFor(std::chrono::milliseconds(50));
+    keyboard.Char('S', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return !member->IsModified(); })) << "Ctrl+S saves the figure";
+    ASSERT_TRUE(wxFileExists(PathOf("member.qb")));
+
+    runner->shown.clear();
+    runner->answers = {wxYES};
+    Choose("FILE_CLOSE_WORKSPACE");
+    ASSERT_EQ(runner->shown.size(), 1u) << "the workbook holds the old figure: Close asks";
+    EXPECT_EQ(runner->shown[0].message, wxS("Do you want to save changes to workbook book.qbw?"));
+    EXPECT_EQ(Manager().GetDocumentCount(), 0u);
+
+    Answer(book);
+    Choose("FILE_OPEN_WORKSPACE");
+    ASSERT_EQ(Manager().GetDocumentCount(), 2u);
+    // The entry is named after the file the figure was saved to.
+    for (ktDoc* document : Manager().GetDocuments()) {
+        const bool saved = document->GetTitle() == wxS("member.qb");
+        EXPECT_EQ(document->GetItemSet()->DrawOrder().Items().empty(), saved) << document->GetTitle();
+    }
+    const std::vector<wxString> titles = Titles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), wxS("member.qb")), titles.end()) << "entry named after the save";
 }
 
 TEST_F(WorkbookRoadTest, ADamagedWorkbookIsRefusedWithAReasonAndTheFiguresStay) {
