@@ -245,6 +245,7 @@ TEST_F(DocManagerTest, ASaveKeepsTheWorkbookFlagThatItsChangeOrItsNewNameSets) {
         {"an unchanged figure saved under a new name", false, true, "renamed.qb", true, true},
         {"an unchanged figure saved as under its own name", false, true, "kept.qb", true, false},
         {"a Save As the user cancels", false, true, "", false, false},
+        {"a changed figure's Save As the user cancels", true, true, "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
