@@ -133,9 +133,15 @@ bool ktDoc::OnSaveDocument(const wxString& path, bool replaceReadOnly) {
     CompleteExactValues();
     // The file records the name it is written under: a Save As writes the new name, not
     // the one the figure had until now. A failed save keeps the old name.
-    const wxString previousName = fileName_;
-    fileName_ = path;
-    if (!io_->SaveDocument(*this, replacement.Stream(), IsCompressedFileName(path)) || !replacement.Commit()) {
+    const wxString previousName = std::exchange(fileName_, path);
+    bool written = false;
+    try {
+        written = io_->SaveDocument(*this, replacement.Stream(), IsCompressedFileName(path)) && replacement.Commit();
+    } catch (...) {
+        fileName_ = previousName;
+        throw;
+    }
+    if (!written) {
         fileName_ = previousName;
         return false;
     }
