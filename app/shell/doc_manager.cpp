@@ -287,7 +287,12 @@ bool wxDocManagerEx::SaveDocument(ktDoc* document, bool saveAs) {
     // The file gets the figure as the user left it: an edit under way ends first, and a
     // conflict it left is settled, so that no unsolvable figure is written.
     if (ktView* view = GetView(document)) view->EndValueEditing();
-    wxString path = document->GetFilename();
+    // The save clears the document's modified flag: a workbook that holds the document
+    // takes in its change first, or Close Workbook would ask nothing and the archive would
+    // keep the old figure.
+    UpdateWorkbookModified();
+    const wxString previousName = document->GetFilename();
+    wxString path = previousName;
     if (saveAs || path.empty() || !document->IsSavedYet()) {
         const ktDocTemplate* t = GetNewDocumentTemplate();
         wxString proposed = document->GetUserReadableName();
@@ -314,6 +319,8 @@ bool wxDocManagerEx::SaveDocument(ktDoc* document, bool saveAs) {
     }
     fileHistory_.AddFileToHistory(path);
     recovery_.Remove(*document);
+    // A workbook names its entries after its figures' files: a renamed figure changes it.
+    if (document->GetFilename() != previousName) workbookModified_ = true;
     if (ktView* view = GetView(document)) view->OnChangeFilename();
     return true;
 }

@@ -102,8 +102,9 @@ public:
     // first that refuses.
     bool CloseDocuments(bool force);
     // Saves the document under its name, or asks for one (always with saveAs); the new
-    // name enters the recent files and the recovery copy goes. False when cancelled or
-    // when the save failed.
+    // name enters the recent files and the recovery copy goes. The workbook-modified flag
+    // takes in the document's change before the save clears it, and is set when the save
+    // gives the document another name. False when cancelled or when the save failed.
     bool SaveDocument(ktDoc* document, bool saveAs);
 
     std::vector<ktDoc*> GetDocuments() const;
@@ -142,7 +143,8 @@ public:
     void SetWorkbookPath(const wxString& path) { workbookPath_ = path; }
     bool IsWorkbookModified() const { return workbookModified_; }
     // Without documents the flag is cleared; otherwise it is set when any document is
-    // modified, and never cleared while documents are open.
+    // modified, and never cleared while documents are open. Whoever reads the flag, or
+    // is about to clear a document's modified flag, calls it first.
     void UpdateWorkbookModified();
     void ClearWorkbookModified() { workbookModified_ = false; }
     // Opens a workbook's figure from the file it was unpacked to, then forgets that file:

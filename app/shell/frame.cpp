@@ -823,7 +823,10 @@ void ktFrame::OnNew(wxCommandEvent& /*event*/) {
 }
 
 void ktFrame::OnOpen(wxCommandEvent& /*event*/) {
-    if (manager_) manager_->CreateDocument(wxString(), 0);
+    if (!manager_) return;
+    // What the open figures changed counts for the workbook before another file comes in.
+    manager_->UpdateWorkbookModified();
+    manager_->CreateDocument(wxString(), 0);
 }
 
 void ktFrame::OnCloseDocument(wxCommandEvent& /*event*/) {

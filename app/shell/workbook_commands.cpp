@@ -88,6 +88,8 @@ bool ktWorkbookCommands::Save(const wxString& requested) {
 }
 
 void ktWorkbookCommands::Close() {
+    // A change made since the menus were last brought up to date counts too.
+    manager_.UpdateWorkbookModified();
     if (manager_.IsWorkbookModified()) {
         const wxString name = wxFileName(manager_.GetWorkbookPath()).GetFullName();
         const wxString question = name.empty()

@@ -228,6 +228,41 @@ TEST_F(DocManagerTest, TheWorkbookFlagFollowsTheDocuments) {
     EXPECT_FALSE(manager.IsWorkbookModified());
 }
 
+// A save clears the document's modified flag and may rename it: the workbook flag takes in
+// the change first and follows a new name, while a cancelled or same-name save leaves it as
+// the documents left it.
+TEST_F(DocManagerTest, ASaveKeepsTheWorkbookFlagThatItsChangeOrItsNewNameSets) {
+    WriteDocumentFile(PathOf("kept.qb"));
+    const struct {
+        const char* name;
+        bool modified;
+        bool saveAs;
+        const char* chosen;  // what the chooser answers; empty: cancelled
+        bool saved;
+        bool workbookModified;
+    } cases[] = {
+        {"a changed figure saved under its name", true, false, "", true, true},
+        {"an unchanged figure saved under its name", false, false, "", true, false},
+        {"an unchanged figure saved under a new name", false, true, "renamed.qb", true, true},
+        {"an unchanged figure saved as under its own name", false, true, "kept.qb", true, false},
+        {"a Save As the user cancels", false, true, "", false, false},
+        {"a changed figure's Save As the user cancels", true, true, "", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxDocManagerEx manager;
+        manager.RegisterStandardTemplates(false);
+        const wxString chosen = *c.chosen ? PathOf(c.chosen) : wxString();
+        manager.SetFileChooser([&chosen](bool, const wxString&, const wxString&) { return chosen; });
+        ktDoc* document = manager.CreateDocument(PathOf("kept.qb"), wxDocManagerEx::kDocSilent);
+        ASSERT_NE(document, nullptr);
+        manager.ClearWorkbookModified();
+        document->Modify(c.modified);
+        EXPECT_EQ(manager.SaveDocument(document, c.saveAs), c.saved);
+        EXPECT_EQ(manager.IsWorkbookModified(), c.workbookModified);
+    }
+}
+
 // The frame follows the current document's Undo and Redo through the listener.
 TEST_F(DocManagerTest, TheListenerHearsOfTheCurrentDocumentAndItsHistoryOnly) {
     wxDocManagerEx manager;

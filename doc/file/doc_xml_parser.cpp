@@ -94,8 +94,14 @@ s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(XmlAttributeMap& attributes, 
     XmlAttributeMap::Hint* hints[2] = {&xHint, &yHint};
     for (int i = 0; i < 2; ++i) {
         const std::wstring* text = GivenAttribute(attributes, names[i], *hints[i]);
-        if (text != nullptr && !ReadReal(*text, coordinates[i]) && parser_ != nullptr)
+        if (parser_ == nullptr) {
+            if (text != nullptr) ReadReal(*text, coordinates[i]);
+        } else if (text == nullptr) {
+            // Every element that has a place writes both coordinates: one missing was lost.
+            parser_->NoteCoordinateMissing();
+        } else if (!ReadReal(*text, coordinates[i])) {
             parser_->NoteCoordinateNotANumber();
+        }
     }
     return s_point(HBReal(coordinates[0]), HBReal(coordinates[1]));
 }
@@ -388,6 +394,8 @@ std::vector<wxString> ktDocXmlParser::GetLoadSummary() const {
         "%d items had the id of an earlier item; later references reach the later one");
     add(summary_.notBuilt, "%d item could not be built and was left out",
         "%d items could not be built and were left out");
+    add(summary_.missingCoordinates, "%d coordinate was missing and was set to 0",
+        "%d coordinates were missing and were set to 0");
     add(summary_.coordinates, "%d coordinate was not a number and was set to 0",
         "%d coordinates were not numbers and were set to 0");
     add(summary_.values, "%d other value was not a number and was given its default",

@@ -80,9 +80,9 @@ class ktDocXmlParser : public ktXMLParser {
         int PendingAttachMode() const noexcept { return pendingAttachMode_; }
 
         // The point of the two named coordinate attributes as ReadPoint reads them. A
-        // missing coordinate is 0 as the format allows; one the element carries that is
-        // no finite number (NaN, 1e400, "1.0abc", "") reads as 0 and goes to the load
-        // report. Read from the map, not from texts: only the map knows an attribute
+        // coordinate that is missing, or that the element carries as no finite number
+        // (NaN, 1e400, "1.0abc", ""), reads as 0 and goes to the load report: the writer
+        // always writes both, so either way the file lost the place. Read from the map, not from texts: only the map knows an attribute
         // written empty from a missing one.
         s_point ReadPoint(XmlAttributeMap& attributes, std::wstring_view x, std::wstring_view y) const;
         // The same through hints kept for the two names (see XmlAttributeMap::Hint), for
@@ -288,6 +288,8 @@ class ktDocXmlParser : public ktXMLParser {
     std::vector<wxString> GetLoadSummary() const;
     // A coordinate that was no number and was read as 0.
     void NoteCoordinateNotANumber() { ++summary_.coordinates; }
+    // A coordinate the element did not carry, read as 0.
+    void NoteCoordinateMissing() { ++summary_.missingCoordinates; }
     // Any other number attribute (a size, a scale, a range end, a kind code) that was no
     // number and was read as its default.
     void NoteValueNotANumber() { ++summary_.values; }
@@ -299,6 +301,7 @@ class ktDocXmlParser : public ktXMLParser {
         int selfReferences = 0;
         int repeatedIds = 0;
         int notBuilt = 0;
+        int missingCoordinates = 0;
         int coordinates = 0;
         int values = 0;
     };

@@ -29,7 +29,8 @@ void DXH_Transform::StartElement(const XmlChString&, XmlAttributeMap& attributes
     id_ = attributes[L"id"];
     reference_ = attributes[ReferenceAttribute()];
     hasPosition_ = !wxString(attributes[L"x"]).empty() || !wxString(attributes[L"y"]).empty();
-    position_ = ReadPoint(attributes, L"x", L"y");
+    // Only a transform with a value writes its label's place: one without has none to lose.
+    position_ = hasPosition_ ? ReadPoint(attributes, L"x", L"y") : s_point();
     ReadAttachMode(attributes);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     Parser()->ClearChildLists();

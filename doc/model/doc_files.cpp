@@ -131,9 +131,20 @@ bool ktDoc::OnSaveDocument(const wxString& path, bool replaceReadOnly) {
     if (!replacement.IsOk()) return false;
     // A drag still held (a save from a timer) writes the figure with its exact values.
     CompleteExactValues();
-    if (!io_->SaveDocument(*this, replacement.Stream(), IsCompressedFileName(path)) || !replacement.Commit())
+    // The file records the name it is written under: a Save As writes the new name, not
+    // the one the figure had until now. A failed save keeps the old name.
+    const wxString previousName = std::exchange(fileName_, path);
+    bool written = false;
+    try {
+        written = io_->SaveDocument(*this, replacement.Stream(), IsCompressedFileName(path)) && replacement.Commit();
+    } catch (...) {
+        fileName_ = previousName;
+        throw;
+    }
+    if (!written) {
+        fileName_ = previousName;
         return false;
-    SetFilename(path, false);
+    }
     Modify(false);
     savedYet_ = true;
     if (processor_) processor_->MarkAsSaved();

@@ -227,6 +227,11 @@ bool ktSaveFigureToDBDialog::SaveFigure() {
     ktFigureExports exports;
     {
         const wxBusyCursor busy;
+        // The galleries show the figure filling its picture: the geometry is scaled to fit
+        // the canvas before anything is drawn or written. The work stays out of the undo
+        // history: this step is never stored.
+        ktDoc::CommandScope importStep(document, _("Import Figure"));
+        view_.ScaleGeometryToFit();
         exports = ExportFigure(view_);
     }
     if (exports.clipboardData.empty())

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,40 @@ TEST_F(GallerySaveRoadTest, TheFigureGoesIntoTheChosenCategoryWithItsPicturesAnd
     EXPECT_TRUE(document->IsModified());
     // Nothing is left in the temporary folder.
     EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+// The part of a picture that is not white: where the figure was drawn.
+wxRect DrawnPart(const std::vector<unsigned char>& png) {
+    wxMemoryInputStream stream(png.data(), png.size());
+    wxImage image;
+    if (png.empty() || !image.LoadFile(stream, wxBITMAP_TYPE_PNG)) return {};
+    wxRect drawn;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 250 || image.GetGreen(x, y) < 250 || image.GetBlue(x, y) < 250)
+                drawn = drawn.IsEmpty() ? wxRect(x, y, 1, 1) : drawn.Union(wxRect(x, y, 1, 1));
+    return drawn;
+}
+
+// A figure that fills only a corner of the canvas still fills the gallery's picture: the
+// geometry is scaled to fit before the picture is drawn, without a step to undo.
+TEST_F(GallerySaveRoadTest, ThePictureShowsTheFigureScaledToFitAndTheHistoryHasNoNewStep) {
+    CurrentView()->ZoomByFactor(0.25);
+    CurrentView()->RepaintNow();
+    const std::size_t steps = document->GetCommandProcessor()->GetCount();
+    AnswerDialog({wxS("Small triangle"), wxString(), wxString(), wxS("   angles"), false, ""});
+    Choose("FILE_SAVE_FIGURE_TO_DB");
+    ASSERT_EQ(Messages(), std::vector<wxString>{kSaved});
+
+    const GalleryRows rows(userGallery);
+    const std::vector<unsigned char> picture = rows.Blob("SELECT imageData FROM figures");
+    ASSERT_EQ(PngSize(picture), wxSize(688, 585));
+    std::ofstream("app-gui/gallery-save-scaled-picture.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    const wxRect drawn = DrawnPart(picture);
+    const double filled = std::max(drawn.width / 688.0, drawn.height / 585.0);
+    EXPECT_GT(filled, 0.6) << "the triangle spans " << drawn.width << " by " << drawn.height << " pixels";
+    EXPECT_EQ(document->GetCommandProcessor()->GetCount(), steps);
 }
 
 TEST_F(GallerySaveRoadTest, SavingAgainUnderTheNameAsksAndNoBringsTheDialogBackWithItsTexts) {

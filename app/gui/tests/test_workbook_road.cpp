@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <vector>
 
+#include <wx/aui/auibar.h>
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 
 #include "app/gui/tests/shell_session.h"
 #include "app/gui/tests/window_road.h"
@@ -59,6 +65,84 @@ TEST_F(WorkbookRoadTest, TwoFiguresAreSavedAsOneWorkbookAndComeBackFromIt) {
     EXPECT_TRUE(Enabled("FILE_SAVE_WORKSPACE"));
     Choose("FILE_SAVE_WORKSPACE");
     EXPECT_FALSE(Manager().IsWorkbookModified());
+}
+
+// A figure of a workbook changed and saved is no longer modified, yet the workbook still
+// holds its old version: Close Workbook asks, and the answer Yes writes the change into
+// the workbook. Saved with Ctrl+S (which brings the File menu up to date on this toolkit)
+// and with the tool bar's Save button (which brings no menu up to date).
+TEST_F(WorkbookRoadTest, AFigureSavedWithCtrlSOrTheSaveButtonIsAskedForAndKeptWhenTheWorkbookCloses) {
+    ASSERT_NE(Start({SamplePath("circle-radius.qb"), SamplePath("constrained-triangle.qb")}), nullptr);
+    const wxString book = PathOf("book.qbw");
+    Answer(book);
+    Choose("FILE_SAVE_WORKSPACE_AS");
+    Choose("FILE_CLOSE_WORKSPACE");
+
+    const auto pressCtrlS = [this] {
+        ktCanvas* canvas = CurrentView()->GetCanvas();
+        g_mainFrame->Raise();
+        canvas->SetFocus();
+        wxUIActionSimulator keyboard;
+        keyboard.MouseMove(canvas->ClientToScreen(wxPoint(300, 250)));
+        PumpFor(std::chrono::milliseconds(50));
+        keyboard.Char('S', wxMOD_CONTROL);
+    };
+    const auto clickSaveTool = [] {
+        auto* toolBar =
+            dynamic_cast<wxAuiToolBar*>(g_mainFrame->GetDockingManager().GetPane(ktFrame::kMainToolbarPane).window);
+        ASSERT_NE(toolBar, nullptr);
+        ASSERT_NE(toolBar->FindTool(wxID_SAVE), nullptr) << "the tool bar has Save";
+        wxCommandEvent click(wxEVT_TOOL, wxID_SAVE);
+        click.SetEventObject(toolBar);
+        toolBar->GetEventHandler()->ProcessEvent(click);
+    };
+    const struct {
+        const char* way;
+        std::function<void()> save;
+        const char* file;  // where the figure is saved: it came from the workbook and has none
+    } ways[] = {{"Ctrl+S", pressCtrlS, "key.qb"}, {"the Save button", clickSaveTool, "button.qb"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Answer(book);
+        Choose("FILE_OPEN_WORKSPACE");
+        ASSERT_EQ(Manager().GetDocumentCount(), 2u);
+        ktDoc* member = CurrentView()->GetDoc();
+        ASSERT_GT(member->GetItemSet()->DrawOrder().Items().size(), 0u);
+
+        Choose("EDIT_SELECT_ALL");
+        Choose("EDIT_DELETE");
+        ASSERT_EQ(member->GetItemSet()->DrawOrder().Items().size(), 0u);
+        Answer(PathOf(way.file));
+        way.save();
+        ASSERT_TRUE(PumpUntil([&] { return !member->IsModified(); })) << "the figure is saved";
+        ASSERT_TRUE(wxFileExists(PathOf(way.file)));
+
+        runner->shown.clear();
+        runner->answers = {wxYES};
+        Choose("FILE_CLOSE_WORKSPACE");
+        ASSERT_EQ(runner->shown.size(), 1u) << "the workbook holds the old figure: Close asks";
+        EXPECT_EQ(runner->shown[0].message, wxS("Do you want to save changes to workbook book.qbw?"));
+        EXPECT_EQ(Manager().GetDocumentCount(), 0u);
+
+        // Opened again, the workbook holds the figure as saved, under the name of its file;
+        // the other figure is as it was.
+        Answer(book);
+        Choose("FILE_OPEN_WORKSPACE");
+        ASSERT_EQ(Manager().GetDocumentCount(), 2u);
+        const std::vector<wxString> titles = Titles();
+        EXPECT_NE(std::find(titles.begin(), titles.end(), wxString(way.file)), titles.end());
+        for (ktDoc* document : Manager().GetDocuments()) {
+            const bool saved = document->GetTitle() == way.file;
+            EXPECT_EQ(document->GetItemSet()->DrawOrder().Items().empty(), saved) << document->GetTitle();
+        }
+        // The next way starts from a workbook whose figures all have items.
+        Answer(book);
+        Choose("FILE_CLOSE_WORKSPACE");
+        ASSERT_TRUE(Manager().CreateDocument(SamplePath("circle-radius.qb"), wxDocManagerEx::kDocSilent));
+        ASSERT_TRUE(Manager().CreateDocument(SamplePath("constrained-triangle.qb"), wxDocManagerEx::kDocSilent));
+        Choose("FILE_SAVE_WORKSPACE_AS");
+        Choose("FILE_CLOSE_WORKSPACE");
+    }
 }
 
 TEST_F(WorkbookRoadTest, ADamagedWorkbookIsRefusedWithAReasonAndTheFiguresStay) {

@@ -173,6 +173,24 @@ TEST_F(DocumentFilesTest, CompressedAndPlainFilesOpenToTheSameText) {
     }
 }
 
+// The "document" element names the file it is written to: a Save As under a new name
+// writes that name, not the one the figure had; a save that fails keeps the old name.
+TEST_F(DocumentFilesTest, ASaveAsWritesTheNameOfTheNewFile) {
+    ktDocFileIO::SetPlainSaveAllowed(true);
+    ktDoc document;
+    DrawFigure(document);
+    ASSERT_TRUE(document.OnSaveDocument(PathOf("first.xml")));
+    ASSERT_TRUE(document.OnSaveDocument(PathOf("second.xml")));
+    const std::string bytes = ReadBytes(FsPath("second.xml"));
+    const std::string text = Narrow(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    EXPECT_NE(text.find("<document name=\"second.xml\" id=\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("title=\"second.xml\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_EQ(text.find("first.xml"), std::string::npos);
+
+    EXPECT_FALSE(document.OnSaveDocument(PathOf("no such folder/third.xml")));
+    EXPECT_EQ(document.GetFilename(), PathOf("second.xml"));
+}
+
 TEST_F(DocumentFilesTest, ACompressedFileIsOneZlibStreamOfTheMarkedUtf16Text) {
     ktDoc document;
     DrawFigure(document);

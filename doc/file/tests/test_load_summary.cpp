@@ -105,9 +105,10 @@ TEST_F(LoadSummaryTest, AFileReadAsWrittenGivesNoWarning) {
 
 TEST_F(LoadSummaryTest, NoAttributeOfOneElementReachesTheElementsAfterIt) {
     // One table of attributes serves element after element: a coordinate the first point
-    // carries, or a number it carries that is no number, must neither place nor be noted
-    // for a later point that does not carry it, and an attribute written empty is still
-    // one the element carries.
+    // carries, or a number it carries that is no number, must neither place a later point
+    // that does not carry it nor be noted as that point's bad number (the later point's
+    // coordinate is noted as missing), and an attribute written empty is still one the
+    // element carries.
     const std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt app=\"Quillaby\"><document name=\"points.xml\">"
         "<point id=\"1\" x=\"7\" y=\"NaN\"/>"
@@ -119,6 +120,7 @@ TEST_F(LoadSummaryTest, NoAttributeOfOneElementReachesTheElementsAfterIt) {
     ASSERT_TRUE(document_.OnOpenDocument(PathOf("points.xml")));
     ASSERT_EQ(frame_->warnings.size(), 1u);
     EXPECT_EQ(frame_->warnings[0], wxS("Parts of \"points.xml\" could not be read as written:\n"
+                                       "4 coordinates were missing and were set to 0.\n"
                                        "2 coordinates were not numbers and were set to 0."));
     std::vector<std::pair<double, double>> positions;
     for (const ktItemPtr& item : document_.GetItemSet()->DrawOrder().Items()) {
@@ -195,6 +197,7 @@ struct NumberCase {
 };
 
 const char* const kCoordinate = "1 coordinate was not a number and was set to 0.";
+const char* const kMissingCoordinate = "1 coordinate was missing and was set to 0.";
 const char* const kOther = "1 other value was not a number and was given its default.";
 
 double PointSize(const ktDoc& document) {
@@ -214,7 +217,9 @@ TEST_F(LoadSummaryTest, EachNumberThatIsNoNumberIsNotedWithTheValueUsed) {
     };
     const NumberCase cases[] = {
         {"point x written empty", R"re((<point [^>]*?) x="[^"]*")re", R"($1 x="")", kCoordinate, PointX, 0.0},
-        {"point x missing", R"re((<point [^>]*?) x="[^"]*")re", "$1", nullptr, PointX, 0.0},
+        {"point x missing", R"re((<point [^>]*?) x="[^"]*")re", "$1", kMissingCoordinate, PointX, 0.0},
+        {"plot corner y missing", R"re((<plot [^>]*?) y="[^"]*")re", "$1", kMissingCoordinate,
+         plotRect(&ktBoxRect::y), 0.0},
         {"point x with letters", R"re((<point [^>]*?) x="[^"]*")re", R"($1 x="2.0abc")", kCoordinate, PointX, 0.0},
         {"plot corner x empty", R"re((<plot [^>]*?) x="[^"]*")re", R"($1 x="")", kCoordinate,
          plotRect(&ktBoxRect::x), 0.0},

@@ -2228,7 +2228,7 @@ TEST_F(UserWalkFaults, ALineAtRightAnglesReadBackWritesTheSameDirectionEveryTime
         <point name="K" id="7" index="7" x="5.2843154076" y="-4.1854709705" draw_index="27"/>
         <line_segment id="8" index="39" pt1="2" pt2="1" draw_index="0"/>
         <line_infinite id="9" draw_index="6" index="36" a="-0.0771041220" b="0.9970230461" c="5.5804535165"/>
-        <ngon id="17" index="28" center_pt="1" radius_pt="2" symbol_index="3" max_index="5" max_vertex="5" last_seg_exists="1" draw_index="1">
+        <ngon id="17" index="28" center_pt="1" radius_pt="2" symbol_index="3" max_index="5" max_vertex="5" last_seg_exists="1" x="0.0000000000" y="0.0000000000" draw_index="1">
             <symscalar name="sides" evaluate="1"><![CDATA[<math><semantics><mrow><mn>6</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>6</cn></annotation-xml></semantics></math>]]></symscalar>
             <ngon_item id="2" type="point"/>
             <ngon_item id="3" type="point"/>
