@@ -242,10 +242,16 @@ bool ktLabelLayout::PlaceLabel(ktDrawView& view, Box& box) {
             }
         }
     }
+    // Changed when the label now shows at another place than before the search.
+    const auto placeOf = [&](const std::shared_ptr<ktAttachedItemBehavior>& behavior) {
+        return behavior ? behavior->ComputePosition(*attached, false) : s_point();
+    };
+    const bool changed = static_cast<bool>(best) != static_cast<bool>(previous) ||
+                         (best && DeviceDistance(*transform, placeOf(best), placeOf(previous)) >= 0.5);
     if (best) shown_[item.get()] = Entry{box.item, best};
     else shown_.erase(item.get());
     RecordAgain(view, box);
-    return best || previous;
+    return changed;
 }
 
 bool ktLabelLayout::Arrange(ktDrawView& view) {
@@ -259,7 +265,16 @@ bool ktLabelLayout::Arrange(ktDrawView& view) {
     for (int round = 0; round < kMostRounds; ++round) {
         bool moved = false;
         std::size_t searched = 0;
-        for (const std::size_t mover : FindMovers(view, boxes)) {
+        std::set<std::size_t> movers = FindMovers(view, boxes);
+        // A label shown away from its stored place looks again from there: the nearest
+        // free place of the figure as it is now, not the place an earlier figure or zoom
+        // left it at, so the same figure always shows the same picture (a file reopened
+        // shows what was saved).
+        if (round == 0)
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                if (const ktItemPtr item = boxes[i].item.lock(); item && boxes[i].movable && FindShown(*item))
+                    movers.insert(i);
+        for (const std::size_t mover : movers) {
             // A search records the label at each of its places: a paint takes on a
             // bounded number of labels.
             if (searched++ == kMostSearchesPerRound) break;
