@@ -142,7 +142,9 @@ TEST(HelpBook, ContentsAndIndexLeadToPagesAndAnchorsOfTheBook) {
                 ADD_FAILURE() << sitemap << " leads to " << target << ": the book has no page " << page;
                 continue;
             }
-            if (!anchor.empty()) EXPECT_EQ(found->second.count(anchor), 1u) << sitemap << " leads to " << target;
+            if (!anchor.empty()) {
+                EXPECT_EQ(found->second.count(anchor), 1u) << sitemap << " leads to " << target;
+            }
         }
     }
 }

@@ -130,7 +130,8 @@ TEST_F(HelpWindowTest, TheHelpMenuOpensTheBookAtItsContentsIndexAndSearch) {
     // The book's own entry and at least one page, each in the tree.
     ASSERT_GE(Help().GetHelpData()->GetContentsArray().size(), 2u);
     EXPECT_EQ(contents->GetCount(), Help().GetHelpData()->GetContentsArray().size());
-    EXPECT_TRUE(parts.OpenedPage().EndsWith(wxS("index.html"))) << parts.OpenedPage();
+    const wxString startPage = Help().GetHelpData()->GetBookRecArray()[0].GetStart();
+    EXPECT_TRUE(parts.OpenedPage().EndsWith(wxS(":") + startPage)) << parts.OpenedPage() << " is the start page";
     Picture("help-contents");
 
     Choose("HELP_INDEX");
