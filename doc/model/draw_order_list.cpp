@@ -30,8 +30,8 @@ ktItemIndexSlots::DrawOrder* ktDocDrawOrderList::RecordOf(const ktItem* item) co
     return record.owner == this ? &record : nullptr;
 }
 
-template <class Visit>
-void ktDocDrawOrderList::ForEachEntry(const ktItem* item, const Visit& visit) const {
+template <class EntryVisit>
+void ktDocDrawOrderList::ForEachEntry(const ktItem* item, const EntryVisit& visit) const {
     if (const ktItemIndexSlots::DrawOrder* record = RecordOf(item)) {
         visit(KeyedEntry{record->first, record->key});
         if (!record->more) return;

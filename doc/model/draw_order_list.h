@@ -130,8 +130,8 @@ private:
     // empty entry and an item recorded elsewhere.
     ktItemIndexSlots::DrawOrder* RecordOf(const ktItem* item) const;
     // Calls visit(entry) for each entry of the item.
-    template <class Visit>
-    void ForEachEntry(const ktItem* item, const Visit& visit) const;
+    template <class EntryVisit>
+    void ForEachEntry(const ktItem* item, const EntryVisit& visit) const;
     // Clears the records of the items on the list, which it is about to let go of.
     void ReleaseRecords();
 
