@@ -13,6 +13,8 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <wx/wxcrt.h>
+
 #include "engine/notation/mathml/xml_input_safety.h"
 #include "scripting/script_values.h"
 
