@@ -181,10 +181,9 @@ void Print(ktCommandParser& parser, Attributes& attributes) {
                                : 0;
         message = FormatPrintMessage(format, argument);
     }
-    if (!parser.WriteMessage(message, attributes[L"file"])) {
-        throw std::runtime_error("The script's output file \"" + wxString(attributes[L"file"]).ToStdString() +
-                                 "\" cannot be written.");
-    }
+    // A file the script may not write is an argument that cannot be resolved: this Print
+    // does nothing and the script goes on (the notes name the file).
+    parser.WriteMessage(message, attributes[L"file"]);
 }
 
 // Matches the objects of an engine by name and, when asked, type code.
@@ -270,8 +269,8 @@ void ktCommandParser::RegisterCommands() {
 }
 
 bool ktCommandParser::RunScript(const wxString& text) {
-    problems_ = CheckScript(text, !outputFolder_.empty());
-    if (!problems_.empty()) return false;
+    readFailure_.clear();
+    notes_ = CheckScript(text, !outputFolder_.empty());
     return ParseString(text);
 }
 
@@ -281,7 +280,8 @@ bool ktCommandParser::RunScriptFile(const wxString& path) {
     {
         wxLogNull quiet;  // the sentence below says what went wrong
         if (!wxFileName::FileExists(path) || !file.Open(path, "rb") || !file.ReadAll(&text, wxConvUTF8)) {
-            problems_ = {"The script \"" + path + "\" cannot be read."};
+            notes_.clear();
+            readFailure_ = "The script \"" + path + "\" cannot be read.";
             return false;
         }
     }

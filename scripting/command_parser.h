@@ -6,12 +6,20 @@
 // attributes as arguments; a "NewDocument" element opens an engine for the commands
 // inside it and deletes it at its end tag. Elements may nest or follow each other.
 //
-// RunScript reads the script first (CheckScript) and runs nothing when anything is
-// wrong with it; the problems, each naming its line, are kept for the caller. A command
-// whose objects or values do not exist when it runs does nothing, as the engine's own
-// tools do. "Print" writes its message to the output (standard error through the
-// toolkit's log unless a caller sets another), or appends it as a line to a file of
-// the folder the script was given, never anywhere else.
+// What is not a command is passed over and the rest of the script runs: an element
+// that is no command, an argument a command does not read, and a command whose names or
+// values cannot be resolved when it runs (no such object, no number, an empty name, no
+// engine) all do nothing. RunScript also reads the script beforehand (CheckScript) and
+// keeps, each naming its line, what of it will be passed over, so that a caller can tell
+// its user. A text that is not well-formed XML runs up to the fault and stops there.
+// "Print" writes its message to the output (standard error through the toolkit's log
+// unless a caller sets another), or appends it as a line to a file of the folder the
+// script was given, never anywhere else; a file it may not write leaves the Print
+// without effect.
+//
+// One interpreter serves a whole session of the program: its named values and its
+// stack of engines carry over from one script to the next, so a script can build on
+// what an earlier one left (an engine stays open when its script broke off inside it).
 
 #include <deque>
 #include <functional>
@@ -36,13 +44,16 @@ class ktCommandParser : public ktXMLParser, private ScriptVariableStore {
     ktCommandParser();
     ~ktCommandParser() override;
 
-    // Checks, then runs the script text. False when the script was refused (Problems
-    // says why) or its text broke off while running (ErrorText).
+    // Notes what will be passed over, then runs the script text. False when its text
+    // broke off while running (ErrorText says where and why).
     bool RunScript(const wxString& text);
-    // The same for a script file; the file is read as text first.
+    // The same for a script file; the file is read as text first. False, with nothing
+    // run, when it cannot be read (ReadFailure says so).
     bool RunScriptFile(const wxString& path);
-    // Why the last RunScript refused its script: one sentence per problem.
-    const std::vector<wxString>& Problems() const noexcept { return problems_; }
+    // What of the last script was passed over: one sentence per element or argument.
+    const std::vector<wxString>& Notes() const noexcept { return notes_; }
+    // Why the last script file could not be read; empty when it was read.
+    const wxString& ReadFailure() const noexcept { return readFailure_; }
 
     // Where "Print" messages go; null restores standard error.
     void SetOutput(std::function<void(const wxString&)> output) { output_ = std::move(output); }
@@ -77,7 +88,8 @@ class ktCommandParser : public ktXMLParser, private ScriptVariableStore {
 
     std::deque<std::unique_ptr<constraint_engine>> documents_;
     std::map<std::wstring, SymScalar> namedValues_;
-    std::vector<wxString> problems_;
+    std::vector<wxString> notes_;
+    wxString readFailure_;
     std::function<void(const wxString&)> output_;
     wxString outputFolder_;
 };
