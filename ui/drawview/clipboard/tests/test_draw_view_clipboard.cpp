@@ -8,7 +8,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <set>
@@ -25,6 +27,9 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+#include <wx/ffile.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/boxes/picture.h"
@@ -41,6 +46,7 @@
 #include "engine/expr/layout_options.h"
 #include "engine/notation/layout/mui_string.h"
 #include "engine/expr/printers/mathml_content.h"
+#include "ui/draw/emf_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/data_object_factory.h"
@@ -284,6 +290,27 @@ TEST_F(DrawViewClipboardTest, CopyOfAResultOffersFigureMathMLAndPictureToOtherPr
     ASSERT_TRUE(picture.LoadFile(stream, wxBITMAP_TYPE_PNG));
     EXPECT_GT(picture.GetWidth(), 4);
     EXPECT_GT(picture.GetHeight(), 4);
+
+    // The same typeset value as vector pictures, as wide and high as the bitmap.
+    EXPECT_EQ(targets.count("image/svg+xml"), 1u);
+    EXPECT_EQ(targets.count("image/emf"), 1u);
+    const std::string svg = ReadWithXclip("image/svg+xml");
+    wxFileName::Mkdir(wxS("drawview-clipboard"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    {
+        wxFFile kept(wxS("drawview-clipboard/typeset-value.svg"), "wb");
+        kept.Write(svg.data(), svg.size());
+    }
+    wxStringInputStream svgStream(wxString::FromUTF8(svg));
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(svgStream)) << svg.substr(0, 300);
+    EXPECT_EQ(document.GetRoot()->GetAttribute(wxS("viewBox")),
+              wxString::Format(wxS("0 0 %d %d"), picture.GetWidth(), picture.GetHeight()));
+    EXPECT_NE(svg.find("<text"), std::string::npos) << "the value's digits";
+    const std::string emf = ReadWithXclip("image/emf");
+    ASSERT_GT(emf.size(), 88u);
+    std::uint32_t signature = 0;
+    std::memcpy(&signature, emf.data() + 40, sizeof signature);
+    EXPECT_EQ(signature, emf::kSignature);
 }
 
 // With nothing selected the whole figure goes, and afterwards nothing is selected, the
