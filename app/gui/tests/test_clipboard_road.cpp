@@ -19,8 +19,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/ffile.h>
-#include <wx/filename.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
@@ -36,6 +34,7 @@
 #include "doc/model/results/result.h"
 #include "engine/notation/layout/mui_string.h"
 #include "ui/draw/emf_dc.h"
+#include "ui/drawview/clipboard/tests/other_program_clipboard.h"
 #include "ui/drawview/copy_marquee_mode.h"
 #include "ui/drawview/draw_view.h"
 
@@ -45,7 +44,7 @@ namespace test_clipboard_road {
 using gui_test::AllOf;
 using gui_test::PumpFor;
 using gui_test::PumpUntil;
-using gui_test::ReadClipboardWithXclip;
+using clipboard_test::ReadWithXclip;
 
 // The elements of an XML tree by name, counted.
 void CountElements(const wxXmlNode* node, std::map<wxString, int>& counts) {
@@ -160,13 +159,6 @@ protected:
             wxTheClipboard->Clear();
             wxTheClipboard->Close();
         }
-    }
-    static std::set<std::string> ClipboardTargets() {
-        std::set<std::string> targets;
-        std::istringstream lines(ReadClipboardWithXclip("TARGETS"));
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) targets.insert(line);
-        return targets;
     }
     static bool ClipboardOffers(const wxDataFormat& format) {
         if (!wxTheClipboard->Open()) return false;
@@ -287,28 +279,21 @@ TEST_F(ClipboardRoadTest, CopyOffersTheFigureAsVectorPicturesThatAnotherProgramR
     Choose("EDIT_SELECT_ALL");
     Choose("wxID_COPY");
 
-    const std::set<std::string> targets = ClipboardTargets();
+    const std::set<std::string> targets = clipboard_test::Targets();
     for (const char* target : {"XML", "image/png", "image/svg+xml", "image/emf", "image/x-emf"})
         EXPECT_EQ(targets.count(target), 1u) << target;
 
-    const std::string svg = ReadClipboardWithXclip("image/svg+xml");
-    wxFileName::Mkdir(wxS("clipboard-road"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    {
-        wxFFile kept(wxS("clipboard-road/copied-figure.svg"), "wb");
-        kept.Write(svg.data(), svg.size());
-    }
-    wxStringInputStream stream(wxString::FromUTF8(svg));
+    std::string svg;
     wxXmlDocument document;
-    ASSERT_TRUE(document.Load(stream)) << svg.substr(0, 300);
-    ASSERT_EQ(document.GetRoot()->GetName(), wxS("svg"));
+    ASSERT_TRUE(clipboard_test::ReadSvg(wxS("clipboard-road/copied-figure.svg"), document, svg)) << svg.substr(0, 300);
     std::map<wxString, int> shapes;
     CountElements(document.GetRoot()->GetChildren(), shapes);
     EXPECT_GE(shapes[wxS("line")] + shapes[wxS("path")] + shapes[wxS("polyline")], 2) << svg;
     EXPECT_GE(shapes[wxS("ellipse")], 3) << "the points";
     EXPECT_EQ(VisibleEllipseCentres(document.GetRoot()).size(), 3u) << "the points show in the picture";
 
-    const std::string emf = ReadClipboardWithXclip("image/emf");
-    EXPECT_EQ(ReadClipboardWithXclip("image/x-emf"), emf) << "one picture under both names";
+    const std::string emf = ReadWithXclip("image/emf");
+    EXPECT_EQ(ReadWithXclip("image/x-emf"), emf) << "one picture under both names";
     const std::vector<std::uint32_t> records = MetafileRecords(emf);
     ASSERT_FALSE(records.empty()) << "an enhanced metafile";
     EXPECT_EQ(records.back(), emf::kEndOfFile);
@@ -316,7 +301,7 @@ TEST_F(ClipboardRoadTest, CopyOffersTheFigureAsVectorPicturesThatAnotherProgramR
 
     ClearClipboard();
     Choose("EDIT_COPY_DRAWING");
-    const std::set<std::string> drawing = ClipboardTargets();
+    const std::set<std::string> drawing = clipboard_test::Targets();
     for (const char* target : {"image/png", "image/svg+xml", "image/emf"}) EXPECT_EQ(drawing.count(target), 1u) << target;
     EXPECT_EQ(drawing.count("XML"), 0u);
 }
@@ -339,7 +324,7 @@ TEST_F(ClipboardRoadTest, AnAnnotationsTextIsCharacterDataOfItsMathML) {
         ClearClipboard();
         ASSERT_TRUE(Enabled(command));
         Choose(command);
-        const std::string copied = ReadClipboardWithXclip("UTF8_STRING");
+        const std::string copied = ReadWithXclip("UTF8_STRING");
         wxStringInputStream stream(wxString::FromUTF8(copied));
         wxXmlDocument mathML;
         ASSERT_TRUE(mathML.Load(stream)) << copied;

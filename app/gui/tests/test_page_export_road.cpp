@@ -27,6 +27,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/clipboard/tests/other_program_clipboard.h"
 #include "ui/drawview/copy_marquee_mode.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -41,7 +42,7 @@ namespace fs = std::filesystem;
 
 using export_test::ReadFile;
 
-using gui_test::ReadClipboardWithXclip;
+using clipboard_test::ReadWithXclip;
 
 class PageExportRoadTest : public gui_test::WindowRoadFixture {
 protected:
@@ -218,7 +219,7 @@ TEST_F(PageExportRoadTest, TheModuleReachesTheClipboardOnceAResultIsSelected) {
     ASSERT_EQ(runner->exportDialogsShown, std::vector<wxString>{wxS("Mathematica Applet Generator")});
     EXPECT_TRUE(runner->shown.empty()) << (runner->shown.empty() ? wxString() : runner->shown[0].message);
     EXPECT_EQ(document->GetAppletSettings().GetOutputs().at(wxS("m")).label, wxS("side"));
-    const std::string module = ReadClipboardWithXclip("UTF8_STRING");
+    const std::string module = ReadWithXclip("UTF8_STRING");
     EXPECT_NE(module.find("DynamicModule"), std::string::npos) << module.substr(0, 200);
 }
 
