@@ -216,6 +216,16 @@ private:
 // as the SVG export writes.
 constexpr double kSvgDotsPerInch = 72.0;
 
+// The stacked layouts as vector pictures, as large as their bitmap.
+std::vector<std::unique_ptr<wxDataObjectSimple>> VectorObjectsOf(const StackedLayouts& stacked) {
+    if (stacked.IsEmpty()) return {};
+    const wxSize size = stacked.GetSize() + wxSize(1, 1);
+    const std::string svg = DrawSvgPicture(size, kSvgDotsPerInch, wxString(), [&stacked](wxDC& dc) { stacked.Draw(dc); });
+    EmfDC metafile(size);
+    stacked.Draw(metafile);
+    return CreateVectorPictureObjects(svg, metafile.Finish());
+}
+
 }  // namespace
 
 wxDataFormat GetXMLDataFormat() { return wxDataFormat(wxS("XML")); }
@@ -296,13 +306,14 @@ std::vector<std::unique_ptr<wxDataObjectSimple>> CreateVectorPictureObjects(cons
 }
 
 std::vector<std::unique_ptr<wxDataObjectSimple>> CreateSelectionVectorObjects(ktDoc& document) {
-    const StackedLayouts stacked(SelectionLayouts(document));
-    if (stacked.IsEmpty()) return {};
-    const wxSize size = stacked.GetSize() + wxSize(1, 1);
-    const std::string svg = DrawSvgPicture(size, kSvgDotsPerInch, wxString(), [&stacked](wxDC& dc) { stacked.Draw(dc); });
-    EmfDC metafile(size);
-    stacked.Draw(metafile);
-    return CreateVectorPictureObjects(svg, metafile.Finish());
+    return VectorObjectsOf(StackedLayouts(SelectionLayouts(document)));
+}
+
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateExpressionVectorObjects(const SymExpression& expression) {
+    if (expression.IsEmpty()) return {};
+    MUIRef layout = expression.Object()->BuildLayout(kPictureOptions);
+    if (!layout) return {};
+    return VectorObjectsOf(StackedLayouts({std::move(layout)}));
 }
 
 }  // namespace qb::ktDataObjectFactory

@@ -17,6 +17,7 @@
 namespace qb {
 
 class ktDoc;
+class SymExpression;
 
 namespace ktDataObjectFactory {
 
@@ -70,6 +71,9 @@ std::vector<std::unique_ptr<wxDataObjectSimple>> CreateVectorPictureObjects(cons
 // The picture CreateSelectionBitmapDataObject draws, as vector pictures; none when it has
 // nothing to draw.
 std::vector<std::unique_ptr<wxDataObjectSimple>> CreateSelectionVectorObjects(ktDoc& document);
+// The one expression typeset as the selection's pictures are, as vector pictures; none
+// for an empty expression.
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateExpressionVectorObjects(const SymExpression& expression);
 
 }  // namespace ktDataObjectFactory
 

@@ -142,6 +142,14 @@ protected:
         }
         WindowRoadFixture::TearDown();
     }
+    // Two segments sharing a corner, drawn with the segment tool from the Draw menu.
+    void DrawTwoSegments() {
+        Choose("DRAW_LINE_SEGMENT_MODE");
+        Click(wxPoint(100, 100));
+        Click(wxPoint(250, 180));
+        Click(wxPoint(250, 180));
+        Click(wxPoint(300, 60));
+    }
     void Picture(const char* step) { SaveCanvasPicture("clipboard-road", CurrentTestName() + "-" + step); }
 
     static std::wstring ClipboardText() {
@@ -172,12 +180,7 @@ TEST_F(ClipboardRoadTest, DrawCopyPasteIntoANewDocumentUndoAndRedo) {
     ASSERT_NE(CurrentView(), nullptr);
     ktDoc* source = CurrentView()->GetDoc();
 
-    // Two segments with the segment tool.
-    Choose("DRAW_LINE_SEGMENT_MODE");
-    Click(wxPoint(100, 100));
-    Click(wxPoint(250, 180));
-    Click(wxPoint(250, 180));
-    Click(wxPoint(300, 60));
+    DrawTwoSegments();
     ASSERT_EQ(AllOf<ktLineSegment>(*source).size(), 2u);
     Choose("EDIT_SELECT_MODE");
     Choose("EDIT_SELECT_ALL");
@@ -270,11 +273,7 @@ TEST_F(ClipboardRoadTest, CopyTheDrawingAndAMeasureInAnotherNotationFromTheMenu)
 // points, and an enhanced metafile drawing them. Copy As > Drawing offers them too.
 TEST_F(ClipboardRoadTest, CopyOffersTheFigureAsVectorPicturesThatAnotherProgramReads) {
     ASSERT_NE(CurrentView(), nullptr);
-    Choose("DRAW_LINE_SEGMENT_MODE");
-    Click(wxPoint(100, 100));
-    Click(wxPoint(250, 180));
-    Click(wxPoint(250, 180));
-    Click(wxPoint(300, 60));
+    DrawTwoSegments();
     Choose("EDIT_SELECT_MODE");
     Choose("EDIT_SELECT_ALL");
     Choose("wxID_COPY");
