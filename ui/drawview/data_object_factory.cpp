@@ -173,8 +173,8 @@ dvMathStyle PictureStyle() {
 }
 
 // Layouts one under another, left-aligned at x = 0, measured once for every picture made
-// of them. The whole is as wide as the widths added up: the pictures have always been
-// that wide, and programs that placed them keep their places.
+// of them (bitmap, SVG, metafile), so that all of them are one size: as wide as the
+// widths added up, as high as the heights added up.
 class StackedLayouts {
 public:
     explicit StackedLayouts(std::vector<MUIRef> layouts) : layouts_(std::move(layouts)), style_(PictureStyle()) {
