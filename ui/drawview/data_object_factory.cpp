@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -21,9 +23,12 @@
 #include "doc/model/results/result.h"
 #include "engine/expr/layout_options.h"
 #include "engine/expr/printers/mathml_content.h"
+#include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/notation/parser/algebra_parser.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/emf_dc.h"
+#include "ui/draw/svg_picture.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/math_style.h"
 
@@ -67,14 +72,16 @@ std::wstring WriteExpression(const SymExpression& expression, int form) {
     }
 }
 
-// A formula that is no expression (free text in an annotation), in the form's frame; the
-// text goes in as it is.
+// A formula that is no expression (free text in an annotation), in the form's frame. In
+// the MathML frames the text is character data: a "<" or "&" typed into an annotation
+// must not end the element or start markup that another program would read.
 std::wstring WritePlainFormula(const std::wstring& text, int form) {
+    const std::wstring escaped = EscapeXmlText(text);
     switch (form) {
         case kContentMathML:
             return L"<math></math>";
         case kPresentationMathML:
-            return L"<math><mrow><mtext>" + text + L"</mtext></mrow></math>";
+            return L"<math><mrow><mtext>" + escaped + L"</mtext></mrow></math>";
         case kMathematicaInput:
         case kMapleInput:
         case kDeriveInput:
@@ -84,7 +91,7 @@ std::wstring WritePlainFormula(const std::wstring& text, int form) {
         case kLinearInput:
             return text;
         default:
-            return L"<math><semantics><mrow><mtext>" + text +
+            return L"<math><semantics><mrow><mtext>" + escaped +
                    L"</mtext></mrow><annotation-xml encoding='MathML-Content'></annotation-xml></semantics></math>";
     }
 }
@@ -165,6 +172,60 @@ dvMathStyle PictureStyle() {
     return style;
 }
 
+// Layouts one under another, left-aligned at x = 0, measured once for every picture made
+// of them (bitmap, SVG, metafile), so that all of them are one size: as wide as the
+// widths added up, as high as the heights added up.
+class StackedLayouts {
+public:
+    explicit StackedLayouts(std::vector<MUIRef> layouts) : layouts_(std::move(layouts)), style_(PictureStyle()) {
+        if (layouts_.empty()) return;
+        wxBitmap probe(1, 1);
+        wxMemoryDC memory(probe);
+        if (!memory.IsOk()) {
+            layouts_.clear();
+            return;
+        }
+        dvDC dc(&memory);
+        for (const MUIRef& layout : layouts_) {
+            sizes_.push_back(GetLayoutSize(dc, layout, style_));
+            total_.x += sizes_.back().x;
+            total_.y += sizes_.back().y;
+        }
+    }
+
+    bool IsEmpty() const { return layouts_.empty() || total_.x <= 0 || total_.y <= 0; }
+    wxSize GetSize() const { return total_; }
+
+    void Draw(wxDC& device) const {
+        dvDC dc(&device);
+        int y = 0;
+        for (std::size_t i = 0; i < layouts_.size(); ++i) {
+            DrawLayoutCentred(dc, layouts_[i], wxPoint(sizes_[i].x / 2, y + sizes_[i].y / 2), style_);
+            y += sizes_[i].y;
+        }
+    }
+
+private:
+    std::vector<MUIRef> layouts_;
+    dvMathStyle style_;
+    std::vector<wxSize> sizes_;
+    wxSize total_{0, 0};
+};
+
+// Vector pictures of typeset values are written at the resolution of PostScript points,
+// as the SVG export writes.
+constexpr double kSvgDotsPerInch = 72.0;
+
+// The stacked layouts as vector pictures, as large as their bitmap.
+std::vector<std::unique_ptr<wxDataObjectSimple>> VectorObjectsOf(const StackedLayouts& stacked) {
+    if (stacked.IsEmpty()) return {};
+    const wxSize size = stacked.GetSize() + wxSize(1, 1);
+    const std::string svg = DrawSvgPicture(size, kSvgDotsPerInch, wxString(), [&stacked](wxDC& dc) { stacked.Draw(dc); });
+    EmfDC metafile(size);
+    stacked.Draw(metafile);
+    return CreateVectorPictureObjects(svg, metafile.Finish());
+}
+
 }  // namespace
 
 wxDataFormat GetXMLDataFormat() { return wxDataFormat(wxS("XML")); }
@@ -210,37 +271,49 @@ std::unique_ptr<wxTextDataObject> CreateItemTextDataObject(ktDoc& document) {
 }
 
 std::unique_ptr<wxBitmapDataObject> CreateSelectionBitmapDataObject(ktDoc& document) {
-    const std::vector<MUIRef> layouts = SelectionLayouts(document);
-    if (layouts.empty()) return nullptr;
-    const dvMathStyle style = PictureStyle();
-    std::vector<wxSize> sizes;
-    wxSize total(0, 0);
-    {
-        wxBitmap probe(1, 1);
-        wxMemoryDC memory(probe);
-        if (!memory.IsOk()) return nullptr;
-        dvDC dc(&memory);
-        for (const MUIRef& layout : layouts) {
-            sizes.push_back(GetLayoutSize(dc, layout, style));
-            total.x += sizes.back().x;
-            total.y += sizes.back().y;
-        }
-    }
-    if (total.x <= 0 || total.y <= 0) return nullptr;
+    const StackedLayouts stacked(SelectionLayouts(document));
+    if (stacked.IsEmpty()) return nullptr;
+    const wxSize total = stacked.GetSize();
     wxBitmap bitmap(total.x + 1, total.y + 1, 24);
     {
         wxMemoryDC memory(bitmap);
         if (!memory.IsOk()) return nullptr;
         memory.SetBackground(*wxWHITE_BRUSH);
         memory.Clear();
-        dvDC dc(&memory);
-        int y = 0;
-        for (std::size_t i = 0; i < layouts.size(); ++i) {
-            DrawLayoutCentred(dc, layouts[i], wxPoint(sizes[i].x / 2, y + sizes[i].y / 2), style);
-            y += sizes[i].y;
-        }
+        stacked.Draw(memory);
     }
     return std::make_unique<wxBitmapDataObject>(bitmap);
+}
+
+wxDataFormat GetSvgDataFormat() { return wxDataFormat(wxS("image/svg+xml")); }
+
+std::vector<wxDataFormat> GetEmfDataFormats() {
+    return {wxDataFormat(wxS("image/emf")), wxDataFormat(wxS("image/x-emf"))};
+}
+
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateVectorPictureObjects(const std::string& svg,
+                                                                            const std::vector<unsigned char>& emf) {
+    std::vector<std::unique_ptr<wxDataObjectSimple>> objects;
+    const auto add = [&objects](const wxDataFormat& format, const void* bytes, std::size_t size) {
+        if (size == 0) return;
+        auto object = std::make_unique<wxCustomDataObject>(format);
+        object->SetData(size, bytes);
+        objects.push_back(std::move(object));
+    };
+    add(GetSvgDataFormat(), svg.data(), svg.size());
+    for (const wxDataFormat& format : GetEmfDataFormats()) add(format, emf.data(), emf.size());
+    return objects;
+}
+
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateSelectionVectorObjects(ktDoc& document) {
+    return VectorObjectsOf(StackedLayouts(SelectionLayouts(document)));
+}
+
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateExpressionVectorObjects(const SymExpression& expression) {
+    if (expression.IsEmpty()) return {};
+    MUIRef layout = expression.Object()->BuildLayout(kPictureOptions);
+    if (!layout) return {};
+    return VectorObjectsOf(StackedLayouts({std::move(layout)}));
 }
 
 }  // namespace qb::ktDataObjectFactory

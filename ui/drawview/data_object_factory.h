@@ -10,12 +10,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/dataobj.h>
 
 namespace qb {
 
 class ktDoc;
+class SymExpression;
 
 namespace ktDataObjectFactory {
 
@@ -57,6 +59,21 @@ std::unique_ptr<wxTextDataObject> CreateItemTextDataObject(ktDoc& document);
 // the default font and colour of expressions on white), or the formula of a selected
 // annotation; null when it has none.
 std::unique_ptr<wxBitmapDataObject> CreateSelectionBitmapDataObject(ktDoc& document);
+
+// Vector pictures, in the clipboard formats that drawing and office programs read: SVG
+// under its media type, and the enhanced metafile under both names it goes by.
+wxDataFormat GetSvgDataFormat();
+std::vector<wxDataFormat> GetEmfDataFormats();
+// The picture's SVG text and metafile bytes as one clipboard object per format; an empty
+// picture gives no objects of its formats.
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateVectorPictureObjects(const std::string& svg,
+                                                                            const std::vector<unsigned char>& emf);
+// The picture CreateSelectionBitmapDataObject draws, as vector pictures; none when it has
+// nothing to draw.
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateSelectionVectorObjects(ktDoc& document);
+// The one expression typeset as the selection's pictures are, as vector pictures; none
+// for an empty expression.
+std::vector<std::unique_ptr<wxDataObjectSimple>> CreateExpressionVectorObjects(const SymExpression& expression);
 
 }  // namespace ktDataObjectFactory
 

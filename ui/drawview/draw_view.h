@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,7 @@
 #include "ui/views/item_image_set.h"
 
 class wxImage;
+class wxDataObjectSimple;
 class wxDC;
 class wxHtmlHelpController;
 class wxImage;
@@ -920,9 +922,17 @@ public:
     // The canvas drawn without mode feedback into a bitmap, cut to the device rectangle
     // (the whole canvas for an empty one); invalid without a canvas.
     wxBitmap RenderCanvasPicture(const wxRect& part);
-    // The selected items alone, without resize handles, with a tenth to spare around
-    // them; the whole canvas when nothing is selected.
-    wxBitmap RenderSelectionPicture();
+    // The part of the canvas's client area inside the device rectangle (all of it for an
+    // empty one); empty without a canvas.
+    wxRect CanvasPart(const wxRect& part) const;
+    // The same part of the canvas for the clipboard: the bitmap and, for drawing and office
+    // programs, the same picture as vector data (SVG and enhanced metafile); empty without
+    // a canvas.
+    std::vector<std::unique_ptr<wxDataObjectSimple>> CanvasPictureObjects(const wxRect& part);
+    // The pictures of CanvasPictureObjects of the selected items alone, without resize
+    // handles, with a tenth to spare around them; the whole canvas when nothing is
+    // selected.
+    std::vector<std::unique_ptr<wxDataObjectSimple>> SelectionPictureObjects();
 
     // One zoom step of the view about the canvas's centre.
     void ZoomIn();
@@ -1034,6 +1044,11 @@ public:
     bool WriteEmf(const wxString& path, const wxRect& rect);
     // The whole canvas as SVG at 72 dots per inch.
     bool WriteSvg(const wxString& path);
+    // The device rectangle of the canvas drawn for an export as an SVG document (72 dots
+    // per inch) and as an enhanced metafile, the rectangle's corner at the origin; empty
+    // without a placed canvas or for an empty rectangle.
+    std::string RenderSvgPicture(const wxRect& rect);
+    std::vector<unsigned char> RenderEmfPicture(const wxRect& rect);
     // The region exported without a marquee: the visible figure with a tenth to spare, or
     // the whole client area.
     wxRect GetExportRect();

@@ -82,6 +82,9 @@ public:
     void Add(std::unique_ptr<wxDataObjectSimple> object) {
         if (object) objects_.push_back(std::move(object));
     }
+    void Add(std::vector<std::unique_ptr<wxDataObjectSimple>> objects) {
+        for (std::unique_ptr<wxDataObjectSimple>& object : objects) Add(std::move(object));
+    }
     bool IsEmpty() const { return objects_.empty(); }
     bool HasBitmap() const {
         for (const auto& object : objects_)
@@ -101,6 +104,16 @@ public:
 private:
     std::vector<std::unique_ptr<wxDataObjectSimple>> objects_;
 };
+
+// Hands the pictures to the clipboard; false when there were none or it took nothing.
+bool PutPicturesOnClipboard(std::vector<std::unique_ptr<wxDataObjectSimple>> pictures) {
+    if (pictures.empty()) return false;
+    const OpenedClipboard clipboard;
+    if (!clipboard.IsOpen()) return false;
+    ClipboardContents contents;
+    contents.Add(std::move(pictures));
+    return contents.PutOn();
+}
 
 wxRect ScaledAboutCentre(const wxRect& r, double factor) {
     const int width = static_cast<int>(r.width * factor);
@@ -210,13 +223,13 @@ bool ktDrawView::CopySelection() {
         std::unique_ptr<wxTextDataObject> text = ktDataObjectFactory::CreateMathMLDataObject(*doc, 0);
         if (!text) text = ktDataObjectFactory::CreateItemTextDataObject(*doc);
         contents.Add(std::move(text));
-        contents.Add(ktDataObjectFactory::CreateSelectionBitmapDataObject(*doc));
+        if (std::unique_ptr<wxBitmapDataObject> values = ktDataObjectFactory::CreateSelectionBitmapDataObject(*doc)) {
+            contents.Add(std::move(values));
+            contents.Add(ktDataObjectFactory::CreateSelectionVectorObjects(*doc));
+        }
     }
     // Without a picture of the values, a picture of the items as the figure shows them.
-    if (!contents.HasBitmap()) {
-        const wxBitmap picture = RenderSelectionPicture();
-        if (picture.IsOk()) contents.Add(std::make_unique<wxBitmapDataObject>(picture));
-    }
+    if (!contents.HasBitmap()) contents.Add(SelectionPictureObjects());
     return contents.PutOn();
 }
 
@@ -258,43 +271,45 @@ bool ktDrawView::CopyResultAs(int form) {
     return contents.PutOn();
 }
 
-bool ktDrawView::CopyDrawing() {
-    if (!GetDoc() || !GetCanvas()) return false;
-    const wxBitmap picture = RenderCanvasPicture(wxRect());
-    if (!picture.IsOk()) return false;
-    const OpenedClipboard clipboard;
-    if (!clipboard.IsOpen()) return false;
-    ClipboardContents contents;
-    contents.Add(std::make_unique<wxBitmapDataObject>(picture));
-    return contents.PutOn();
-}
+bool ktDrawView::CopyDrawing() { return GetDoc() && GetCanvas() && PutPicturesOnClipboard(CanvasPictureObjects(wxRect())); }
 
 bool ktDrawView::CopyRectToClipboard(const wxRect& rect) {
     if (!GetDoc() || !GetCanvas() || rect.IsEmpty()) return false;
-    const wxBitmap picture = RenderCanvasPicture(rect);
-    if (!picture.IsOk()) return false;
-    const OpenedClipboard clipboard;
-    if (!clipboard.IsOpen()) return false;
-    ClipboardContents contents;
-    contents.Add(std::make_unique<wxBitmapDataObject>(picture));
-    return contents.PutOn();
+    return PutPicturesOnClipboard(CanvasPictureObjects(rect));
 }
 
 wxBitmap ktDrawView::RenderCanvasPicture(const wxRect& part) {
-    ktCanvas* canvas = GetCanvas();
-    if (!canvas) return wxBitmap();
-    const wxSize size = canvas->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return wxBitmap();
-    const wxRect inside = part.IsEmpty() ? wxRect(size) : part.Intersect(wxRect(size));
+    const wxRect inside = CanvasPart(part);
     wxImage image;
     if (inside.IsEmpty() || !RenderCanvasRegion(image, inside)) return wxBitmap();
     return wxBitmap(image);
 }
 
-wxBitmap ktDrawView::RenderSelectionPicture() {
+wxRect ktDrawView::CanvasPart(const wxRect& part) const {
+    const ktCanvas* canvas = canvas_.get();
+    if (!canvas) return wxRect();
+    const wxSize size = canvas->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return wxRect();
+    return part.IsEmpty() ? wxRect(size) : part.Intersect(wxRect(size));
+}
+
+std::vector<std::unique_ptr<wxDataObjectSimple>> ktDrawView::CanvasPictureObjects(const wxRect& part) {
+    std::vector<std::unique_ptr<wxDataObjectSimple>> objects;
+    const wxBitmap picture = RenderCanvasPicture(part);
+    if (!picture.IsOk()) return objects;
+    objects.push_back(std::make_unique<wxBitmapDataObject>(picture));
+    // The same part as vector data, for programs that scale or edit what they paste.
+    const wxRect inside = CanvasPart(part);
+    for (std::unique_ptr<wxDataObjectSimple>& vector :
+         ktDataObjectFactory::CreateVectorPictureObjects(RenderSvgPicture(inside), RenderEmfPicture(inside)))
+        objects.push_back(std::move(vector));
+    return objects;
+}
+
+std::vector<std::unique_ptr<wxDataObjectSimple>> ktDrawView::SelectionPictureObjects() {
     ktDoc* doc = GetDoc();
-    if (!doc || !GetCanvas()) return wxBitmap();
-    if (doc->GetSelectionCount() == 0) return RenderCanvasPicture(wxRect());
+    if (!doc || !GetCanvas()) return {};
+    if (doc->GetSelectionCount() == 0) return CanvasPictureObjects(wxRect());
     // The items as the last paint drew them give the extent of the picture.
     RepaintNow();
     wxRect extent;
@@ -305,7 +320,7 @@ wxBitmap ktDrawView::RenderSelectionPicture() {
         if (bounds.IsEmpty()) continue;
         extent = extent.IsEmpty() ? bounds : extent.Union(bounds);
     }
-    if (extent.IsEmpty()) return wxBitmap();
+    if (extent.IsEmpty()) return {};
     // Neither the boxes' resize handles nor unselected items go into the picture.
     std::map<ktItemWeakRef, bool, std::owner_less<ktItemWeakRef>> handles;
     for (const ktItemWeakRef& item : doc->GetSelectedItems()) {
@@ -317,12 +332,13 @@ wxBitmap ktDrawView::RenderSelectionPicture() {
     const bool modified = doc->IsModified();
     const bool selectedOnly = drawSelectedOnly_;
     drawSelectedOnly_ = true;
-    const wxBitmap picture = RenderCanvasPicture(ScaledAboutCentre(extent, kSelectionPictureMargin));
+    std::vector<std::unique_ptr<wxDataObjectSimple>> pictures =
+        CanvasPictureObjects(ScaledAboutCentre(extent, kSelectionPictureMargin));
     drawSelectedOnly_ = selectedOnly;
     for (const auto& [item, shown] : handles)
         if (auto box = std::dynamic_pointer_cast<ktResizeableBox>(item.lock())) box->SetShowHandles(shown);
     doc->Modify(modified);
-    return picture;
+    return pictures;
 }
 
 // --- Paste ---------------------------------------------------------------------------------

@@ -10,14 +10,13 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/clipbrd.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/dcps.h>
-#include <wx/dcsvg.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -32,6 +31,8 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/emf_dc.h"
 #include "ui/draw/raster_picture.h"
+#include "ui/draw/scratch_file.h"
+#include "ui/draw/svg_picture.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view_printout.h"
@@ -80,32 +81,6 @@ wxString ReplaceFileWith(const wxString& target, const void* bytes, size_t size)
         },
         wxString());
 }
-
-// A file of the system's temporary folder for a toolkit writer that only writes to names
-// (the SVG and PostScript contexts), removed when it goes.
-class ScratchFile {
-public:
-    ScratchFile() : path_(wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/qb-export")) {}
-    ~ScratchFile() {
-        if (!path_.empty()) wxRemoveFile(path_);
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    bool IsOk() const { return !path_.empty(); }
-    const wxString& GetPath() const { return path_; }
-    bool Read(std::string& bytes) const {
-        wxFFile file(path_, "rb");
-        if (!file.IsOpened()) return false;
-        const wxFileOffset length = file.Length();
-        if (length < 0) return false;
-        bytes.resize(static_cast<size_t>(length));
-        return file.Read(bytes.data(), bytes.size()) == bytes.size();
-    }
-
-private:
-    wxString path_;
-};
 
 // Replaces the header a PostScript context wrote, up to its end of comments, by the
 // header of an Encapsulated PostScript file with the title and the bounding box; any later
@@ -309,23 +284,40 @@ wxRect ktDrawView::GetExportRect() {
     return export_rules::ExportRectOfExtent(wxRect(0, 0, client.x, client.y), GetVisibleFigureExtent());
 }
 
+std::string ktDrawView::RenderSvgPicture(const wxRect& rect) {
+    ktCanvas* canvas = canvas_.get();
+    if (canvas == nullptr || GetCanvasTransform() == nullptr || rect.IsEmpty()) return std::string();
+    const wxWindowUpdateLocker frozen(canvas);
+    const wxSize size = canvas->GetSize();
+    // The part is moved to the origin, and the picture's bounds cut off what lies outside.
+    // No clip: the toolkit's SVG context writes a clip path in coordinates before the
+    // move, which would hide the picture.
+    return DrawSvgPicture(rect.GetSize(), kSvgDotsPerInch, GetDocumentTitle(), [&](wxDC& svg) {
+        svg.SetDeviceOrigin(-rect.x, -rect.y);
+        const ExportScope scope(*this);
+        DrawForExport(svg, wxRect(0, 0, size.x, size.y), nullptr);
+    });
+}
+
+std::vector<unsigned char> ktDrawView::RenderEmfPicture(const wxRect& rect) {
+    ktCanvas* canvas = canvas_.get();
+    if (canvas == nullptr || GetCanvasTransform() == nullptr || rect.width <= 0 || rect.height <= 0) return {};
+    const wxWindowUpdateLocker frozen(canvas);
+    EmfDC metafile(rect.GetSize());
+    metafile.SetDeviceOrigin(-rect.x, -rect.y);
+    {
+        const ExportScope scope(*this);
+        const wxSize size = canvas->GetSize();
+        DrawForExport(metafile, wxRect(0, 0, size.x, size.y), &rect);
+    }
+    return metafile.Finish();
+}
+
 bool ktDrawView::WriteSvg(const wxString& path) {
     ktCanvas* canvas = canvas_.get();
     if (canvas == nullptr || GetCanvasTransform() == nullptr) return false;
-    const wxWindowUpdateLocker frozen(canvas);
-    const ScratchFile scratch;
-    const wxSize size = canvas->GetSize();
-    bool drawn = false;
-    if (scratch.IsOk()) {
-        wxSVGFileDC svg(scratch.GetPath(), size.x, size.y, kSvgDotsPerInch, GetDocumentTitle());
-        if (svg.IsOk()) {
-            const ExportScope scope(*this);
-            DrawForExport(svg, wxRect(0, 0, size.x, size.y), nullptr);
-            drawn = true;
-        }
-    }
-    std::string bytes;
-    if (!drawn || !scratch.Read(bytes)) {
+    const std::string bytes = RenderSvgPicture(wxRect(canvas->GetSize()));
+    if (bytes.empty()) {
         ReportExportError(path, wxGetTranslation(wxS("The drawing could not be written as SVG.")));
         return false;
     }
@@ -399,17 +391,8 @@ bool ktDrawView::WriteEps(const wxString& path, const wxRect& rect) {
 }
 
 bool ktDrawView::WriteEmf(const wxString& path, const wxRect& rect) {
-    ktCanvas* canvas = canvas_.get();
-    if (canvas == nullptr || GetCanvasTransform() == nullptr || rect.width <= 0 || rect.height <= 0) return false;
-    const wxWindowUpdateLocker frozen(canvas);
-    EmfDC metafile(rect.GetSize());
-    metafile.SetDeviceOrigin(-rect.x, -rect.y);
-    {
-        const ExportScope scope(*this);
-        const wxSize size = canvas->GetSize();
-        DrawForExport(metafile, wxRect(0, 0, size.x, size.y), &rect);
-    }
-    const std::vector<unsigned char> bytes = metafile.Finish();
+    if (canvas_.get() == nullptr || GetCanvasTransform() == nullptr || rect.width <= 0 || rect.height <= 0) return false;
+    const std::vector<unsigned char> bytes = RenderEmfPicture(rect);
     const wxString failure = ReplaceFileWith(path, bytes.data(), bytes.size());
     if (!failure.empty()) ReportExportError(path, failure);
     return failure.empty();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -11,9 +12,13 @@
 
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
+#include "doc/model/results/value_object.h"
 #include "engine/expr/layout_options.h"
+#include "doc/items/variables.h"
 #include "engine/expr/printers/mathml_content.h"
+#include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/expr/sym_scalar.h"
 #include "ui/export/export_support_files.h"
 
 namespace qb {
@@ -128,6 +133,37 @@ constexpr FormIcon kFormIcons[] = {
 };
 
 const wxChar* const kIconFolder = wxS("html");
+
+// The expression with every variable of the record as a fresh node of the record's value.
+// The copy's inner nodes are its own, so the result the expression came from keeps its
+// nodes.
+SymExpression WithVariablesAt(const SymExpression& expression, const VariableValueArray& current) {
+    if (expression.IsEmpty()) return expression;
+    SymExpression copy(expression);
+    copy.MutableObject()->CopyStructure();
+    for (const SymScalar& variable : current.variables) {
+        HBName name;
+        if (!SymScalar::VariableName(variable, &name)) continue;
+        copy.MutableObject()->UseVariableInstance(SymScalar(RValueFactory::MakeVariable(name, variable.Value())));
+    }
+    return copy;
+}
+
+// A result keeps the variable nodes it was worked out with, and their values of that time:
+// one that did not change its form when a variable changed was not worked out again. The
+// page shows the values the document's variables have now.
+ktResult WithCurrentVariableValues(ktDoc& document, const ktResult& result) {
+    VariableValueArray current;
+    document.GetEngineVariableValues(current);
+    if (current.variables.empty() || !result.value.HasExpression()) return result;
+    SymExpression first;
+    SymExpression second;
+    result.value.GetStoredForms(first, second);
+    ktResult refreshed = result;
+    refreshed.value = ktValuePtr(std::make_shared<ktValueObject>(
+        WithVariablesAt(first, current), WithVariablesAt(second, current), result.value.GetAngleFlag()));
+    return refreshed;
+}
 
 }  // namespace
 
@@ -273,7 +309,7 @@ void ktHtmlPageWriter::WriteExpressionTable() {
         for (const auto& [name, result] : *results) {
             const auto entry = outputs.find(wxString(name));
             if (entry == outputs.end() || !entry->second.shown) continue;
-            WriteExpressionRow(wxString(name), result, row++);
+            WriteExpressionRow(wxString(name), WithCurrentVariableValues(*document_, result), row++);
         }
     }
     page_ += wxS("</table>\n");

@@ -7,23 +7,27 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/window_road.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/frame.h"
+#include "app/shell/variables_panel.h"
+#include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/clipboard/tests/other_program_clipboard.h"
 #include "ui/drawview/copy_marquee_mode.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -38,24 +42,7 @@ namespace fs = std::filesystem;
 
 using export_test::ReadFile;
 
-// What xclip reads from the clipboard while this process keeps serving it.
-std::string ReadClipboardWithXclip(const std::string& target) {
-    const std::string command = "xclip -selection clipboard -o -t '" + target + "' 2>/dev/null";
-    std::future<std::string> output = std::async(std::launch::async, [command] {
-        std::string bytes;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return bytes;
-        std::array<char, 4096> buffer{};
-        size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) bytes.append(buffer.data(), n);
-        pclose(pipe);
-        return bytes;
-    });
-    EXPECT_TRUE(gui_test::PumpUntil(
-        [&output] { return output.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-        std::chrono::seconds(20)));
-    return output.get();
-}
+using clipboard_test::ReadWithXclip;
 
 class PageExportRoadTest : public gui_test::WindowRoadFixture {
 protected:
@@ -130,6 +117,63 @@ TEST_F(PageExportRoadTest, ThePageAppearsAfterTheRegionIsFramedWithTheResultInIt
     typeset.SaveFile("page-export-road/m.png", wxBITMAP_TYPE_PNG);
 }
 
+// A result over a variable, the variable then changed in the Variables panel: the page's
+// MathML carries the value the variable has now, not the one the result was worked out
+// with.
+TEST_F(PageExportRoadTest, ThePageCarriesTheValueAVariableHasNowAfterItWasChanged) {
+    // Two points held apart by the variable a, and the distance n from the second to a
+    // third point: a in its formula.
+    {
+        ktDoc::CommandScope step(document, wxS("Build"));
+        const ktItemWeakRef p = document->AddPoint(s_point(HBReal(-2.0), HBReal(-3.0)), HBReal(0.0));
+        const ktItemWeakRef q = document->AddPoint(s_point(HBReal(1.37), HBReal(-3.0)), HBReal(0.0));
+        SymScalar a;
+        ASSERT_TRUE(ktDoc::ParseVariableName(wxS("a"), a));
+        ASSERT_FALSE(document->AddDistanceConstraint(p, q, ktValuePtr(SymExpression(a))).expired());
+        const ktItemWeakRef r = document->AddPoint(s_point(HBReal(1.37), HBReal(-5.0)), HBReal(0.0));
+        ktResultOptions options;
+        options.name = HBName(L"n");
+        options.KeepRequestedName = true;
+        ASSERT_FALSE(
+            document->AddDistanceMeasure(q, r, ktItemSymbolicResult::kSymbolicMode, nullptr, &options, false).expired());
+        document->Recompute(false);
+        document->GetVariables().Refresh();
+        step.SetDiscard(false);
+    }
+    document->UpdateSymbolicResults(true);
+    document->UpdateAllViews();
+    results_test_support::WaitForNoRunningEvaluations();
+
+    // a typed as 5 into the Variables panel shown from the View menu.
+    Choose("VIEW_TOOL_PANEL_VARIABLES");
+    auto* panel = dynamic_cast<ktToolPanelVariables*>(g_mainFrame->GetToolPanel(wxS("Variables")));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->SelectVariable(L"a"));
+    auto* value = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID("wxID_PVD_VALUE"), panel));
+    ASSERT_NE(value, nullptr);
+    value->ChangeValue(wxS("5"));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, value->GetId());
+    enter.SetEventObject(value);
+    value->GetEventHandler()->ProcessEvent(enter);
+    results_test_support::WaitForNoRunningEvaluations();
+    gui_test::PumpFor(std::chrono::milliseconds(50));
+    ktVariable variable;
+    ASSERT_TRUE(document->GetVariables().GetVariable(L"a", variable));
+    ASSERT_NEAR(variable.GetValue().Value().GetValue(), 5.0, 1e-12);
+    runner->exportActions.push_back(Fill({{wxS("Output Directory"), wxVariant(wxString(folder.wstring()))},
+                                          {wxS("File Name"), wxVariant(wxS("valued"))},
+                                          {wxS("n.Label"), wxVariant(wxS("n"))}}));
+    Choose("FILE_EXPORT_HTML");
+    const wxRect region = Region();
+    Drag(region.GetTopLeft(), region.GetBottomRight());
+    EXPECT_TRUE(runner->shown.empty()) << (runner->shown.empty() ? wxString() : runner->shown[0].message);
+    const std::string page = ReadFile(folder / "valued.html");
+    ASSERT_NE(page.find("<td width=\"100\" class=\"name\">n</td>"), std::string::npos) << "n has its row";
+    // The MathML inside the row's script call, escaped for the script and the attribute.
+    EXPECT_NE(page.find("variable-value = \\\"5\\\"&gt;a&lt;/ci&gt;"), std::string::npos) << page;
+    EXPECT_EQ(page.find("variable-value = \\\"3.37"), std::string::npos) << "the value a had when n was worked out";
+}
+
 TEST_F(PageExportRoadTest, TheAppletIsWrittenBesideItsSupportAndAMissingOneIsNamed) {
     runner->exportActions.push_back(Fill({{wxS("Output Directory"), wxVariant(wxString(folder.wstring()))},
                                           {wxS("Applet Name"), wxVariant(wxS("Triangle"))},
@@ -175,7 +219,7 @@ TEST_F(PageExportRoadTest, TheModuleReachesTheClipboardOnceAResultIsSelected) {
     ASSERT_EQ(runner->exportDialogsShown, std::vector<wxString>{wxS("Mathematica Applet Generator")});
     EXPECT_TRUE(runner->shown.empty()) << (runner->shown.empty() ? wxString() : runner->shown[0].message);
     EXPECT_EQ(document->GetAppletSettings().GetOutputs().at(wxS("m")).label, wxS("side"));
-    const std::string module = ReadClipboardWithXclip("UTF8_STRING");
+    const std::string module = ReadWithXclip("UTF8_STRING");
     EXPECT_NE(module.find("DynamicModule"), std::string::npos) << module.substr(0, 200);
 }
 

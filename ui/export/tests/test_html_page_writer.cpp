@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <wx/filename.h>
@@ -31,6 +32,12 @@ namespace fs = std::filesystem;
 using export_test::ReadFile;
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+// Content MathML without the values its variables carry.
+std::string WithoutVariableValues(const std::string& mathML) {
+    static const std::regex value(R"re( variable-value = "[^"]*")re");
+    return std::regex_replace(mathML, value, "");
+}
 
 // The string arguments of the page's expand("...", ...) call, as the script reads them.
 std::vector<std::string> ExpandArguments(const std::string& onclick) {
@@ -153,7 +160,11 @@ TEST_F(HtmlPageWriterTest, ThePageIsWellFormedWithOneRowPerShownResultAndTheEngi
             ASSERT_EQ(arguments.size(), 5u);
             EXPECT_EQ(arguments[4], std::to_string(k));
             const std::string engine = Utf8(WriteMathMLSemantics(value, forms[k][0], forms[k][1], options));
-            EXPECT_EQ(arguments[2], engine);
+            // The values are those the document's variables have now: e was worked out
+            // from its text with t's node at 0, and t is 2.
+            EXPECT_EQ(WithoutVariableValues(arguments[2]), WithoutVariableValues(engine));
+            if (expected[r].first == "e" && forms[k][1])
+                EXPECT_NE(arguments[2].find("<ci variable-value = \"2\">t</ci>"), std::string::npos) << arguments[2];
             std::string mathError;
             const std::unique_ptr<Element> ours = ParseMarkup(arguments[2], mathError);
             const std::unique_ptr<Element> theirs = ParseMarkup(engine, mathError);

@@ -27,6 +27,7 @@
 #include "engine/notation/mathml/content_mathml_reader.h"
 #include "engine/notation/mathml/presentation_mathml_reader.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/drawview/data_object_factory.h"
 #include "ui/drawview/opened_clipboard.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/math_style.h"
@@ -220,8 +221,12 @@ void CopyNotation(const FormulaEditor* model) {
     if (model->SelectionToMathML(mathML, kExportedNotation) && !mathML.empty())
         objects.push_back(std::make_unique<wxTextDataObject>(kMathMLDeclaration + mathML));
     if (expression) {
-        if (std::unique_ptr<wxBitmapDataObject> picture = MakePictureObject(*expression))
+        if (std::unique_ptr<wxBitmapDataObject> picture = MakePictureObject(*expression)) {
             objects.push_back(std::move(picture));
+            // The same notation for drawing and office programs, which scale what they paste.
+            for (std::unique_ptr<wxDataObjectSimple>& vector : ktDataObjectFactory::CreateExpressionVectorObjects(*expression))
+                objects.push_back(std::move(vector));
+        }
     }
     PutOnClipboard(std::move(objects));
 }

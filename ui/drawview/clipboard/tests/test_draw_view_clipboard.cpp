@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <future>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +25,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/xml/xml.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/boxes/picture.h"
@@ -41,7 +42,9 @@
 #include "engine/expr/layout_options.h"
 #include "engine/notation/layout/mui_string.h"
 #include "engine/expr/printers/mathml_content.h"
+#include "ui/draw/emf_dc.h"
 #include "ui/drawview/canvas.h"
+#include "ui/drawview/clipboard/tests/other_program_clipboard.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/data_object_factory.h"
 #include "ui/drawview/dialog_runner.h"
@@ -61,40 +64,8 @@ using drawview_window_test::TestViewFrame;
 
 const wxDataFormat kFigureFormat(wxS("XML"));
 
-// Runs xclip against the test's display while this process keeps serving its clipboard;
-// the bytes xclip wrote.
-std::string ReadWithXclip(const std::string& target) {
-    const std::string command = "xclip -selection clipboard -o -t '" + target + "' 2>/dev/null";
-    std::future<std::string> output = std::async(std::launch::async, [command] {
-        std::string bytes;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return bytes;
-        std::array<char, 4096> buffer{};
-        std::size_t n = 0;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) bytes.append(buffer.data(), n);
-        pclose(pipe);
-        return bytes;
-    });
-    EXPECT_TRUE(PumpEventsUntil(
-        [&output] { return output.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-        std::chrono::seconds(20)))
-        << "xclip got no answer for " << target;
-    return output.get();
-}
-
-std::set<std::string> Targets() {
-    std::set<std::string> targets;
-    const std::string text = ReadWithXclip("TARGETS");
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty()) targets.insert(line);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return targets;
-}
+using clipboard_test::ReadWithXclip;
+using clipboard_test::Targets;
 
 std::wstring ClipboardText() {
     std::wstring text;
@@ -284,6 +255,21 @@ TEST_F(DrawViewClipboardTest, CopyOfAResultOffersFigureMathMLAndPictureToOtherPr
     ASSERT_TRUE(picture.LoadFile(stream, wxBITMAP_TYPE_PNG));
     EXPECT_GT(picture.GetWidth(), 4);
     EXPECT_GT(picture.GetHeight(), 4);
+
+    // The same typeset value as vector pictures, as wide and high as the bitmap.
+    EXPECT_EQ(targets.count("image/svg+xml"), 1u);
+    EXPECT_EQ(targets.count("image/emf"), 1u);
+    std::string svg;
+    wxXmlDocument document;
+    ASSERT_TRUE(clipboard_test::ReadSvg(wxS("drawview-clipboard/typeset-value.svg"), document, svg)) << svg.substr(0, 300);
+    EXPECT_EQ(document.GetRoot()->GetAttribute(wxS("viewBox")),
+              wxString::Format(wxS("0 0 %d %d"), picture.GetWidth(), picture.GetHeight()));
+    EXPECT_NE(svg.find("<text"), std::string::npos) << "the value's digits";
+    const std::string emf = ReadWithXclip("image/emf");
+    ASSERT_GT(emf.size(), 88u);
+    std::uint32_t signature = 0;
+    std::memcpy(&signature, emf.data() + 40, sizeof signature);
+    EXPECT_EQ(signature, emf::kSignature);
 }
 
 // With nothing selected the whole figure goes, and afterwards nothing is selected, the

@@ -96,6 +96,9 @@ TEST_F(EditClipboardTest, ANotationCopyPastesTheSameExpressionIntoAnotherEdit) {
 
     EXPECT_TRUE(Offers(kSymExpression));
     EXPECT_TRUE(Offers(wxDF_BITMAP));
+    // Beside the bitmap, the notation as vector pictures for drawing and office programs.
+    EXPECT_TRUE(Offers(wxDataFormat(wxS("image/svg+xml"))));
+    EXPECT_TRUE(Offers(wxDataFormat(wxS("image/emf"))));
     // The MathML text carries the declaration directly before the math element.
     const std::wstring text = ClipboardText();
     EXPECT_EQ(text.rfind(kDeclaration + L"<math", 0), 0u) << wxString(text);
@@ -127,6 +130,7 @@ TEST_F(EditClipboardTest, ASelectionThatDoesNotParseCopiesOnlyItsMathML) {
     ktEditClipboard::CopyNotation(&source);
     EXPECT_FALSE(Offers(kSymExpression));
     EXPECT_FALSE(Offers(wxDF_BITMAP));
+    EXPECT_FALSE(Offers(wxDataFormat(wxS("image/svg+xml"))));
     EXPECT_EQ(ClipboardText(), kDeclaration + L"<math><mrow><mo>+</mo></mrow></math>");
     // Pasted back, the lone operator comes as typeset notation.
     const std::vector<ktEditCommand> commands = ktEditClipboard::PasteNotation(&target_);
