@@ -11,6 +11,7 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/picture_composite.h"
 #include "ui/draw/raster_picture.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -155,8 +156,7 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan, const kt
     if (device == nullptr) return;
     ++paints_;
     if (plan.HasLayer()) ++layerPaints_;
-    auto* graphicsDC = dynamic_cast<wxGCDC*>(device);
-    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    wxGraphicsContext* gc = GetGraphicsDCContext(*device);
     // The picture is copied by the graphics context's renderer; anything else (a plain
     // device context, drawing off, another raster operation) draws the plan directly.
     const bool copies = gc != nullptr && dc.IsDrawingEnabled() && device->GetLogicalFunction() == wxCOPY;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "ui/draw/direct_target.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -408,8 +409,7 @@ bool StrokeLineDirectly(wxGraphicsContext& gc, const wxPen& pen, double x1, doub
 }
 
 bool StrokeLineDirectly(wxDC& dc, int x1, int y1, int x2, int y2) {
-    auto* graphicsDC = dynamic_cast<wxGCDC*>(&dc);
-    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    wxGraphicsContext* gc = GetGraphicsDCContext(dc);
     if (gc == nullptr || dc.GetLogicalFunction() != wxCOPY) return false;
     if (!StrokeLineDirectly(*gc, dc.GetPen(), x1, y1, x2, y2)) return false;
     dc.CalcBoundingBox(x1, y1);

@@ -11,6 +11,7 @@
 #include <wx/pen.h>
 
 #include "ui/draw/picture_composite.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -160,8 +161,7 @@ DiscPictures& Pictures() {
 // A graphics context that draws at device pixels with the plain blending: a picture copied
 // at a whole pixel offset lands exactly where the drawing would.
 wxGraphicsContext* PlainGraphicsContext(wxDC& dc) {
-    auto* graphicsDC = dynamic_cast<wxGCDC*>(&dc);
-    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    wxGraphicsContext* gc = GetGraphicsDCContext(dc);
     if (gc == nullptr || dc.GetLogicalFunction() != wxCOPY || dc.GetContentScaleFactor() != 1.0 ||
         gc->GetAntialiasMode() != wxANTIALIAS_DEFAULT || gc->GetCompositionMode() != wxCOMPOSITION_OVER ||
         !gc->GetTransform().IsIdentity())

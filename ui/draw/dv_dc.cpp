@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <wx/brush.h>
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
@@ -17,6 +16,7 @@
 #include "ui/draw/disc_pictures.h"
 #include "ui/draw/plane_geometry.h"
 #include "ui/draw/polygon_clipping.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -59,12 +59,6 @@ s_point RoundToPixelPoint(const s_point& p) {
 }
 
 // --- Set-up and state ----------------------------------------------------------------------
-
-namespace {
-
-bool IsGraphicsDC(const wxDC* dc) { return dynamic_cast<const wxGCDC*>(dc) != nullptr; }
-
-}  // namespace
 
 dvDC::dvDC(wxDC* dc) : defersPenAndBrush_(IsGraphicsDC(dc)), dc_(dc) {}
 

@@ -11,6 +11,7 @@
 
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/picture_composite.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -72,8 +73,7 @@ ConvertedBitmaps& Converted() {
 // the bitmap needs the toolkit's own way (monochrome bitmaps, a mask to be left unused,
 // raster operations other than a copy).
 bool DrawConverted(wxDC& dc, const wxBitmap& bitmap, const wxPoint& topLeft, bool useMask) {
-    auto* graphicsDC = dynamic_cast<wxGCDC*>(&dc);
-    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    wxGraphicsContext* gc = GetGraphicsDCContext(dc);
     if (gc == nullptr || bitmap.GetDepth() == 1 || (bitmap.GetMask() != nullptr && !useMask) ||
         dc.GetLogicalFunction() != wxCOPY)
         return false;

@@ -1,12 +1,12 @@
 #include "ui/drawview/canvas.h"
 
 #include <wx/dcclient.h>
-#include <wx/dcgraph.h>
 
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/envelope_buffers.h"
 #include "ui/notation/value_buffer_set.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -187,7 +187,7 @@ bool ktCanvas::ComposePicture(double scale) {
     const bool keptBackground = drawView_ != nullptr && scale == 1.0;
     const unsigned backgroundsBefore = background_.GetPaintCount();
     {
-        const std::unique_ptr<wxGCDC> graphics = paintBuffer_.CreateDC();
+        const std::unique_ptr<wxGCDCEx> graphics = paintBuffer_.CreateDC();
         if (!graphics) return false;
         if (!keptBackground) DrawContents(*graphics);
         // Set before drawing: an invalidation made while the figure draws keeps it unset.
@@ -199,7 +199,7 @@ bool ktCanvas::ComposePicture(double scale) {
     // read) drew nothing: it shows the cleared page, which the figure replaces at the next
     // paint whatever asked for it.
     if (keptBackground && background_.GetPaintCount() == backgroundsBefore) {
-        if (const std::unique_ptr<wxGCDC> page = paintBuffer_.CreateDC()) DrawContents(*page);
+        if (const std::unique_ptr<wxGCDCEx> page = paintBuffer_.CreateDC()) DrawContents(*page);
         pictureCurrent_ = false;
     }
     return true;

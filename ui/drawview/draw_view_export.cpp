@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <wx/clipbrd.h>
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/dcps.h>
 #include <wx/filename.h>
@@ -39,6 +38,7 @@
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/modes/file_export_modes.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -213,7 +213,8 @@ bool ktDrawView::RenderPageRegion(wxImage& image, const s_point& topLeft, const 
 
         wxGraphicsContext* context = picture.CreateContext();
         if (context == nullptr) return false;
-        wxGCDC smooth(context);
+        // The picture is an image of the drawing library's own: no plain DC lies under it.
+        wxGCDCEx smooth(context);
         DrawForExport(smooth, wxRect(0, 0, size.x, size.y), nullptr);
     }
     image = picture.ToImage();

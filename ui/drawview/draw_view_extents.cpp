@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <wx/bitmap.h>
-#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
 #include "doc/items/circle.h"
@@ -26,6 +25,7 @@
 #include "ui/drawview/figure_visitors.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/views/curve_images.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -152,7 +152,8 @@ dvDC* ktDrawView::ExtentVisitor::RecordingContext() {
     // memory bitmap; nothing is drawn on it.
     bitmap_ = std::make_unique<wxBitmap>(1, 1, 24);
     memory_ = std::make_unique<wxMemoryDC>(*bitmap_);
-    graphics_ = std::make_unique<wxGCDC>(*memory_);
+    graphics_ = std::make_unique<wxGCDCEx>(*memory_);
+    graphics_->GetImplEx(*memory_);
     // Measured for the screen, the canvas lends its typeset values, so that a value is
     // typeset once for the screen and the extent alike; a print or an export at its own
     // resolution must not fill the screen's cache.

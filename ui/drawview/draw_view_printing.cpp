@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include <wx/dcgraph.h>
 #include <wx/image.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -27,6 +26,7 @@
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/modes/select_mode.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -217,7 +217,8 @@ bool ktDrawView::Printout::PrintThroughPicture(wxDC& device, ktDrawView& view, d
     if (!picture.IsOk()) return false;
     {
         wxMemoryDC memory(picture);
-        wxGCDC smooth(memory);
+        wxGCDCEx smooth(memory);
+        smooth.GetImplEx(memory);
         smooth.SetBackground(*wxWHITE_BRUSH);
         smooth.Clear();
         view.DrawPage(smooth, scale * shrink, this);
@@ -273,7 +274,8 @@ bool ktDrawView::Printout::OnPrintPage(int /*page*/) {
     switch (mode_) {
         case kPreviewMode:
             if (auto* memory = wxDynamicCast(dc, wxMemoryDC)) {
-                wxGCDC smooth(*memory);
+                wxGCDCEx smooth(*memory);
+                smooth.GetImplEx(*memory);
                 view->DrawPage(smooth, scale, this);
             } else {
                 view->DrawPage(*dc, scale, this);

@@ -26,7 +26,7 @@
 #include "ui/drawview/draw_view.h"
 
 class wxBitmap;
-class wxGCDC;
+class wxGCDCEx;
 class wxMemoryDC;
 
 namespace qb {
@@ -105,7 +105,7 @@ private:
     std::unique_ptr<ItemShapeCache> scratchShapes_;
     std::unique_ptr<wxBitmap> bitmap_;
     std::unique_ptr<wxMemoryDC> memory_;
-    std::unique_ptr<wxGCDC> graphics_;
+    std::unique_ptr<wxGCDCEx> graphics_;
     std::shared_ptr<dvDC> context_;
     std::unique_ptr<DrawVisitor> recorder_;
 };

@@ -2,11 +2,11 @@
 
 #include <cairo.h>
 
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "ui/draw/raster_picture.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -71,7 +71,7 @@ bool ktPaintBuffer::Prepare(wxDC& window, const wxSize& size, double scale) {
     return true;
 }
 
-std::unique_ptr<wxGCDC> ktPaintBuffer::CreateDC() {
+std::unique_ptr<wxGCDCEx> ktPaintBuffer::CreateDC() {
     wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
     if (!IsOk() || renderer == nullptr) return nullptr;
     cairo_t* context = cairo_create(surface_);
@@ -85,7 +85,8 @@ std::unique_ptr<wxGCDC> ktPaintBuffer::CreateDC() {
     gc->SetContentScaleFactor(scale_);
     // Lines of odd widths fall on whole pixels, as on a memory bitmap.
     gc->EnableOffset(true);
-    auto dc = std::make_unique<wxGCDC>(gc);
+    // No plain DC lies under the buffer, so the DC has no blit target.
+    auto dc = std::make_unique<wxGCDCEx>(gc);
     // A device context made over a graphics context starts without them.
     dc->SetPen(*wxBLACK_PEN);
     dc->SetBrush(*wxWHITE_BRUSH);

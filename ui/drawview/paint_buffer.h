@@ -12,7 +12,7 @@
 #include <wx/gdicmn.h>
 
 class wxDC;
-class wxGCDC;
+class wxGCDCEx;
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -36,7 +36,7 @@ public:
     // A device context drawing on the buffer as one over a memory bitmap of the size and
     // scale would: the same size, pixels, transformation and starting pen, brush and font.
     // Null unless IsOk.
-    std::unique_ptr<wxGCDC> CreateDC();
+    std::unique_ptr<wxGCDCEx> CreateDC();
     // The buffer on the window, every pixel copied as it is.
     void CopyTo(wxDC& window) const;
     // The buffer's pixels as a bitmap of its scale (invalid unless IsOk).

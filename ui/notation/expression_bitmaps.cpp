@@ -4,7 +4,6 @@
 #include <string>
 #include <tuple>
 
-#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
@@ -16,6 +15,7 @@
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/math_image_buffer.h"
 #include "ui/notation/value_buffer_set.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -130,7 +130,8 @@ wxSize MeasureTypesetLayout(const MUIRef& tree, const wxFont* font) {
     if (!tree) return wxSize(0, 0);
     wxBitmap bitmap(1, 1);
     wxMemoryDC memory(bitmap);
-    wxGCDC graphics(memory);
+    wxGCDCEx graphics(memory);
+    graphics.GetImplEx(memory);
     dvDC dc(&graphics);
     dvMathStyle style;
     if (font != nullptr) style.SetFont(*font);

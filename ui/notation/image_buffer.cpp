@@ -4,10 +4,11 @@
 #include <utility>
 
 #include <wx/bitmap.h>
-#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -145,7 +146,8 @@ dvDC& ktImageBuffer::BeginDrawing(const wxSize& size, const wxBrush* background)
     memory_->Clear();
     // Drawing goes through a graphics context: anti-aliased, and with alpha in pens and
     // brushes.
-    graphics_ = std::make_shared<wxGCDC>(*memory_);
+    graphics_ = std::make_shared<wxGCDCEx>(*memory_);
+    graphics_->GetImplEx(*memory_);
     dc_.SetDC(graphics_.get());
     return dc_;
 }

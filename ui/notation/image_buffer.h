@@ -24,7 +24,7 @@
 #include "ui/draw/dv_dc.h"
 
 class wxBitmap;
-class wxGCDC;
+class wxGCDCEx;
 class wxImage;
 class wxMemoryDC;
 
@@ -125,7 +125,7 @@ private:
     dvDC dc_;
     std::shared_ptr<wxBitmap> bitmap_;
     std::shared_ptr<wxMemoryDC> memory_;
-    std::shared_ptr<wxGCDC> graphics_;
+    std::shared_ptr<wxGCDCEx> graphics_;
     std::function<void(ktImageBuffer&)> deferred_;
     wxSize deferredSize_;
 };

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <wx/bitmap.h>
-#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
 #include "doc/items/angle_mode.h"
 #include "ui/notation/math_2d.h"
 #include "ui/notation/math_box.h"
 #include "ui/notation/math_drawing.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -18,13 +18,15 @@ namespace {
 // Where a value is measured: a graphics context like the one drawn on, so that both agree.
 class MeasuringContext {
 public:
-    MeasuringContext() : bitmap_(1, 1), memory_(bitmap_), graphics_(memory_), dc_(&graphics_) {}
+    MeasuringContext() : bitmap_(1, 1), memory_(bitmap_), graphics_(memory_), dc_(&graphics_) {
+        graphics_.GetImplEx(memory_);
+    }
     dvDC& DC() { return dc_; }
 
 private:
     wxBitmap bitmap_;
     wxMemoryDC memory_;
-    wxGCDC graphics_;
+    wxGCDCEx graphics_;
     dvDC dc_;
 };
 

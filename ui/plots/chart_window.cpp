@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include <wx/dcclient.h>
-#include <wx/dcgraph.h>
+
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -99,7 +100,8 @@ void mpWindow::OnPaint(wxPaintEvent&) {
     }
     {
         // Anti-aliased curves and text on the buffer.
-        wxGCDC gc(bufferDC_);
+        wxGCDCEx gc(bufferDC_);
+        gc.GetImplEx(bufferDC_);
         PaintInto(gc);
     }
     screen.Blit(0, 0, size.x, size.y, &bufferDC_, 0, 0);

@@ -14,14 +14,17 @@
 #include "ui/views/item_target.h"
 #include "ui/views/rich_text_alpha.h"
 #include "ui/views/view_services.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
 namespace {
 
 // Lays the buffer out in the box at zoom 1 and draws it scaled by the zoom, so that
-// lines break where they break at zoom 1 whatever the zoom.
-void DrawTextBuffer(wxDC& dc, wxRichTextBuffer& buffer, const wxRect& device, double zoom) {
+// lines break where they break at zoom 1 whatever the zoom. The layout measures on the
+// layout DC: the plain DC under a graphics-context DC, which keeps its own scale of 1, or
+// the drawing DC itself where there is none.
+void DrawTextBuffer(wxDC& dc, wxDC& layoutDc, wxRichTextBuffer& buffer, const wxRect& device, double zoom) {
     double scaleX = 1.0;
     double scaleY = 1.0;
     dc.GetUserScale(&scaleX, &scaleY);
@@ -32,7 +35,7 @@ void DrawTextBuffer(wxDC& dc, wxRichTextBuffer& buffer, const wxRect& device, do
     const wxRect layout(device.x, device.y, static_cast<int>(std::trunc(device.width / zoom)),
                         static_cast<int>(std::trunc(device.height / zoom)));
     wxRichTextDrawingContext context(&buffer);
-    buffer.Layout(dc, context, layout, layout, wxRICHTEXT_LAYOUT_SPECIFIED_RECT);
+    buffer.Layout(layoutDc, context, layout, layout, wxRICHTEXT_LAYOUT_SPECIFIED_RECT);
     buffer.Draw(dc, context, buffer.GetOwnRange(), wxRichTextSelection(), layout, 0,
                 wxRICHTEXT_DRAW_IGNORE_CACHE);
     dc.SetDeviceOrigin(origin.x, origin.y);
@@ -71,7 +74,9 @@ void ktTextImage::DrawContent(dvDC& dc, const ViewTransform& view, ktResizeableB
     // The text colour's opacity reaches the colours the text sets itself.
     const wxColour colour = ToWxColour(text->GetDisplayProperties().GetTextColor(kTextDisplayKind));
     SetRichTextAlpha(*buffer_, colour.IsOk() ? colour.Alpha() : wxALPHA_OPAQUE);
-    DrawTextBuffer(*toolkitDc, *buffer_, rect, zoom);
+    // A picture composed in the drawing library's own image has no plain DC underneath.
+    wxDC* layoutDc = wxGCDCEx::GetTargetDC(toolkitDc);
+    DrawTextBuffer(*toolkitDc, layoutDc != nullptr ? *layoutDc : *toolkitDc, *buffer_, rect, zoom);
 }
 
 std::shared_ptr<ktItemTarget> ktTextImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,

@@ -3,7 +3,6 @@
 #include <limits>
 #include <memory>
 
-#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/fontdlg.h>
 #include <wx/msgdlg.h>
@@ -11,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "doc/items/gui/display_toolkit.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -105,8 +105,11 @@ ktPointSizeProperty::ktPointSizeProperty(const wxString& label, const wxString& 
 void ktPointSizeProperty::DrawSample(wxDC& dc, const wxRect& rect, int value) const {
     // Small circles look ragged without smoothing, which a memory DC gets through a
     // graphics context over it.
-    std::unique_ptr<wxGCDC> smooth;
-    if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc)) smooth = std::make_unique<wxGCDC>(*memory);
+    std::unique_ptr<wxGCDCEx> smooth;
+    if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc)) {
+        smooth = std::make_unique<wxGCDCEx>(*memory);
+        smooth->GetImplEx(*memory);
+    }
     wxDC& target = smooth ? static_cast<wxDC&>(*smooth) : dc;
     ClearSample(target, rect);
     target.SetPen(*wxBLACK_PEN);

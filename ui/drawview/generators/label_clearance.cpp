@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <wx/bitmap.h>
-#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
 #include "doc/items/angle_attachment.h"
@@ -24,6 +23,7 @@
 #include "ui/drawview/generators/label_obstacles.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/views/item_image.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 
@@ -65,7 +65,8 @@ bool ktLabelClearance::Record(const ktItemWeakRef& item, dvShapeSet& shapes) con
     wxBitmap bitmap(1, 1);
     wxMemoryDC memory(bitmap);
     if (!memory.IsOk()) return false;
-    wxGCDC graphics(memory);
+    wxGCDCEx graphics(memory);
+    graphics.GetImplEx(memory);
     const std::shared_ptr<dvDC> dc = canvas->CreateDC(&graphics, true, false);
     dc->SetViewRect(transform->WorldToDeviceRect(transform->GetRegion()));
     dc->SetDrawingEnabled(false);

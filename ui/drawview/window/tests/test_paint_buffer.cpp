@@ -10,6 +10,7 @@
 #include <wx/image.h>
 
 #include "ui/drawview/paint_buffer.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 namespace {
@@ -67,7 +68,7 @@ TEST(PaintBufferTest, DrawsAndCopiesWhatAMemoryBitmapOfItsScaleShows) {
         EXPECT_TRUE(buffer.Fits(kSize, scale));
         EXPECT_FALSE(buffer.Fits(kSize, scale + 1.0));
         {
-            const std::unique_ptr<wxGCDC> dc = buffer.CreateDC();
+            const std::unique_ptr<wxGCDCEx> dc = buffer.CreateDC();
             ASSERT_NE(dc, nullptr);
             EXPECT_EQ(dc->GetSize(), kSize);
             dc->SetBackground(*wxWHITE_BRUSH);

@@ -33,6 +33,7 @@
 #include "ui/notation/math_image_buffer.h"
 #include "ui/notation/symbol_display.h"
 #include "ui/notation/value_buffer_set.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 namespace test_notation_pixels {
@@ -496,6 +497,37 @@ TEST(NotationImageBuffer, ANewBufferIsEmptyAndBitmapsAreKeptPerSize) {
     buffer.DrawAt(&dc, 0, 0);
     EXPECT_TRUE(target.GetLog().empty());
     buffer.DrawAt(nullptr, 0, 0);
+}
+
+// A buffer draws through the program's graphics-context DC bound to its own bitmap; a copy
+// that goes through the target's blit (any raster operation but a plain copy) lands at its
+// device place on a target whose graphics context is moved and scaled.
+TEST(NotationImageBuffer, ABufferDrawsThroughABoundGraphicsDcAndBlitsUntransformed) {
+    ktImageBuffer buffer;
+    const dvDC& drawing = buffer.BeginOpaque(wxSize(10, 10), wxRED_BRUSH);
+    EXPECT_TRUE(IsGraphicsDC(drawing.GetDC()));
+    EXPECT_NE(wxGCDCEx::GetTargetDC(drawing.GetDC()), nullptr);
+    buffer.Render();
+
+    wxBitmap canvas(100, 100, 24);
+    wxMemoryDC memory(canvas);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    {
+        wxGCDCEx graphics(memory);
+        graphics.GetImplEx(memory);
+        graphics.SetDeviceOrigin(40, 40);
+        graphics.SetUserScale(2.0, 2.0);
+        dvDC target(&graphics);
+        buffer.BlitTo(&target, 5, 5, wxXOR);
+    }
+    memory.SelectObject(wxNullBitmap);
+    const wxImage picture = canvas.ConvertToImage();
+    const auto white = [&](int x, int y) {
+        return picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 && picture.GetBlue(x, y) == 255;
+    };
+    EXPECT_FALSE(white(9, 9));
+    EXPECT_TRUE(white(55, 55));
 }
 
 TEST(NotationImageBuffer, InkAlphaFollowsTheDarknessOfTheDrawing) {

@@ -25,6 +25,7 @@
 #include "ui/views/item_image_set.h"
 #include "ui/views/rich_text_alpha.h"
 #include "ui/views/text_images.h"
+#include "ui/widgets/graphics/gcdc_ex.h"
 
 namespace qb {
 namespace test_text_image {
@@ -69,13 +70,21 @@ class TextImageTest : public ::testing::Test {
         return item;
     }
 
-    // Draws the item alone on a white bitmap; the drawn picture, saved under `name`.
-    wxImage DrawAlone(const ktItemWeakRef& item, const std::string& name, dvDC** recorded = nullptr) {
+    // Draws the item alone on a white bitmap, straight or through the program's graphics-
+    // context DC bound to the bitmap (as pictures, prints and exports draw); the drawn
+    // picture, saved under `name`.
+    wxImage DrawAlone(const ktItemWeakRef& item, const std::string& name, dvDC** recorded = nullptr,
+                      bool throughGraphicsDc = false) {
         wxBitmap bitmap(kTextCanvas, kTextCanvas, 24);
         wxMemoryDC memory(bitmap);
         memory.SetBackground(*wxWHITE_BRUSH);
         memory.Clear();
-        dc_ = std::make_unique<dvDC>(&memory);
+        std::unique_ptr<wxGCDCEx> graphics;
+        if (throughGraphicsDc) {
+            graphics = std::make_unique<wxGCDCEx>(memory);
+            graphics->GetImplEx(memory);
+        }
+        dc_ = std::make_unique<dvDC>(graphics ? static_cast<wxDC*>(graphics.get()) : &memory);
         dc_->SetViewRect(wxRect(0, 0, kTextCanvas, kTextCanvas));
         dc_->GetShapeSet().StartRecording(-1);
         const auto image = images_.GetItemImage(item);
@@ -83,6 +92,7 @@ class TextImageTest : public ::testing::Test {
         if (image) image->DrawWithLookup(dc_.get(), &view_, item, nullptr);
         dc_->GetShapeSet().StopRecording();
         if (recorded != nullptr) *recorded = dc_.get();
+        graphics.reset();
         memory.SelectObject(wxNullBitmap);
         const wxImage picture = bitmap.ConvertToImage();
         wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
@@ -123,18 +133,24 @@ TEST_F(TextImageTest, PlainTextIsDrawnToo) {
 }
 
 // At zoom 2 the text is laid out at its zoom-1 size and drawn twice as large: the
-// drawing keeps its line breaks and doubles in both directions.
+// drawing keeps its line breaks and doubles in both directions, on a plain DC and through a
+// graphics-context DC, which lays the text out on the plain DC under it.
 TEST_F(TextImageTest, ZoomScalesTheDrawingWithoutMovingLineBreaks) {
     const ktItemWeakRef item =
         AddRedTextBox(wxS("<html>First line of words <b>then bold</b> and the third run</html>"));
-    const wxRect atOne = RedPixelBounds(DrawAlone(item, "TextImageZoom1"));
-    view_.ZoomBy(2.0);
-    const wxRect atTwo = RedPixelBounds(DrawAlone(item, "TextImageZoom2"));
-    ASSERT_FALSE(atOne.IsEmpty());
-    ASSERT_FALSE(atTwo.IsEmpty());
-    EXPECT_TRUE(DeviceBox().Contains(atTwo));
-    EXPECT_NEAR(static_cast<double>(atTwo.width) / atOne.width, 2.0, 0.25);
-    EXPECT_NEAR(static_cast<double>(atTwo.height) / atOne.height, 2.0, 0.25);
+    const ViewTransform atZoomOne = view_;
+    for (const bool throughGraphicsDc : {false, true}) {
+        view_ = atZoomOne;
+        const std::string kind = throughGraphicsDc ? "Graphics" : "";
+        const wxRect atOne = RedPixelBounds(DrawAlone(item, "TextImageZoom1" + kind, nullptr, throughGraphicsDc));
+        view_.ZoomBy(2.0);
+        const wxRect atTwo = RedPixelBounds(DrawAlone(item, "TextImageZoom2" + kind, nullptr, throughGraphicsDc));
+        ASSERT_FALSE(atOne.IsEmpty()) << kind;
+        ASSERT_FALSE(atTwo.IsEmpty()) << kind;
+        EXPECT_TRUE(DeviceBox().Contains(atTwo)) << kind;
+        EXPECT_NEAR(static_cast<double>(atTwo.width) / atOne.width, 2.0, 0.25) << kind;
+        EXPECT_NEAR(static_cast<double>(atTwo.height) / atOne.height, 2.0, 0.25) << kind;
+    }
 }
 
 // Text that sets its own colour fades with the text colour's alpha: no strong red is
