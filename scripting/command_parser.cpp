@@ -2,10 +2,12 @@
 
 #include "scripting/command_parser.h"
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -181,9 +183,8 @@ void Print(ktCommandParser& parser, Attributes& attributes) {
                                : 0;
         message = FormatPrintMessage(format, argument);
     }
-    if (!parser.WriteMessage(message, attributes[L"file"])) {
-        throw std::runtime_error("The script's output file \"" + wxString(attributes[L"file"]).ToStdString() +
-                                 "\" cannot be written.");
+    if (const wxString refusal = parser.WriteMessage(message, attributes[L"file"]); !refusal.empty()) {
+        throw std::runtime_error(refusal.ToStdString(wxConvUTF8));
     }
 }
 
@@ -212,10 +213,46 @@ HBGObject Search(const constraint_engine* engine, const std::wstring& name, int3
     return visitor.Found();
 }
 
-// A file the script may append to: not a link, so a name in the folder cannot lead out.
-bool IsLink(const wxString& path) {
+// Why the existing entry at the path may not be appended to; empty when it may (or
+// does not exist yet). A link, even a hard one, could lead the script's output to a file
+// outside its folder; anything but a plain file is no place for a line of text.
+wxString ExistingFileRefusal(const wxString& path, const wxString& name) {
     struct stat status {};
-    return lstat(path.fn_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    if (lstat(path.fn_str(), &status) != 0) return {};
+    if (S_ISLNK(status.st_mode)) {
+        return wxString::Format("The script's output file \"%s\" is a link; a script does not write through "
+                                "links, which could lead out of its folder.", name);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return wxString::Format("The script's output file \"%s\" is not a plain file.", name);
+    }
+    if (status.st_nlink > 1) {
+        return wxString::Format("The script's output file \"%s\" has other names elsewhere; a script does not "
+                                "write through links, which could lead out of its folder.", name);
+    }
+    return {};
+}
+
+// Appends the line to the file, creating it when absent. O_NOFOLLOW keeps a link put
+// in place after the check above from being followed.
+bool AppendLine(const wxString& path, const wxString& line) {
+    const int descriptor = ::open(path.fn_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) return false;
+    const wxScopedCharBuffer bytes = (line + wxS("\n")).ToUTF8();
+    const char* data = bytes.data();
+    size_t left = bytes.length();
+    bool written = true;
+    while (left > 0) {
+        const ssize_t count = ::write(descriptor, data, left);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            written = false;
+            break;
+        }
+        data += count;
+        left -= static_cast<size_t>(count);
+    }
+    return ::close(descriptor) == 0 && written;
 }
 
 }  // namespace
@@ -331,25 +368,33 @@ bool ktCommandParser::Lookup(const std::wstring& name, SymScalar& out) const { r
 
 void ktCommandParser::Store(const std::wstring& name, const SymScalar& value) { SetNamedValue(name, value); }
 
-bool ktCommandParser::WriteMessage(const wxString& message, const std::wstring& fileName) {
+wxString ktCommandParser::WriteMessage(const wxString& message, const std::wstring& fileName) {
     if (!fileName.empty()) {
-        if (outputFolder_.empty() || !IsPlainFileName(fileName)) return false;
+        if (outputFolder_.empty()) {
+            return wxString::Format("The script was given no folder to write \"%s\" into.", wxString(fileName));
+        }
+        if (wxString refusal = ScriptFileNameRefusal(fileName); !refusal.empty()) {
+            refusal[0] = wxToupper(refusal[0]);
+            return refusal;
+        }
         const wxString path = wxFileName(outputFolder_, fileName).GetFullPath();
-        if (IsLink(path)) return false;
-        std::ofstream out(path.fn_str(), std::ios::app | std::ios::binary);
-        out << message.ToUTF8() << '\n';
-        return static_cast<bool>(out.flush());
+        if (wxString refusal = ExistingFileRefusal(path, fileName); !refusal.empty()) return refusal;
+        if (!AppendLine(path, message)) {
+            return wxString::Format("The script's output file \"%s\" cannot be written in its folder.",
+                                    wxString(fileName));
+        }
+        return {};
     }
     if (output_) {
         output_(message);
-        return true;
+        return {};
     }
     // The toolkit's log with a standard-error target for this one message.
     wxLogStderr toStandardError;
     wxLog* previous = wxLog::SetActiveTarget(&toStandardError);
     wxLogMessage("%s", message);
     wxLog::SetActiveTarget(previous);
-    return true;
+    return {};
 }
 
 }  // namespace qb

@@ -65,8 +65,9 @@ class ktCommandParser : public ktXMLParser, private ScriptVariableStore {
     void SetNamedValue(const std::wstring& name, const SymScalar& value);
 
     // Writes the message of a "Print" to the output, or to the named file of the output
-    // folder (appended as one line). False when the file cannot be written.
-    bool WriteMessage(const wxString& message, const std::wstring& fileName);
+    // folder (appended as one line). Empty when written; otherwise a sentence saying why
+    // the file was refused or could not be written.
+    wxString WriteMessage(const wxString& message, const std::wstring& fileName);
 
     class ktCommandHandler;
 

@@ -145,14 +145,76 @@ TEST(ScriptOutput, WritesOnlyIntoTheFolderItIsGiven) {
                                  "<Print format='a is %s' arg='a' file='log.txt'/>"
                                  "<Print format='twice' file='log.txt'/></s>"));
     EXPECT_EQ(ReadText(folder / "log.txt"), "a is a\ntwice\n");
-    // A link in the folder does not lead the script out of it.
-    fs::create_symlink(outside / "target.txt", folder / "link.txt");
-    EXPECT_FALSE(parser.RunScript("<s><Print format='x' file='link.txt'/></s>"));
-    EXPECT_NE(parser.ErrorText().Find("cannot be written"), wxNOT_FOUND);
-    EXPECT_FALSE(fs::exists(outside / "target.txt"));
     fs::remove_all(folder);
     fs::remove_all(outside);
 }
+
+struct OutputNameCase {
+    const char* what;
+    const char* name;
+    const char* refusal;  // the whole sentence the user reads; empty: the line is written
+};
+
+class ScriptOutputName : public testing::TestWithParam<OutputNameCase> {};
+
+// Each name a script may give "Print file=" is written into its folder or refused with
+// a sentence saying why; a refused name changes no file, in the folder or out of it.
+// The folder holds a shell start-up file and links to a file outside, as a home folder
+// may; the script reaches none of them.
+TEST_P(ScriptOutputName, IsWrittenInTheFolderOrRefusedWithItsReason) {
+    const OutputNameCase& c = GetParam();
+    const fs::path folder = FreshFolder("names");
+    const fs::path outside = FreshFolder("names-outside");
+    std::ofstream(folder / ".bashrc") << "settings\n";
+    std::ofstream(outside / "hard-target.txt") << "outside\n";
+    fs::create_symlink(outside / "target.txt", folder / "link.txt");
+    fs::create_hard_link(outside / "hard-target.txt", folder / "hard.txt");
+    fs::create_directory(folder / "sub");
+
+    ktCommandParser parser;
+    parser.SetOutputFolder(folder.string());
+    const std::string script = std::string("<s><Print format='echo probe' file='") + c.name + "'/></s>";
+    const bool ran = parser.RunScript(wxString::FromUTF8(script));
+    // A name the checker can judge stops the script before it runs; a link is found
+    // when the file is opened, and stops the script there.
+    const wxString said = !parser.Problems().empty() ? parser.Problems().front() : parser.ErrorText();
+    EXPECT_EQ(ran, *c.refusal == '\0') << c.what;
+    EXPECT_EQ(said.ToStdString(wxConvUTF8), c.refusal) << c.what;
+    EXPECT_EQ(ReadText(folder / ".bashrc"), "settings\n") << c.what;
+    EXPECT_FALSE(fs::exists(outside / "target.txt")) << c.what;
+    EXPECT_EQ(ReadText(outside / "hard-target.txt"), "outside\n") << c.what;
+    if (ran) EXPECT_EQ(ReadText(folder / c.name), "echo probe\n") << c.what;
+    fs::remove_all(folder);
+    fs::remove_all(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ScriptOutputName,
+    testing::Values(
+        OutputNameCase{"plain", "log.txt", ""},
+        OutputNameCase{"plain, with an inner dot", "run.1.log", ""},
+        OutputNameCase{"hidden", ".bashrc",
+                       "Line 1: \".bashrc\" is a hidden file; a script may not write hidden files, which other "
+                       "programs read as their settings."},
+        OutputNameCase{"hidden, new", ".profile",
+                       "Line 1: \".profile\" is a hidden file; a script may not write hidden files, which other "
+                       "programs read as their settings."},
+        OutputNameCase{"parent", "..",
+                       "Line 1: \"..\" is outside the script's folder; a script writes only plain file names "
+                       "inside it."},
+        OutputNameCase{"into the parent", "../.bashrc",
+                       "Line 1: \"../.bashrc\" is outside the script's folder; a script writes only plain file "
+                       "names inside it."},
+        OutputNameCase{"absolute", "/tmp/escape.txt",
+                       "Line 1: \"/tmp/escape.txt\" is outside the script's folder; a script writes only plain "
+                       "file names inside it."},
+        OutputNameCase{"link out of the folder", "link.txt",
+                       "The script's output file \"link.txt\" is a link; a script does not write through links, "
+                       "which could lead out of its folder."},
+        OutputNameCase{"hard link to a file outside", "hard.txt",
+                       "The script's output file \"hard.txt\" has other names elsewhere; a script does not write "
+                       "through links, which could lead out of its folder."},
+        OutputNameCase{"a folder", "sub", "The script's output file \"sub\" is not a plain file."}));
 
 TEST(ScriptInput, HostileTextsAreRefusedWithASentence) {
     ktCommandParser parser;
