@@ -233,15 +233,20 @@ wxString ExistingFileRefusal(const wxString& path, const wxString& name) {
     return {};
 }
 
-// Appends the line to the file, creating it when absent. O_NOFOLLOW keeps a link put
-// in place after the check above from being followed.
+// Appends the line to the file, creating it when absent. What was checked above could
+// have been swapped since: O_NOFOLLOW refuses a link, O_NONBLOCK keeps a pipe from holding
+// the script, and what was opened is checked again before anything is written.
 bool AppendLine(const wxString& path, const wxString& line) {
-    const int descriptor = ::open(path.fn_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int descriptor =
+        ::open(path.fn_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0) return false;
-    const wxScopedCharBuffer bytes = (line + wxS("\n")).ToUTF8();
+    struct stat status {};
+    bool written = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+    // The text lives as long as its bytes: a buffer of a temporary may point into it.
+    const wxString text = line + wxS("\n");
+    const wxScopedCharBuffer bytes = text.ToUTF8();
     const char* data = bytes.data();
-    size_t left = bytes.length();
-    bool written = true;
+    size_t left = written ? bytes.length() : 0;
     while (left > 0) {
         const ssize_t count = ::write(descriptor, data, left);
         if (count < 0 && errno == EINTR) continue;

@@ -131,12 +131,15 @@ TEST_F(DocManagerTest, SavingAndRefusingUnderAConsoleApplicationObjectNeedNoGuiA
 
     wxDocManagerEx manager;
     manager.RegisterStandardTemplates(false);
-    wxLogBuffer log;
+    struct Collector final : wxLog {
+        wxString text;
+        void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message; }
+    } log;
     wxLog* previous = wxLog::SetActiveTarget(&log);
-    EXPECT_EQ(manager.CreateDocument(PathOf("picture.unknown"), 0), nullptr);
+    EXPECT_EQ(manager.CreateDocument(PathOf("picture.png"), wxDocManagerEx::kDocSilent), nullptr);
     wxLog::SetActiveTarget(previous);
     EXPECT_TRUE(runner->shown.empty());
-    EXPECT_NE(log.GetBuffer().Find(wxS("the format for this file is unknown")), wxNOT_FOUND) << log.GetBuffer();
+    EXPECT_NE(log.text.Find(wxS("the format for this file is unknown")), wxNOT_FOUND) << log.text;
     EXPECT_FALSE(wxIsBusy());
 }
 

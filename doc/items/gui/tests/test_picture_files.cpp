@@ -270,7 +270,7 @@ TEST_F(PictureFilesTest, ACollectionFigureReadsPicturesOnlyFromItsOwnFolder) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (imported ? ", imported" : ", the user's own file"));
             ktImageManager::Release();
-            const fs::path path = own / "figure.qb";
+            const fs::path path = own / "figure.xml";
             const std::string text = DocumentWith("<picture x=\"0\" y=\"0\" width=\"4\" height=\"4\" "
                                                   "source_width=\"6\" source_height=\"3\" path=\"" + c.path +
                                                   "\" key=\"gone\"/>");
