@@ -629,11 +629,7 @@ bool ktLocalFigureRepository::MoveMarkedInto(std::int32_t targetId) {
 bool ktLocalFigureRepository::addFigureToRepository(ktRepositoryFigure& figure, bool userCreated) {
     if (detached_) return true;
     if (!open_) return false;
-    bool badReference = false;
-    figure.name = DecodeCharacterReferences(figure.name, &badReference);
-    figure.header = DecodeCharacterReferences(figure.header, &badReference);
-    figure.footer = DecodeCharacterReferences(figure.footer, &badReference);
-    if (badReference) ShowMessage(wxS("hex conversion failed on import to local repository"));
+    if (!DecodeFigureTexts(figure)) ShowMessage(kHexConversionFailedMessage);
 
     wxString path = figure.fullPath;
     if (path.empty() && figure.categoryId != -1) {

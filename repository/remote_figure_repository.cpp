@@ -2,6 +2,7 @@
 
 
 #include "doc/codec/base64.h"
+#include "ui/drawview/dialog_runner.h"
 
 namespace qb {
 namespace {
@@ -13,10 +14,11 @@ bool IsHashCode(const wxString& text) {
     return true;
 }
 
+// A reference the service sent that is not hexadecimal is dropped from the text, and the
+// user is told, as the local gallery tells it when it stores such a figure.
 void DecodeTexts(ktRepositoryFigure& figure) {
-    figure.header = DecodeCharacterReferences(figure.header);
-    figure.footer = DecodeCharacterReferences(figure.footer);
-    figure.name = DecodeCharacterReferences(figure.name);
+    if (!DecodeFigureTexts(figure))
+        ktDialogRunner::Get().ShowMessage(nullptr, kHexConversionFailedMessage, wxS("Message"), wxOK | wxCENTRE);
 }
 
 }  // namespace

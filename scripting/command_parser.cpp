@@ -183,9 +183,9 @@ void Print(ktCommandParser& parser, Attributes& attributes) {
                                : 0;
         message = FormatPrintMessage(format, argument);
     }
-    if (const wxString refusal = parser.WriteMessage(message, attributes[L"file"]); !refusal.empty()) {
-        throw std::runtime_error(refusal.ToStdString(wxConvUTF8));
-    }
+    // A file the script may not write is an argument that cannot be resolved: this Print
+    // does nothing and the script goes on (the notes name the file and say why).
+    parser.WriteMessage(message, attributes[L"file"]);
 }
 
 // Matches the objects of an engine by name and, when asked, type code.
@@ -220,15 +220,15 @@ wxString ExistingFileRefusal(const wxString& path, const wxString& name) {
     struct stat status {};
     if (lstat(path.fn_str(), &status) != 0) return {};
     if (S_ISLNK(status.st_mode)) {
-        return wxString::Format("The script's output file \"%s\" is a link; a script does not write through "
-                                "links, which could lead out of its folder.", name);
+        return wxString::Format("\"%s\" is a link; a script does not write through links, which could lead "
+                                "out of its folder.", name);
     }
     if (!S_ISREG(status.st_mode)) {
-        return wxString::Format("The script's output file \"%s\" is not a plain file.", name);
+        return wxString::Format("\"%s\" is not a plain file.", name);
     }
     if (status.st_nlink > 1) {
-        return wxString::Format("The script's output file \"%s\" has other names elsewhere; a script does not "
-                                "write through links, which could lead out of its folder.", name);
+        return wxString::Format("\"%s\" has other names elsewhere; a script does not write through links, "
+                                "which could lead out of its folder.", name);
     }
     return {};
 }
@@ -312,8 +312,8 @@ void ktCommandParser::RegisterCommands() {
 }
 
 bool ktCommandParser::RunScript(const wxString& text) {
-    problems_ = CheckScript(text, !outputFolder_.empty());
-    if (!problems_.empty()) return false;
+    readFailure_.clear();
+    notes_ = CheckScript(text, !outputFolder_.empty());
     return ParseString(text);
 }
 
@@ -323,7 +323,8 @@ bool ktCommandParser::RunScriptFile(const wxString& path) {
     {
         wxLogNull quiet;  // the sentence below says what went wrong
         if (!wxFileName::FileExists(path) || !file.Open(path, "rb") || !file.ReadAll(&text, wxConvUTF8)) {
-            problems_ = {"The script \"" + path + "\" cannot be read."};
+            notes_.clear();
+            readFailure_ = "The script \"" + path + "\" cannot be read.";
             return false;
         }
     }
@@ -373,22 +374,30 @@ bool ktCommandParser::Lookup(const std::wstring& name, SymScalar& out) const { r
 
 void ktCommandParser::Store(const std::wstring& name, const SymScalar& value) { SetNamedValue(name, value); }
 
+wxString ktCommandParser::AppendToFolderFile(const std::wstring& fileName, const wxString& line) const {
+    const wxString path = wxFileName(outputFolder_, fileName).GetFullPath();
+    if (wxString refusal = ExistingFileRefusal(path, fileName); !refusal.empty()) return refusal;
+    if (!AppendLine(path, line)) {
+        return wxString::Format("\"%s\" cannot be written in the script's folder.", wxString(fileName));
+    }
+    return {};
+}
+
 wxString ktCommandParser::WriteMessage(const wxString& message, const std::wstring& fileName) {
     if (!fileName.empty()) {
-        if (outputFolder_.empty()) {
-            return wxString::Format("The script was given no folder to write \"%s\" into.", wxString(fileName));
+        wxString refusal = outputFolder_.empty()
+                               ? wxString::Format("the script was given no folder to write \"%s\" into.",
+                                                  wxString(fileName))
+                               : ScriptFileNameRefusal(fileName);
+        // The script's check has noted a name it may not write already; what only the
+        // folder itself shows (a link, a folder, a file that cannot be written) is noted
+        // here, so that every Print that wrote nothing is told with its reason.
+        if (refusal.empty()) {
+            refusal = AppendToFolderFile(fileName, message);
+            if (!refusal.empty()) notes_.push_back(wxS("The command \"Print\" wrote nothing: ") + refusal);
         }
-        if (wxString refusal = ScriptFileNameRefusal(fileName); !refusal.empty()) {
-            refusal[0] = wxToupper(refusal[0]);
-            return refusal;
-        }
-        const wxString path = wxFileName(outputFolder_, fileName).GetFullPath();
-        if (wxString refusal = ExistingFileRefusal(path, fileName); !refusal.empty()) return refusal;
-        if (!AppendLine(path, message)) {
-            return wxString::Format("The script's output file \"%s\" cannot be written in its folder.",
-                                    wxString(fileName));
-        }
-        return {};
+        if (!refusal.empty()) refusal[0] = wxToupper(refusal[0]);
+        return refusal;
     }
     if (output_) {
         output_(message);

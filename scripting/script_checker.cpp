@@ -13,6 +13,8 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <wx/wxcrt.h>
+
 #include "engine/notation/mathml/xml_input_safety.h"
 #include "scripting/script_values.h"
 
@@ -39,8 +41,8 @@ const ScriptCommandShape* FindShape(const wxString& element) {
 
 class CheckingHandler final : public xc::HandlerBase {
   public:
-    CheckingHandler(bool canWriteFiles, std::vector<wxString>& problems)
-        : canWriteFiles_(canWriteFiles), problems_(problems) {}
+    CheckingHandler(bool canWriteFiles, std::vector<wxString>& notes)
+        : canWriteFiles_(canWriteFiles), notes_(notes) {}
 
     void setDocumentLocator(const xc::Locator* const locator) override { locator_ = locator; }
 
@@ -49,13 +51,14 @@ class CheckingHandler final : public xc::HandlerBase {
         const bool isRoot = depth_++ == 0;
         const ScriptCommandShape* shape = FindShape(element);
         if (shape == nullptr) {
-            if (!isRoot) Report(wxString::Format("\"%s\" is not a script command.", element));
+            if (!isRoot) Report(wxString::Format("\"%s\" is not a script command; it was passed over.", element));
             return;
         }
         for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
             const wxString argument = TextOf(attributes.getName(i));
             if (FindArgument(*shape, argument) == nullptr) {
-                Report(wxString::Format("the command \"%s\" takes no argument \"%s\".", element, argument));
+                Report(wxString::Format("the command \"%s\" takes no argument \"%s\"; it was passed over.",
+                                        element, argument));
             }
         }
         for (const auto& [argument, kind] : shape->arguments) {
@@ -66,10 +69,10 @@ class CheckingHandler final : public xc::HandlerBase {
     }
     void endElement(const XMLCh* const) override { --depth_; }
 
+    // The run stops at the same fault; the library's own words stay out of the note.
     void fatalError(const xc::SAXParseException& error) override {
-        problems_.push_back(wxString::Format("Line %llu: the script is not well-formed XML (%s).",
-                                             static_cast<unsigned long long>(error.getLineNumber()),
-                                             TextOf(error.getMessage())));
+        notes_.push_back(wxString::Format("Line %llu: The text is not well-formed XML; the script stopped there.",
+                                          static_cast<unsigned long long>(error.getLineNumber())));
         throw Stop();
     }
     void error(const xc::SAXParseException&) override {}
@@ -92,20 +95,26 @@ class CheckingHandler final : public xc::HandlerBase {
         switch (kind) {
             case A::kText: return;
             case A::kRequired:
-                if (text.empty()) Report(wxString::Format("the command \"%s\" needs the argument \"%s\".", element, argument));
+                if (text.empty()) {
+                    Report(wxString::Format("the command \"%s\" did nothing: it needs the argument \"%s\".", element,
+                                            argument));
+                }
                 return;
             case A::kNumber:
                 if (!IsWholeDecimalNumber(text)) {
-                    Report(wxString::Format("the argument \"%s\" of \"%s\" must be a decimal number, not \"%s\".",
-                                            argument, element, value));
+                    Report(wxString::Format("the command \"%s\" did nothing: its argument \"%s\" must be a "
+                                            "decimal number, not \"%s\".",
+                                            element, argument, value));
                 }
                 return;
             case A::kFile:
                 if (text.empty()) return;
                 if (!canWriteFiles_) {
-                    Report(wxString::Format("the script was given no folder to write \"%s\" into.", value));
+                    Report(wxString::Format("the command \"%s\" wrote nothing: the script was given no folder to "
+                                            "write \"%s\" into.",
+                                            element, value));
                 } else if (const wxString refusal = ScriptFileNameRefusal(text); !refusal.empty()) {
-                    Report(refusal);
+                    Report(wxString::Format("the command \"%s\" wrote nothing: %s", element, refusal));
                 }
                 return;
         }
@@ -115,11 +124,11 @@ class CheckingHandler final : public xc::HandlerBase {
         const auto line = locator_ != nullptr ? static_cast<unsigned long long>(locator_->getLineNumber()) : 0ULL;
         wxString sentence = what;
         sentence[0] = wxToupper(sentence[0]);
-        problems_.push_back(wxString::Format("Line %llu: %s", line, sentence));
+        notes_.push_back(wxString::Format("Line %llu: %s", line, sentence));
     }
 
     bool canWriteFiles_;
-    std::vector<wxString>& problems_;
+    std::vector<wxString>& notes_;
     const xc::Locator* locator_ = nullptr;
     int depth_ = 0;
 };
@@ -172,8 +181,8 @@ wxString ScriptFileNameRefusal(const std::wstring& name) {
 }
 
 std::vector<wxString> CheckScript(const wxString& text, bool canWriteFiles) {
-    std::vector<wxString> problems;
-    CheckingHandler handler(canWriteFiles, problems);
+    std::vector<wxString> notes;
+    CheckingHandler handler(canWriteFiles, notes);
     xml_input::UntrustedSaxParser parser;
     parser.setDocumentHandler(&handler);
     parser.setErrorHandler(&handler);
@@ -195,13 +204,13 @@ std::vector<wxString> CheckScript(const wxString& text, bool canWriteFiles) {
         parser.parse(source);
     } catch (const CheckingHandler::Stop&) {
     } catch (const xml_input::RefusedXml&) {
-        problems.push_back("The script carries a document type declaration, which scripts may not have.");
-    } catch (const xc::XMLException& e) {
-        problems.push_back("The script cannot be read: " + TextOf(e.getMessage()));
+        notes.push_back("The script carries a document type declaration, which scripts may not have; none of it ran.");
+    } catch (const xc::XMLException&) {
+        // The run meets the same fault and says why.
     }
     parser.setDocumentHandler(nullptr);
     parser.setErrorHandler(nullptr);
-    return problems;
+    return notes;
 }
 
 }  // namespace qb

@@ -1,11 +1,13 @@
 #pragma once
 
-// Reads a script before it runs and lists what is wrong with it, each problem a
-// sentence that names its line: text that is not well-formed XML, an element (other
-// than the root) that is no script command, an argument a command does not take, a
-// missing name, a number that is not one, and a file the script would write outside
-// the folder it was given. A script with problems is not run at all, so nothing of it
-// is half done.
+// Reads a script before it runs and lists what of it the interpreter will pass over,
+// each a sentence that names its line: an element (other than the root) that is no
+// script command, an argument a command does not read, and a command that will do
+// nothing because a name it needs is empty, a number is not one, or a file it would
+// write lies outside the folder the script was given. The script runs all the same;
+// the list only tells the user why part of it did nothing. A text that is not
+// well-formed XML, or carries a document type declaration, ends the list with a note of
+// where the run stops.
 
 #include <string>
 #include <vector>
@@ -36,8 +38,8 @@ const std::vector<ScriptCommandShape>& ScriptCommandShapes();
 // a shell's start-up file, which a script must not be able to append commands to).
 wxString ScriptFileNameRefusal(const std::wstring& name);
 
-// The problems of the script text; empty when it may run. canWriteFiles tells whether
-// the script is given a folder to write into.
+// What of the script text will be passed over; empty when every element and argument
+// counts. canWriteFiles tells whether the script is given a folder to write into.
 std::vector<wxString> CheckScript(const wxString& text, bool canWriteFiles);
 
 }  // namespace qb

@@ -33,8 +33,10 @@
 #include "doc/items/boxes/image_manager.h"
 #include "doc/items/boxes/resizeable_box.h"
 #include "doc/model/results/background_evaluate_cancel.h"
+#include "engine/notation/mathml/xml_input_safety.h"
 #include "repository/browser/figure_browser_services.h"
 #include "repository/save/save_figure_dialog.h"
+#include "scripting/command_parser.h"
 #include "ui/drawview/cursor_table.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -110,6 +112,10 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
 
     if (!LoadResources()) return false;
     ktCursorTable::Get();
+    // The interpreter is an XML parser of the library's own allocation: the library comes
+    // up first.
+    xml_input::EnsureXmlLibrary();
+    scriptInterpreter_ = std::make_unique<ktCommandParser>();
 
     CreateFrame();
     OfferRecoveredDocuments();
@@ -179,6 +185,7 @@ void ktAppShell::CreateFrame() {
     auto* frame = new ktFrame(docManager_.get(), nullptr, wxGetTranslation(kProductName), wxDefaultPosition,
                               wxSize(width, height), wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN, options_.testMenu);
     g_mainFrame = frame;
+    frame->SetScriptInterpreter(scriptInterpreter_.get());
     frame->SetMinSize(wxSize(kMinimumFrameWidth, kMinimumFrameHeight));
     FillMenus();
 
@@ -261,6 +268,7 @@ void ktAppShell::Stop() {
         delete g_mainFrame;
         g_mainFrame = nullptr;
     }
+    scriptInterpreter_.reset();
     if (artProvider_) {
         wxArtProvider::Delete(artProvider_);
         artProvider_ = nullptr;

@@ -17,6 +17,7 @@
 namespace qb {
 
 class ktArtProvider;
+class ktCommandParser;
 class ktFrame;
 class wxConfigEx;
 class wxDocManagerEx;
@@ -42,6 +43,9 @@ public:
     wxLocaleEx& GetLocale() { return *locale_; }
     // The language read from the configuration.
     int GetLanguage() const { return language_; }
+    // The script interpreter of the session (Test > Run Script): one from start to stop,
+    // so that what a script leaves is there for the next; null when not started.
+    ktCommandParser* GetScriptInterpreter() const { return scriptInterpreter_.get(); }
     // Why the resources could not be loaded; empty after a good start.
     const wxString& GetStartError() const { return startError_; }
 
@@ -58,6 +62,9 @@ private:
     ktCommandLineOptions options_;
     std::unique_ptr<wxDocManagerEx> docManager_;
     std::unique_ptr<wxLocaleEx> locale_;
+    // Made before the frame and released after it, so that the frame's menu can use it
+    // for its whole life.
+    std::unique_ptr<ktCommandParser> scriptInterpreter_;
     int language_ = 0;
     bool started_ = false;
     // Pushed on the toolkit's providers while the program runs; the toolkit owns it.

@@ -37,7 +37,6 @@
 #include "ui/drawview/command_reasons.h"
 #include "repository/browser/figure_browser_services.h"
 #include "repository/save/save_figure_dialog.h"
-#include "scripting/command_parser.h"
 #include "ui/dialogs/test_expression_dialog.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/dialog_runner.h"
@@ -924,27 +923,8 @@ void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
 }
 
 void ktFrame::OnRunScript(wxCommandEvent& /*event*/) {
-    ktDialogRunner& dialogs = ktDialogRunner::Get();
-    const wxString path =
-        dialogs.ChooseFileToOpen(this, wxGetTranslation(wxS("Select Script")), wxS("XML files (*.xml)|*.xml"), 0);
-    if (path.empty()) return;
-    const wxString name = wxFileName(path).GetFullName();
-    ktCommandParser parser;
-    parser.SetOutputFolder(wxFileName(path).GetPath());
-    wxString printed;
-    parser.SetOutput([&printed](const wxString& message) { printed += message + wxS("\n"); });
-    wxString report;
-    if (parser.RunScriptFile(path)) {
-        report = wxString::Format(wxGetTranslation(wxS("The script \"%s\" ran.")), name);
-        if (!printed.empty()) report += wxS("\n\n") + printed;
-    } else if (!parser.Problems().empty()) {
-        report = wxString::Format(wxGetTranslation(wxS("The script \"%s\" was not run:")), name);
-        for (const wxString& problem : parser.Problems()) report += wxS("\n") + problem;
-    } else {
-        report = wxString::Format(wxGetTranslation(wxS("The script \"%s\" stopped: %s")), name, parser.ErrorText());
-        if (!printed.empty()) report += wxS("\n\n") + printed;
-    }
-    dialogs.ShowMessage(this, report, wxGetTranslation(wxS("Script")), wxOK | wxCENTRE);
+    // Only a frame the shell did not make goes without the session's interpreter.
+    if (scriptInterpreter_ != nullptr) RunScriptCommand(this, *scriptInterpreter_);
 }
 
 void ktFrame::OnEvaluateExpression(wxCommandEvent& /*event*/) {

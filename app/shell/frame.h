@@ -40,6 +40,7 @@ class wxTextCtrl;
 
 namespace qb {
 
+class ktCommandParser;
 class ktToolPanel;
 class ktView;
 class ktWorkbookCommands;
@@ -132,6 +133,9 @@ public:
     int GetAcceleratorMode() const { return acceleratorMode_; }
     void SetAcceleratorMode(int mode) override { acceleratorMode_ = mode; }
     const wxAcceleratorTable& GetAcceleratorSet(int index) const { return accelerators_.at(index); }
+    // The interpreter that runs every script of the session (Test > Run Script); it
+    // outlives the frame.
+    void SetScriptInterpreter(ktCommandParser* interpreter) { scriptInterpreter_ = interpreter; }
 
     // --- Help -----------------------------------------------------------------------------------
     // The help controller with the user manual, made on first use.
@@ -206,8 +210,8 @@ private:
     void CloseHelp();
     // Asks the update service now and reports every outcome.
     void OnCheckUpdates(wxCommandEvent& event);
-    // Test menu: runs a script of engine commands chosen by the user and shows what it
-    // printed or why it was refused. It may write files only in its own folder.
+    // Test menu: runs a script of engine commands chosen by the user in the session's
+    // interpreter and shows what it printed and what of it was passed over.
     void OnRunScript(wxCommandEvent& event);
     // Test menu: the test-expression dialog, modal.
     void OnEvaluateExpression(wxCommandEvent& event);
@@ -261,6 +265,7 @@ private:
     // Before tips_, which shows the panels' tips through it.
     std::unique_ptr<ktPointerTips> pointerTips_;
     ktCommandTips tips_;
+    ktCommandParser* scriptInterpreter_ = nullptr;
 };
 
 }  // namespace qb

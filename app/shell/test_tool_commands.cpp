@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "scripting/command_parser.h"
 #include "scripting/test_program_writer.h"
 #include "scripting/test_suite.h"
 #include "ui/drawview/dialog_runner.h"
@@ -23,7 +24,55 @@ wxString WithProblems(wxString report, const std::vector<wxString>& problems) {
     return report;
 }
 
+// Points the interpreter's Print at a text and at the script's folder for one run, and
+// back at standard error and no folder afterwards, however the run ends: the session's
+// interpreter outlives the text.
+class ScriptRunScope {
+  public:
+    ScriptRunScope(ktCommandParser& interpreter, const wxString& folder, wxString& printed)
+        : interpreter_(interpreter) {
+        interpreter_.SetOutputFolder(folder);
+        interpreter_.SetOutput([&printed](const wxString& message) { printed += message + wxS("\n"); });
+    }
+    ~ScriptRunScope() {
+        interpreter_.SetOutput(nullptr);
+        interpreter_.SetOutputFolder(wxString());
+    }
+    ScriptRunScope(const ScriptRunScope&) = delete;
+    ScriptRunScope& operator=(const ScriptRunScope&) = delete;
+
+  private:
+    ktCommandParser& interpreter_;
+};
+
 }  // namespace
+
+void RunScriptCommand(wxWindow* parent, ktCommandParser& interpreter) {
+    ktDialogRunner& dialogs = ktDialogRunner::Get();
+    const wxString path =
+        dialogs.ChooseFileToOpen(parent, wxGetTranslation(wxS("Select Script")), wxS("XML files (*.xml)|*.xml"), 0);
+    if (path.empty()) return;
+    const wxString name = wxFileName(path).GetFullName();
+    wxString printed;
+    bool ran = false;
+    {
+        const ScriptRunScope scope(interpreter, wxFileName(path).GetPath(), printed);
+        ran = interpreter.RunScriptFile(path);
+    }
+    wxString report;
+    if (ran) {
+        report = wxString::Format(_("The script \"%s\" ran."), name);
+    } else if (!interpreter.ReadFailure().empty()) {
+        report = wxString::Format(_("The script \"%s\" was not run: %s"), name, interpreter.ReadFailure());
+    } else if (!interpreter.Notes().empty()) {
+        report = wxString::Format(_("The script \"%s\" stopped."), name);  // the last note says where and why
+    } else {
+        report = wxString::Format(_("The script \"%s\" stopped: %s"), name, interpreter.ErrorText());
+    }
+    report = WithProblems(report, interpreter.Notes());
+    if (!printed.empty()) report += wxS("\n\n") + printed;
+    dialogs.ShowMessage(parent, report, wxGetTranslation(wxS("Script")), wxOK | wxCENTRE);
+}
 
 void RunTestSuiteCommand(wxWindow* parent, std::shared_ptr<ktDocFrameServices> services) {
     ktDialogRunner& dialogs = ktDialogRunner::Get();

@@ -36,15 +36,21 @@ wxString MD5OfStream(wxInputStream& stream) {
     std::unique_ptr<EVP_MD_CTX, Md5ContextDeleter> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return wxString();
     std::vector<unsigned char> block(kMd5ReadBlockSize);
+    size_t total = 0;
     for (;;) {
         stream.Read(block.data(), block.size());
         const size_t got = stream.LastRead();
+        total += got;
         if (got > 0 && EVP_DigestUpdate(context.get(), block.data(), got) != 1) return wxString();
         const wxStreamError state = stream.GetLastError();
         if (state == wxSTREAM_EOF) break;
         if (state != wxSTREAM_NO_ERROR) return wxString();  // a read failed before the end
+        // A stream may tell its end only on the read after its last whole block: what
+        // was read before still has its digest.
         if (got == 0) break;
     }
+    // A stream with no bytes at all has no digest: no file check can be made from it.
+    if (total == 0) return wxString();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return wxString();

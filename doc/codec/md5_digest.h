@@ -10,10 +10,10 @@ class wxInputStream;
 namespace qb {
 
 // Reads the stream to its end in blocks of 102400 bytes. Empty when the stream is
-// not readable at the start or a read fails before the end.
+// not readable at the start, holds no bytes at all, or a read fails before the end.
 wxString MD5OfStream(wxInputStream& stream);
 
-// The digest of a file's bytes; empty when the file cannot be opened.
+// The digest of a file's bytes; empty when the file cannot be opened or is empty.
 wxString FileMD5(const wxString& path);
 
 // The digest of the text's bytes in the system's multibyte encoding (UTF-8 here; for

@@ -190,6 +190,12 @@ bool DegreesAsPiMultiple(const SymScalar& x, int16_t& p, int16_t& q) {
     return multiple.PiMultiple(p, q);
 }
 
+// The positive part of an argument written with a leading minus sign. It is fully
+// simplified, as the inverse functions do: the negation of a sum negates its terms one by
+// one, and a term that was already a negated product would otherwise stay a product of a
+// product (-1*(t*-1)), a form that the same value typed by the user never takes.
+SymScalar PositivePart(const SymScalar& x) { return SimplifyOf(-x); }
+
 // Rules for a degree-mode node: the unit is kept, and only rules that hold in degrees
 // apply (the shifts and inverse-function rules of the radian case are not used).
 SymScalar SimplifyInDegrees(const TrigRValue& node, Function f) {
@@ -199,7 +205,7 @@ SymScalar SimplifyInDegrees(const TrigRValue& node, Function f) {
     SymScalar value;
     if (DegreesAsPiMultiple(x, p, q) && ExactValue(f, p, q, value)) return value;
     if (x->LeadingSign() < 0) {
-        const SymScalar positive = SimplifyNodeOf(-x);
+        const SymScalar positive = PositivePart(x);
         if (f == Function::kCosine) return Make(f, positive, true);
         return SimplifyNodeOf(-Make(f, positive, true));
     }
@@ -267,7 +273,7 @@ SymScalar SimplifyTrig(const TrigRValue& node, Function f) {
     }
     // 6. A leading minus sign.
     if (y->LeadingSign() < 0) {
-        const SymScalar positive = SimplifyNodeOf(-y);
+        const SymScalar positive = PositivePart(y);
         if (!sine) return Make(f, positive, false);
         return SimplifyNodeOf(-Make(f, positive, false));
     }

@@ -194,6 +194,19 @@ void PowerRValue::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& den
     SymScalar n(nullptr);
     SymScalar d(nullptr);
     Base()->SplitNumeratorDenominator(n, d, combineSums);
+    if (!d.IsOne() && !HasIntegerExponent() && !(n->IsNonNegative() && d->IsNonNegative())) {
+        // (n/d)^e is n^e/d^e only for an integer e or a quotient of non-negative parts:
+        // with k = 1 and x = -1, (k/x)^(1/2) is i but k^(1/2)/x^(1/2) is -i. The base
+        // stays whole, above the line or, for a negative exponent, below it.
+        if (Exponent()->IsNegative()) {
+            numerator = SymScalar(1);
+            denominator = Simplified(Pow(Base(), -Exponent()));
+            return;
+        }
+        numerator = Simplified(Pow(Base(), Exponent()));
+        denominator = SymScalar(1);
+        return;
+    }
     if (Exponent()->IsNegative()) {
         const SymScalar positive = -Exponent();
         numerator = Simplified(Pow(d, positive));

@@ -130,6 +130,33 @@ int32_t radius_coefficient(const edge& e, const gobject& output, int32_t side, b
     return edge_counts_radius(e, output) ? 1 : 0;
 }
 
+int32_t target_radius_coefficient(const edge& e, const gobject& output, int32_t side) {
+    const gobject& a = *e.first();
+    const gobject& b = *e.second();
+    const int32_t type = e.type_code();
+    if (IsRoundObject(a) && IsRoundObject(b)) {
+        const gobject* reference = e.other_end(&output);
+        switch (type) {
+            case gtype::kIncidence:
+                // The target is the radius of the first end that is a circle.
+                return &(a.value_kind() == gtype::kCircle ? a : b) == &output ? 1 : 0;
+            case gtype::kTangency:
+            case gtype::kDistance:
+                if (side <= 0 || reference == nullptr) return 1;
+                // |R - r|: it grows with R while the output is the larger circle.
+                return output.numeric_value() < reference->numeric_value() ? -1 : 1;
+            default:
+                return 0;
+        }
+    }
+    const bool roundAndStraight = IsRoundObject(a) && IsStraightObject(b);
+    if (roundAndStraight || (IsStraightObject(a) && IsRoundObject(b))) {
+        if (type != gtype::kTangency && type != gtype::kDistance) return 0;
+        return side > 0 ? -1 : 1;
+    }
+    return 0;
+}
+
 // --- circle_step -----------------------------------------------------------------------------
 
 s_circle circle_step::current_circle() const { return output()->as_circle(); }
@@ -340,9 +367,8 @@ void ShiftToMeet(HBReal D, HBReal& dA, int32_t kA, HBReal& dB, int32_t kB, HBRea
 s_point construct_c_d_d_free_radius::compute(HBReal& radius, int& status) const {
     HBReal d1 = signed_target_distance(edge1(), side_sign(1));
     HBReal d2 = signed_target_distance(edge2(), side_sign(2));
-    bool inner = false;
-    const int32_t k1 = radius_coefficient(edge1(), *output(), side_sign(1), inner);
-    const int32_t k2 = radius_coefficient(edge2(), *output(), side_sign(2), inner);
+    const int32_t k1 = target_radius_coefficient(edge1(), *output(), side_sign(1));
+    const int32_t k2 = target_radius_coefficient(edge2(), *output(), side_sign(2));
     if (!d1.IsFinite() || !d2.IsFinite()) {
         status = 2;
         return {};

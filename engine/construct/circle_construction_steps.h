@@ -56,6 +56,13 @@ HBReal condition_offset(const edge& e, const gobject& output, const gobject& ref
                         int32_t side);
 int32_t radius_coefficient(const edge& e, const gobject& output, int32_t side, bool& inner);
 
+// How signed_target_distance moves with the output's own radius (+1, -1 or 0): a step that
+// shifts the radius to make two loci meet moves each target by this much per unit, so that
+// the shifted targets are those of the shifted circle. It is not radius_coefficient, whose
+// sign belongs to the offset form above: a centre on the far side of a line (-r) and a
+// circle holding its reference (|R - r| - d with R > r) move the other way.
+int32_t target_radius_coefficient(const edge& e, const gobject& output, int32_t side);
+
 // --- The common frame of the circle steps ----------------------------------------------------
 
 class circle_step : public output_step {

@@ -309,8 +309,9 @@ SymScalar polygon_symbolic_perimeter(gob_list& vertices) {
     SymScalar sum(0);
     gobject* first = nullptr;
     gobject* previous = nullptr;
+    // The live walk skips the vertices a deletion run has marked. The removal-request bit
+    // is not asked: it is also the selection bit, and a selected vertex is still a vertex.
     for (gobject* point : vertices.live()) {
-        if (point->is_marked_for_deletion()) continue;
         if (previous) sum += symbolic_chord_length(previous, point);
         if (!first) first = point;
         previous = point;

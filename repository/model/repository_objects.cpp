@@ -49,6 +49,14 @@ wxString DecodeCharacterReferences(const wxString& text, bool* badReference) {
     return decoded;
 }
 
+bool DecodeFigureTexts(ktRepositoryFigure& figure) {
+    bool badReference = false;
+    figure.name = DecodeCharacterReferences(figure.name, &badReference);
+    figure.header = DecodeCharacterReferences(figure.header, &badReference);
+    figure.footer = DecodeCharacterReferences(figure.footer, &badReference);
+    return !badReference;
+}
+
 bool ReadPngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     // The signature, then the IHDR chunk: length (4), type (4), width (4), height (4).

@@ -81,6 +81,14 @@ public:
 // the caller can say so once.
 wxString DecodeCharacterReferences(const wxString& text, bool* badReference = nullptr);
 
+// What the user is told, once per figure, when a figure's texts held a reference whose
+// digits are not hexadecimal (caption "Message").
+inline const wxChar* const kHexConversionFailedMessage = wxS("hex conversion failed on import to local repository");
+
+// Decodes the figure's name, header and footer in place; false when any of them held a
+// reference that is not hexadecimal (dropped from the text).
+bool DecodeFigureTexts(ktRepositoryFigure& figure);
+
 // The width and height a PNG's header declares; false when the bytes are no PNG.
 bool ReadPngSize(const std::vector<unsigned char>& bytes, int& width, int& height);
 // The PNG as an image; an empty image when the bytes are no PNG, cannot be decoded, or

@@ -16,6 +16,7 @@
 
 #include "doc/codec/base64.h"
 #include "repository/remote_figure_repository.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/widgets/tests/loopback_http_server.h"
 
 namespace qb::test_remote {
@@ -265,6 +266,39 @@ TEST_F(RemoteRepositoryTest, AFigureInFullAndCategoriesArriveAndAnUnknownIdGives
     EXPECT_EQ(server.Requests().back().target, "/pelloryAccess.php?mode=categoryList&categoryId=0");
     EXPECT_EQ(server.Requests().back().method, "GET");
     EXPECT_TRUE(repository.TestConnection());
+}
+
+// A reference in the service's texts whose digits are not hexadecimal is dropped, and the
+// user is told once per figure; good references are decoded and say nothing.
+TEST_F(RemoteRepositoryTest, ABadCharacterReferenceIsDroppedAndTheUserIsTold) {
+    LoopbackHttpServer server([](const LoopbackRequest& request) {
+        LoopbackReply reply;
+        if (request.target.find("figureId=") != std::string::npos)
+            reply.body = "<figureDetail><name>a&amp;#xzz1;b</name><header>&amp;#xq00;</header></figureDetail>";
+        else
+            reply.body = "<figures><figure id=\"5\"><name>pi&amp;#x3c0;</name></figure>"
+                         "<figure id=\"6\"><name>x&amp;#x0g0;y</name></figure></figures>";
+        return reply;
+    });
+    Serve(server);
+    const auto runner = std::make_shared<ktScriptedDialogRunner>();
+    const auto previous = ktDialogRunner::Install(runner);
+
+    ktRepositoryEntries entries;
+    ASSERT_TRUE(repository.GetFigures(entries, 1));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->name, wxS("pi\u03c0"));
+    EXPECT_EQ(entries[1]->name, wxS("xy"));
+    ASSERT_EQ(runner->shown.size(), 1u) << "only the figure with the bad reference";
+    EXPECT_EQ(runner->shown[0].message, wxS("hex conversion failed on import to local repository"));
+    EXPECT_EQ(runner->shown[0].caption, wxS("Message"));
+
+    std::unique_ptr<ktRepositoryFigure> figure;
+    ASSERT_TRUE(repository.GetFigureWithId(figure, 9));
+    EXPECT_EQ(figure->name, wxS("ab"));
+    EXPECT_EQ(figure->header, wxS(""));
+    EXPECT_EQ(runner->shown.size(), 2u) << "once for the figure, though two of its texts were bad";
+    ktDialogRunner::Install(previous);
 }
 
 struct AnswerSize {

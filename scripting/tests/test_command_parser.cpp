@@ -1,5 +1,6 @@
-// The script interpreter on real engines: scripts against golden output, refused
-// scripts, the folder a script may write into, and the Print formats.
+// The script interpreter on real engines: scripts against golden output, what is passed
+// over, what carries over from one script to the next, the folder a script may write
+// into, and the Print formats.
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST_P(GoldenScript, PrintsTheExpectedMessages) {
     const fs::path golden = kGoldenFolder / (std::string(GetParam()) + ".out");
     CapturingParser run;
     ASSERT_TRUE(run.parser.RunScriptFile(script.string())) << run.parser.ErrorText();
-    EXPECT_TRUE(run.parser.Problems().empty());
+    EXPECT_TRUE(run.parser.Notes().empty());
     EXPECT_EQ(run.parser.CurrentEngine(), nullptr) << "every engine closes with its element";
     if (std::getenv("QB_UPDATE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << run.output;
     EXPECT_EQ(run.output, ReadText(golden));
@@ -92,59 +93,94 @@ TEST(ScriptCommands, PointsAndSegmentsFollowTheirNames) {
     EXPECT_EQ(parser.PopDocument(), nullptr);
 }
 
-struct RefusedCase {
+struct PassedOverCase {
     const char* script;
-    const char* problem;
+    const char* note;
 };
 
-class RefusedScript : public testing::TestWithParam<RefusedCase> {};
+class PassedOverScript : public testing::TestWithParam<PassedOverCase> {};
 
-// A script with a problem runs nothing (its first Print stays silent) and says which
-// line is wrong and why.
-TEST_P(RefusedScript, RunsNothingAndNamesTheLine) {
+// What is not a command, or cannot be resolved, is passed over: the commands before and
+// after it run, the file it names is not written, and the note says which line did
+// nothing and why.
+TEST_P(PassedOverScript, RunsTheRestAndNamesTheLine) {
     CapturingParser run;
-    const fs::path folder = FreshFolder("refused");
+    const fs::path folder = FreshFolder("passed-over");
     run.parser.SetOutputFolder(folder.string());
-    const std::string script = std::string("<Script>\n<Print format='ran'/>\n") + GetParam().script + "\n</Script>";
-    EXPECT_FALSE(run.parser.RunScript(wxString::FromUTF8(script)));
-    EXPECT_EQ(run.output, "");
-    ASSERT_EQ(run.parser.Problems().size(), 1u);
-    EXPECT_EQ(run.parser.Problems()[0].ToStdString(wxConvUTF8), GetParam().problem);
+    const std::string script =
+        std::string("<Script>\n<Print format='before'/>\n") + GetParam().script + "\n<Print format='after'/>\n</Script>";
+    EXPECT_TRUE(run.parser.RunScript(wxString::FromUTF8(script))) << run.parser.ErrorText();
+    EXPECT_EQ(run.output, "before\nafter\n");
+    ASSERT_EQ(run.parser.Notes().size(), 1u);
+    EXPECT_EQ(run.parser.Notes()[0].ToStdString(wxConvUTF8), GetParam().note);
     EXPECT_TRUE(fs::is_empty(folder));
     fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Problems, RefusedScript,
+    Notes, PassedOverScript,
     testing::Values(
-        RefusedCase{"<Circle name='c'/>", "Line 3: \"Circle\" is not a script command."},
-        RefusedCase{"<Point name='P' x='1' y='two'/>",
-                    "Line 3: The argument \"y\" of \"Point\" must be a decimal number, not \"two\"."},
-        RefusedCase{"<Point x='1' y='2'/>", "Line 3: The command \"Point\" needs the argument \"name\"."},
-        RefusedCase{"<Add src1='1' src2='2' dst='x'/>", "Line 3: The command \"Add\" takes no argument \"dst\"."},
-        RefusedCase{"<SymScalar name='a' value='1e999x'/>",
-                    "Line 3: The argument \"value\" of \"SymScalar\" must be a decimal number, not \"1e999x\"."},
-        RefusedCase{"<Print format='x' file='../escape.txt'/>",
-                    "Line 3: \"../escape.txt\" is outside the script's folder; a script writes only plain file "
-                    "names inside it."},
-        RefusedCase{"<Print format='x' file='/tmp/escape.txt'/>",
-                    "Line 3: \"/tmp/escape.txt\" is outside the script's folder; a script writes only plain "
-                    "file names inside it."},
-        RefusedCase{"<Print format='x'>", "Line 4: the script is not well-formed XML (expected end of tag 'Print')."}));
+        PassedOverCase{"<Circle name='c'/>", "Line 3: \"Circle\" is not a script command; it was passed over."},
+        PassedOverCase{"<NewDocument><Point name='P' x='1' y='two'/></NewDocument>",
+                       "Line 3: The command \"Point\" did nothing: its argument \"y\" must be a decimal number, not "
+                       "\"two\"."},
+        PassedOverCase{"<Point x='1' y='2'/>",
+                       "Line 3: The command \"Point\" did nothing: it needs the argument \"name\"."},
+        PassedOverCase{"<Add src1='1' src2='2' dst='x'/>",
+                       "Line 3: The command \"Add\" takes no argument \"dst\"; it was passed over."},
+        PassedOverCase{"<SymScalar name='a' value='1e999x'/>",
+                       "Line 3: The command \"SymScalar\" did nothing: its argument \"value\" must be a decimal "
+                       "number, not \"1e999x\"."},
+        PassedOverCase{"<Print format='x' file='../escape.txt'/>",
+                       "Line 3: The command \"Print\" wrote nothing: \"../escape.txt\" is outside the script's "
+                       "folder; a script writes only plain file names inside it."},
+        PassedOverCase{"<Print format='x' file='/tmp/escape.txt'/>",
+                       "Line 3: The command \"Print\" wrote nothing: \"/tmp/escape.txt\" is outside the script's "
+                       "folder; a script writes only plain file names inside it."}));
+
+// A stray element does not stop the commands around it, and what a script stores is
+// there for the next script of the same interpreter.
+TEST(ScriptSession, NamedValuesAndEnginesCarryOverToTheNextScript) {
+    CapturingParser run;
+    ASSERT_TRUE(run.parser.RunScript("<s><Circle/><SymScalar name='a' value='2.5'/><Unknown><Add src1='a' "
+                                     "src2='4' dest='b'/></Unknown></s>"));
+    EXPECT_EQ(run.parser.Notes().size(), 2u);
+    ASSERT_TRUE(run.parser.RunScript("<s><Print format='%g' arg='b' type='double'/></s>"));
+    EXPECT_TRUE(run.parser.Notes().empty());
+    EXPECT_EQ(run.output, "6.5\n");
+
+    // A script that breaks off inside its engine leaves the engine current, with what
+    // was built in it, for the next script.
+    EXPECT_FALSE(run.parser.RunScript("<s><NewDocument><Point name='A' x='0' y='0'/><Point name='B' x='3' y='4'/>"));
+    EXPECT_FALSE(run.parser.ErrorText().empty());
+    ASSERT_NE(run.parser.CurrentEngine(), nullptr);
+    ASSERT_TRUE(run.parser.RunScript("<s><MeasureDistance obj1='A' obj2='B' dest='d'/>"
+                                     "<Print format='%g' arg='d' type='double'/></s>"));
+    EXPECT_EQ(run.output, "6.5\n5\n");
+    EXPECT_EQ(run.parser.PopDocument(), nullptr);
+}
 
 TEST(ScriptOutput, WritesOnlyIntoTheFolderItIsGiven) {
     const fs::path folder = FreshFolder("output");
     const fs::path outside = FreshFolder("outside");
-    ktCommandParser parser;
-    // Without a folder a script may write no file.
-    ASSERT_FALSE(parser.RunScript("<s><Print format='x' file='log.txt'/></s>"));
-    EXPECT_EQ(parser.Problems().at(0), "Line 1: The script was given no folder to write \"log.txt\" into.");
+    CapturingParser run;
+    ktCommandParser& parser = run.parser;
+    // Without a folder a script may write no file; the Print does nothing.
+    ASSERT_TRUE(parser.RunScript("<s><Print format='x' file='log.txt'/><Print format='y'/></s>"));
+    EXPECT_EQ(parser.Notes().at(0),
+              "Line 1: The command \"Print\" wrote nothing: the script was given no folder to write \"log.txt\" into.");
+    EXPECT_EQ(run.output, "y\n");
 
     parser.SetOutputFolder(folder.string());
     ASSERT_TRUE(parser.RunScript("<s><SymScalar name='a' value='2.5'/>"
                                  "<Print format='a is %s' arg='a' file='log.txt'/>"
                                  "<Print format='twice' file='log.txt'/></s>"));
     EXPECT_EQ(ReadText(folder / "log.txt"), "a is a\ntwice\n");
+    // A link in the folder does not lead the script out of it: that Print does nothing.
+    fs::create_symlink(outside / "target.txt", folder / "link.txt");
+    EXPECT_TRUE(parser.RunScript("<s><Print format='x' file='link.txt'/><Print format='z'/></s>"));
+    EXPECT_FALSE(fs::exists(outside / "target.txt"));
+    EXPECT_EQ(run.output, "y\nz\n");
     fs::remove_all(folder);
     fs::remove_all(outside);
 }
@@ -152,15 +188,15 @@ TEST(ScriptOutput, WritesOnlyIntoTheFolderItIsGiven) {
 struct OutputNameCase {
     const char* what;
     const char* name;
-    const char* refusal;  // the whole sentence the user reads; empty: the line is written
+    const char* note;  // the whole sentence the user reads; empty: the line is written
 };
 
 class ScriptOutputName : public testing::TestWithParam<OutputNameCase> {};
 
-// Each name a script may give "Print file=" is written into its folder or refused with
-// a sentence saying why; a refused name changes no file, in the folder or out of it.
-// The folder holds a shell start-up file and links to a file outside, as a home folder
-// may; the script reaches none of them.
+// Each name a script may give "Print file=" is written into its folder, or that Print
+// writes nothing and a note says why; the rest of the script runs. A refused name changes
+// no file, in the folder or out of it. The folder holds a shell start-up file and links
+// to files outside, as a home folder may; the script reaches none of them.
 TEST_P(ScriptOutputName, IsWrittenInTheFolderOrRefusedWithItsReason) {
     const OutputNameCase& c = GetParam();
     const fs::path folder = FreshFolder("names");
@@ -171,58 +207,75 @@ TEST_P(ScriptOutputName, IsWrittenInTheFolderOrRefusedWithItsReason) {
     fs::create_hard_link(outside / "hard-target.txt", folder / "hard.txt");
     fs::create_directory(folder / "sub");
 
-    ktCommandParser parser;
-    parser.SetOutputFolder(folder.string());
-    const std::string script = std::string("<s><Print format='echo probe' file='") + c.name + "'/></s>";
-    const bool ran = parser.RunScript(wxString::FromUTF8(script));
-    // A name the checker can judge stops the script before it runs; a link is found
-    // when the file is opened, and stops the script there.
-    const wxString said = !parser.Problems().empty() ? parser.Problems().front() : parser.ErrorText();
-    EXPECT_EQ(ran, *c.refusal == '\0') << c.what;
-    EXPECT_EQ(said.ToStdString(wxConvUTF8), c.refusal) << c.what;
+    CapturingParser run;
+    run.parser.SetOutputFolder(folder.string());
+    const std::string script = std::string("<s><Print format='echo probe' file='") + c.name +
+                               "'/><Print format='after'/></s>";
+    EXPECT_TRUE(run.parser.RunScript(wxString::FromUTF8(script))) << c.what;
+    EXPECT_EQ(run.output, "after\n") << c.what;
+    const std::vector<wxString>& notes = run.parser.Notes();
+    if (*c.note == '\0') {
+        EXPECT_TRUE(notes.empty()) << c.what;
+        EXPECT_EQ(ReadText(folder / c.name), "echo probe\n") << c.what;
+    } else {
+        ASSERT_EQ(notes.size(), 1u) << c.what;
+        EXPECT_EQ(notes[0].ToStdString(wxConvUTF8), c.note) << c.what;
+    }
     EXPECT_EQ(ReadText(folder / ".bashrc"), "settings\n") << c.what;
     EXPECT_FALSE(fs::exists(outside / "target.txt")) << c.what;
     EXPECT_EQ(ReadText(outside / "hard-target.txt"), "outside\n") << c.what;
-    if (ran) EXPECT_EQ(ReadText(folder / c.name), "echo probe\n") << c.what;
     fs::remove_all(folder);
     fs::remove_all(outside);
 }
 
+// The names the check judges are noted with their line; links and what is no plain file
+// show only in the folder, when the Print runs.
 INSTANTIATE_TEST_SUITE_P(
     Names, ScriptOutputName,
     testing::Values(
         OutputNameCase{"plain", "log.txt", ""},
         OutputNameCase{"plain, with an inner dot", "run.1.log", ""},
         OutputNameCase{"hidden", ".bashrc",
-                       "Line 1: \".bashrc\" is a hidden file; a script may not write hidden files, which other "
-                       "programs read as their settings."},
+                       "Line 1: The command \"Print\" wrote nothing: \".bashrc\" is a hidden file; a script may "
+                       "not write hidden files, which other programs read as their settings."},
         OutputNameCase{"hidden, new", ".profile",
-                       "Line 1: \".profile\" is a hidden file; a script may not write hidden files, which other "
-                       "programs read as their settings."},
+                       "Line 1: The command \"Print\" wrote nothing: \".profile\" is a hidden file; a script may "
+                       "not write hidden files, which other programs read as their settings."},
         OutputNameCase{"parent", "..",
-                       "Line 1: \"..\" is outside the script's folder; a script writes only plain file names "
-                       "inside it."},
+                       "Line 1: The command \"Print\" wrote nothing: \"..\" is outside the script's folder; a "
+                       "script writes only plain file names inside it."},
         OutputNameCase{"into the parent", "../.bashrc",
-                       "Line 1: \"../.bashrc\" is outside the script's folder; a script writes only plain file "
-                       "names inside it."},
+                       "Line 1: The command \"Print\" wrote nothing: \"../.bashrc\" is outside the script's "
+                       "folder; a script writes only plain file names inside it."},
         OutputNameCase{"absolute", "/tmp/escape.txt",
-                       "Line 1: \"/tmp/escape.txt\" is outside the script's folder; a script writes only plain "
-                       "file names inside it."},
+                       "Line 1: The command \"Print\" wrote nothing: \"/tmp/escape.txt\" is outside the script's "
+                       "folder; a script writes only plain file names inside it."},
         OutputNameCase{"link out of the folder", "link.txt",
-                       "The script's output file \"link.txt\" is a link; a script does not write through links, "
-                       "which could lead out of its folder."},
-        OutputNameCase{"hard link to a file outside", "hard.txt",
-                       "The script's output file \"hard.txt\" has other names elsewhere; a script does not write "
+                       "The command \"Print\" wrote nothing: \"link.txt\" is a link; a script does not write "
                        "through links, which could lead out of its folder."},
-        OutputNameCase{"a folder", "sub", "The script's output file \"sub\" is not a plain file."}));
+        OutputNameCase{"hard link to a file outside", "hard.txt",
+                       "The command \"Print\" wrote nothing: \"hard.txt\" has other names elsewhere; a script "
+                       "does not write through links, which could lead out of its folder."},
+        OutputNameCase{"a folder", "sub", "The command \"Print\" wrote nothing: \"sub\" is not a plain file."}));
 
-TEST(ScriptInput, HostileTextsAreRefusedWithASentence) {
-    ktCommandParser parser;
-    EXPECT_FALSE(parser.RunScript("<!DOCTYPE s [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><s>&e;</s>"));
-    ASSERT_FALSE(parser.Problems().empty());
-    EXPECT_EQ(parser.Problems()[0], "The script carries a document type declaration, which scripts may not have.");
-    EXPECT_FALSE(parser.RunScriptFile("/nonexistent/script.xml"));
-    EXPECT_EQ(parser.Problems().at(0), "The script \"/nonexistent/script.xml\" cannot be read.");
+TEST(ScriptInput, HostileAndMissingTextsRunNothingAndSaySo) {
+    CapturingParser run;
+    EXPECT_FALSE(run.parser.RunScript("<!DOCTYPE s [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><s><Print "
+                                      "format='ran'/>&e;</s>"));
+    EXPECT_TRUE(run.parser.RefusedDocumentType());
+    ASSERT_EQ(run.parser.Notes().size(), 1u);
+    EXPECT_EQ(run.parser.Notes()[0],
+              "The script carries a document type declaration, which scripts may not have; none of it ran.");
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(run.parser.RunScriptFile("/nonexistent/script.xml"));
+    EXPECT_EQ(run.parser.ReadFailure(), "The script \"/nonexistent/script.xml\" cannot be read.");
+    // A text that is not well-formed runs up to its fault.
+    EXPECT_FALSE(run.parser.RunScript("<s>\n<Print format='first'/>\n<Print format='x'></s>"));
+    EXPECT_TRUE(run.parser.ReadFailure().empty());
+    EXPECT_NE(run.parser.ErrorText(), wxString());
+    ASSERT_EQ(run.parser.Notes().size(), 1u);
+    EXPECT_EQ(run.parser.Notes()[0], "Line 3: The text is not well-formed XML; the script stopped there.");
+    EXPECT_EQ(run.output, "first\nx\n");
 }
 
 struct FormatCase {

@@ -5,16 +5,27 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "doc/items/boxes/expression.h"
+#include "doc/items/symbolic_result.h"
+#include "doc/items/values/angle_quadrant.h"
+#include "doc/items/values/equation.h"
+#include "doc/file/doc_file_io.h"
 #include "doc/model/doc.h"
+#include "doc/model/results/geometry_helpers.h"
+#include "engine/notation/layout/mui_object.h"
 #include "engine/expr/sym_expression.h"
 #include "scripting/tests/measured_figure_support.h"
 #include "scripting/tests/temporary_files_support.h"
@@ -221,20 +232,21 @@ TEST(TestSuiteWait, ATimeoutOfZeroOrOneWaitsOneStep) {
     fs::remove_all(folder);
 }
 
-// A record in the state with the value of the text: a scalar, or a vector for a text
-// "x|y" (each part a scalar); no value for null.
+// A record in the state with the value of the text: a scalar, a vector for a text "x|y"
+// or a point for "x;y" (each part a scalar); no value for null.
 ktResult Record(int state, const wchar_t* value) {
     ktResult result(state);
     if (value == nullptr) return result;
     const std::wstring text(value);
-    const std::size_t bar = text.find(L'|');
-    if (bar == std::wstring::npos) {
+    const std::size_t split = text.find_first_of(L"|;");
+    if (split == std::wstring::npos) {
         result.value = ktValuePtr(text);
-    } else {
-        const SymExpression x = ktValuePtr(text.substr(0, bar)).GetExpression();
-        const SymExpression y = ktValuePtr(text.substr(bar + 1)).GetExpression();
-        result.value = ktValuePtr(VectorFromExpressions(x, y));
+        return result;
     }
+    const SymExpression x = ktValuePtr(text.substr(0, split)).GetExpression();
+    const SymExpression y = ktValuePtr(text.substr(split + 1)).GetExpression();
+    result.value = ktValuePtr(text[split] == L'|' ? VectorFromExpressions(x, y)
+                                                  : MakePointExpression(x.AsScalar(), y.AsScalar()));
     return result;
 }
 
@@ -284,6 +296,200 @@ INSTANTIATE_TEST_SUITE_P(
                     "(1,3)"},
         CompareCase{"SameVector", kComplete, L"1|x", kComplete, L"1|x", true, "", "(1,x)", "(1,x)"}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+// --- Every compared kind, end to end --------------------------------------------------
+
+// The figure of the kind tests: A(0,0), B(3,4), C(0,4), the segments AB and AC, the
+// circle about A through B, the vector AB and the graph of y = x^2 on [-2, 2].
+struct KindFigure {
+    explicit KindFigure(ktDoc& document) {
+        const auto at = [](double x, double y) { return s_point(HBReal(x), HBReal(y)); };
+        a = document.AddPoint(at(0, 0), HBReal(0.0));
+        b = document.AddPoint(at(3, 4), HBReal(0.0));
+        c = document.AddPoint(at(0, 4), HBReal(0.0));
+        ab = document.AddLineSegment(a, b);
+        ac = document.AddLineSegment(a, c);
+        circle = document.AddCircle(a, b);
+        vector = document.AddVector(c, b);  // AB is a segment already
+        ktDoc::FunctionDefinition definition;
+        EXPECT_TRUE(ktDoc::ParseVariableName(wxS("x"), definition.variable));
+        EXPECT_TRUE(ktDoc::ParseExpression(wxS("x^2"), definition.first, 0));
+        definition.start = HBReal(-2.0);
+        definition.end = HBReal(2.0);
+        graph = document.AddFunction(definition);
+    }
+    ktItemWeakRef a, b, c, ab, ac, circle, vector, graph;
+};
+
+// Adds the one measure of a kind to the figure, with the stored value (null: none).
+using AddMeasure = ktItemWeakRef (*)(ktDoc&, const KindFigure&, const ktValuePtr*);
+
+struct KindCase {
+    const char* name;
+    AddMeasure add;
+    // The wrong value stored with the measure ("x|y" a vector, "x;y" a point); null for
+    // a kind that works its value out again when it is added: its saved text is changed
+    // instead, from storedFrom to storedTo.
+    const wchar_t* seeded;
+    const char16_t* storedFrom;
+    const char16_t* storedTo;
+    const char* errorLines;  // the seeded figure's ERROR lines, stamps removed
+    int mismatches;
+};
+
+constexpr int kSymbolic = ktItemSymbolicResult::kSymbolicMode;
+// The line-equation style of the default display properties: an equation measure made
+// for another style is worked out again at once.
+constexpr int kSlopeIntercept = 1;
+
+const KindCase kKindCases[] = {
+    {"Angle",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddAngleMeasure(dvAngleQuadrant(true, true), f.ab, f.ac, kSymbolic, v, nullptr, false);
+     },
+     L"12345", nullptr, nullptr, "\t\tERROR: [Angle measure] Scalar expression mismatch\n", 1},
+    {"Area",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddAreaMeasure(f.circle, kSymbolic, v, nullptr, false);
+     },
+     L"12345", nullptr, nullptr, "\t\tERROR: [Area measure] Scalar expression mismatch\n", 1},
+    {"CircleRadius",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddCircleRadiusMeasure(f.circle, kSymbolic, v, nullptr, false);
+     },
+     L"12345", nullptr, nullptr, "\t\tERROR: [Circle radius measure] Scalar expression mismatch\n", 1},
+    {"Coordinate",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddCoordinateMeasure(f.b, kSymbolic, v, nullptr, false);
+     },
+     L"12345;0", nullptr, nullptr, "\t\tERROR: [Coorindate measure] Vector expression x mismatch\n", 1},
+    {"Direction",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddDirectionMeasure(f.ab, true, kSymbolic, v, nullptr, false);
+     },
+     L"12345", nullptr, nullptr, "\t\tERROR: [Direction measure] Scalar expression mismatch\n", 1},
+    {"Distance",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddDistanceMeasure(f.a, f.c, kSymbolic, v, nullptr, false);
+     },
+     L"12345", nullptr, nullptr, "\t\tERROR: [Distance measure] Scalar expression mismatch\n", 1},
+    {"Expression",
+     [](ktDoc& d, const KindFigure&, const ktValuePtr* v) {
+         return d.AddExpression(s_point(HBReal(5.0), HBReal(5.0)), MakeStringLayout(L"2+3"), 0, v, nullptr, 0);
+     },
+     nullptr, u"<cn type = 'integer'>5</cn>", u"<cn type = 'integer'>12345</cn>",
+     "\t\tERROR: [Expression] Scalar expression mismatch\n", 1},
+    {"Equation",  // a vector: its parts compared one by one, each under its own label
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddEquationMeasure(f.ab, ktEquation::kParametricForm, kSymbolic, v, nullptr, kSlopeIntercept,
+                                     false);
+     },
+     L"12345|0", nullptr, nullptr,
+     "\t\tERROR: [Equation X measure] Scalar expression mismatch\n"
+     "\t\tERROR: [Equation Y measure] Scalar expression mismatch\n",
+     2},
+    {"FunctionEquation",  // a scalar: compared whole, its y part empty
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddEquationMeasure(f.graph, ktEquation::kImplicitForm, kSymbolic, v, nullptr, kSlopeIntercept,
+                                     false);
+     },
+     L"12345", nullptr, nullptr, "\t\tERROR: [Equation X measure] Scalar expression mismatch\n", 1},
+    {"Perimeter",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddPerimeterMeasure(f.circle, kSymbolic, v, nullptr, false);
+     },
+     L"12345", nullptr, nullptr, "\t\tERROR: [Perimeter measure] Scalar expression mismatch\n", 1},
+    {"VectorCoefficient",
+     [](ktDoc& d, const KindFigure& f, const ktValuePtr* v) {
+         return d.AddCoefficientMeasure(f.vector, kSymbolic, v, nullptr, false);
+     },
+     L"12345|0", nullptr, nullptr, "\t\tERROR: [Vector Coefficient measure] Vector expression x mismatch\n", 1},
+};
+
+// The kind's figure, evaluated, with the seeded value stored when given.
+std::unique_ptr<ktDoc> KindDocument(const KindCase& kind, const wchar_t* seeded) {
+    auto document = std::make_unique<ktDoc>();
+    {
+        ktDoc::CommandScope step(document.get(), wxS("Draw"));
+        step.SetDiscard(false);
+        const KindFigure figure(*document);
+        const ktValuePtr stored = Record(ktResult::kStateComplete, seeded).value;
+        EXPECT_TRUE(kind.add(*document, figure, seeded == nullptr ? nullptr : &stored).lock()) << kind.name;
+    }
+    measured_figure::EvaluateAll(*document);
+    return document;
+}
+
+// The figure as a plain file (the ".xml" name keeps it uncompressed) whose stored text
+// has `from` replaced by `to`: a result stored wrong, as an old file may hold it.
+void SaveChangedFigure(const fs::path& path, const ktDoc& document, const std::u16string& from,
+                       const std::u16string& to) {
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ktDocFileIO::WriteFileText(document, bytes));
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);  // UTF-16LE, as the machine's
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::u16string::npos) << "the stored value is not where the test expects it";
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(text.data()),
+                                                static_cast<std::streamsize>(text.size() * 2));
+}
+
+// The lines of the log that start with the text (stamps removed).
+std::string LinesStartingWith(const std::string& log, const std::string& start) {
+    std::string lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("<stamp> " + start, 0) == 0) lines += line.substr(8) + "\n";
+    }
+    return lines;
+}
+
+class EveryComparedKind : public TestSuiteRun, public ::testing::WithParamInterface<KindCase> {};
+
+// A figure with a measure of the kind, saved as computed, runs clean; the same figure
+// with a wrong value stored is logged under the kind's label, with the stored value as
+// the old text and the recomputed one as the new.
+TEST_P(EveryComparedKind, RunsCleanAndLogsAWrongStoredValue) {
+    const KindCase& kind = GetParam();
+    const std::unique_ptr<ktDoc> right = KindDocument(kind, nullptr);
+    ASSERT_TRUE(right->OnSaveDocument(Wx(folder_ / "figures" / "right.qb")));
+    const char* seededName = "seeded.qb";
+    if (kind.seeded != nullptr) {
+        ASSERT_TRUE(KindDocument(kind, kind.seeded)->OnSaveDocument(Wx(folder_ / "figures" / seededName)));
+    } else {
+        seededName = "seeded.xml";
+        SaveChangedFigure(folder_ / "figures" / seededName, *right, kind.storedFrom, kind.storedTo);
+    }
+    const fs::path suitePath = WriteSuite(
+        std::string("<test_suite name=\"kinds\" logfile=\"kinds.log\" mode=\"w\">"
+                    "<test name=\"right\" file=\"figures/right.qb\" timeout=\"200\"/>"
+                    "<test name=\"seeded\" file=\"figures/") +
+        seededName + "\" timeout=\"200\"/></test_suite>");
+    QuickSuite run;
+    ASSERT_TRUE(run.suite.Run(Wx(suitePath)));
+    EXPECT_TRUE(run.suite.Problems().empty()) << run.suite.Problems().front();
+    EXPECT_EQ(run.suite.TestsCompared(), 2);
+    EXPECT_EQ(run.suite.MismatchCount(), kind.mismatches);
+
+    const std::string log = Unstamped(ReadBytes(folder_ / "kinds.log"));
+    const std::size_t seededLine = log.find("\tTest \"seeded\"");
+    ASSERT_NE(seededLine, std::string::npos) << log;
+    EXPECT_EQ(LinesStartingWith(log.substr(0, seededLine), "\t\t"), "") << "the right figure logs nothing";
+    const std::string seededLog = log.substr(seededLine);
+    EXPECT_EQ(LinesStartingWith(seededLog, "\t\tERROR"), kind.errorLines) << seededLog;
+    // Every mismatch has both texts, the stored wrong value among the old ones.
+    const std::string oldLines = LinesStartingWith(seededLog, "\t\t\tOld: ");
+    EXPECT_NE(oldLines.find("12345"), std::string::npos) << seededLog;
+    EXPECT_EQ(std::count(oldLines.begin(), oldLines.end(), '\n'), kind.mismatches) << seededLog;
+    const std::string newLines = LinesStartingWith(seededLog, "\t\t\tNew: ");
+    EXPECT_EQ(std::count(newLines.begin(), newLines.end(), '\n'), kind.mismatches) << seededLog;
+    EXPECT_EQ(newLines.find("12345"), std::string::npos) << seededLog;
+    EXPECT_TRUE(log.ends_with("<stamp> Test suite ended\n")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryComparedKind, ::testing::ValuesIn(kKindCases),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 // An item the record pass never saw is reported without values.
 TEST(TestSuiteVisitor, AnItemWithoutARecordIsAMissingResult) {

@@ -62,10 +62,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "<MeasureDistance obj1='A' obj2='B' dest='d'/><Print format='|AB| = %.1f' arg='d' type='double'/>"
                  "</NewDocument></s>",
                  "The script \"figure.xml\" ran.\n\n|AB| = 5.0\n"},
-        MenuCase{"<s>\n<Print format='x'/>\n<Circle name='c'/>\n<Print format='x' file='../out.txt'/></s>",
-                 "The script \"figure.xml\" was not run:\nLine 3: \"Circle\" is not a script command.\n"
-                 "Line 4: \"../out.txt\" is outside the script's folder; a script writes only plain file names "
-                 "inside it."}));
+        MenuCase{"<s>\n<Print format='x'/>\n<Circle name='c'/>\n<Print format='y' file='../out.txt'/>\n"
+                 "<Print format='z'/></s>",
+                 "The script \"figure.xml\" ran.\nLine 3: \"Circle\" is not a script command; it was passed over.\n"
+                 "Line 4: The command \"Print\" wrote nothing: \"../out.txt\" is outside the script's folder; a "
+                 "script writes only plain file names inside it.\n\nx\nz\n"},
+        MenuCase{"<s>\n<Print format='x'/>\n<Print format='y'></s>",
+                 "The script \"figure.xml\" stopped.\nLine 3: The text is not well-formed XML; the script stopped "
+                 "there.\n\nx\ny\n"}));
+
+// The session keeps one interpreter: a script with a stray element runs the rest, and the
+// values it named are there for the next script run from the menu.
+TEST_F(ScriptMenuTest, NamedValuesCarryOverToTheNextScript) {
+    const fs::path first = folder / "first.xml";
+    const fs::path second = folder / "second.xml";
+    std::ofstream(first) << "<s><Stray/><SymScalar name='a' value='1.5'/><Mult src1='a' src2='4' dest='b'/></s>";
+    std::ofstream(second) << "<s><Print format='b = %g' arg='b' type='double'/></s>";
+    runner_->files.push_back(wxString(first.wstring()));
+    Choose("TEST_RUN_SCRIPT");
+    runner_->files.push_back(wxString(second.wstring()));
+    Choose("TEST_RUN_SCRIPT");
+    ASSERT_EQ(runner_->shown.size(), 2u);
+    EXPECT_EQ(runner_->shown[0].message,
+              wxS("The script \"first.xml\" ran.\nLine 1: \"Stray\" is not a script command; it was passed over."));
+    EXPECT_EQ(runner_->shown[1].message, wxS("The script \"second.xml\" ran.\n\nb = 6\n"));
+}
 
 TEST_F(ScriptMenuTest, ACancelledChooserRunsNothing) {
     Choose("TEST_RUN_SCRIPT");

@@ -427,6 +427,26 @@ TEST(ExactTrigRules, InverseFunctionArguments) {
     }
 }
 
+// sin(y - t) and -sin(t - y) are one value typed two ways: both simplify to one tree, whose
+// argument is simplified (the negated sum's terms are not left as products of products).
+TEST(ExactTrigRules, ANegatedDifferenceGivesTheFormOfTheOtherOrder) {
+    const SymScalar y = Var(L"y", 0.4);
+    const SymScalar t = Var(L"t", 1.1);
+    for (const bool degrees : {false, true}) {
+        for (const bool sine : {true, false}) {
+            const auto make = [&](const SymScalar& angle) {
+                return sine ? Sin(angle, degrees) : Cos(angle, degrees);
+            };
+            const SymScalar typed = Simplified(make(y - t));
+            const SymScalar other = Simplified(sine ? -make(t - y) : make(t - y));
+            EXPECT_TRUE(AreCanonicallyEqual(typed, other))
+                << DescribeNarrow(typed) << " against " << DescribeNarrow(other);
+            EXPECT_TRUE(AreCanonicallyEqual(typed, Simplified(typed))) << DescribeNarrow(typed);
+            EXPECT_NEAR(EvaluateDouble(make(y - t)), EvaluateDouble(typed), 1e-15);
+        }
+    }
+}
+
 TEST(ExactTrigRules, SimplificationKeepsTheValue) {
     // Random sums of a variable, a multiple of pi and a number, in both functions.
     std::mt19937 random(2024);

@@ -400,7 +400,10 @@ TEST_F(MorpherTest, SimplifiedFormsAgreeWithTheOriginalAtRandomPoints) {
         }
     }
     EXPECT_GT(compared, 2000);
-    EXPECT_GT(changed, 60);
+    // The inputs are simplified already; the morphers still rewrite some of them. (A sine
+    // or cosine of a negated sum used to keep its argument as a product of a product, which
+    // every morpher then rewrote: those no longer count.)
+    EXPECT_GT(changed, 40);
 }
 
 // The staged simplification (both variants, every stage in turn as the background

@@ -278,6 +278,33 @@ TEST_F(PowerAlgebraTest, NumeratorAndDenominator) {
     EXPECT_TRUE(d.IsOne());
 }
 
+// A root of a quotient is the quotient of the roots only where both parts are known not to
+// be negative: with x = 1 and y = -1, (x/y)^(1/2) is i but x^(1/2)/y^(1/2) is -i. Otherwise
+// the base stays whole, above the line or, for a negative exponent, below it.
+TEST_F(PowerAlgebraTest, ARootOfAQuotientIsSplitOnlyOverNonNegativeParts) {
+    const SymScalar x = x_, y = y_, p = p_;
+    const SymScalar q = Var(L"q", 1.5, RValue::kSignNonNegative);
+    const struct {
+        const char* what;
+        SymScalar power;
+        SymScalar numerator;
+        SymScalar denominator;
+    } cases[] = {
+        {"(x/y)^(1/2)", PowerNode(x / y, Q(1, 2)), PowerNode(x / y, Q(1, 2)), Int(1)},
+        {"(x/y)^(-1/2)", PowerNode(x / y, Q(-1, 2)), Int(1), PowerNode(x / y, Q(1, 2))},
+        {"(x/y)^0.5", PowerNode(x / y, Real(HBReal(0.5))), PowerNode(x / y, Real(HBReal(0.5))), Int(1)},
+        {"(p/q)^(1/2)", PowerNode(p / q, Q(1, 2)), PowerNode(p, Q(1, 2)), PowerNode(q, Q(1, 2))},
+        {"(x/y)^3", PowerNode(x / y, Int(3)), Pow(x, 3), Pow(y, 3)},
+    };
+    for (const auto& c : cases) {
+        SymScalar n(nullptr);
+        SymScalar d(nullptr);
+        c.power->SplitNumeratorDenominator(n, d, false);
+        EXPECT_TRUE(SameAfterSimplify(n, c.numerator)) << c.what << ": " << Show(n);
+        EXPECT_TRUE(SameAfterSimplify(d, c.denominator)) << c.what << ": " << Show(d);
+    }
+}
+
 TEST_F(PowerAlgebraTest, NormalizeFractionCancels) {
     const SymScalar x = x_, y = y_;
     // (x^3 (x y)^-1)^2 = x^4 y^-2.

@@ -564,9 +564,16 @@ TEST_F(CurveApproximations, PerimeterOfVertexPointsFollowsSharedApproximations) 
     const double side = 2 * std::sqrt(2.0);
     EXPECT_NEAR(Number(polygon_symbolic_perimeter(triangle)), 4 + side, 1e-12);
     EXPECT_NEAR(Number(polygon_vertex_area({c, p3, p0})), 2.0, 1e-12);
-    // A vertex marked for removal is skipped.
+    // A selected vertex still counts: selecting an item sets its object's removal-request
+    // bit, and a perimeter measured while a vertex was selected lost that vertex's sides.
     p3->set_flag2(gflag2::kRemovalRequested, true);
+    EXPECT_NEAR(Number(polygon_symbolic_perimeter(triangle)), 4 + side, 1e-12);
+    p3->set_flag2(gflag2::kRemovalRequested, false);
+    // A vertex marked for removal by a deletion run is skipped.
+    const uint16_t status = p3->status();
+    p3->set_status(gstatus::kRemoved);
     EXPECT_NEAR(Number(polygon_symbolic_perimeter(triangle)), 4.0, 1e-12);
+    p3->set_status(status);
 }
 
 TEST_F(CurveApproximations, PickedObjectsThatMakeNoBoundary) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/construct/circle_construction_steps.h"
+#include "engine/construct/step_objects.h"
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
@@ -158,6 +160,22 @@ bool RunStep(construction& step) {
     step.evaluate();
     step.after_evaluate();
     return step.output_object()->has_flag(gflag::kDefined);
+}
+
+// The drawn circle of a two-condition step meets one of its conditions: the centre's
+// distance from the reference's centre, or from its line, is the condition's target at the
+// drawn radius.
+::testing::AssertionResult DrawnMeets(const edge& e, const gobject& out, int32_t side) {
+    const gobject& reference = *e.other_end(&out);
+    const double target = std::abs(signed_target_distance(e, side).GetValue());
+    const s_point centre = out.as_point();
+    const double actual =
+        IsRoundObject(reference)
+            ? Distance(centre, reference.as_point()).GetValue()
+            : std::abs(SignedDistance(centre, reference.as_line()).GetValue());
+    if (std::abs(actual - target) <= 1e-9 * (1 + target)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the centre lies " << actual << " from the reference, "
+                                         << "the condition asks " << target;
 }
 
 class SymStepsTest : public ::testing::Test {
@@ -567,6 +585,8 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
         SymGeometricSolver solver{provider};
         Figure f(solver, provider);
         std::unique_ptr<construction> step;
+        const construct_c_d_d* freeRadiusStep = nullptr;
+        edge* freeRadiusEdges[2] = {nullptr, nullptr};
         const int kind = r.Pick(8);
         if (kind == 0) {
             SymGLine* out = r.OutputLine(f);
@@ -607,7 +627,11 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
             SymGCircle* out = r.OutputCircle(f);
             edge* e1 = r.Condition(f, r.Reference(f, true), out);
             edge* e2 = r.Condition(f, r.Reference(f, true), out);
-            step = std::make_unique<SymConstructCDDFreeRadius>(&solver, out, e1, e2);
+            auto freeRadius = std::make_unique<SymConstructCDDFreeRadius>(&solver, out, e1, e2);
+            freeRadiusStep = freeRadius.get();
+            freeRadiusEdges[0] = e1;
+            freeRadiusEdges[1] = e2;
+            step = std::move(freeRadius);
         } else {
             SymGCircle* out = r.OutputCircle(f);
             edge* e[3];
@@ -618,6 +642,14 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
         if (RunStep(*step)) {
             ++solved;
             EXPECT_TRUE(ExactMatchesDrawn(out, 20)) << "kind " << kind;
+            if (freeRadiusStep != nullptr) {
+                // The radius the step shifts moves both targets with it: the drawn circle
+                // meets the two conditions it was built from.
+                for (int i = 0; i < 2; ++i) {
+                    EXPECT_TRUE(
+                        DrawnMeets(*freeRadiusEdges[i], out, freeRadiusStep->side_sign(i + 1)));
+                }
+            }
         } else {
             ++unsolved;
             EXPECT_FALSE(out.has_flag(gflag::kSymbolicValueKnown)) << "kind " << kind;
@@ -635,8 +667,13 @@ namespace qb {
 namespace test_sym_circle_line_steps {
 
 // A circle of free radius tangent to a line and at a distance from another circle (a
-// figure the random figures met): the exact value is the drawn circle.
-TEST_F(SymStepsTest, DISABLED_FreeRadiusCircleTangentToALineAtADistanceFromACircle) {
+// figure the random figures met). The drawn circle holds the other one, so the gap between
+// them is R - r - |X - A|, and that grows with the radius R: the step used to shift the
+// radius with the opposite sign and drew a circle 0.21 from the other one instead of 2.19,
+// which no exact value could follow. Holding a circle at that gap while touching the line
+// would need the other centre 3.09 from the line, and it lies 1.12 from it: on the side the
+// figure is on, there is no such circle, and the step says so.
+TEST_F(SymStepsTest, FreeRadiusCircleTangentToALineAtADistanceFromACircle) {
     SymGCircle* out = f.OutputCircle(1.0945118406712737, 1.0647781899084805, 2.24674755599594);
     edge* tangency = f.Tangency(out, f.Line(-3.354815573958617, 4.4294506548626131,
                                             0.80134213178323943, 0.16693840692480588));
@@ -644,8 +681,19 @@ TEST_F(SymStepsTest, DISABLED_FreeRadiusCircleTangentToALineAtADistanceFromACirc
         out, f.Circle(0.45729535918903075, 2.1187529526705173, 0.90228963480678304),
         2.1875789341618241);
     SymConstructCDDFreeRadius step(&solver, out, tangency, distance);
-    ASSERT_TRUE(RunStep(step));
-    EXPECT_TRUE(ExactMatchesDrawn(*out, 20));
+    EXPECT_FALSE(RunStep(step));
+    EXPECT_FALSE(out->has_flag(gflag::kSymbolicValueKnown));
+
+    // Drawn further out, the circle that holds the other one at that gap exists: the step
+    // shifts the radius until it touches the line, and the exact value follows.
+    SymGCircle* wide = f.OutputCircle(0.45729535918903075, 3.5, 4.5);
+    edge* touching = f.Tangency(wide, f.Line(-10, -1.5, 10, -1.5));
+    edge* gap = f.Distance(wide, f.Circle(0.45729535918903075, 2.1187529526705173, 0.9), 1.5);
+    SymConstructCDDFreeRadius holding(&solver, wide, touching, gap);
+    ASSERT_TRUE(RunStep(holding));
+    EXPECT_TRUE(DrawnMeets(*touching, *wide, holding.side_sign(1)));
+    EXPECT_TRUE(DrawnMeets(*gap, *wide, holding.side_sign(2)));
+    EXPECT_TRUE(ExactMatchesDrawn(*wide, 20));
 }
 
 // A step that solved once and then finds no solution takes back its exact value's known

@@ -26,7 +26,8 @@ class EitherOrRValue final : public BinaryRValue {
     // The layout of the preferred form.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
     // Printers (operator_printers.cpp): the text and content of the preferred form.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // The first form when it has strictly fewer nodes (SymScalar::NodeCount) than the

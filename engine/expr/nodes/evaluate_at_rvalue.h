@@ -24,7 +24,8 @@ class EvaluateAtRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& expression, const HBReal& condition) const override;
     // Printers (operator_printers.cpp). Engine text: a|b. Content MathML has no
     // element for it: the expression's content, whose value the node has.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // The expression's derivative at the same condition; the condition itself is not
     // differentiated.

@@ -36,7 +36,8 @@ class IfZeroRValue final : public TernaryRValue {
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
     // Printers (operator_printers.cpp): the text and content of the third operand
     // alone, like the layout.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_WRITERS
     void WriteMathMLContent(std::wstring& out, int32_t digits) const override;

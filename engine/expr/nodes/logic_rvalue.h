@@ -31,7 +31,8 @@ class LogicalAndRValue final : public BinaryRValue {
     // 1.0 when both values are exactly 1.0 (kind and value), else 0.0.
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
     // Printers (operator_printers.cpp): (a) and (b); the and element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "and"
@@ -56,7 +57,8 @@ class LogicalOrRValue final : public BinaryRValue {
     // 1.0 when either value is exactly 1.0, else 0.0.
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
     // Printers (operator_printers.cpp): (a) or (b); the or element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "or"
@@ -80,7 +82,8 @@ class LogicalNotRValue final : public UnaryRValue {
     HBReal EvaluateFunction(const HBReal& operand) const override;
     // Printers (operator_printers.cpp): " not (a)" with the leading blank; the not
     // element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "not"

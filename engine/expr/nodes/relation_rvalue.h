@@ -38,7 +38,8 @@ class EqualRValue final : public BinaryRValue {
     // An equation has no numeric value of its own: finite 0.
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
     // Printers (operator_printers.cpp): a=b; the eq element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "eq"
@@ -94,7 +95,8 @@ class InequalityRValue final : public BinaryRValue {
     // Printers (operator_printers.cpp). Engine text: a, RelationText, b, no blanks.
     // Content: the lt, leq, geq or gt element by the relation code; an unknown code
     // has no element and writes nothing.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_WRITERS
     void WriteMathMLContent(std::wstring& out, int32_t digits) const override;

@@ -5,6 +5,8 @@
 // (a)^(b); sums and products bracket themselves as a whole, so the two-operand sum,
 // which brackets nothing, relies on the operators around it.
 
+#include <string_view>
+
 #include "engine/expr/nodes/binary_operators.h"
 #include "engine/expr/nodes/difference_rvalue.h"
 #include "engine/expr/nodes/divide_rvalue.h"
@@ -23,15 +25,7 @@ namespace qb {
 
 namespace {
 
-// wrap(a) op wrap(b).
-std::wstring BracketedInfix(const BinaryRValue& node, const wchar_t* op, int32_t digits) {
-    std::wstring text = RValue::Parenthesize(node.Left().ToText(digits));
-    text += op;
-    text += RValue::Parenthesize(node.Right().ToText(digits));
-    return text;
-}
-
-// The same appended to out.
+// wrap(a) op wrap(b), appended to out.
 void WriteBracketedInfix(std::wstring& out, const BinaryRValue& node, const wchar_t* op,
                          int32_t digits) {
     out += L'(';
@@ -43,9 +37,12 @@ void WriteBracketedInfix(std::wstring& out, const BinaryRValue& node, const wcha
     out += L')';
 }
 
-// a op b.
-std::wstring PlainInfix(const BinaryRValue& node, const std::wstring& op, int32_t digits) {
-    return node.Left().ToText(digits) + op + node.Right().ToText(digits);
+// a op b, appended to out.
+void WritePlainInfix(std::wstring& out, const BinaryRValue& node, std::wstring_view op,
+                     int32_t digits) {
+    node.Left().WriteText(out, digits);
+    out += op;
+    node.Right().WriteText(out, digits);
 }
 
 }  // namespace
@@ -106,11 +103,13 @@ std::wstring BinaryProductRValue::MathMLName() const { return L"times"; }
 
 // --- Relations --------------------------------------------------------------------------------
 
-std::wstring EqualRValue::ToText(int32_t digits) const { return PlainInfix(*this, L"=", digits); }
+void EqualRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WritePlainInfix(out, *this, L"=", digits);
+}
 std::wstring EqualRValue::MathMLName() const { return L"eq"; }
 
-std::wstring InequalityRValue::ToText(int32_t digits) const {
-    return PlainInfix(*this, RelationText(relation_), digits);
+void InequalityRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WritePlainInfix(out, *this, RelationText(relation_), digits);
 }
 
 std::wstring InequalityRValue::MathMLName() const {
@@ -137,8 +136,8 @@ void InequalityRValue::WriteMathMLContent(std::wstring& out, int32_t digits) con
 
 // --- Evaluation at a point, negation ----------------------------------------------------------
 
-std::wstring EvaluateAtRValue::ToText(int32_t digits) const {
-    return PlainInfix(*this, L"|", digits);
+void EvaluateAtRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WritePlainInfix(out, *this, L"|", digits);
 }
 
 void EvaluateAtRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
@@ -155,32 +154,36 @@ std::wstring UMinusRValue::MathMLName() const { return L"minus"; }
 
 // --- Logic ------------------------------------------------------------------------------------
 
-std::wstring LogicalAndRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L" and ", digits);
+void LogicalAndRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L" and ", digits);
 }
 std::wstring LogicalAndRValue::MathMLName() const { return L"and"; }
 
-std::wstring LogicalOrRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L" or ", digits);
+void LogicalOrRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L" or ", digits);
 }
 std::wstring LogicalOrRValue::MathMLName() const { return L"or"; }
 
-std::wstring LogicalNotRValue::ToText(int32_t digits) const {
-    return L" not " + Parenthesize(Argument().ToText(digits));
+void LogicalNotRValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += L" not (";
+    Argument().WriteText(out, digits);
+    out += L')';
 }
 std::wstring LogicalNotRValue::MathMLName() const { return L"not"; }
 
 // --- Choices ----------------------------------------------------------------------------------
 
-std::wstring EitherOrRValue::ToText(int32_t digits) const {
-    return PreferredBranch().ToText(digits);
+void EitherOrRValue::WriteText(std::wstring& out, int32_t digits) const {
+    PreferredBranch().WriteText(out, digits);
 }
 
 void EitherOrRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     PreferredBranch()->WriteMathMLContent(out, digits);
 }
 
-std::wstring IfZeroRValue::ToText(int32_t digits) const { return Otherwise().ToText(digits); }
+void IfZeroRValue::WriteText(std::wstring& out, int32_t digits) const {
+    Otherwise().WriteText(out, digits);
+}
 
 void IfZeroRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     Otherwise()->WriteMathMLContent(out, digits);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,55 @@ TEST_F(SystemPrinterTest, PrintingLeavesTheCachedValuesAlone) {
     for (const PrintTarget target : kTargets) (void)PrintFor(quotient, target, 1);
     EXPECT_EQ(quotient->EvaluationStamp(), stamp);
     EXPECT_EQ(quotient->CachedValue().GetValue(), cached.GetValue());
+}
+
+// A deep chain of lists, relations, logic, products, logarithms and derivatives, each level
+// holding the one below (the shape of a fuzz finding that took 2 s in release). Every
+// level's text is written into the one text of the whole: the work grows with the depth,
+// not with its square, as it did while each level copied its operands' texts again.
+SymScalar DeepChain(const SymScalar& x, const SymScalar& y, int depth) {
+    SymScalar chain = x;
+    for (int level = 0; level < depth; ++level) {
+        switch (level % 6) {
+            case 0:
+                chain = Node(new ListRValue(chain, x));
+                break;
+            case 1:
+                chain = Node(new EqualRValue(chain, y));
+                break;
+            case 2:
+                chain = Node(new LogicalNotRValue(chain));
+                break;
+            case 3:
+                chain = Nary<ProductRValue>({chain, y});
+                break;
+            case 4:
+                chain = Log(chain);
+                break;
+            default:
+                chain = Node(new DerivativeRValue(chain, x));
+                break;
+        }
+    }
+    return chain;
+}
+
+TEST_F(SystemPrinterTest, ADeepChainIsWrittenInTimeThatGrowsWithItsDepth) {
+    constexpr int kDepth = 12000;
+    const SymScalar shallow = DeepChain(x, y, kDepth / 2);
+    const SymScalar deep = DeepChain(x, y, kDepth);
+    const std::clock_t start = std::clock();
+    for (size_t t = 0; t < kTargets.size(); ++t) {
+        const size_t none = PrintFor(x, kTargets[t], 1).size();
+        const size_t half = PrintFor(shallow, kTargets[t], 1).size();
+        const size_t whole = PrintFor(deep, kTargets[t], 1).size();
+        // Each round of six levels adds the same text: the whole chain is written.
+        EXPECT_EQ(whole - half, half - none) << kTargetNames[t];
+    }
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    // Some hundredths of a second written in place; with the relations' and the logic's
+    // texts copied at every level it took one to two seconds of processor time.
+    EXPECT_LT(seconds, 0.4);
 }
 
 }  // namespace test_system_printers

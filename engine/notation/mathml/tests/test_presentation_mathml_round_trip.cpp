@@ -217,7 +217,7 @@ TEST_F(PresentationRoundTrip, SeededRandomExpressions) {
 
 // A power of a quotient over a nested sum, and an integral over the sine of a difference
 // (expressions the random walk met).
-TEST_F(PresentationRoundTrip, DISABLED_QuotientsOfAPowerAndOfAnIntegral) {
+TEST_F(PresentationRoundTrip, QuotientsOfAPowerAndOfAnIntegral) {
     EXPECT_TRUE(RoundTrips(L"(((k)/(x))^(0.5))/(sum(sum(17,k=1,n),k=1,n))"));
     EXPECT_TRUE(RoundTrips(L"(integrate(x[1]*x[1],t,0,x))/(sin((y)-(t)))"));
 }

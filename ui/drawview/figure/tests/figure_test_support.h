@@ -47,6 +47,14 @@ public:
     ktItemWeakRef Segment(const ktItemWeakRef& a, const ktItemWeakRef& b) {
         return document.AddLineSegment(a, b);
     }
+    // A variable of the figure's engine, made as a name typed into a distance constraint
+    // makes one (at 0, the distance then 5): an envelope traces only over such a variable.
+    SymScalar EngineVariable(const wchar_t* name) {
+        const ktItemWeakRef constraint =
+            document.AddDistanceConstraint(Point(20, 0), Point(20, 5), ktValuePtr(std::wstring(name) + L"+5"));
+        EXPECT_FALSE(constraint.expired()) << "the constraint that makes the variable";
+        return SymScalar(name, HBReal(0.0));
+    }
     ktItemWeakRef Polygon(const std::list<ktItemWeakRef>& corners) {
         std::list<HBGObject> vertices;
         for (const ktItemWeakRef& corner : corners) vertices.push_back(corner.lock()->GetEngineObject());

@@ -31,6 +31,7 @@ using figure_test::HeadlessFigure;
 class EnvelopeImageTest : public ::testing::Test, public HeadlessFigure {
 protected:
     EnvelopeImageTest() : buffers(std::make_shared<ktEnvelopeBufferSet>(view.GetOwnTransform())) {
+        k = EngineVariable(L"k");
         a = Point(0, 0);
         b = Point(2, 1);
         member = Segment(a, b);
@@ -68,7 +69,7 @@ protected:
     }
 
     static constexpr std::size_t kValues = 5;
-    const SymScalar k{L"k", HBReal(0.0)};
+    SymScalar k;
     std::shared_ptr<ktEnvelopeBufferSet> buffers;
     ktItemWeakRef a;
     ktItemWeakRef b;

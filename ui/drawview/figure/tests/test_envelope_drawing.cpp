@@ -26,9 +26,9 @@ class EnvelopeValueCountTest : public ::testing::Test, public HeadlessFigure {
 };
 
 TEST_F(EnvelopeValueCountTest, EveryMemberIsDrawnOncePerValueOfTheStepCount) {
+    const SymScalar k = EngineVariable(L"k");
     const ktItemWeakRef segment = Segment(Point(0, 0), Point(2, 1));
     const std::size_t figureAlone = DrawnPrimitives();
-    const SymScalar k(L"k", HBReal(0.0));
     const ktItemWeakRef traced = document.AddTrace({segment}, k, HBReal(0.0), HBReal(1.0), HBReal(1.0));
     const ktItemLock<ktEnvelope> envelope(traced);
     ASSERT_TRUE(envelope);
