@@ -79,9 +79,10 @@ const char* const kStatementTexts[] = {
     "SELECT id FROM figures WHERE categoryId = @categoryId;",
     "UPDATE figures SET categoryId = @categoryId WHERE id = @id;",
     "UPDATE figures SET name = @name WHERE id = @id;",
-    "SELECT A.id FROM figures as A WHERE (A.name LIKE @searchTerm OR A.header LIKE @searchTerm OR A.footer LIKE "
-    "@searchTerm)",
-    "SELECT A.id FROM figures as A,categories as B WHERE (A.categoryId = B.id AND B.name LIKE @searchTerm)",
+    "SELECT A.id FROM figures as A WHERE (A.name LIKE @searchTerm ESCAPE '\\' OR A.header LIKE @searchTerm ESCAPE "
+    "'\\' OR A.footer LIKE @searchTerm ESCAPE '\\')",
+    "SELECT A.id FROM figures as A,categories as B WHERE (A.categoryId = B.id AND B.name LIKE @searchTerm ESCAPE "
+    "'\\')",
     "SELECT name,id,header,footer,thumbnailImageData,hashCode,categoryId FROM figures WHERE id = @id;",
     "SELECT id FROM figures WHERE name = @name AND categoryId = @categoryId AND userCreated = @userCreated",
     "SELECT COUNT(*) FROM categories WHERE fullPath IS NOT ( CASE WHEN categories.parentId != 0 THEN ( SELECT "
@@ -92,6 +93,18 @@ const char* const kCountAllFigures = "SELECT COUNT(*) as numFigures FROM figures
 
 // A category tree is never deeper than this; the path repair stops here whatever happens.
 constexpr int kMaxCategoryDepth = 256;
+
+// The LIKE pattern of the search statements that finds the word anywhere in a text. The
+// user's "%" and "_" are letters to find, not wildcards (a search for "%" would list
+// every figure), so they and the escape character itself are escaped.
+wxString ContainingPattern(const wxString& word) {
+    wxString pattern = wxS("%");
+    for (const wxUniChar c : word) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    return pattern + wxS("%");
+}
 
 }  // namespace
 
@@ -347,7 +360,7 @@ bool ktLocalFigureRepository::Search(ktRepositoryEntries& entries, const wxStrin
     for (const wxString& word : wxSplit(text, ' ', '\0')) {
         // An empty word (two spaces, a space at an end) would match every figure.
         if (word.empty()) continue;
-        const wxString pattern = wxS("%") + word + wxS("%");
+        const wxString pattern = ContainingPattern(word);
         for (const StatementId id : {kTextSearch, kCategoryNameSearch}) {
             Statement& statement = Get(id);
             const Running running(statement);

@@ -2,10 +2,12 @@
 
 #include "scripting/command_parser.h"
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -182,7 +184,7 @@ void Print(ktCommandParser& parser, Attributes& attributes) {
         message = FormatPrintMessage(format, argument);
     }
     // A file the script may not write is an argument that cannot be resolved: this Print
-    // does nothing and the script goes on (the notes name the file).
+    // does nothing and the script goes on (the notes name the file and say why).
     parser.WriteMessage(message, attributes[L"file"]);
 }
 
@@ -211,10 +213,51 @@ HBGObject Search(const constraint_engine* engine, const std::wstring& name, int3
     return visitor.Found();
 }
 
-// A file the script may append to: not a link, so a name in the folder cannot lead out.
-bool IsLink(const wxString& path) {
+// Why the existing entry at the path may not be appended to; empty when it may (or
+// does not exist yet). A link, even a hard one, could lead the script's output to a file
+// outside its folder; anything but a plain file is no place for a line of text.
+wxString ExistingFileRefusal(const wxString& path, const wxString& name) {
     struct stat status {};
-    return lstat(path.fn_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    if (lstat(path.fn_str(), &status) != 0) return {};
+    if (S_ISLNK(status.st_mode)) {
+        return wxString::Format("\"%s\" is a link; a script does not write through links, which could lead "
+                                "out of its folder.", name);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return wxString::Format("\"%s\" is not a plain file.", name);
+    }
+    if (status.st_nlink > 1) {
+        return wxString::Format("\"%s\" has other names elsewhere; a script does not write through links, "
+                                "which could lead out of its folder.", name);
+    }
+    return {};
+}
+
+// Appends the line to the file, creating it when absent. What was checked above could
+// have been swapped since: O_NOFOLLOW refuses a link, O_NONBLOCK keeps a pipe from holding
+// the script, and what was opened is checked again before anything is written.
+bool AppendLine(const wxString& path, const wxString& line) {
+    const int descriptor =
+        ::open(path.fn_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) return false;
+    struct stat status {};
+    bool written = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+    // The text lives as long as its bytes: a buffer of a temporary may point into it.
+    const wxString text = line + wxS("\n");
+    const wxScopedCharBuffer bytes = text.ToUTF8();
+    const char* data = bytes.data();
+    size_t left = written ? bytes.length() : 0;
+    while (left > 0) {
+        const ssize_t count = ::write(descriptor, data, left);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            written = false;
+            break;
+        }
+        data += count;
+        left -= static_cast<size_t>(count);
+    }
+    return ::close(descriptor) == 0 && written;
 }
 
 }  // namespace
@@ -331,25 +374,41 @@ bool ktCommandParser::Lookup(const std::wstring& name, SymScalar& out) const { r
 
 void ktCommandParser::Store(const std::wstring& name, const SymScalar& value) { SetNamedValue(name, value); }
 
-bool ktCommandParser::WriteMessage(const wxString& message, const std::wstring& fileName) {
+wxString ktCommandParser::AppendToFolderFile(const std::wstring& fileName, const wxString& line) const {
+    const wxString path = wxFileName(outputFolder_, fileName).GetFullPath();
+    if (wxString refusal = ExistingFileRefusal(path, fileName); !refusal.empty()) return refusal;
+    if (!AppendLine(path, line)) {
+        return wxString::Format("\"%s\" cannot be written in the script's folder.", wxString(fileName));
+    }
+    return {};
+}
+
+wxString ktCommandParser::WriteMessage(const wxString& message, const std::wstring& fileName) {
     if (!fileName.empty()) {
-        if (outputFolder_.empty() || !IsPlainFileName(fileName)) return false;
-        const wxString path = wxFileName(outputFolder_, fileName).GetFullPath();
-        if (IsLink(path)) return false;
-        std::ofstream out(path.fn_str(), std::ios::app | std::ios::binary);
-        out << message.ToUTF8() << '\n';
-        return static_cast<bool>(out.flush());
+        wxString refusal = outputFolder_.empty()
+                               ? wxString::Format("the script was given no folder to write \"%s\" into.",
+                                                  wxString(fileName))
+                               : ScriptFileNameRefusal(fileName);
+        // The script's check has noted a name it may not write already; what only the
+        // folder itself shows (a link, a folder, a file that cannot be written) is noted
+        // here, so that every Print that wrote nothing is told with its reason.
+        if (refusal.empty()) {
+            refusal = AppendToFolderFile(fileName, message);
+            if (!refusal.empty()) notes_.push_back(wxS("The command \"Print\" wrote nothing: ") + refusal);
+        }
+        if (!refusal.empty()) refusal[0] = wxToupper(refusal[0]);
+        return refusal;
     }
     if (output_) {
         output_(message);
-        return true;
+        return {};
     }
     // The toolkit's log with a standard-error target for this one message.
     wxLogStderr toStandardError;
     wxLog* previous = wxLog::SetActiveTarget(&toStandardError);
     wxLogMessage("%s", message);
     wxLog::SetActiveTarget(previous);
-    return true;
+    return {};
 }
 
 }  // namespace qb

@@ -76,8 +76,11 @@ class ktCommandParser : public ktXMLParser, private ScriptVariableStore {
     void SetNamedValue(const std::wstring& name, const SymScalar& value);
 
     // Writes the message of a "Print" to the output, or to the named file of the output
-    // folder (appended as one line). False when the file cannot be written.
-    bool WriteMessage(const wxString& message, const std::wstring& fileName);
+    // folder (appended as one line). Empty when written; otherwise a sentence saying why
+    // the file was refused or could not be written (hidden names, names outside the
+    // folder, links and anything but a plain file are refused). A refusal the script's
+    // check could not foresee joins the notes.
+    wxString WriteMessage(const wxString& message, const std::wstring& fileName);
 
     class ktCommandHandler;
 
@@ -85,6 +88,9 @@ class ktCommandParser : public ktXMLParser, private ScriptVariableStore {
     bool Lookup(const std::wstring& name, SymScalar& out) const override;
     void Store(const std::wstring& name, const SymScalar& value) override;
     void RegisterCommands();
+    // Appends the line to the named file of the output folder; empty when written,
+    // otherwise why not.
+    wxString AppendToFolderFile(const std::wstring& fileName, const wxString& line) const;
 
     std::deque<std::unique_ptr<constraint_engine>> documents_;
     std::map<std::wstring, SymScalar> namedValues_;

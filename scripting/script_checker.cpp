@@ -113,10 +113,8 @@ class CheckingHandler final : public xc::HandlerBase {
                     Report(wxString::Format("the command \"%s\" wrote nothing: the script was given no folder to "
                                             "write \"%s\" into.",
                                             element, value));
-                } else if (!IsPlainFileName(text)) {
-                    Report(wxString::Format("the command \"%s\" wrote nothing: \"%s\" is outside the script's "
-                                            "folder; a script writes only plain file names inside it.",
-                                            element, value));
+                } else if (const wxString refusal = ScriptFileNameRefusal(text); !refusal.empty()) {
+                    Report(wxString::Format("the command \"%s\" wrote nothing: %s", element, refusal));
                 }
                 return;
         }
@@ -167,9 +165,19 @@ const std::vector<ScriptCommandShape>& ScriptCommandShapes() {
     return shapes;
 }
 
-bool IsPlainFileName(const std::wstring& name) {
-    if (name.empty() || name == L"." || name == L"..") return false;
-    return name.find_first_of(L"/\\:") == std::wstring::npos && name.find(L'\0') == std::wstring::npos;
+wxString ScriptFileNameRefusal(const std::wstring& name) {
+    const wxString shown(name);
+    if (name.empty()) return "a script's output file needs a name.";
+    if (name == L"." || name == L".." || name.find_first_of(L"/\\:") != std::wstring::npos ||
+        name.find(L'\0') != std::wstring::npos) {
+        return wxString::Format("\"%s\" is outside the script's folder; a script writes only plain file names "
+                                "inside it.", shown);
+    }
+    if (name.front() == L'.') {
+        return wxString::Format("\"%s\" is a hidden file; a script may not write hidden files, which other "
+                                "programs read as their settings.", shown);
+    }
+    return {};
 }
 
 std::vector<wxString> CheckScript(const wxString& text, bool canWriteFiles) {

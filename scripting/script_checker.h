@@ -21,7 +21,7 @@ enum class ScriptArgument {
     kText,      // any text, may be empty
     kRequired,  // a name or value that must not be empty
     kNumber,    // a whole decimal number
-    kFile,      // a plain file name inside the script's folder (may be absent)
+    kFile,      // a plain, visible file name inside the script's folder (may be absent)
 };
 
 struct ScriptCommandShape {
@@ -32,8 +32,11 @@ struct ScriptCommandShape {
 // The interpreter's commands, in the order it registers them.
 const std::vector<ScriptCommandShape>& ScriptCommandShapes();
 
-// Whether the name is a plain file name: not empty, no folder separator, not "." or "..".
-bool IsPlainFileName(const std::wstring& name);
+// Why a script may not write the file of that name in its folder, as a sentence; empty
+// when the name is a plain, visible file name: not empty, no folder separator, not "." or
+// "..", and not beginning with a dot (hidden files are other programs' settings, such as
+// a shell's start-up file, which a script must not be able to append commands to).
+wxString ScriptFileNameRefusal(const std::wstring& name);
 
 // What of the script text will be passed over; empty when every element and argument
 // counts. canWriteFiles tells whether the script is given a folder to write into.

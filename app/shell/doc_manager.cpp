@@ -211,6 +211,9 @@ ktDoc* wxDocManagerEx::OpenRecoveredDocument(const ktRecoveryCopy& copy) {
 ktDoc* wxDocManagerEx::OpenImportedDocument(const wxString& path, const wxString& name) {
     auto document = std::make_unique<ktDoc>();
     document->SetFrameServices(services_);
+    // Marked before it is read: a figure from the online collection is untrusted input
+    // and may take pictures from its own folder only.
+    document->SetCollectionImport(true);
     if (!document->OnOpenDocument(path)) return nullptr;
     document->SetFilename(name, false);
     document->MarkNeverSaved();

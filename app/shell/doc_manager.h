@@ -91,8 +91,9 @@ public:
     ktDoc* OpenRecoveredDocument(const ktRecoveryCopy& copy);
     // Opens a file that is no file of the user's (a figure fetched from the online
     // collection) as a modified document called `name`, never saved, so that Save asks
-    // where to keep it; the file does not enter the recent files. Null when it does not
-    // open (the document reports why).
+    // where to keep it; the file does not enter the recent files. It is read as untrusted
+    // input: the pictures it names are read from its own folder only. Null when it does
+    // not open (the document reports why).
     ktDoc* OpenImportedDocument(const wxString& path, const wxString& name);
     // Closes the document and its view: false when its save prompt was cancelled or the
     // view refused. force closes without asking. A document closed at the user's word

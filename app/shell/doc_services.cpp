@@ -16,7 +16,12 @@ namespace qb {
 
 namespace {
 // Busy cursors and message boxes need the toolkit's GUI; a console run works without.
-bool HasToolkitGui() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }
+// The application object is asked through its console base: wxTheApp casts it to the GUI
+// application class, which a console application object (the tools', the tests') is not.
+bool HasToolkitGui() {
+    const wxAppConsole* const application = wxAppConsole::GetInstance();
+    return application != nullptr && application->IsGUI();
+}
 }  // namespace
 
 void ktAppDocServices::BeginBusyCursor() {

@@ -10,7 +10,10 @@
 
 #include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
 
 #include "app/shell/doc_manager.h"
 #include "app/shell/drop_target.h"
@@ -112,6 +115,32 @@ TEST_F(DocManagerTest, ASavedDocumentReopensByNameAndEntersTheRecentFiles) {
     // The same file again is the same document.
     EXPECT_EQ(manager.CreateDocument(path, wxDocManagerEx::kDocSilent), document);
     EXPECT_EQ(manager.GetDocumentCount(), 1u);
+}
+
+// The tools and these tests run under a console application object, not the GUI
+// application class: the document services must ask it what it is without taking it for
+// the GUI one (the sanitizer stops at such a cast). A save shows the busy cursor through
+// them, and an unknown format's message goes to the log, not to a dialog.
+TEST_F(DocManagerTest, SavingAndRefusingUnderAConsoleApplicationObjectNeedNoGuiApplication) {
+    const wxAppConsole* application = wxAppConsole::GetInstance();
+    ASSERT_NE(application, nullptr);
+    ASSERT_EQ(dynamic_cast<const wxApp*>(application), nullptr) << "the test needs a console application object";
+    const wxString path = PathOf("console.qb");
+    WriteDocumentFile(path);
+    EXPECT_TRUE(fs::exists(fs::path(path.ToStdWstring())));
+
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    struct Collector final : wxLog {
+        wxString text;
+        void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message; }
+    } log;
+    wxLog* previous = wxLog::SetActiveTarget(&log);
+    EXPECT_EQ(manager.CreateDocument(PathOf("picture.png"), wxDocManagerEx::kDocSilent), nullptr);
+    wxLog::SetActiveTarget(previous);
+    EXPECT_TRUE(runner->shown.empty());
+    EXPECT_NE(log.text.Find(wxS("the format for this file is unknown")), wxNOT_FOUND) << log.text;
+    EXPECT_FALSE(wxIsBusy());
 }
 
 TEST_F(DocManagerTest, AFileThatCannotBeOpenedMakesNoDocumentAndSaysSo) {

@@ -46,9 +46,11 @@ void DXH_Picture::EndElement(const XmlChString&, wxString text) {
         const ktCachedImagePtr cached = cache.GetImage(key);
         if (cached && (cached->GetWidth() != sourceWidth_ || cached->GetHeight() != sourceHeight_)) key.clear();
         // A document from a file may name its picture's file; pasted data must not make
-        // the program read (and later embed) whatever local file it names.
-        if (!cache.Contains(key) && Parser()->IsFromLocalFile() && wxFileName::FileExists(path_)) {
-            key = cache.AddFile(path_);
+        // the program read (and later embed) whatever local file it names, nor a figure
+        // from the online collection one outside its own folder.
+        if (!cache.Contains(key)) {
+            const wxString file = Parser()->PictureFileToRead(path_);
+            if (!file.empty() && wxFileName::FileExists(file)) key = cache.AddFile(file);
         }
         // The blank stand-in keeps the file's key where it is free, so that the file
         // opened and saved again writes the same text.

@@ -204,10 +204,11 @@ void MarkEquationsOfOtherLineStyle(ktDoc& document, const ktDocXmlParser& parser
 bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
                        int pasteMode = 0, bool fromLocalFile = false, bool settingsSections = true,
                        const ktXmlEventLog* events = nullptr, std::vector<wxString>* summary = nullptr,
-                       bool readViewStates = true) {
+                       bool readViewStates = true, const wxString& pictureFolder = wxString()) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
     parser.SetFromLocalFile(fromLocalFile);
+    parser.ConfinePictureFilesTo(pictureFolder);
     RegisterItemElementHandlers(parser);
     if (!settingsSections) {
         for (const char* element : {"page_settings", "applet_settings", "applet_input", "applet_output",
@@ -722,6 +723,15 @@ bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::ve
     return !text.empty();
 }
 
+namespace {
+// The folder a file from elsewhere may take pictures from: its own. A figure of the online
+// collection arrives as a file of ours, but what it names was chosen by its author, not by
+// the user; a file the user opened may name pictures anywhere (empty: not confined).
+wxString UntrustedFileFolder(const ktDoc& document, const wxString& path) {
+    return document.IsCollectionImport() ? wxFileName(path).GetPath() : wxString();
+}
+}  // namespace
+
 bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compressed) {
     DocFileBusyCursor busy(document);
     openFailure_.clear();
@@ -743,7 +753,8 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
     }
     loadSummary_.clear();
     const bool read =
-        ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events, &loadSummary_);
+        ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events, &loadSummary_, true,
+                          UntrustedFileFolder(document, path));
     if (!read) FailOpen(ktFileReadFailure::kUnreadableContent, path);
     // The undo state of the open: a zlib stream (not a gzip member) expands the way a
     // snapshot does.

@@ -1,8 +1,11 @@
 #include "doc/file/doc_xml_parser.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include "doc/file/stored_expressions.h"
@@ -650,6 +653,23 @@ void ktDocXmlParser::ClearPendingValues() {
     if (!expressions_.empty()) ClearExpressions();
     if (!annotations_.empty()) ClearAnnotations();
     ClearChildLists();
+}
+
+wxString ktDocXmlParser::PictureFileToRead(const wxString& path) const {
+    if (!fromLocalFile_ || path.empty()) return {};
+    if (pictureFolder_.empty()) return path;
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path folder = fs::canonical(fs::path(pictureFolder_.fn_str().data()), failed);
+    if (failed) return {};
+    fs::path named(path.fn_str().data());
+    if (named.is_relative()) named = folder / named;
+    const fs::path target = fs::weakly_canonical(named, failed);
+    if (failed) return {};
+    // Inside means below the folder: the folder's every part, then at least one more.
+    const auto [inFolder, inTarget] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+    if (inFolder != folder.end() || inTarget == target.end()) return {};
+    return wxString(target.wstring());
 }
 
 }  // namespace qb

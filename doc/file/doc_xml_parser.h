@@ -140,6 +140,14 @@ class ktDocXmlParser : public ktXMLParser {
     // files it names (a picture's source file).
     void SetFromLocalFile(bool fromLocalFile) noexcept { fromLocalFile_ = fromLocalFile; }
     bool IsFromLocalFile() const noexcept { return fromLocalFile_; }
+    // A file that came from elsewhere (a figure of the online collection) is read as
+    // untrusted: the picture files it names are read only inside this folder, its own.
+    void ConfinePictureFilesTo(const wxString& folder) { pictureFolder_ = folder; }
+    // The file a picture's stored path lets the reader open, or empty when it may open
+    // none: a pasted text or snapshot names no file to read, and a confined file none
+    // outside its folder (relative paths are taken from that folder, links are followed
+    // before the check).
+    wxString PictureFileToRead(const wxString& path) const;
 
     // --- Parsing ----------------------------------------------------------------------------
     // Each answers false without a document, or when the text was refused or malformed
@@ -337,6 +345,7 @@ class ktDocXmlParser : public ktXMLParser {
     ktDoc* document_;
     int pasteMode_;
     bool fromLocalFile_ = false;
+    wxString pictureFolder_;
     // Looked up by a view of the id's own characters: every reference of every element
     // finds its item without a copy of the id.
     struct IdHash {

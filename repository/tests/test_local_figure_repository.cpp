@@ -179,6 +179,12 @@ TEST_F(LocalGalleryTest, SearchFindsWordsInTextsAndCategoryNamesNewestFirstAndTa
     } cases[] = {
         {"kite", {"O'Brien's \"kite\""}},
         {"100%", {"100% _done_"}},
+        // "%" and "_" are letters to find, not wildcards that match every figure or any letter.
+        {"%", {"100% _done_"}},
+        {"_", {"100% _done_"}},
+        {"O_Brien", {}},
+        {"100_", {}},
+        {"\\", {}},
         {"DROP TABLE", {"a; DROP TABLE figures; --"}},
         {"round", {"Circle"}},                                            // the category's name
         {"kite  circle", {"Circle", "O'Brien's \"kite\""}},               // two spaces: no empty word

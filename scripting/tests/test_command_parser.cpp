@@ -185,6 +185,79 @@ TEST(ScriptOutput, WritesOnlyIntoTheFolderItIsGiven) {
     fs::remove_all(outside);
 }
 
+struct OutputNameCase {
+    const char* what;
+    const char* name;
+    const char* note;  // the whole sentence the user reads; empty: the line is written
+};
+
+class ScriptOutputName : public testing::TestWithParam<OutputNameCase> {};
+
+// Each name a script may give "Print file=" is written into its folder, or that Print
+// writes nothing and a note says why; the rest of the script runs. A refused name changes
+// no file, in the folder or out of it. The folder holds a shell start-up file and links
+// to files outside, as a home folder may; the script reaches none of them.
+TEST_P(ScriptOutputName, IsWrittenInTheFolderOrRefusedWithItsReason) {
+    const OutputNameCase& c = GetParam();
+    const fs::path folder = FreshFolder("names");
+    const fs::path outside = FreshFolder("names-outside");
+    std::ofstream(folder / ".bashrc") << "settings\n";
+    std::ofstream(outside / "hard-target.txt") << "outside\n";
+    fs::create_symlink(outside / "target.txt", folder / "link.txt");
+    fs::create_hard_link(outside / "hard-target.txt", folder / "hard.txt");
+    fs::create_directory(folder / "sub");
+
+    CapturingParser run;
+    run.parser.SetOutputFolder(folder.string());
+    const std::string script = std::string("<s><Print format='echo probe' file='") + c.name +
+                               "'/><Print format='after'/></s>";
+    EXPECT_TRUE(run.parser.RunScript(wxString::FromUTF8(script))) << c.what;
+    EXPECT_EQ(run.output, "after\n") << c.what;
+    const std::vector<wxString>& notes = run.parser.Notes();
+    if (*c.note == '\0') {
+        EXPECT_TRUE(notes.empty()) << c.what;
+        EXPECT_EQ(ReadText(folder / c.name), "echo probe\n") << c.what;
+    } else {
+        ASSERT_EQ(notes.size(), 1u) << c.what;
+        EXPECT_EQ(notes[0].ToStdString(wxConvUTF8), c.note) << c.what;
+    }
+    EXPECT_EQ(ReadText(folder / ".bashrc"), "settings\n") << c.what;
+    EXPECT_FALSE(fs::exists(outside / "target.txt")) << c.what;
+    EXPECT_EQ(ReadText(outside / "hard-target.txt"), "outside\n") << c.what;
+    fs::remove_all(folder);
+    fs::remove_all(outside);
+}
+
+// The names the check judges are noted with their line; links and what is no plain file
+// show only in the folder, when the Print runs.
+INSTANTIATE_TEST_SUITE_P(
+    Names, ScriptOutputName,
+    testing::Values(
+        OutputNameCase{"plain", "log.txt", ""},
+        OutputNameCase{"plain, with an inner dot", "run.1.log", ""},
+        OutputNameCase{"hidden", ".bashrc",
+                       "Line 1: The command \"Print\" wrote nothing: \".bashrc\" is a hidden file; a script may "
+                       "not write hidden files, which other programs read as their settings."},
+        OutputNameCase{"hidden, new", ".profile",
+                       "Line 1: The command \"Print\" wrote nothing: \".profile\" is a hidden file; a script may "
+                       "not write hidden files, which other programs read as their settings."},
+        OutputNameCase{"parent", "..",
+                       "Line 1: The command \"Print\" wrote nothing: \"..\" is outside the script's folder; a "
+                       "script writes only plain file names inside it."},
+        OutputNameCase{"into the parent", "../.bashrc",
+                       "Line 1: The command \"Print\" wrote nothing: \"../.bashrc\" is outside the script's "
+                       "folder; a script writes only plain file names inside it."},
+        OutputNameCase{"absolute", "/tmp/escape.txt",
+                       "Line 1: The command \"Print\" wrote nothing: \"/tmp/escape.txt\" is outside the script's "
+                       "folder; a script writes only plain file names inside it."},
+        OutputNameCase{"link out of the folder", "link.txt",
+                       "The command \"Print\" wrote nothing: \"link.txt\" is a link; a script does not write "
+                       "through links, which could lead out of its folder."},
+        OutputNameCase{"hard link to a file outside", "hard.txt",
+                       "The command \"Print\" wrote nothing: \"hard.txt\" has other names elsewhere; a script "
+                       "does not write through links, which could lead out of its folder."},
+        OutputNameCase{"a folder", "sub", "The command \"Print\" wrote nothing: \"sub\" is not a plain file."}));
+
 TEST(ScriptInput, HostileAndMissingTextsRunNothingAndSaySo) {
     CapturingParser run;
     EXPECT_FALSE(run.parser.RunScript("<!DOCTYPE s [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><s><Print "

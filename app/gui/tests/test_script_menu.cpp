@@ -88,6 +88,29 @@ TEST_F(ScriptMenuTest, NamedValuesCarryOverToTheNextScript) {
     EXPECT_EQ(runner_->shown[1].message, wxS("The script \"second.xml\" ran.\n\nb = 6\n"));
 }
 
+// A script from elsewhere may not append to the shell's start-up file in its folder, nor
+// write through a link there; the report says why each Print wrote nothing.
+TEST_F(ScriptMenuTest, HiddenFilesAndLinksInTheScriptsFolderAreRefusedWithTheirReason) {
+    const fs::path script = folder / "probe.xml";
+    std::ofstream(folder / ".bashrc") << "settings\n";
+    fs::create_symlink(folder / ".bashrc", folder / "log.txt");
+    std::ofstream(script) << "<s>\n<Print format='echo probe' file='.bashrc'/>\n"
+                             "<Print format='echo probe' file='log.txt'/>\n<Print format='done'/></s>";
+    runner_->files.push_back(wxString(script.wstring()));
+    Choose("TEST_RUN_SCRIPT");
+    ASSERT_EQ(runner_->shown.size(), 1u);
+    EXPECT_EQ(runner_->shown[0].message.ToStdString(wxConvUTF8),
+              "The script \"probe.xml\" ran.\nLine 2: The command \"Print\" wrote nothing: \".bashrc\" is a "
+              "hidden file; a script may not write hidden files, which other programs read as their settings.\n"
+              "The command \"Print\" wrote nothing: \"log.txt\" is a link; a script does not write through links, "
+              "which could lead out of its folder.\n\ndone\n");
+    std::ifstream kept(folder / ".bashrc");
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line, "settings");
+    EXPECT_FALSE(std::getline(kept, line)) << "nothing was appended";
+}
+
 TEST_F(ScriptMenuTest, ACancelledChooserRunsNothing) {
     Choose("TEST_RUN_SCRIPT");
     EXPECT_EQ(runner_->choosers.size(), 1u);

@@ -243,6 +243,56 @@ TEST_F(PictureFilesTest, PastedDataAndSnapshotsNeverReadTheFileTheyName) {
     }
 }
 
+// A figure of the online collection is opened from a file of ours, but its author chose
+// the picture paths it names: it takes a picture from its own folder only, never one
+// elsewhere on the user's machine, however the path reaches there.
+TEST_F(PictureFilesTest, ACollectionFigureReadsPicturesOnlyFromItsOwnFolder) {
+    const fs::path own = folder_ / "figure";
+    fs::create_directories(own);
+    const wxString inside = WritePng("figure/inside.png", 6, 3);
+    const wxString outside = WritePng("private.png", 6, 3);
+    fs::create_symlink(folder_ / "private.png", own / "link.png");
+    struct Case {
+        const char* what;
+        std::string path;
+        bool read;
+    };
+    const Case cases[] = {
+        {"its own folder", inside.ToStdString(), true},
+        {"relative, in its own folder", "inside.png", true},
+        {"elsewhere", outside.ToStdString(), false},
+        {"relative, out of its folder", "../private.png", false},
+        {"through its folder and out", (own / ".." / "private.png").string(), false},
+        {"a link in its folder to a file elsewhere", "link.png", false},
+        {"its folder itself", own.string(), false},
+    };
+    for (const bool imported : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (imported ? ", imported" : ", the user's own file"));
+            ktImageManager::Release();
+            const fs::path path = own / "figure.xml";
+            const std::string text = DocumentWith("<picture x=\"0\" y=\"0\" width=\"4\" height=\"4\" "
+                                                  "source_width=\"6\" source_height=\"3\" path=\"" + c.path +
+                                                  "\" key=\"gone\"/>");
+            FILE* file = std::fopen(path.c_str(), "wb");
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fclose(file);
+            ktDoc document;
+            document.SetCollectionImport(imported);
+            ASSERT_TRUE(document.OnOpenDocument(wxString(path.wstring())));
+            const auto pictures = PicturesOf(document);
+            ASSERT_EQ(pictures.size(), 1u);
+            ASSERT_TRUE(pictures.front()->GetImage()) << "a blank of the size at least";
+            if (imported) {
+                EXPECT_EQ(!pictures.front()->GetPath().empty(), c.read);
+            } else if (fs::path(c.path).is_absolute() && fs::is_regular_file(c.path)) {
+                // The user's own file may name pictures anywhere, as before.
+                EXPECT_FALSE(pictures.front()->GetPath().empty());
+            }
+        }
+    }
+}
+
 TEST_F(PictureFilesTest, APictureTheCacheRefusesIsNotAdded) {
     const fs::path junk = folder_ / "junk.png";
     FILE* file = std::fopen(junk.c_str(), "wb");
