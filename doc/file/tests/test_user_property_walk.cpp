@@ -26,7 +26,9 @@
 // (without shrinking): one run then shows all the faults a seed meets, not only the first.
 // QB_USER_WALK_REOPEN_FROM=N saves and reopens the document after every step from the Nth
 // on and fails at the first step whose document reopens with another text: the step that
-// made a later save-and-reopen fail.
+// made a later save-and-reopen fail. QB_USER_WALK_VARIABLE_ANGLES=1 also holds angles at
+// fresh variables (open faults, see that action). QB_USER_WALK_CLEAN sets how far a value may
+// stray (1e-9).
 
 #include <gtest/gtest.h>
 
@@ -563,6 +565,19 @@ class Walk {
         Doc().AddAngleConstraint(quadrant, a, b, value);
         return Name(a) + ", " + Name(b) + " = " + text;
     }
+    // An angle held at a name of the user's (a fresh variable, as the constraint commands
+    // give it), between any two straight items, vectors and lines among them: a slider then
+    // turns the figure by it.
+    std::string VariableAngleConstraint() {
+        const auto a = AnyLine();
+        const auto b = AnyLine();
+        if (!a || !b || a == b) return {};
+        HBName name;
+        if (!Doc().GetEngine()->NextName(name, 0, true)) return {};
+        const dvAngleQuadrant quadrant(Chance(50), Chance(50));
+        Doc().AddAngleConstraint(quadrant, a, b, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()));
+        return Name(a) + ", " + Name(b) + " = " + Narrow(name.GetText());
+    }
     template <typename Add>
     std::string OnTwoSegments(Add add) {
         std::shared_ptr<ktLineSegment> a;
@@ -770,6 +785,7 @@ class Walk {
         difference = FirstDifference(WithoutMeasuredValues(WithDrawIndexRanks(WithContentAsVariableValues(saved))),
                                      WithoutMeasuredValues(WithDrawIndexRanks(WithContentAsVariableValues(reopened))));
         if (difference.empty()) difference = MeasuresOf(opened);
+        if (difference.empty()) difference = StaleVariableValue(saved);
         return opened;
     }
 
@@ -982,13 +998,39 @@ class Walk {
         return {};
     }
 
+    // A value written with a variable carries the variable's value beside its name: it
+    // must be the value the variable has now, not one it had when the value was stored.
+    std::string StaleVariableValue(const std::string& text) {
+        static const std::regex written(R"re(<ci[^>]*variable-value = "([^"]*)"[^>]*>([^<]*)</ci>)re");
+        ktVariableContainer& variables = Doc().GetVariables();
+        variables.Refresh();
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), written); it != std::sregex_iterator(); ++it) {
+            const std::wstring name = wxString::FromUTF8((*it)[2].str()).ToStdWstring();
+            if (variables.GetVariables().count(name) == 0) continue;
+            const double now = variables.FindVariable(name).GetValue().Value().GetValue();
+            const double stored = std::strtod((*it)[1].str().c_str(), nullptr);
+            if (std::abs(now - stored) > Clean() * std::max(1.0, std::abs(now)))
+                return "the file writes " + (*it)[2].str() + " = " + (*it)[1].str() + " while it is " +
+                       std::to_string(now);
+        }
+        return {};
+    }
+
     // The measures of another document (one just read back) against its own points.
     std::string MeasuresOf(std::unique_ptr<ktDoc>& other) {
         std::swap(document_, other);
+        readBack_ = true;
         std::string failure = CheckMeasures();
+        readBack_ = false;
         std::swap(document_, other);
         return failure.empty() ? failure : "read back, " + failure;
     }
+
+    // How far a line of this direction (end minus start) read back may turn against its
+    // ends: the file keeps each end to ten decimals, and a line held by a constraint (at
+    // right angles to another, say) is solved exactly while its ends are rounded. Nothing
+    // in the document the walk edits.
+    double RoundingTurn(const Xy& d) const { return readBack_ ? 1.5e-10 / std::hypot(d.x, d.y) : 0.0; }
 
     std::string CheckMeasures() {
         for (const auto& measure : AllOf<ktDistanceMeasure>(Doc())) {
@@ -1013,7 +1055,7 @@ class Walk {
             // cosine up to its sign.
             const double expected = std::abs((u.x * w.x + u.y * w.y) / lengths);
             const double shown = ResultScalar(*measure);
-            if (!Near(std::abs(std::cos(shown)), expected))
+            if (std::abs(std::abs(std::cos(shown)) - expected) > Clean() + RoundingTurn(u) + RoundingTurn(w))
                 return Mismatch(measure, std::abs(std::cos(shown)), expected) + LineDetails(*first) + LineDetails(*second);
         }
         for (const auto& measure : AllOf<ktCircleRadiusMeasure>(Doc())) {
@@ -1055,12 +1097,14 @@ class Walk {
             if (EndsMet(d)) continue;
             if (measure->GetDirectionType() == ktDirection::kSlopeType) {
                 if (std::abs(d.x) < 1e-6 * std::hypot(d.x, d.y)) continue;  // steep: the slope says little
-                if (!Near(shown, d.y / d.x)) return Mismatch(measure, shown, d.y / d.x) + LineDetails(*line);
+                const double slope = d.y / d.x;
+                if (std::abs(shown - slope) > Clean() * std::max(1.0, std::abs(slope)) + (1 + slope * slope) * RoundingTurn(d))
+                    return Mismatch(measure, shown, slope) + LineDetails(*line);
             } else {
                 // The line runs either way: its direction angle is known up to a half turn.
                 const double expected = std::atan2(d.y, d.x);
                 const double turns = (shown - expected) / std::numbers::pi;
-                if (std::abs(turns - std::round(turns)) > Clean())
+                if (std::abs(turns - std::round(turns)) > Clean() + RoundingTurn(d) / std::numbers::pi)
                     return Mismatch(measure, shown, expected) + LineDetails(*line);
             }
         }
@@ -1126,6 +1170,7 @@ class Walk {
     std::mt19937 random_;
     std::string reopenFailure_;
     int stepsRun_ = 0;
+    bool readBack_ = false;  // the measures checked are those of a document just read back
 };
 
 const std::vector<Walk::Action>& Walk::Actions() {
@@ -1172,6 +1217,11 @@ const std::vector<Walk::Action>& Walk::Actions() {
         {"undo", 5, [](Walk& w) { return w.Undo(); }},
         {"redo", 3, [](Walk& w) { return w.Redo(); }},
         {"save and reopen", 2, [](Walk& w) { return w.SaveAndReopen(); }},
+        // Last, so that the replays of earlier walks keep their actions' numbers; taken only
+        // under QB_USER_WALK_VARIABLE_ANGLES=1, where it meets open faults (angles at a
+        // variable read back at another value), and so that the seeds keep their walks.
+        {"add angle constraint at a variable", EnvironmentNumber("QB_USER_WALK_VARIABLE_ANGLES", 0) != 0 ? 2 : 0,
+         [](Walk& w) { return w.VariableAngleConstraint(); }},
     };
     return actions;
 }
