@@ -54,20 +54,21 @@ bool ReadBackLoci::Active() noexcept { return readingBack; }
 s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, const s_point& p2,
                                         HBReal d1, const s_point& p1, int& status) {
     int st = 0;
-    s_point x = IntersectCircles(p1, d1, p2, d2, sign, &st, c);
-    if (st != 0 && readingBack && Distance(p1, p2) > HBReal(kReadBackMiss)) {
-        const s_point contact = ContactOfCircles(p1, d1, p2, d2);
-        if (NearlyOnCircle(contact, p1, d1) && NearlyOnCircle(contact, p2, d2)) x = contact;
-    }
-    if (st != 0 && readingBack && NearlyOnCircle(x, p1, d1) && NearlyOnCircle(x, p2, d2)) st = 0;
-    // Circles that touch in the figure saved miss each other by the rounding read back,
-    // and the kernel gives no point at all: the point read, on both within the rounding,
-    // is where they touch.
-    if (st != 0 && readingBack && NearlyOnCircle(c, p1, d1) && NearlyOnCircle(c, p2, d2)) {
-        status = 0;
-        return c;
-    }
+    const s_point x = IntersectCircles(p1, d1, p2, d2, sign, &st, c);
     status = st == 0 ? 0 : 1;
+    if (st == 0 || !readingBack) return x;
+    // Circles that touch in the figure saved miss each other by the rounding read back, and
+    // the kernel gives no point at all. The point is the first of these that lies on both
+    // circles within the rounding: where the circles touch (when their centres are apart),
+    // the kernel's own answer, and the point read.
+    const bool apart = Distance(p1, p2) > HBReal(kReadBackMiss);
+    const s_point candidates[] = {apart ? ContactOfCircles(p1, d1, p2, d2) : x, x, c};
+    for (const s_point& candidate : candidates) {
+        if (NearlyOnCircle(candidate, p1, d1) && NearlyOnCircle(candidate, p2, d2)) {
+            status = 0;
+            return candidate;
+        }
+    }
     return x;
 }
 

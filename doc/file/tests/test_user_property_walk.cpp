@@ -26,7 +26,9 @@
 // (without shrinking): one run then shows all the faults a seed meets, not only the first.
 // QB_USER_WALK_REOPEN_FROM=N saves and reopens the document after every step from the Nth
 // on and fails at the first step whose document reopens with another text: the step that
-// made a later save-and-reopen fail.
+// made a later save-and-reopen fail. QB_USER_WALK_VARIABLE_ANGLES=1 also holds angles at
+// fresh variables (open faults, see that action). QB_USER_WALK_CLEAN sets how far a value may
+// stray (1e-9).
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,17 @@ int EnvironmentNumber(const char* name, int fallback) {
     return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
 }
 
+// How far a value may stray, relative to its size (at least 1): QB_USER_WALK_CLEAN, 1e-9
+// unless set. Values are solved in doubles, and a file keeps ten decimals: anything further
+// off than this is a fault, not rounding.
+double Clean() {
+    static const double clean = [] {
+        const char* text = std::getenv("QB_USER_WALK_CLEAN");
+        return text != nullptr && *text != '\0' ? std::strtod(text, nullptr) : 1e-9;
+    }();
+    return clean;
+}
+
 std::string Narrow(const std::wstring& text) { return wxString(text).ToStdString(); }
 
 // The document's text with its item ids (addresses, different in every document) numbered
@@ -180,6 +193,34 @@ std::string WithDrawIndexRanks(const std::string& text) {
     return out + text.substr(last);
 }
 
+// The text without the values of real measures (value mode 1). Such a value is computed
+// from its points, and the file keeps each point to ten decimals: the slope of a segment
+// 0.06 long, read back, turns by up to 2e-10 / 0.06 of a radian, however exactly both
+// figures are solved. The points themselves stay in the comparison, and the reopened
+// document's measures are checked against its own points instead.
+std::string WithoutMeasuredValues(const std::string& text) {
+    static const std::regex number(R"re(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)re");
+    std::string out;
+    bool realMeasure = false;
+    bool valueNext = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t open = line.find('<');
+        const std::size_t space = line.find(' ', open == std::string::npos ? 0 : open);
+        const std::string element =
+            open != std::string::npos && space != std::string::npos ? line.substr(open + 1, space - open - 1) : "";
+        if (element.size() > 8 && element.ends_with("_measure")) realMeasure = line.find(" type=\"1\"") != std::string::npos;
+        if (realMeasure && valueNext && line.find("<![CDATA[") != std::string::npos) {
+            line = std::regex_replace(line, number, "#");
+            valueNext = false;
+        }
+        if (realMeasure && line.find("<symscalar name=\"value\"") != std::string::npos) valueNext = true;
+        if (line.find("_measure>") != std::string::npos && line.find("</") != std::string::npos) realMeasure = false;
+        out += line + "\n";
+    }
+    return out;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -235,8 +276,8 @@ std::string FirstDifference(const std::string& saved, const std::string& reopene
         const bool slope = IsSlopeValueLine(a, i);
         for (std::size_t k = 0; k < x.size(); ++k) {
             if (x[k] == y[k]) continue;  // also a colour's digits read as a huge number on both sides
-            if (slope && std::abs(std::atan(x[k]) - std::atan(y[k])) <= 1e-8) continue;
-            if (std::abs(x[k] - y[k]) > 1e-8 * std::max(1.0, std::abs(x[k]))) return report(i);
+            if (slope && std::abs(std::atan(x[k]) - std::atan(y[k])) <= Clean()) continue;
+            if (std::abs(x[k] - y[k]) > Clean() * std::max(1.0, std::abs(x[k]))) return report(i);
         }
     }
     return {};
@@ -279,7 +320,7 @@ Xy DirectionOf(const ktLine& line) {
 }
 
 bool Near(double measured, double expected) {
-    return std::abs(measured - expected) <= 1e-7 * std::max(1.0, std::abs(expected));
+    return std::abs(measured - expected) <= Clean() * std::max(1.0, std::abs(expected));
 }
 
 // The scalar a measure's current result shows (radian form); NaN when it has none.
@@ -524,6 +565,19 @@ class Walk {
         Doc().AddAngleConstraint(quadrant, a, b, value);
         return Name(a) + ", " + Name(b) + " = " + text;
     }
+    // An angle held at a name of the user's (a fresh variable, as the constraint commands
+    // give it), between any two straight items, vectors and lines among them: a slider then
+    // turns the figure by it.
+    std::string VariableAngleConstraint() {
+        const auto a = AnyLine();
+        const auto b = AnyLine();
+        if (!a || !b || a == b) return {};
+        HBName name;
+        if (!Doc().GetEngine()->NextName(name, 0, true)) return {};
+        const dvAngleQuadrant quadrant(Chance(50), Chance(50));
+        Doc().AddAngleConstraint(quadrant, a, b, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()));
+        return Name(a) + ", " + Name(b) + " = " + Narrow(name.GetText());
+    }
     template <typename Add>
     std::string OnTwoSegments(Add add) {
         std::shared_ptr<ktLineSegment> a;
@@ -728,8 +782,10 @@ class Walk {
         if (!opened->OnOpenDocument(path)) throw std::runtime_error("the saved document could not be opened");
         saved = Comparable(document_text::SnapshotText(Doc()));
         reopened = Comparable(document_text::SnapshotText(*opened));
-        difference = FirstDifference(WithDrawIndexRanks(WithContentAsVariableValues(saved)),
-                                     WithDrawIndexRanks(WithContentAsVariableValues(reopened)));
+        difference = FirstDifference(WithoutMeasuredValues(WithDrawIndexRanks(WithContentAsVariableValues(saved))),
+                                     WithoutMeasuredValues(WithDrawIndexRanks(WithContentAsVariableValues(reopened))));
+        if (difference.empty()) difference = MeasuresOf(opened);
+        if (difference.empty()) difference = StaleVariableValue(saved);
         return opened;
     }
 
@@ -934,13 +990,47 @@ class Walk {
                 const Xy p = At(point);
                 const double off =
                     std::abs(numeric.n.x.GetValue() * p.x + numeric.n.y.GetValue() * p.y + numeric.c.GetValue()) / length;
-                if (!(off < 1e-7 * std::max(1.0, std::hypot(p.x, p.y))))
+                if (!(off < Clean() * std::max(1.0, std::hypot(p.x, p.y))))
                     return "the engine line of " + Name(line) + " misses its ends by " + std::to_string(off) +
                            LineDetails(*line);
             }
         }
         return {};
     }
+
+    // A value written with a variable carries the variable's value beside its name: it
+    // must be the value the variable has now, not one it had when the value was stored.
+    std::string StaleVariableValue(const std::string& text) {
+        static const std::regex written(R"re(<ci[^>]*variable-value = "([^"]*)"[^>]*>([^<]*)</ci>)re");
+        ktVariableContainer& variables = Doc().GetVariables();
+        variables.Refresh();
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), written); it != std::sregex_iterator(); ++it) {
+            const std::wstring name = wxString::FromUTF8((*it)[2].str()).ToStdWstring();
+            if (variables.GetVariables().count(name) == 0) continue;
+            const double now = variables.FindVariable(name).GetValue().Value().GetValue();
+            const double stored = std::strtod((*it)[1].str().c_str(), nullptr);
+            if (std::abs(now - stored) > Clean() * std::max(1.0, std::abs(now)))
+                return "the file writes " + (*it)[2].str() + " = " + (*it)[1].str() + " while it is " +
+                       std::to_string(now);
+        }
+        return {};
+    }
+
+    // The measures of another document (one just read back) against its own points.
+    std::string MeasuresOf(std::unique_ptr<ktDoc>& other) {
+        std::swap(document_, other);
+        readBack_ = true;
+        std::string failure = CheckMeasures();
+        readBack_ = false;
+        std::swap(document_, other);
+        return failure.empty() ? failure : "read back, " + failure;
+    }
+
+    // How far a line of this direction (end minus start) read back may turn against its
+    // ends: the file keeps each end to ten decimals, and a line held by a constraint (at
+    // right angles to another, say) is solved exactly while its ends are rounded. Nothing
+    // in the document the walk edits.
+    double RoundingTurn(const Xy& d) const { return readBack_ ? 1.5e-10 / std::hypot(d.x, d.y) : 0.0; }
 
     std::string CheckMeasures() {
         for (const auto& measure : AllOf<ktDistanceMeasure>(Doc())) {
@@ -965,7 +1055,7 @@ class Walk {
             // cosine up to its sign.
             const double expected = std::abs((u.x * w.x + u.y * w.y) / lengths);
             const double shown = ResultScalar(*measure);
-            if (!Near(std::abs(std::cos(shown)), expected))
+            if (std::abs(std::abs(std::cos(shown)) - expected) > Clean() + RoundingTurn(u) + RoundingTurn(w))
                 return Mismatch(measure, std::abs(std::cos(shown)), expected) + LineDetails(*first) + LineDetails(*second);
         }
         for (const auto& measure : AllOf<ktCircleRadiusMeasure>(Doc())) {
@@ -1007,12 +1097,14 @@ class Walk {
             if (EndsMet(d)) continue;
             if (measure->GetDirectionType() == ktDirection::kSlopeType) {
                 if (std::abs(d.x) < 1e-6 * std::hypot(d.x, d.y)) continue;  // steep: the slope says little
-                if (!Near(shown, d.y / d.x)) return Mismatch(measure, shown, d.y / d.x) + LineDetails(*line);
+                const double slope = d.y / d.x;
+                if (std::abs(shown - slope) > Clean() * std::max(1.0, std::abs(slope)) + (1 + slope * slope) * RoundingTurn(d))
+                    return Mismatch(measure, shown, slope) + LineDetails(*line);
             } else {
                 // The line runs either way: its direction angle is known up to a half turn.
                 const double expected = std::atan2(d.y, d.x);
                 const double turns = (shown - expected) / std::numbers::pi;
-                if (std::abs(turns - std::round(turns)) > 1e-7)
+                if (std::abs(turns - std::round(turns)) > Clean() + RoundingTurn(d) / std::numbers::pi)
                     return Mismatch(measure, shown, expected) + LineDetails(*line);
             }
         }
@@ -1078,6 +1170,7 @@ class Walk {
     std::mt19937 random_;
     std::string reopenFailure_;
     int stepsRun_ = 0;
+    bool readBack_ = false;  // the measures checked are those of a document just read back
 };
 
 const std::vector<Walk::Action>& Walk::Actions() {
@@ -1124,6 +1217,11 @@ const std::vector<Walk::Action>& Walk::Actions() {
         {"undo", 5, [](Walk& w) { return w.Undo(); }},
         {"redo", 3, [](Walk& w) { return w.Redo(); }},
         {"save and reopen", 2, [](Walk& w) { return w.SaveAndReopen(); }},
+        // Last, so that the replays of earlier walks keep their actions' numbers; taken only
+        // under QB_USER_WALK_VARIABLE_ANGLES=1, where it meets open faults (angles at a
+        // variable read back at another value), and so that the seeds keep their walks.
+        {"add angle constraint at a variable", EnvironmentNumber("QB_USER_WALK_VARIABLE_ANGLES", 0) != 0 ? 2 : 0,
+         [](Walk& w) { return w.VariableAngleConstraint(); }},
     };
     return actions;
 }
@@ -1476,6 +1574,38 @@ TEST(UserWalkTextComparison, NumbersAgreeToTheLastPlacesWholeExponentIncluded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.saved) + " / " + c.reopened);
         EXPECT_EQ(FirstDifference(c.saved, c.reopened).empty(), c.same);
+    }
+}
+
+// A real measure's value read back may move by what its points' rounding explains (the
+// slope of a segment 0.06 long by 1e-8, seed 162 at step 381): the comparison of the texts
+// leaves it to the check of the measures against their points. A symbolic measure's
+// value, the points and anything after the measure are still compared.
+TEST(UserWalkTextComparison, RealMeasuresAreLeftToTheirPointsEverythingElseIsCompared) {
+    auto measure = [](const char* type, const char* value) {
+        return std::string("\t\t<direction_measure id=\"40\" name=\"m\" direction_type=\"slope\" type=\"") + type +
+               "\" value_is_valid=\"1\">\n\t\t\t<parent id=\"14\"/>\n\t\t\t<symscalar name=\"value\" evaluate=\"1\">\n"
+               "\t\t\t\t<![CDATA[<math><mn>" +
+               value + "</mn></math>]]>\n</symscalar>\n\t\t</direction_measure>\n";
+    };
+    const std::string point = "\t\t<point name=\"A\" x=\"1.0000000000\" y=\"2\"/>\n";
+    const std::string movedPoint = "\t\t<point name=\"A\" x=\"1.0000001000\" y=\"2\"/>\n";
+    struct Case {
+        const char* name;
+        std::string saved;
+        std::string reopened;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a real slope moved by its points' rounding", measure("1", "2.66722717669339") + point,
+         measure("1", "2.66722718782219") + point, true},
+        {"a symbolic value moved", measure("0", "2.66722717669339") + point, measure("0", "2.66722718782219") + point,
+         false},
+        {"a point after a real measure moved", measure("1", "2.5") + point, measure("1", "2.5") + movedPoint, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FirstDifference(WithoutMeasuredValues(c.saved), WithoutMeasuredValues(c.reopened)).empty(), c.same);
     }
 }
 

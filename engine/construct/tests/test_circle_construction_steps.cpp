@@ -91,6 +91,21 @@ TEST(LocusRoutines, LociAFilesRoundingKeepsApartMeetOnlyWhileAFigureIsReadBack) 
              return CircleFromTwoDistanceConditions(P(4, 3), 1, HBReal(5.0 + 3e-11), P(0, 0),
                                                     HBReal(5), P(0, 0), status);
          }},
+        {"circles touching outside, missing each other by the rounding", true, 2, 0,
+         [](int& status) {
+             return CircleFromTwoDistanceConditions(P(9, 9), 1, HBReal(3.0 - 5e-10), P(5, 0),
+                                                    HBReal(2), P(0, 0), status);
+         }},
+        {"circles touching inside, missing each other by the rounding", true, -2, 0,
+         [](int& status) {
+             return CircleFromTwoDistanceConditions(P(9, 9), 1, HBReal(3.0 + 5e-10), P(1, 0),
+                                                    HBReal(2), P(0, 0), status);
+         }},
+        {"circles visibly apart", false, 0, 0,
+         [](int& status) {
+             return CircleFromTwoDistanceConditions(P(9, 9), 1, HBReal(3.0 - 1e-6), P(5, 0),
+                                                    HBReal(2), P(0, 0), status);
+         }},
         {"a line missing a circle", true, 0, 0,
          [&](int& status) {
              return CentreFromPointAndLineConditions(1, HBReal(0), xAxis, HBReal(2),
