@@ -321,7 +321,11 @@ TEST(HtmlPageText, TheHeaderMarkupKeepsTheAllowListAndDropsWhatRunsOrLoads) {
 // names: the page holds none of it, and the writer says what it left out.
 TEST_F(HtmlPageWriterTest, APageFromAHostileDocumentCarriesNoForeignScriptAndSaysWhatWasDropped) {
     const wxString hostileName = wxS("h<img src=x onerror=alert(9)>");
-    outputs.Expression(L"t+1", hostileName.wc_str());
+    const ktValuePtr value{std::wstring(L"t+1")};
+    ktItemLock<ktExpression> expression(outputs.document.AddExpression(
+        s_point(HBReal(0.0), HBReal(0.0)), MUIRef(new MUIString(L"t+1")), 0, &value, nullptr, 0));
+    ASSERT_TRUE(expression);
+    ASSERT_TRUE(expression->GetResultGenerator().SetOutputName(HBName(hostileName.ToStdWstring())));
     outputs.Evaluate();
     settings.SetTitle(wxS("<script>alert(1)</script>"));
     settings.SetHeader(wxS("<h2 onclick=\"alert(2)\">Welcome</h2><script>alert(3)</script>"
