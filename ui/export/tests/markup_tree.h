@@ -81,6 +81,12 @@ inline std::unique_ptr<Element> ParseMarkup(const std::string& text, std::string
     return ok ? std::move(builder.root) : nullptr;
 }
 
+inline std::string LowerText(const std::string& text) {
+    std::string lower;
+    for (const char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
 // Whether the code is the page's own call expand("…", "…", "…", "…", "…"); with nothing
 // outside its five string arguments: a document's text may only ever be inside them.
 inline bool IsOwnExpandCall(const std::string& code) {
@@ -107,8 +113,8 @@ inline bool IsOwnExpandCall(const std::string& code) {
 // as a browser reads it (blanks and control characters in the scheme do not count).
 inline bool IsForeignTarget(const std::string& target) {
     std::string compact;
-    for (const char c : target)
-        if (static_cast<unsigned char>(c) > 0x20) compact += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char c : LowerText(target))
+        if (static_cast<unsigned char>(c) > 0x20) compact += c;
     const size_t colon = compact.find(':');
     const size_t path = compact.find_first_of("/?#");
     if (colon == std::string::npos || (path != std::string::npos && path < colon)) return false;
@@ -123,8 +129,7 @@ inline bool IsForeignTarget(const std::string& target) {
 // style attribute that loads. One line per finding; empty when the page is clean.
 inline void CollectForeignContent(const Element& element, std::vector<std::string>& findings) {
     const bool inHead = element.parent != nullptr && element.parent->name == "head";
-    std::string name;
-    for (const char c : element.name) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = LowerText(element.name);
     static const char* const kForeignElements[] = {"iframe", "frame", "frameset", "object", "embed", "applet",
                                                    "base",   "link",  "form",     "svg",    "math",  "portal"};
     for (const char* foreign : kForeignElements)
@@ -133,8 +138,7 @@ inline void CollectForeignContent(const Element& element, std::vector<std::strin
         findings.push_back("element <" + element.name + "> outside the head");
     const bool ownCall = IsOwnExpandCall(element.Attribute("onclick"));
     for (const auto& [rawKey, value] : element.attributes) {
-        std::string key;
-        for (const char c : rawKey) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string key = LowerText(rawKey);
         if (key.rfind("on", 0) == 0 && !(key == "onclick" && ownCall))
             findings.push_back("attribute " + rawKey + "=\"" + value + "\" on <" + element.name + ">");
         const bool address = key == "href" || key == "src" || key == "action" || key == "formaction" ||
@@ -143,8 +147,7 @@ inline void CollectForeignContent(const Element& element, std::vector<std::strin
         if (address && !ownLink && IsForeignTarget(value))
             findings.push_back("target " + rawKey + "=\"" + value + "\" on <" + element.name + ">");
         if (key == "style") {
-            std::string lower;
-            for (const char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string lower = LowerText(value);
             if (lower.find("url") != std::string::npos || lower.find("expression") != std::string::npos ||
                 lower.find("import") != std::string::npos)
                 findings.push_back("style \"" + value + "\" on <" + element.name + ">");
