@@ -101,7 +101,14 @@ bool ktDrawView::WriteHtmlPage(const ktHtmlSettings& settings, const wxRect& reg
     };
     pictures.typeset = [](const ktResult& result) { return RenderResultPicture(result); };
     ktHtmlPageWriter writer(GetDoc(), settings, std::move(pictures));
-    if (writer.Write()) return true;
+    if (writer.Write()) {
+        // The header and footer may come from a document someone sent: the user publishing
+        // the page hears what of them was left out, and why.
+        if (!writer.GetMarkupNote().empty())
+            ktDialogRunner::Get().ShowMessage(nullptr, writer.GetMarkupNote(), wxGetTranslation(wxS("Html Export")),
+                                              wxOK | wxICON_INFORMATION);
+        return true;
+    }
     ShowExportError(wxGetTranslation(wxS("The web page was not exported.")) + wxS("\n") + writer.GetError());
     return false;
 }

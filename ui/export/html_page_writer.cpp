@@ -1,14 +1,12 @@
 #include "ui/export/html_page_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
 
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
@@ -47,12 +45,35 @@ wxString EscapeMarkup(const wxString& text) {
     return escaped;
 }
 
-// Whether the text is well-formed markup content (text and balanced elements).
-bool IsWellFormedContent(const wxString& markup) {
-    const wxLogNull quiet;  // the parser's complaints are the caller's to handle
-    wxStringInputStream stream(wxS("<div>") + markup + wxS("</div>"));
-    wxXmlDocument document;
-    return document.Load(stream, wxS("UTF-8"));
+// The name as one segment of a relative address: anything but letters, digits and "-._~"
+// percent-encoded. The page file's name is the user's (or the document's) choice, and a
+// quote in it must not end the attribute the page script builds around a picture's path.
+wxString UrlPathSegment(const wxString& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    wxString segment;
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    for (size_t i = 0; i < utf8.length(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8.data()[i]);
+        if (std::isalnum(byte) != 0 || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            segment += static_cast<char>(byte);
+        } else {
+            segment += '%';
+            segment += kHex[byte >> 4];
+            segment += kHex[byte & 0x0f];
+        }
+    }
+    return segment;
+}
+
+// Whether a text that did not parse was meant as markup: it holds something like a tag.
+// Plain text with a lone "<" is shown as text without troubling the user.
+bool LooksLikeMarkup(const wxString& text) {
+    for (size_t i = 0; i + 1 < text.length(); ++i) {
+        if (text[i] != '<') continue;
+        const wxUniChar next = text[i + 1];
+        if (wxIsalpha(next) || next == '/' || next == '!' || next == '?') return true;
+    }
+    return false;
 }
 
 // The head of the page up to the opening of the body: the script that reveals a form's
@@ -189,15 +210,39 @@ wxString ktHtmlPageWriter::EscapeForExpandCall(const wxString& text) {
     return escaped;
 }
 
-wxString ktHtmlPageWriter::PageTextToHtml(const wxString& text) {
+wxString ktHtmlPageWriter::PageTextToHtml(const wxString& text, ktSanitizedMarkup* report) {
     wxString html = text;
     // A text with a closing tag is markup whose lines the tags break.
     html.Replace(wxS("\\n"), html.Contains(wxS("</")) ? wxString() : wxString(wxS("<br/>")));
-    if (IsWellFormedContent(html)) return html;
+    ktSanitizedMarkup sanitized = ktHtmlMarkupSanitizer::Sanitize(html);
+    if (sanitized.parsed) {
+        html = sanitized.markup;
+        if (report != nullptr) *report = std::move(sanitized);
+        return html;
+    }
+    if (report != nullptr) *report = ktSanitizedMarkup{};
     // Markup the page cannot carry goes in as the text it is.
     wxString plain = EscapeMarkup(text);
     plain.Replace(wxS("\\n"), wxS("<br/>"));
     return plain;
+}
+
+wxString ktHtmlPageWriter::PagePart(const wxString& text, const wxString& partName) {
+    ktSanitizedMarkup report;
+    const wxString html = PageTextToHtml(text, &report);
+    wxString sentence;
+    if (!report.parsed && LooksLikeMarkup(text)) {
+        sentence = wxString::Format(
+            wxGetTranslation(wxS("The %s is not well-formed markup, so the page shows it as plain text.")), partName);
+    } else if (!report.dropped.empty()) {
+        wxString list;
+        for (const wxString& item : report.dropped) list += (list.empty() ? wxString() : wxString(wxS(", "))) + item;
+        sentence = wxString::Format(wxGetTranslation(wxS("The page leaves out of the %s what could run a script or "
+                                                         "load content from elsewhere: %s.")),
+                                    partName, list);
+    }
+    if (!sentence.empty()) markupNote_ += (markupNote_.empty() ? wxString() : wxString(wxS("\n"))) + sentence;
+    return html;
 }
 
 wxString ktHtmlPageWriter::FormatExpression(const wxString& form, const ktResult& result) {
@@ -232,10 +277,11 @@ bool ktHtmlPageWriter::Fail(const wxString& error) {
 
 bool ktHtmlPageWriter::Write() {
     error_.clear();
+    markupNote_.clear();
     page_.clear();
     pictureNames_.clear();
     imagesFolder_ = GetImagesFolder(settings_);
-    imagesFolderName_ = settings_.GetPath().GetName() + wxS("_images");
+    imagesFolderUrl_ = UrlPathSegment(settings_.GetPath().GetName() + wxS("_images"));
     wxString error;
     if (!settings_.GetPath().HasName()) return Fail(wxGetTranslation(wxS("The web page has no file name.")));
     // The icons come first: without them the export writes nothing.
@@ -254,7 +300,7 @@ bool ktHtmlPageWriter::Write() {
 
     WriteHead();
     WriteScreenshot();
-    page_ += wxString::Format(wxS("<div>%s</div>"), PageTextToHtml(settings_.GetFooter()));
+    page_ += wxString::Format(wxS("<div>%s</div>"), PagePart(settings_.GetFooter(), wxGetTranslation(wxS("footer"))));
     WriteExpressionTable();
     page_ += wxS("</body></html>\n");
     if (!error_.empty()) return false;
@@ -274,7 +320,7 @@ void ktHtmlPageWriter::WriteHead() {
     page_ += title;
     for (const wxChar* literal : kHeadLiterals) page_ += literal;
     page_ += wxString::Format(wxS("<div class=\"Heading\">%s</div>"), title);
-    page_ += wxString::Format(wxS("<div>%s</div>"), PageTextToHtml(settings_.GetHeader()));
+    page_ += wxString::Format(wxS("<div>%s</div>"), PagePart(settings_.GetHeader(), wxGetTranslation(wxS("header"))));
 }
 
 void ktHtmlPageWriter::WriteScreenshot() {
@@ -286,7 +332,7 @@ void ktHtmlPageWriter::WriteScreenshot() {
     } else if (!export_files::WritePngAtomically(path, picture, error)) {
         Fail(error);
     }
-    page_ += wxS("<div style=\"width:810px;text-align:center;\"><img src=\"./") + EscapeMarkup(imagesFolderName_) +
+    page_ += wxS("<div style=\"width:810px;text-align:center;\"><img src=\"./") + imagesFolderUrl_ +
              wxS("/screenshot.png\" alt=\"\" /></div>\n");
 }
 
@@ -344,7 +390,7 @@ void ktHtmlPageWriter::WriteExpressionRow(const wxString& name, const ktResult& 
     else if (!export_files::WritePngAtomically(imagesFolder_ + picture, typeset, error))
         Fail(error);
 
-    const wxString folder = EscapeMarkup(imagesFolderName_);
+    const wxString& folder = imagesFolderUrl_;
     const wxString h = wxString::Format(wxS("row%d"), row);
     const wxString g = wxString::Format(wxS("prerow%d"), row);
     ktExportEntry entry;
@@ -380,7 +426,7 @@ void ktHtmlPageWriter::WriteExpressionRow(const wxString& name, const ktResult& 
         page_ += wxS("</td>\n\n");
         ++cells;
     }
-    const wxString picturePath = wxS("./") + imagesFolderName_ + wxS("/") + picture;
+    const wxString picturePath = wxS("./") + imagesFolderUrl_ + wxS("/") + picture;
     page_ += wxString::Format(
         wxS("<td width=\"45\" valign=\"top\" class=\"unSelected\" id=\"image%d\"><a title=\"Image\" "
             "href=\"javascript:void 0;\" onclick='expand(\"image%d\", \"row%d\", \"%s\", \"prerow%d\", \"0\");'>"

@@ -8,9 +8,11 @@
 //
 // For a page path D/N.E the writer makes D/N.E and the folder D/N_images with the
 // screenshot, one picture per result and the icons copied from the program's data. The
-// page is well-formed XHTML (UTF-8): names, labels and title are escaped, markup in the
-// header and footer is kept when it is well-formed and shown as text otherwise. Nothing
-// is written when a support file is missing; the page itself is written last and whole.
+// page is well-formed XHTML (UTF-8): names, labels and title are escaped. The header and
+// footer come from the document, which may have been sent by anyone: their markup passes
+// the allow-list of ktHtmlMarkupSanitizer, and markup that does not parse is shown as
+// text. What was left out is told in GetMarkupNote for the user. Nothing is written when
+// a support file is missing; the page itself is written last and whole.
 
 #include <functional>
 
@@ -18,6 +20,7 @@
 #include <wx/string.h>
 
 #include "doc/model/export_settings.h"
+#include "ui/export/html_markup_sanitizer.h"
 
 namespace qb {
 
@@ -42,6 +45,9 @@ class ktHtmlPageWriter {
     const wxString& GetError() const { return error_; }
     // The page text as written.
     const wxString& GetPage() const { return written_; }
+    // After Write: sentences telling the user what the page left out of the header and
+    // footer, or that one of them was shown as text; empty when both went in whole.
+    const wxString& GetMarkupNote() const { return markupNote_; }
 
     // The folder of the page's pictures: D/N_images/ for the page path D/N.E.
     static wxString GetImagesFolder(const ktHtmlSettings& settings);
@@ -50,8 +56,10 @@ class ktHtmlPageWriter {
     // double quote as backslash and double quote.
     static wxString EscapeForExpandCall(const wxString& text);
     // The header or footer as markup: the two characters backslash-n become <br/> unless
-    // the text holds a closing tag, when they are dropped.
-    static wxString PageTextToHtml(const wxString& text);
+    // the text holds a closing tag, when they are dropped. The markup is sanitized; when
+    // it does not parse the text is escaped. `report`, when given, receives what was
+    // dropped, and `parsed` false when the text was escaped.
+    static wxString PageTextToHtml(const wxString& text, ktSanitizedMarkup* report = nullptr);
     // The text written as the content of the form for the result ("Maple", "Mathematica",
     // "Derive", "Mupad", "Maxima", "TI-Nspire", "text", "MathML Content", "MathML
     // Presentation", "MathML Both"); empty for any other form. Not escaped.
@@ -61,6 +69,8 @@ class ktHtmlPageWriter {
 
   private:
     void WriteHead();
+    // The header or footer for the page; adds to the markup note what the user must hear.
+    wxString PagePart(const wxString& text, const wxString& partName);
     void WriteScreenshot();
     void WriteExpressionTable();
     void WriteExpressionRow(const wxString& name, const ktResult& result, int row);
@@ -76,8 +86,9 @@ class ktHtmlPageWriter {
     wxString page_;
     wxString written_;
     wxString error_;
+    wxString markupNote_;
     wxString imagesFolder_;     // with a trailing separator
-    wxString imagesFolderName_; // N_images
+    wxString imagesFolderUrl_;  // N_images, as a relative address
     std::vector<wxString> pictureNames_;
 };
 

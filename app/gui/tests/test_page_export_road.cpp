@@ -3,7 +3,8 @@
 // the scripted runner as a user fills it in: the page appears after the region is framed,
 // well-formed, with the measured result in its table; the applet file compiles; the
 // module reaches the clipboard that another program reads. A missing support file is an
-// error naming it. The page's pictures are kept in page-export-road/ for review.
+// error naming it; a received document's script never reaches the page. The page's
+// pictures are kept in page-export-road/ for review.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "ui/export/export_dialogs.h"
 #include "ui/export/export_support_files.h"
 #include "ui/export/tests/export_test_support.h"
+#include "ui/export/tests/markup_tree.h"
 
 namespace qb {
 namespace test_page_export_road {
@@ -221,6 +223,46 @@ TEST_F(PageExportRoadTest, TheModuleReachesTheClipboardOnceAResultIsSelected) {
     EXPECT_EQ(document->GetAppletSettings().GetOutputs().at(wxS("m")).label, wxS("side"));
     const std::string module = ReadWithXclip("UTF8_STRING");
     EXPECT_NE(module.find("DynamicModule"), std::string::npos) << module.substr(0, 200);
+}
+
+// A document someone sent, with script in the header and footer of its page settings,
+// exported through File > Export as HTML with a hostile title and label typed in: the
+// page holds no script, event attribute or javascript: link of the document's, and the
+// user is told (one message, answered) what the page left out.
+TEST_F(PageExportRoadTest, APageFromAReceivedDocumentCarriesNoScriptAndTheUserHearsWhatWasDropped) {
+    ktHtmlSettings received = document->GetHtmlSettings();
+    received.SetHeader(wxS("<h2>Sent to you</h2><script>alert(1)</script><img src=\"x\" onerror=\"alert(2)\"/>"
+                           "<a href=\" javascript:alert(3)\">more</a>"));
+    received.SetFooter(wxS("<p onmouseover=\"alert(4)\">bye</p><iframe src=\"http://evil.example/\"></iframe>"));
+    document->SetHtmlSettings(received);
+    const fs::path site = folder / "site";
+    runner->exportActions.push_back(Fill({{wxS("Output Directory"), wxVariant(wxString(site.wstring()))},
+                                          {wxS("File Name"), wxVariant(wxS("received"))},
+                                          {wxS("Webpage Title"), wxVariant(wxS("<script>alert(5)</script>"))},
+                                          {wxS("m.Label"), wxVariant(wxS("<img src=x onerror=alert(6)>"))}}));
+    runner->answers.push_back(wxOK);
+    Choose("FILE_EXPORT_HTML");
+    ASSERT_EQ(runner->exportDialogsShown, std::vector<wxString>{wxS("Html Export")});
+    const wxRect region = Region();
+    Drag(region.GetTopLeft(), region.GetBottomRight());
+
+    const fs::path page = site / "received.html";
+    ASSERT_TRUE(fs::exists(page));
+    std::string error;
+    const std::unique_ptr<markup_test::Element> root = markup_test::ParseMarkup(ReadFile(page), error);
+    ASSERT_NE(root, nullptr) << error;
+    const std::vector<std::string> foreign = markup_test::ForeignContent(*root);
+    EXPECT_TRUE(foreign.empty()) << ::testing::PrintToString(foreign);
+    ASSERT_EQ(root->All("h2").size(), 1u);
+    EXPECT_EQ(root->All("h2")[0]->text, "Sent to you");
+    EXPECT_EQ(root->All("title").at(0)->text, "<script>alert(5)</script>");
+
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown[0].caption, wxS("Html Export"));
+    EXPECT_TRUE(runner->answers.empty()) << "the message was answered";
+    for (const char* named : {"header", "footer", "<script>", "onerror", "javascript:alert(3)", "onmouseover", "<iframe>"})
+        EXPECT_NE(runner->shown[0].message.Find(wxString::FromUTF8(named)), wxNOT_FOUND)
+            << named << " in " << runner->shown[0].message;
 }
 
 }  // namespace test_page_export_road

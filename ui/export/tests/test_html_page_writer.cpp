@@ -17,6 +17,7 @@
 #include "engine/expr/layout_options.h"
 #include "engine/expr/printers/mathml_content.h"
 #include "ui/export/export_support_files.h"
+#include "ui/export/html_markup_sanitizer.h"
 #include "ui/export/html_page_writer.h"
 #include "ui/export/tests/export_test_support.h"
 #include "ui/export/tests/markup_tree.h"
@@ -269,6 +270,140 @@ TEST(HtmlPageText, EscapesForTheScriptAndKeepsWellFormedMarkup) {
     for (const Case& c : pageTexts)
         EXPECT_EQ(ktHtmlPageWriter::PageTextToHtml(wxString::FromUTF8(c.text)), wxString::FromUTF8(c.escaped))
             << c.text;
+}
+
+// Markup from a document keeps what a page header needs and loses what runs or loads.
+TEST(HtmlPageText, TheHeaderMarkupKeepsTheAllowListAndDropsWhatRunsOrLoads) {
+    struct Case {
+        const char* markup;
+        const char* kept;
+        std::vector<const char*> notes;  // each must be named in what was dropped
+    };
+    const Case cases[] = {
+        {"<h2>T</h2><p>a &amp; <em>b</em></p><ul><li>c</li></ul>", "<h2>T</h2><p>a &amp; <em>b</em></p><ul><li>c</li></ul>",
+         {}},
+        {"<table border=\"1\"><tr><td colspan=\"2\">x</td></tr></table>",
+         "<table border=\"1\"><tr><td colspan=\"2\">x</td></tr></table>", {}},
+        {"<script>alert(1)</script>x", "x", {"<script>"}},
+        {"<SCRIPT type=\"text/javascript\">alert(1)</SCRIPT>x", "x", {"<SCRIPT>"}},
+        {"<img src=\"x\" onerror=\"alert(1)\"/>", "<img src=\"x\"/>", {"onerror"}},
+        {"<a href=\"javascript:alert(1)\">go</a>", "<a>go</a>", {"javascript:alert(1)"}},
+        {"<a href=\"&#106;ava&#x09;script:alert(1)\">go</a>", "<a>go</a>", {"the link"}},
+        {"<a href=\"https://e.org/?a=1&amp;b=2\" target=\"_top\">go</a>", "<a href=\"https://e.org/?a=1&amp;b=2\">go</a>",
+         {"target"}},
+        {"<img SRC=\"data:image/png;base64,AA\" alt=\"p\"/>", "<img alt=\"p\"/>", {"data:image/png"}},
+        {"<img src=\"pics/fig.png\"/>", "<img src=\"pics/fig.png\"/>", {}},
+        {"<p style=\"color: red\">r</p>", "<p style=\"color: red\">r</p>", {}},
+        {"<p style=\"background: URL(http://e/x.png)\">r</p>", "<p>r</p>", {"the style"}},
+        {"<iframe src=\"http://e\"><b>inner</b></iframe>after", "after", {"<iframe>"}},
+        {"<object data=\"x.swf\"><embed src=\"x.swf\"/></object><form><input/></form>", "", {"<object>", "<form>"}},
+        {"<blink>old</blink>", "old", {"<blink>"}},
+        {"<span id=\"row0\" onmouseover=\"alert(1)\">s</span>", "<span>s</span>", {"the attribute id", "onmouseover"}},
+        {"a&nbsp;b<br/>c<!-- note --><![CDATA[<i>]]>", "a\xc2\xa0" "b<br/>c&lt;i&gt;", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        const ktSanitizedMarkup result = ktHtmlMarkupSanitizer::Sanitize(wxString::FromUTF8(c.markup));
+        ASSERT_TRUE(result.parsed);
+        EXPECT_EQ(Utf8(result.markup), c.kept);
+        wxString dropped;
+        for (const wxString& item : result.dropped) dropped += item + wxS("; ");
+        for (const char* note : c.notes) EXPECT_NE(dropped.Find(wxString::FromUTF8(note)), wxNOT_FOUND) << dropped;
+        if (c.notes.empty()) EXPECT_TRUE(result.dropped.empty()) << dropped;
+    }
+    for (const char* broken : {"x < y", "<b>open", "<b>a</i>", "<br>", "&unknown;"})
+        EXPECT_FALSE(ktHtmlMarkupSanitizer::Sanitize(wxString::FromUTF8(broken)).parsed) << broken;
+
+    struct Target {
+        const char* target;
+        bool safe;
+    };
+    const Target targets[] = {
+        {"http://a.org/x", true}, {"HTTPS://a.org", true},  {"pics/a.png", true},     {"#top", true},
+        {"?q=1", true},           {"//host/x.png", true},   {"a/b:c", true},          {"javascript:x", false},
+        {" JaVaScRiPt:x", false}, {"java\tscript:x", false}, {"data:text/html,x", false}, {"vbscript:x", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const Target& t : targets)
+        EXPECT_EQ(ktHtmlMarkupSanitizer::IsSafeTarget(wxString::FromUTF8(t.target)), t.safe) << t.target;
+}
+
+// A document someone sent, with script in its header, footer, title, labels and result
+// names: the page holds none of it, and the writer says what it left out.
+TEST_F(HtmlPageWriterTest, APageFromAHostileDocumentCarriesNoForeignScriptAndSaysWhatWasDropped) {
+    const wxString hostileName = wxS("h<img src=x onerror=alert(9)>");
+    const ktValuePtr value{std::wstring(L"t+1")};
+    ktItemLock<ktExpression> expression(outputs.document.AddExpression(
+        s_point(HBReal(0.0), HBReal(0.0)), MUIRef(new MUIString(L"t+1")), 0, &value, nullptr, 0));
+    ASSERT_TRUE(expression);
+    ASSERT_TRUE(expression->GetResultGenerator().SetOutputName(HBName(hostileName.ToStdWstring())));
+    outputs.Evaluate();
+    settings.SetTitle(wxS("<script>alert(1)</script>"));
+    settings.SetHeader(wxS("<h2 onclick=\"alert(2)\">Welcome</h2><script>alert(3)</script>"
+                           "<img src=\"x\" onerror=\"alert(4)\"/><a href=\"javascript:alert(5)\">x</a>"
+                           "<a href=\"https://example.org/\">ok</a><iframe src=\"http://evil.example/\"/>"));
+    settings.SetFooter(wxS("<b>Bold</b><object data=\"x.swf\"></object><span onmouseover=\"alert(6)\">hover</span>"));
+    settings.StoreOutput({wxS("d"), wxS("<img src=x onerror=alert(7)>"), 0, true});
+    settings.StoreOutput({wxS("e"), wxS("<a href=\"javascript:alert(8)\">e</a>"), 0, true});
+    settings.StoreOutput({hostileName, wxString(), 0, true});
+
+    ktHtmlPageWriter writer(&outputs.document, settings, Pictures());
+    ASSERT_TRUE(writer.Write()) << writer.GetError();
+    const std::string text = ReadFile(PagePath());
+    std::string error;
+    const std::unique_ptr<Element> page = ParseMarkup(text, error);
+    ASSERT_NE(page, nullptr) << error;
+    const std::vector<std::string> foreign = markup_test::ForeignContent(*page);
+    EXPECT_TRUE(foreign.empty()) << ::testing::PrintToString(foreign);
+    // The page's own script is the only one, even to a reader that is not a parser.
+    EXPECT_EQ(text.find("<script", text.find("<script") + 1), std::string::npos);
+
+    // What a header needs stays; the labels and the name are shown as the text they are.
+    ASSERT_EQ(page->All("h2").size(), 1u);
+    EXPECT_EQ(page->All("h2")[0]->text, "Welcome");
+    EXPECT_EQ(page->All("b").at(0)->text, "Bold");
+    bool keptLink = false;
+    for (const Element* link : page->All("a")) keptLink = keptLink || link->Attribute("href") == "https://example.org/";
+    EXPECT_TRUE(keptLink);
+    std::vector<std::string> names;
+    for (const Element* cell : page->All("td"))
+        if (cell->Attribute("class") == "name") names.push_back(cell->text);
+    EXPECT_EQ(names, (std::vector<std::string>{"<img src=x onerror=alert(7)>", "<a href=\"javascript:alert(8)\">e</a>",
+                                               "g <3", Utf8(hostileName)}));
+
+    const wxString note = writer.GetMarkupNote();
+    for (const char* named : {"header", "footer", "<script>", "onclick", "onerror", "javascript:alert(5)", "<iframe>",
+                              "<object>", "onmouseover"})
+        EXPECT_NE(note.Find(wxString::FromUTF8(named)), wxNOT_FOUND) << named << " in " << note;
+
+    // Markup that does not parse is shown as text, and the user hears so.
+    settings.SetHeader(wxS("<b>open <script>alert(1)</script>"));
+    settings.SetFooter(wxS("plain"));
+    ktHtmlPageWriter broken(&outputs.document, settings, Pictures());
+    ASSERT_TRUE(broken.Write()) << broken.GetError();
+    const std::unique_ptr<Element> brokenPage = ParseMarkup(ReadFile(PagePath()), error);
+    ASSERT_NE(brokenPage, nullptr) << error;
+    EXPECT_TRUE(markup_test::ForeignContent(*brokenPage).empty());
+    EXPECT_NE(ReadFile(PagePath()).find("&lt;b&gt;open &lt;script&gt;"), std::string::npos);
+    EXPECT_NE(broken.GetMarkupNote().Find(wxS("header is not well-formed markup")), wxNOT_FOUND)
+        << broken.GetMarkupNote();
+    EXPECT_EQ(broken.GetMarkupNote().Find(wxS("footer")), wxNOT_FOUND) << broken.GetMarkupNote();
+}
+
+// A quote in the page's name must not end the attribute the page script builds around a
+// picture's path: the folder goes into the page as an encoded address.
+TEST_F(HtmlPageWriterTest, ThePicturesFolderIsAnEncodedAddressWhateverThePageIsCalled) {
+    settings.SetPath(wxFileName(wxString(folder.wstring()) + wxS("/site"), wxS("a\" onerror=\"alert(1) é.html")));
+    ktHtmlPageWriter writer(&outputs.document, settings, Pictures());
+    ASSERT_TRUE(writer.Write()) << writer.GetError();
+    const std::string text = Utf8(writer.GetPage());
+    std::string error;
+    const std::unique_ptr<Element> page = ParseMarkup(text, error);
+    ASSERT_NE(page, nullptr) << error;
+    EXPECT_TRUE(markup_test::ForeignContent(*page).empty());
+    EXPECT_EQ(text.find("alert(1) "), std::string::npos);
+    EXPECT_NE(text.find("./a%22%20onerror%3D%22alert%281%29%20%C3%A9_images/screenshot.png"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "site" / u8"a\" onerror=\"alert(1) é_images" / "screenshot.png"));
 }
 
 }  // namespace test_html_page_writer
