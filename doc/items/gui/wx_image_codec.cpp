@@ -18,9 +18,7 @@ void wxImageEx::SetMaskColour(const ktColour& colour) {
     wxImage::SetMaskColour(colour.Red(), colour.Green(), colour.Blue());
 }
 
-namespace {
-
-wxBitmapType HandlerOf(ktPictureFormat format) {
+wxBitmapType ToolkitTypeOf(ktPictureFormat format) {
     switch (format) {
         case ktPictureFormat::kPng: return wxBITMAP_TYPE_PNG;
         case ktPictureFormat::kJpeg: return wxBITMAP_TYPE_JPEG;
@@ -33,8 +31,6 @@ wxBitmapType HandlerOf(ktPictureFormat format) {
     }
     return wxBITMAP_TYPE_INVALID;
 }
-
-}  // namespace
 
 ktCachedImagePtr ktWxImageCodec::Decode(const std::vector<unsigned char>& bytes) const {
     wxString refusal;
@@ -53,7 +49,7 @@ wxImage ReadCheckedPicture(const std::vector<unsigned char>& bytes, wxString& er
     wxImage image;
     // Only the handler of the format whose size was read: another handler that took the
     // bytes might read a size of its own.
-    if (!image.LoadFile(stream, HandlerOf(header.format)) || !image.IsOk() ||
+    if (!image.LoadFile(stream, ToolkitTypeOf(header.format)) || !image.IsOk() ||
         image.GetWidth() > ktImageManager::kMaximumSide || image.GetHeight() > ktImageManager::kMaximumSide) {
         error = wxGetTranslation(wxS("The data is not a picture that can be read."));
         return wxImage();

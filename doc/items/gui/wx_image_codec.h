@@ -36,6 +36,9 @@ class ktWxImageCodec final : public ktImageCodec {
     ktCachedImagePtr MakeBlank(int width, int height) const override;
 };
 
+// The toolkit's image type that reads the format; wxBITMAP_TYPE_INVALID for none.
+wxBitmapType ToolkitTypeOf(ktPictureFormat format);
+
 // The picture in outside bytes (a file, the clipboard, a download), decoded only after its
 // header's size passed ktImageManager::CheckDeclaredSize, and then only by the handler of
 // the format that header names. An empty image, with a sentence for the user in `error`,
