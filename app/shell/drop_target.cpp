@@ -7,11 +7,11 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 
 #include "app/shell/app_constants.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/event_failure.h"
+#include "doc/items/gui/wx_image_codec.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 
@@ -33,12 +33,19 @@ bool ktDropTarget::DropPicture(const wxString& path, wxString& reason) {
         reason = _("a picture needs an open figure to go into");
         return false;
     }
-    wxImage image;
-    {
-        // The toolkit's own complaint about a damaged file is replaced by ours.
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_ANY);
+    // The file is outside input: its declared size is checked before it is decoded.
+    std::vector<unsigned char> bytes;
+    wxString refusal;
+    ktPictureHeader header;
+    if (!ktImageManager::ReadFileBytes(path, bytes, refusal)) {
+        reason = _("the picture could not be read");
+        return false;
     }
+    if (ReadPictureHeader(bytes.data(), bytes.size(), header) && ktImageManager::IsTooLarge(header)) {
+        reason = wxString::Format(_("the picture is too large: %s"), ktImageManager::DescribeTooLarge(header));
+        return false;
+    }
+    const wxImage image = ReadCheckedPicture(bytes, refusal);
     if (!image.IsOk()) {
         reason = _("the picture could not be read");
         return false;

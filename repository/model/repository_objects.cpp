@@ -1,9 +1,10 @@
 #include "repository/model/repository_objects.h"
 
-#include <cstring>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
+
+#include "doc/items/boxes/picture_header.h"
 
 namespace qb {
 
@@ -58,20 +59,13 @@ bool DecodeFigureTexts(ktRepositoryFigure& figure) {
 }
 
 bool ReadPngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    // The signature, then the IHDR chunk: length (4), type (4), width (4), height (4).
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
-        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    // The one header reader every picture reader shares, held to the PNG the gallery stores.
+    ktPictureHeader header;
+    if (!ReadPictureHeader(bytes.data(), bytes.size(), header) || header.format != ktPictureFormat::kPng ||
+        header.width > 0x7fffffff || header.height > 0x7fffffff)
         return false;
-    const auto readBigEndian = [&](std::size_t at) {
-        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
-    };
-    const std::uint32_t w = readBigEndian(16);
-    const std::uint32_t h = readBigEndian(20);
-    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    width = static_cast<int>(header.width);
+    height = static_cast<int>(header.height);
     return true;
 }
 

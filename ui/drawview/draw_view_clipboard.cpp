@@ -347,7 +347,7 @@ bool ktDrawView::Paste() {
     ktDoc* doc = GetDoc();
     if (!doc || !GetTransform()) return false;
     std::vector<unsigned char> figure;
-    wxImage image;
+    std::vector<unsigned char> picture;
     {
         const OpenedClipboard clipboard;
         if (!clipboard.IsOpen()) return false;
@@ -361,15 +361,26 @@ bool ktDrawView::Paste() {
             const auto* bytes = static_cast<const unsigned char*>(object.GetData());
             figure.assign(bytes, bytes + size);
         } else if (wxTheClipboard->IsSupported(wxDF_BITMAP)) {
-            wxBitmapDataObject object;
-            if (!wxTheClipboard->GetData(object) || !object.GetBitmap().IsOk()) return false;
-            image = object.GetBitmap().ConvertToImage();
+            // The picture's encoded bytes (PNG on this toolkit), not the toolkit's bitmap
+            // object, which decodes whatever size another program declared before it can
+            // be checked.
+            wxCustomDataObject object{wxDataFormat(wxDF_BITMAP)};
+            if (!wxTheClipboard->GetData(object) || object.GetData() == nullptr) return false;
+            const auto* bytes = static_cast<const unsigned char*>(object.GetData());
+            picture.assign(bytes, bytes + std::min(object.GetSize(), ktImageManager::kMaximumDataBytes + 1));
         } else {
             return false;
         }
     }
     // The clipboard is closed again before the document reads: reading may show messages.
     if (!figure.empty()) return PasteFigureData(figure.data(), figure.size());
+    wxString refusal = wxGetTranslation(wxS("The picture is too large."));
+    const wxImage image = picture.size() > ktImageManager::kMaximumDataBytes ? wxImage() : ReadCheckedPicture(picture, refusal);
+    if (!image.IsOk()) {
+        ktDialogRunner::Get().ShowMessage(GetCanvas(), wxString::Format(wxGetTranslation(kPictureRefused), refusal),
+                                          wxGetTranslation(wxS("Paste Image")), wxOK | wxICON_ERROR);
+        return false;
+    }
     return PasteImage(image);
 }
 

@@ -44,8 +44,8 @@ protected:
         EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
         return path;
     }
-    wxString TextFile(const char* name, const char* text) {
-        std::ofstream(folder / name) << text;
+    wxString TextFile(const char* name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
         return PathOf(name);
     }
     std::size_t OpenDocuments() { return Manager().GetDocuments().size(); }
@@ -83,13 +83,17 @@ TEST_F(FileDropTest, AFigureOpensAndPicturesGoIntoTheCurrentFigureEachAsAStep) {
 TEST_F(FileDropTest, WhatIsNeitherAFigureNorAReadablePictureIsNamedInAMessage) {
     const struct {
         const char* name;
-        const char* text;
+        std::string text;
         const char* reason;
     } cases[] = {
         {"notes.txt", "hello", "it is neither a figure nor a picture"},
         {"photo.jpeg", "x", "it is neither a figure nor a picture"},
         {"README", "x", "it is neither a figure nor a picture"},
         {"broken.png", "not a picture", "the picture could not be read"},
+        // A few bytes declaring 26000 x 26000 pixels: refused from the header, never decoded.
+        {"huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x65\x90\0\0\x65\x90\x08\x06\0\0\0", 29),
+         "the picture is too large: it declares 26000 x 26000 pixels, and a picture may have at most 16384 pixels a "
+         "side and 67108864 pixels in all"},
     };
     const std::size_t documents = OpenDocuments();
     for (const auto& c : cases) {

@@ -35,9 +35,13 @@ wxString ImageKeyTime() {
     return clock ? clock() : wxDateTime::Now().Format(wxS("%H:%M:%S"));
 }
 
-// The whole file, or false when it is no regular file, cannot be read or is above the
-// cache's size limit.
-bool ReadImageFileBytes(const wxString& path, std::vector<unsigned char>& bytes, wxString& error) {
+wxString EncodeImageBytes(const std::vector<unsigned char>& bytes) {
+    return Base64::EncodeBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+bool ktImageManager::ReadFileBytes(const wxString& path, std::vector<unsigned char>& bytes, wxString& error) {
     if (!wxFileName::FileExists(path)) {
         error = wxString::Format(wxGetTranslation(wxS("The picture file \"%s\" does not exist.")), path);
         return false;
@@ -60,11 +64,29 @@ bool ReadImageFileBytes(const wxString& path, std::vector<unsigned char>& bytes,
     return true;
 }
 
-wxString EncodeImageBytes(const std::vector<unsigned char>& bytes) {
-    return Base64::EncodeBytes(bytes.data(), static_cast<int>(bytes.size()));
+bool ktImageManager::CheckDeclaredSize(const unsigned char* bytes, std::size_t count, ktPictureHeader& header,
+                                       wxString& error) {
+    if (!ReadPictureHeader(bytes, count, header)) {
+        error = wxGetTranslation(wxS("The data is not a picture that can be read."));
+        return false;
+    }
+    if (IsTooLarge(header)) {
+        error = wxString::Format(wxGetTranslation(wxS("The picture is too large: %s.")), DescribeTooLarge(header));
+        return false;
+    }
+    return true;
 }
 
-}  // namespace
+bool ktImageManager::IsTooLarge(const ktPictureHeader& header) {
+    return header.width > kMaximumSide || header.height > kMaximumSide || header.pixels > kMaximumPixels;
+}
+
+wxString ktImageManager::DescribeTooLarge(const ktPictureHeader& header) {
+    return wxString::Format(
+        wxGetTranslation(wxS("it declares %lld x %lld pixels, and a picture may have at most %d pixels a side and "
+                             "%lld pixels in all")),
+        header.width, header.height, kMaximumSide, kMaximumPixels);
+}
 
 ktImageManager& ktImageManager::Get() {
     std::unique_ptr<ktImageManager>& instance = ImageManagerInstance();
@@ -88,6 +110,14 @@ const ktImageCodec* ktImageManager::RequireCodec() {
     const ktImageCodec* codec = ImageCodecSlot().get();
     if (codec == nullptr) lastError_ = wxGetTranslation(wxS("No picture reader is available."));
     return codec;
+}
+
+ktCachedImagePtr ktImageManager::DecodeChecked(const ktImageCodec& codec, const std::vector<unsigned char>& bytes) {
+    ktPictureHeader header;
+    if (!CheckDeclaredSize(bytes.data(), bytes.size(), header, lastError_)) return nullptr;
+    ktCachedImagePtr image = codec.Decode(bytes);
+    if (!image) lastError_ = wxGetTranslation(wxS("The data is not a picture that can be read."));
+    return image;
 }
 
 bool ktImageManager::AcceptImage(const ktCachedImagePtr& image) {
@@ -121,10 +151,10 @@ wxString ktImageManager::AddFile(const wxString& path) {
     const ktImageCodec* codec = RequireCodec();
     if (codec == nullptr) return {};
     std::vector<unsigned char> bytes;
-    if (!ReadImageFileBytes(path, bytes, lastError_)) return {};
+    if (!ReadFileBytes(path, bytes, lastError_)) return {};
     Entry entry;
-    entry.image = codec->Decode(bytes);
-    if (!AcceptImage(entry.image)) return {};
+    entry.image = DecodeChecked(*codec, bytes);
+    if (!entry.image || !AcceptImage(entry.image)) return {};
     entry.data = EncodeImageBytes(bytes);
     entry.source = path;
     return Enter(std::move(entry));
@@ -140,8 +170,8 @@ wxString ktImageManager::AddImage(const ktCachedImage& image) {
         return {};
     }
     Entry entry;
-    entry.image = codec->Decode(png);
-    if (!AcceptImage(entry.image)) return {};
+    entry.image = DecodeChecked(*codec, png);
+    if (!entry.image || !AcceptImage(entry.image)) return {};
     entry.data = EncodeImageBytes(png);
     return Enter(std::move(entry));
 }
@@ -165,8 +195,8 @@ wxString ktImageManager::AddBase64(const wxString& data, const wxString& source,
     }
     bytes.resize(static_cast<std::size_t>(size));
     Entry entry;
-    entry.image = codec->Decode(bytes);
-    if (!AcceptImage(entry.image)) return {};
+    entry.image = DecodeChecked(*codec, bytes);
+    if (!entry.image || !AcceptImage(entry.image)) return {};
     entry.data = data;
     entry.source = source;
     return Enter(std::move(entry), wantedKey);

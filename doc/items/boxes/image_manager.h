@@ -13,7 +13,9 @@
 // Pictures are outside input (files, the clipboard, Base64 text inside documents), so the
 // cache refuses encoded data above kMaximumDataBytes and images above kMaximumSide pixels
 // per side or kMaximumPixels in total, and never builds an entry around bytes that are no
-// readable image. GUI thread only.
+// readable image. The size is read from the picture's header before anything is decoded
+// (CheckDeclaredSize), so an oversized picture costs neither the memory nor the time of
+// its pixels. GUI thread only.
 
 #include <functional>
 #include <map>
@@ -23,6 +25,7 @@
 
 #include <wx/string.h>
 
+#include "doc/items/boxes/picture_header.h"
 #include "doc/items/display/display_values.h"
 
 namespace qb {
@@ -76,6 +79,20 @@ class ktImageManager {
     // The local time "%H:%M:%S" that starts every key; tests fix it.
     static void SetClock(std::function<wxString()> clock);
 
+    // Reads the size the picture in the bytes declares, without decoding it. False, with a
+    // translated sentence for the user in `error`, when the bytes are no picture of a
+    // format whose size can be read, or when the size is above the caps (the sentence
+    // names them). Every reader of outside pictures asks this before it decodes.
+    static bool CheckDeclaredSize(const unsigned char* bytes, std::size_t count, ktPictureHeader& header,
+                                  wxString& error);
+    // Whether a read header is above the caps, and the words that say so ("it declares W x H
+    // pixels, and a picture may have at most ..."), naming the caps.
+    static bool IsTooLarge(const ktPictureHeader& header);
+    static wxString DescribeTooLarge(const ktPictureHeader& header);
+    // The bytes of a picture file no larger than kMaximumDataBytes; false, with a sentence
+    // in `error`, when it is missing, no regular file, unreadable or too large.
+    static bool ReadFileBytes(const wxString& path, std::vector<unsigned char>& bytes, wxString& error);
+
     virtual ~ktImageManager() = default;
 
     // False for an empty key.
@@ -127,6 +144,8 @@ class ktImageManager {
     // Checks the image the codec answered; false (with the error set) for none or one
     // above the caps.
     bool AcceptImage(const ktCachedImagePtr& image);
+    // The header check, then the codec; null (with the error set) when either refuses.
+    ktCachedImagePtr DecodeChecked(const ktImageCodec& codec, const std::vector<unsigned char>& bytes);
     const ktImageCodec* RequireCodec();
     // Under the wanted key when it is given and free, else under a new one.
     wxString Enter(Entry entry, const wxString& wantedKey = wxString());

@@ -2,6 +2,7 @@
 
 #include "doc/items/gui/wx_image_codec.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -17,15 +18,49 @@ void wxImageEx::SetMaskColour(const ktColour& colour) {
     wxImage::SetMaskColour(colour.Red(), colour.Green(), colour.Blue());
 }
 
+wxBitmapType ToolkitTypeOf(ktPictureFormat format) {
+    switch (format) {
+        case ktPictureFormat::kPng: return wxBITMAP_TYPE_PNG;
+        case ktPictureFormat::kJpeg: return wxBITMAP_TYPE_JPEG;
+        case ktPictureFormat::kGif: return wxBITMAP_TYPE_GIF;
+        case ktPictureFormat::kBmp: return wxBITMAP_TYPE_BMP;
+        case ktPictureFormat::kTiff: return wxBITMAP_TYPE_TIFF;
+        case ktPictureFormat::kPcx: return wxBITMAP_TYPE_PCX;
+        case ktPictureFormat::kXpm: return wxBITMAP_TYPE_XPM;
+        case ktPictureFormat::kUnknown: break;
+    }
+    return wxBITMAP_TYPE_INVALID;
+}
+
 ktCachedImagePtr ktWxImageCodec::Decode(const std::vector<unsigned char>& bytes) const {
-    if (bytes.empty()) return nullptr;
+    wxString refusal;
+    wxImage image = ReadCheckedPicture(bytes, refusal);
+    if (!image.IsOk()) return nullptr;
+    return std::make_shared<wxImageEx>(image);
+}
+
+wxImage ReadCheckedPicture(const std::vector<unsigned char>& bytes, wxString& error) {
+    ktPictureHeader header;
+    if (!ktImageManager::CheckDeclaredSize(bytes.data(), bytes.size(), header, error)) return wxImage();
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     // Damaged data is an expected outcome here (the caller reports it); the toolkit's own
     // log messages would pop up a second, technical report.
     wxLogNull quiet;
-    auto image = std::make_shared<wxImageEx>();
-    if (!image->LoadFile(stream, wxBITMAP_TYPE_ANY) || !image->wxImage::IsOk()) return nullptr;
+    wxImage image;
+    // Only the handler of the format whose size was read: another handler that took the
+    // bytes might read a size of its own.
+    if (!image.LoadFile(stream, ToolkitTypeOf(header.format)) || !image.IsOk() ||
+        image.GetWidth() > ktImageManager::kMaximumSide || image.GetHeight() > ktImageManager::kMaximumSide) {
+        error = wxGetTranslation(wxS("The data is not a picture that can be read."));
+        return wxImage();
+    }
     return image;
+}
+
+wxImage ReadCheckedPictureFile(const wxString& path, wxString& error) {
+    std::vector<unsigned char> bytes;
+    if (!ktImageManager::ReadFileBytes(path, bytes, error)) return wxImage();
+    return ReadCheckedPicture(bytes, error);
 }
 
 std::vector<unsigned char> ktWxImageCodec::EncodePng(const ktCachedImage& image) const {

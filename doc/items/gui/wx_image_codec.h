@@ -4,6 +4,7 @@
 // toolkit has a handler for, writing PNG, rotating and blank images. Needs no display.
 
 #include <memory>
+#include <vector>
 
 #include <wx/image.h>
 
@@ -34,6 +35,17 @@ class ktWxImageCodec final : public ktImageCodec {
     ktCachedImagePtr Rotate(const ktCachedImage& image, int degrees) const override;
     ktCachedImagePtr MakeBlank(int width, int height) const override;
 };
+
+// The toolkit's image type that reads the format; wxBITMAP_TYPE_INVALID for none.
+wxBitmapType ToolkitTypeOf(ktPictureFormat format);
+
+// The picture in outside bytes (a file, the clipboard, a download), decoded only after its
+// header's size passed ktImageManager::CheckDeclaredSize, and then only by the handler of
+// the format that header names. An empty image, with a sentence for the user in `error`,
+// on refusal.
+wxImage ReadCheckedPicture(const std::vector<unsigned char>& bytes, wxString& error);
+// The same for a picture file (at most ktImageManager::kMaximumDataBytes long).
+wxImage ReadCheckedPictureFile(const wxString& path, wxString& error);
 
 // The toolkit image behind a cached picture; null for none or one of another codec.
 const wxImageEx* AsWxImage(const ktCachedImagePtr& image);

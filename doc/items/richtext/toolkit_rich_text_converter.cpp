@@ -1,6 +1,8 @@
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
 
+#include "doc/items/boxes/image_manager.h"
 #include "doc/items/gui/display_toolkit.h"
+#include "doc/items/gui/wx_image_codec.h"
 #include "doc/items/richtext/text_html_parser.h"
 
 #include <memory>
@@ -24,6 +26,34 @@ wxString RichTextBufferToXml(wxRichTextBuffer& buffer) {
     return xml;
 }
 
+namespace {
+
+// Whether a picture inside a rich text may be decoded: its header declares a size within
+// the picture cache's limits, in the format the text says it is (the toolkit decodes it
+// with that format's reader when it draws the text).
+bool IsSafeImageBlock(wxRichTextImageBlock& block) {
+    ktPictureHeader header;
+    return ReadPictureHeader(block.GetData(), block.GetDataSize(), header) && !ktImageManager::IsTooLarge(header) &&
+           ToolkitTypeOf(header.format) == block.GetImageType();
+}
+
+// A text from a document may carry pictures of any declared size; the ones that are not
+// safe to decode are taken out before anything draws the text.
+void RemoveUnsafeImages(wxRichTextCompositeObject& parent) {
+    wxRichTextObjectList::compatibility_iterator node = parent.GetChildren().GetFirst();
+    while (node) {
+        wxRichTextObject* child = node->GetData();
+        node = node->GetNext();
+        if (auto* image = wxDynamicCast(child, wxRichTextImage)) {
+            if (!IsSafeImageBlock(image->GetImageBlock())) parent.RemoveChild(child, true);
+        } else if (auto* composite = wxDynamicCast(child, wxRichTextCompositeObject)) {
+            RemoveUnsafeImages(*composite);
+        }
+    }
+}
+
+}  // namespace
+
 bool LoadRichTextXml(wxRichTextBuffer& buffer, const wxString& xml) {
     // Plain text and foreign XML are not rich text; the toolkit's reader would log
     // an error (a message box in the program) for what is only a question here.
@@ -33,7 +63,9 @@ bool LoadRichTextXml(wxRichTextBuffer& buffer, const wxString& xml) {
     buffer.Clear();
     wxRichTextXMLHandler handler;
     wxStringInputStream stream(xml);
-    return handler.LoadFile(&buffer, stream);
+    if (!handler.LoadFile(&buffer, stream)) return false;
+    RemoveUnsafeImages(buffer);
+    return true;
 }
 
 wxString ktToolkitRichTextConverter::HtmlToRichTextXml(const wxString& html) const {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <regex>
@@ -291,6 +294,32 @@ TEST_F(PictureFilesTest, ACollectionFigureReadsPicturesOnlyFromItsOwnFolder) {
             }
         }
     }
+}
+
+TEST_F(PictureFilesTest, AnEmbeddedPictureDeclaringAHugeSizeOpensEmptyAtOnceWithTheLimitNamed) {
+    // A PNG of a few bytes whose header declares 16385 x 16385 pixels (about 1 GiB decoded).
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0,    0,   0x40, 0x01, 0, 0, 0x40, 0x01, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const std::string data = Base64::EncodeBytes(png, static_cast<int>(sizeof png)).ToStdString();
+    const std::string text = DocumentWith(
+        "<picture x=\"1\" y=\"1\" width=\"10\" height=\"10\" source_width=\"16385\" source_height=\"16385\" "
+        "path=\"\" key=\"huge\"><![CDATA[" + data + "]]></picture>\n"
+        "<point x=\"3\" y=\"4\" id=\"12\" index=\"0\"/>");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    ktDoc document;
+    ASSERT_TRUE(LoadText(document, text));
+    EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LE(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+    const auto pictures = PicturesOf(document);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_FALSE(pictures.front()->GetImage());
+    ASSERT_EQ(log_.warnings.size(), 1u);
+    EXPECT_NE(log_.warnings.front().Find(wxS("16385 x 16385 pixels")), wxNOT_FOUND) << log_.warnings.front();
+    EXPECT_NE(log_.warnings.front().Find(wxS("at most 16384 pixels a side")), wxNOT_FOUND) << log_.warnings.front();
 }
 
 TEST_F(PictureFilesTest, APictureTheCacheRefusesIsNotAdded) {

@@ -591,6 +591,27 @@ TEST_F(DrawViewClipboardTest, APastedPictureBecomesAPictureBox) {
     }
 }
 
+// Another program's picture is read from its encoded bytes: one whose header declares a
+// size above the cache's limits is refused before it is decoded, and the user is told why.
+TEST_F(DrawViewClipboardTest, APastedPictureDeclaringAHugeSizeIsRefusedWithTheLimitNamed) {
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0,    0,   0x65, 0x90, 0, 0, 0x65, 0x90, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    auto* object = new wxCustomDataObject(wxDataFormat(wxDF_BITMAP));
+    object->SetData(sizeof png, png);
+    PutOnClipboard(object);
+    const std::size_t before = AllOf<ktPicture>(first).size();
+    const std::size_t steps = first->document.GetCommandProcessor()->GetNames().size();
+    const auto start = std::chrono::steady_clock::now();
+    Choose(first, wxID_PASTE);
+    EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(AllOf<ktPicture>(first).size(), before);
+    EXPECT_EQ(first->document.GetCommandProcessor()->GetNames().size(), steps);
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown[0].caption, wxS("Paste Image"));
+    EXPECT_NE(runner->shown[0].message.Find(wxS("26000 x 26000 pixels")), wxNOT_FOUND) << runner->shown[0].message;
+    EXPECT_NE(runner->shown[0].message.Find(wxS("at most 16384 pixels a side")), wxNOT_FOUND);
+}
+
 // Figure data from anywhere: document types and entities, deep nesting, unknown elements,
 // numbers beyond any range and broken text are refused or read soundly, never crash, and
 // a refused paste changes nothing and records no step.
