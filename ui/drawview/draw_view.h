@@ -171,6 +171,7 @@ public:
     class PerpendicularAnnotationGenerator;
     class VectorCoefficientAnnotationGenerator;
     class PolygonGenerator;
+    class ToolItemGenerator;
     class NgonGenerator;
     class ArcGenerator;
     class CurveApproximationGenerator;

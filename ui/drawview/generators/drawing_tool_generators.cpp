@@ -13,8 +13,7 @@ void ktDrawView::NgonGenerator::Generate(ktItemWeakRef& result, ktDoc* document)
     if (document == nullptr) return;
     const SymScalar sides = generator_values::FreshCount(*document, kDefaultSides);
     result = document->AddNGonItem(centre_, vertex_, sides);
-    item_ = result;
-    made_ = !result.expired();
+    Keep(result);
 }
 
 wxString ktDrawView::NgonGenerator::GetUndoName() const { return wxGetTranslation(wxS("Add N-gon")); }
@@ -26,8 +25,7 @@ void ktDrawView::ArcGenerator::Generate(ktItemWeakRef& result, ktDoc* document) 
     ktItemWeakRef startPoint = piece_.startPoint;
     ktItemWeakRef endPoint = piece_.endPoint;
     result = document->AddArc(piece_.curve, piece_.start, piece_.end, startPoint, endPoint);
-    item_ = result;
-    made_ = !result.expired();
+    Keep(result);
 }
 
 wxString ktDrawView::ArcGenerator::GetUndoName() const { return wxGetTranslation(wxS("Add Arc")); }
@@ -38,8 +36,7 @@ void ktDrawView::CurveApproximationGenerator::Generate(ktItemWeakRef& result, kt
     const SymScalar count = generator_values::FreshCount(*document, kDefaultPieces);
     result = document->AddCurveApproximation(piece_.curve, piece_.start, piece_.end, count, piece_.startPoint,
                                              piece_.endPoint);
-    item_ = result;
-    made_ = !result.expired();
+    Keep(result);
 }
 
 wxString ktDrawView::CurveApproximationGenerator::GetUndoName() const {

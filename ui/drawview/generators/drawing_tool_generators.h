@@ -16,8 +16,32 @@
 
 namespace qb {
 
-// "Add N-gon": the regular n-gon about the centre point with one vertex at the vertex point.
-class ktDrawView::NgonGenerator : public ItemGenerator {
+// What the generators of the drawing tools share: every new item of a drawing tool is
+// offered for typing in place (an arc has no value of its own, so its image has no part to
+// type in and no edit opens), and the tool asks afterwards whether the item was made.
+class ktDrawView::ToolItemGenerator : public ItemGenerator {
+public:
+    bool EditAfterCreate() const override { return true; }
+
+    // Whether the run made the item (it may be gone again since, by an undo).
+    bool IsMade() const { return made_; }
+    const ktItemWeakRef& GetItem() const { return item_; }
+
+protected:
+    // The item made (empty when none was), as Generate hands it back.
+    void Keep(const ktItemWeakRef& item) {
+        item_ = item;
+        made_ = !item.expired();
+    }
+
+private:
+    bool made_ = false;
+    ktItemWeakRef item_;
+};
+
+// "Add N-gon": the regular n-gon about the centre point with one vertex at the vertex
+// point; its side count is typed in place right after it appears.
+class ktDrawView::NgonGenerator : public ToolItemGenerator {
 public:
     // The number of sides a new n-gon starts with.
     static constexpr int kDefaultSides = 5;
@@ -27,17 +51,10 @@ public:
 
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
     wxString GetUndoName() const override;
-    // The side count is typed in place right after the n-gon appears.
-    bool EditAfterCreate() const override { return true; }
-
-    bool IsMade() const { return made_; }
-    const ktItemWeakRef& GetItem() const { return item_; }
 
 private:
-    bool made_ = false;
     ktItemWeakRef centre_;
     ktItemWeakRef vertex_;
-    ktItemWeakRef item_;
 };
 
 // A piece of a curve as a trace tool hands it over: from the start to the end parameter,
@@ -52,28 +69,20 @@ struct ktTracedPiece {
 
 // "Add Arc": the arc of the curve over the traced piece; the document makes the end points
 // the trace did not begin or end on.
-class ktDrawView::ArcGenerator : public ItemGenerator {
+class ktDrawView::ArcGenerator : public ToolItemGenerator {
 public:
     explicit ArcGenerator(ktTracedPiece piece) : piece_(std::move(piece)) {}
 
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
     wxString GetUndoName() const override;
-    // Offered, as for every new item of a drawing tool; an arc has no value of its own,
-    // so its image has no part to type in and no edit opens.
-    bool EditAfterCreate() const override { return true; }
-
-    bool IsMade() const { return made_; }
-    const ktItemWeakRef& GetItem() const { return item_; }
 
 private:
     ktTracedPiece piece_;
-    bool made_ = false;
-    ktItemWeakRef item_;
 };
 
 // "Add Curve Approximation": a chain of straight pieces with its corners on the traced
-// piece of the curve, counted by a fresh count variable.
-class ktDrawView::CurveApproximationGenerator : public ItemGenerator {
+// piece of the curve, counted by a fresh count variable typed in place right after.
+class ktDrawView::CurveApproximationGenerator : public ToolItemGenerator {
 public:
     // The number of pieces a new chain starts with.
     static constexpr int kDefaultPieces = 5;
@@ -82,16 +91,9 @@ public:
 
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
     wxString GetUndoName() const override;
-    // The number of pieces is typed in place right after the chain appears.
-    bool EditAfterCreate() const override { return true; }
-
-    bool IsMade() const { return made_; }
-    const ktItemWeakRef& GetItem() const { return item_; }
 
 private:
     ktTracedPiece piece_;
-    bool made_ = false;
-    ktItemWeakRef item_;
 };
 
 }  // namespace qb
