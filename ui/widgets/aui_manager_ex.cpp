@@ -6,12 +6,35 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/statusbr.h>
+#include <wx/toplevel.h>
 
 namespace qb {
 
 namespace {
 
 constexpr int kDefaultLostPaneStep = 20;
+
+// Where a window's client area begins on the screen. The toolkit knows screen places only
+// once the top-level window is shown (and complains before), but the panes are laid out
+// while the frame is built: then the places are summed up from the frame's own position,
+// which is where the frame will show.
+wxPoint ClientOriginOnScreen(const wxWindow& window) {
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+    if (top == nullptr || top->IsShown()) return window.ClientToScreen(wxPoint(0, 0));
+    wxPoint origin = window.GetClientAreaOrigin();
+    for (const wxWindow* w = &window; w != nullptr; w = w->GetParent()) {
+        origin += w->GetPosition();
+        if (w->IsTopLevel()) break;
+        if (const wxWindow* parent = w->GetParent()) origin += parent->GetClientAreaOrigin();
+    }
+    return origin;
+}
+
+wxRect ScreenRectOf(const wxWindow& window) {
+    const wxWindow* parent = window.GetParent();
+    if (parent == nullptr || window.IsTopLevel()) return window.GetRect();
+    return {ClientOriginOnScreen(*parent) + window.GetPosition(), window.GetSize()};
+}
 
 }  // namespace
 
@@ -52,7 +75,7 @@ int wxAuiManagerEx::FloatLostPanes() {
     wxWindow* managed = GetManagedWindow();
     if (!managed) return 0;
     const int step = LostPaneStep();
-    wxRect window = managed->GetScreenRect();
+    wxRect window = ScreenRectOf(*managed);
     window.height -= step;
     int moved = 0;
     // Floating some panes gives the others new places; one whose new place is again
@@ -75,7 +98,7 @@ int wxAuiManagerEx::FloatPanesOutside(const wxRect& window, int step, int alread
         if (!pane.IsShown() || pane.IsFloating() || !pane.IsFloatable() || !pane.window) continue;
         // A pane the layout squeezed to nothing meets no part of the window either: the
         // user could not see it or reach it.
-        if (pane.window->GetScreenRect().Intersects(window)) continue;
+        if (ScreenRectOf(*pane.window).Intersects(window)) continue;
         pane.Float().FloatingPosition(window.x, window.y + (alreadyMoved + moved) * step);
         ++moved;
     }
@@ -98,14 +121,14 @@ bool IsDockedPanel(const wxAuiPaneInfo& pane) {
 bool wxAuiManagerEx::ColumnHasRoomFor(const wxAuiPaneInfo& shown) {
     wxWindow* managed = GetManagedWindow();
     if (!managed || !shown.window) return true;
-    const wxRect client(managed->ClientToScreen(wxPoint(0, 0)), managed->GetClientSize());
+    const wxRect client(ClientOriginOnScreen(*managed), managed->GetClientSize());
     // Below the column's lowest pane, down to the window's bottom, is what is left.
     int lowest = -1;
     wxAuiPaneInfoArray& panes = GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
         const wxAuiPaneInfo& pane = panes[i];
         if (&pane == &shown || !IsDockedPanel(pane) || !SameColumn(pane, shown)) continue;
-        lowest = std::max(lowest, pane.window->GetScreenRect().GetBottom() + 1);
+        lowest = std::max(lowest, ScreenRectOf(*pane.window).GetBottom() + 1);
     }
     if (lowest < 0) return true;
     const int needed = shown.window->GetBestSize().y + LostPaneStep();
@@ -148,7 +171,7 @@ wxAuiPaneInfo* wxAuiManagerEx::FirstSqueezedFollower() {
 bool wxAuiManagerEx::MoveToColumnWithRoom(wxAuiPaneInfo& moving) {
     wxWindow* managed = GetManagedWindow();
     if (!managed || !moving.window) return false;
-    const int clientBottom = managed->ClientToScreen(wxPoint(0, 0)).y + managed->GetClientSize().y;
+    const int clientBottom = ClientOriginOnScreen(*managed).y + managed->GetClientSize().y;
     const int needed = moving.window->GetBestSize().y + LostPaneStep();
     wxAuiPaneInfoArray& panes = GetAllPanes();
     for (size_t c = 0; c < panes.GetCount(); ++c) {
@@ -160,9 +183,9 @@ bool wxAuiManagerEx::MoveToColumnWithRoom(wxAuiPaneInfo& moving) {
         const wxAuiPaneInfo* lowest = &candidate;
         for (size_t i = 0; i < panes.GetCount(); ++i)
             if (IsDockedPanel(panes[i]) && SameColumn(panes[i], candidate) &&
-                panes[i].window->GetScreenRect().GetBottom() > lowest->window->GetScreenRect().GetBottom())
+                ScreenRectOf(*panes[i].window).GetBottom() > ScreenRectOf(*lowest->window).GetBottom())
                 lowest = &panes[i];
-        const int bottom = lowest->window->GetScreenRect().GetBottom() + 1;
+        const int bottom = ScreenRectOf(*lowest->window).GetBottom() + 1;
         if (clientBottom - bottom < needed) continue;
         // Panes of fixed size sit at their positions in pixels: the next one below the lowest.
         const int position = lowest->dock_pos + lowest->window->GetSize().y + LostPaneStep();

@@ -33,7 +33,8 @@ void InstallArchiveFileSystem() {
     static bool installed = false;
     if (installed) return;
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    wxInitAllImageHandlers();
+    // The codec may have installed them already; adding them twice only logs complaints.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxInitAllImageHandlers();
     installed = true;
 }
 
