@@ -115,15 +115,12 @@ function(qb_add_tests)
     # Window tests fail on any toolkit check that fires.
     list(APPEND test_sources "${PROJECT_SOURCE_DIR}/cmake/gui_test_asserts.cpp"
                              "${PROJECT_SOURCE_DIR}/cmake/gui_test_display.cpp")
-    # Alone, so that the X library's macros stay out of the unity batches.
+    # Alone: it runs before the program's main, apart from the tests' batches.
     set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/gui_test_display.cpp"
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(ARG_GUI)
-    target_link_libraries(${target} PRIVATE X11::X11)
-  endif()
   target_compile_options(${target} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
   qb_test_pch_owner(owner PCH ${ARG_PCH} LIBS ${ARG_LIBS})
   target_precompile_headers(${target} REUSE_FROM ${owner})

@@ -1,11 +1,12 @@
 // Joins every window test program: before any test takes the toolkit, the display must
-// answer. On a loaded machine the virtual X server now and then refuses a connection for
-// a moment (its listening queue full while many test programs start at once); the
-// toolkit then fails to start and the test program dies. So the connection is tried here,
-// a few times with a short pause, before the toolkit makes its single try. A display that
-// never answers is left to the toolkit, which says so.
+// be open. On a loaded machine opening it now and then fails for a moment (about one
+// start in ten under a full parallel run); the toolkit tries once, and the test program
+// then died on its first window. So the opening is tried here, a few times with short
+// growing pauses, before the toolkit starts: the graphics library keeps the display it
+// opened, and the toolkit's own start then finds it open. A display that never opens is
+// left to the toolkit, which says so.
 
-#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,25 +15,25 @@
 
 namespace {
 
-bool DisplayAnswers() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    XCloseDisplay(display);
-    return true;
-}
+// The graphics library is loaded with the toolkit, before this program's own start; its
+// start function is looked up rather than linked so the tests need no development files
+// of it.
+using StartFunction = int (*)(int* argc, char*** argv);
 
-const bool kDisplayAwaited = [] {
+const bool kDisplayOpened = [] {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') return false;
+    const auto start = reinterpret_cast<StartFunction>(dlsym(RTLD_DEFAULT, "gtk_init_check"));
+    if (start == nullptr) return false;
     using namespace std::chrono_literals;
     constexpr auto kPatience = 20s;
-    const auto start = std::chrono::steady_clock::now();
+    const auto began = std::chrono::steady_clock::now();
     int tries = 1;
-    for (; !DisplayAnswers(); ++tries) {
-        if (std::chrono::steady_clock::now() - start > kPatience) return false;
-        std::this_thread::sleep_for(100ms * tries);
+    for (; start(nullptr, nullptr) == 0; ++tries) {
+        if (std::chrono::steady_clock::now() - began > kPatience) return false;
+        std::this_thread::sleep_for(50ms * tries);
     }
-    if (tries > 1) std::fprintf(stderr, "The display %s answered on try %d.\n", name, tries);
+    if (tries > 1) std::fprintf(stderr, "The display %s opened on try %d.\n", name, tries);
     return true;
 }();
 
