@@ -13,10 +13,11 @@
 #   the precompiled header of GoogleTest, the standard library and the engine's common
 #   headers, with the given headers added (the toolkit's), with every test program that
 #   adds the same ones.
-#   ctest runs each test of it on its own (gtest_discover_tests), labelled PREFIX.
+#   ctest runs each test of it on its own (gtest_discover_tests), labelled PREFIX and
+#   "each", and the whole program once as PREFIX.whole, labelled PREFIX and "whole".
 #   With GUI, the tests need a display: they are labelled "gui" as well and run on the
-#   display of the run, or each inside a virtual X server of its own (xvfb-run). With
-#   SCREEN as well, each test runs alone, because it reads the screen back.
+#   display of the run, or each inside a virtual X server of its own. With SCREEN as
+#   well, each test has a server of its own, because it reads the screen back.
 
 include(GoogleTest)
 
@@ -101,6 +102,28 @@ function(qb_add_library name)
   endif()
 endfunction()
 
+# The ctest entry PREFIX.whole that runs a test program's tests in one process. A window
+# test program gets a virtual X server of its own, so no other program's window takes its
+# pointer grab or covers what it reads back from the screen. --gtest_brief prints only
+# the failures. The cost (test files, a window test's tenfold) lets ctest start the long
+# programs first on a cold run, which has no timings of an earlier one.
+function(qb_add_whole_program_test target prefix gui screen)
+  set(sources ${ARGN})
+  list(LENGTH sources cost)
+  set(environment "")
+  if(gui)
+    math(EXPR cost "${cost} * 10")
+    set(environment "QB_OWN_DISPLAY=1")
+  endif()
+  add_test(NAME ${prefix}.whole COMMAND ${target} --gtest_brief=1)
+  set(labels "${prefix};whole")
+  if(gui)
+    list(APPEND labels gui)
+  endif()
+  set_tests_properties(${prefix}.whole PROPERTIES LABELS "${labels}" COST ${cost}
+                       TIMEOUT 1500 ENVIRONMENT "${environment}")
+endfunction()
+
 function(qb_add_tests)
   cmake_parse_arguments(ARG "GUI;SCREEN" "DIR;PREFIX;OWN_DISPLAY" "LIBS;PCH" ${ARGN})
   if(NOT QB_BUILD_TESTS)
@@ -134,36 +157,44 @@ function(qb_add_tests)
   endif()
   # Each test runs in a process of its own: a crash names its test, and no test sees
   # what another left behind. The list is read when ctest starts, not at build time.
+  # These entries carry the label "each".
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${ARG_PREFIX}."
     PROPERTIES LABELS "${ARG_PREFIX}")
+  # The whole program once more as one process, labelled "whole": what one test leaves
+  # behind (a registered handler, a cached setting, a window) must not break another.
+  # CI runs these instead of the tests one by one, which spares it starting thousands
+  # of processes.
+  qb_add_whole_program_test(${target} ${ARG_PREFIX} ${ARG_GUI} ${ARG_SCREEN} ${test_sources})
+  set(labels "${ARG_PREFIX}")
   if(ARG_GUI)
-    # A second label does not survive gtest_discover_tests' argument passing, so a script
-    # that ctest reads after the discovered list labels every test of the program "gui".
-    set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_gui_labels.cmake")
-    # SCREEN: the program's tests read the screen back (screenshots), so each runs alone:
-    # on the display a whole run shares, another test's window could cover its own.
-    set(serial_property "")
-    if(ARG_SCREEN)
-      set(serial_property " RUN_SERIAL TRUE")
-    endif()
-    # OWN_DISPLAY: tests whose names match the pattern use what one X server has only once
-    # (the clipboard, the keyboard focus): each starts a virtual server of its own, so
-    # tests running at the same time cannot take it from them.
-    set(own_display_block "")
-    if(ARG_OWN_DISPLAY)
-      set(own_display_block
-          "  if(test_name MATCHES \"${ARG_OWN_DISPLAY}\")\n"
-          "    set_tests_properties(\"\${test_name}\" PROPERTIES ENVIRONMENT \"QB_OWN_DISPLAY=1\")\n"
-          "  endif()\n")
-    endif()
-    file(WRITE "${label_script}"
-         "foreach(test_name IN LISTS ${target}_TESTS)\n"
-         "  set_tests_properties(\"\${test_name}\" PROPERTIES LABELS \"${ARG_PREFIX};gui\"${serial_property})\n"
-         ${own_display_block}
-         "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+    set(labels "${labels};gui")
   endif()
+  # A second label does not survive gtest_discover_tests' argument passing, so a script
+  # that ctest reads after the discovered list sets the labels of every test.
+  set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
+  # SCREEN: the program's tests read the screen back (screenshots), and on the display a
+  # whole run shares another test's window could cover their own. Each of them starts a
+  # virtual server of its own instead, so they still run side by side.
+  # OWN_DISPLAY: tests whose names match the pattern use what one X server has only once
+  # (the clipboard, the keyboard focus): each starts a virtual server of its own, so
+  # tests running at the same time cannot take it from them.
+  set(own_display_block "")
+  if(ARG_SCREEN)
+    set(own_display_block
+        "  set_tests_properties(\"\${test_name}\" PROPERTIES ENVIRONMENT \"QB_OWN_DISPLAY=1\")\n")
+  elseif(ARG_OWN_DISPLAY)
+    set(own_display_block
+        "  if(test_name MATCHES \"${ARG_OWN_DISPLAY}\")\n"
+        "    set_tests_properties(\"\${test_name}\" PROPERTIES ENVIRONMENT \"QB_OWN_DISPLAY=1\")\n"
+        "  endif()\n")
+  endif()
+  file(WRITE "${label_script}"
+       "foreach(test_name IN LISTS ${target}_TESTS)\n"
+       "  set_tests_properties(\"\${test_name}\" PROPERTIES LABELS \"${labels};each\")\n"
+       ${own_display_block}
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()

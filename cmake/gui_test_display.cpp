@@ -19,12 +19,17 @@ namespace {
 // start function is looked up rather than linked so the tests need no development files
 // of it.
 using StartFunction = int (*)(int* argc, char*** argv);
+using LocaleFunction = void (*)();
 
 const bool kDisplayOpened = [] {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') return false;
     const auto start = reinterpret_cast<StartFunction>(dlsym(RTLD_DEFAULT, "gtk_init_check"));
     if (start == nullptr) return false;
+    // The toolkit keeps the C library's locale as the program found it; the graphics
+    // library would otherwise set it from the environment when it starts here, first.
+    if (const auto keepLocale = reinterpret_cast<LocaleFunction>(dlsym(RTLD_DEFAULT, "gtk_disable_setlocale")))
+        keepLocale();
     using namespace std::chrono_literals;
     constexpr auto kPatience = 20s;
     const auto began = std::chrono::steady_clock::now();
