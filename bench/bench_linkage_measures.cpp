@@ -35,6 +35,7 @@
 
 #include "engine/algebra/functional.h"
 #include "engine/algebra/iv_functionals.h"
+#include "engine/algebra/unchanged_input_memo.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/streams/hb_read_file.h"
 #include "engine/expr/streams/hb_write_file.h"
@@ -456,6 +457,8 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
     SymExpression final;
     std::vector<double> times;
     for (auto _ : state) {
+        // Every iteration is a first evaluation: nothing a run before it learned is known.
+        UnchangedInputMemo::Standard().Clear();
         const auto start = std::chrono::steady_clock::now();
         final = RunStages(image, record);
         benchmark::DoNotOptimize(final);
@@ -468,6 +471,13 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
         state.counters["nodes_s" + std::to_string(stage)] = record.nodes[stage];
         state.counters["ms_s" + std::to_string(stage)] = record.ms[stage];
     }
+    // The same measure evaluated again, as a document does when its figure asks: what
+    // the first run left unchanged is known.
+    StageRecord again;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(RunStages(image, again));
+    state.counters["again_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double median = Median(times);
     state.counters["median_ms"] = median;
     state.counters["maxima_ms"] = maximaSeconds < 0 ? -1.0 : 1000.0 * maximaSeconds;

@@ -45,18 +45,25 @@ uint64_t ResidueOf(const BigInteger& n) {
     return n.IsNegative() ? Negate(r) : r;
 }
 
-// The nodes the polynomial routines treat as opaque atoms of a coefficient.
+// The nodes that stay opaque atoms through the coefficients' arithmetic, so that
+// independent values for them keep every identity that arithmetic can reach: variables,
+// named parts, pi, the inert nodes that hide roots and real numbers from a gcd, and
+// the functions that a product or sum never merges. Roots, absolute values, signs and
+// exponentials are not among them: two of them may multiply into something else
+// (a root times itself is its radicand), and the images would not follow.
 bool IsAtom(const SymScalar& e) {
     switch (e->TypeTag()) {
         case NodeTag::Variable:
         case NodeTag::IntermediateVariable:
         case NodeTag::Inert:
         case NodeTag::Pi:
+        case NodeTag::Log:
+        case NodeTag::ATan2:
             return true;
         default: {
             const auto tag = static_cast<int32_t>(e->TypeTag());
-            return tag >= static_cast<int32_t>(NodeTag::Log) &&
-                   tag <= static_cast<int32_t>(NodeTag::ATan2);
+            return tag >= static_cast<int32_t>(NodeTag::Sin) &&
+                   tag <= static_cast<int32_t>(NodeTag::ATanh);
         }
     }
 }
@@ -105,13 +112,19 @@ class ImageReader {
         return r;
     }
 
+    // Integer exponents only (a negative one through the inverse, which is how the
+    // arithmetic cancels it against its base).
     std::optional<uint64_t> ReadPower(const PowerRValue& power) {
         const auto* n = power.Exponent().As<RVInteger>();
-        if (n == nullptr || n->Value().IsNegative() || n->Value().Count() > 1) return std::nullopt;
+        if (n == nullptr || n->Value().Count() > 1) return std::nullopt;
         const uint32_t exponent = n->Value().Count() == 0 ? 0u : n->Value().DigitAt(0);
         if (exponent > kMaxExponent) return std::nullopt;
-        const std::optional<uint64_t> base = Read(power.Base());
+        std::optional<uint64_t> base = Read(power.Base());
         if (!base) return std::nullopt;
+        if (n->Value().IsNegative()) {
+            if (*base == 0) return std::nullopt;
+            base = Inverse(*base);
+        }
         return PowerOf(*base, exponent);
     }
 

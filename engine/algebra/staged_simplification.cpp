@@ -12,6 +12,7 @@
 #include "engine/algebra/iv_simplify_functionals.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
+#include "engine/algebra/unchanged_input_memo.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_comparison.h"
@@ -98,6 +99,23 @@ struct StandardSimplifyMemo {
 };
 
 thread_local int64_t tReusedStandardSimplifications = 0;
+thread_local int64_t tKnownUnchangedStandardSimplifications = 0;
+
+// The standard sequence, unless it returned this very input unchanged before, on any
+// thread: then the input as it is. An outcome that changed the input is not kept (the
+// memo holds no expression), so only the runs that would build candidates to no end
+// are spared.
+SymScalar StandardSimplifyUnlessKnownUnchanged(const SymScalar& in) {
+    UnchangedInputMemo& memo = UnchangedInputMemo::Standard();
+    const std::string key = UnchangedInputMemo::KeyOf(in);
+    if (memo.Contains(key)) {
+        ++tKnownUnchangedStandardSimplifications;
+        return Canonicalized(in);
+    }
+    SymScalar out = StandardSimplify(in);
+    if (!key.empty() && UnchangedInputMemo::KeyOf(out) == key) memo.Remember(key);
+    return out;
+}
 
 StandardSimplifyMemo& ThreadMemo() {
     thread_local StandardSimplifyMemo memo;
@@ -111,7 +129,7 @@ SymScalar RememberedStandardSimplify(const SymScalar& in) {
         ++tReusedStandardSimplifications;
         return memo.output;
     }
-    SymScalar out = StandardSimplify(in);
+    SymScalar out = StandardSimplifyUnlessKnownUnchanged(in);
     memo.input = in;
     memo.output = out;
     return out;
@@ -295,7 +313,8 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Stage1(const SymScalar& in) const
 }
 
 SymScalar PartialSubstituteAndSimplifyMorpher::Stage3(const SymScalar& in) const {
-    SymScalar s = in.NodeCount() < kStage3NodeLimit ? StandardSimplify(in) : Canonicalized(in);
+    SymScalar s = in.NodeCount() < kStage3NodeLimit ? StandardSimplifyUnlessKnownUnchanged(in)
+                                                    : Canonicalized(in);
     if (assumptions_ == 0) return s;
     bool attached = false;
     s = SimplifyUnderAssumptions(s, attached);
@@ -338,6 +357,10 @@ SymScalar SubstituteIntoMorpher::Morph(const SymScalar& in) const {
 }
 
 int64_t ReusedStandardSimplifications() noexcept { return tReusedStandardSimplifications; }
+
+int64_t KnownUnchangedStandardSimplifications() noexcept {
+    return tKnownUnchangedStandardSimplifications;
+}
 
 // --- One stage of a scalar ---------------------------------------------------------
 

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/algebra/polynomial.h"
+#include "engine/algebra/polynomial_image_gcd.h"
 #include "engine/algebra/tests/polynomial_test_support.h"
 
 namespace qb {
@@ -111,6 +113,48 @@ TEST_F(PolynomialDivision, ContentAndGcdWorkedCases) {
         Polynomial a = P(c.a);
         EXPECT_EQ(Text(a.Gcd(P(c.b))), c.gcd) << c.a.ToText() << ", " << c.b.ToText();
     }
+}
+
+// The images answer first where they settle the primitive gcd: coprime pairs, and a
+// divisor that divides the other exactly. Coefficients hold the atoms a figure's
+// results hold (sines and cosines of free angles); the answer is the polynomial the
+// remainder sequence gives, and pairs the images cannot settle still get it.
+TEST_F(PolynomialDivision, ImagesSettleThePrimitiveGcdAsTheRemainderSequenceWould) {
+    const SymScalar s = Sin(y, false);
+    const SymScalar c = Cos(y, false);
+    const SymScalar r = Sin(y + Int(1), false);
+    struct Case {
+        const char* what;
+        SymScalar a;
+        SymScalar b;
+        int32_t imageDegree;
+        const wchar_t* gcd;
+    };
+    const Case cases[] = {
+        {"coprime", Pow(x, Int(2)) + s * x + c, x * r + s, 0, L"1"},
+        {"divisor divides", (x * s + c) * (Pow(x, Int(2)) + r), x * s + c, 1,
+         L"((sin(y)*x)+cos(y))"},
+        // A leading sine has no sign to turn: the divisor stays as it is.
+        {"negated divisor", (x * s + c) * (x - r), -(x * s) - c, 1,
+         L"((sin(y)*x*(-1))+(cos(y)*(-1)))"},
+        {"shared factor, not the whole divisor", (x + s) * (x + c), (x + s) * (x - r), 1,
+         L"(x+sin(y))"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Polynomial a = P(k.a);
+        Polynomial b = P(k.b);
+        a.MakePrimitive();
+        b.MakePrimitive();
+        EXPECT_EQ(ImageGcdDegree(a, b), std::optional<uint32_t>(k.imageDegree));
+        const std::wstring byRemainders = Text(a.PrimitiveGcdByRemainders(b));
+        EXPECT_EQ(byRemainders, k.gcd);
+        EXPECT_EQ(Text(a.PrimitiveGcd(b)), byRemainders);
+    }
+    // A real number and a root are not read by the images (a root times itself is its
+    // radicand): the remainder sequence answers.
+    EXPECT_EQ(ImageGcdDegree(P(x + SymScalar(HBReal(0.5))), P(x - Int(1))), std::nullopt);
+    EXPECT_EQ(ImageGcdDegree(P(x + Sqrt(y)), P(x - Int(1))), std::nullopt);
 }
 
 // --- Algebraic checks over random polynomials ----------------------------------------

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/staged_simplification.h"
+#include "engine/algebra/unchanged_input_memo.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/nodes/implicitize_rvalue.h"
@@ -322,6 +324,49 @@ TEST(BoundedSubstitution, StageFourSkipsTheSequenceStageThreeLeftAsItWas) {
         const int64_t reusedAfter = ReusedStandardSimplifications();
         EXPECT_EQ(e.Simplify(0, 0, kFull, 4).ToText(), last.ToText());
         EXPECT_EQ(ReusedStandardSimplifications(), reusedAfter);
+    }
+}
+
+// The standard sequence runs once on an input it returns unchanged: stage 3 of a later
+// sequence over the same input, on another thread as every evaluation runs on its own,
+// takes that input as it is and the sequence publishes the same forms; an input the
+// standard sequence changes is simplified afresh each time.
+TEST(BoundedSubstitution, NoStageRunsTheSequenceAgainOnAnInputItLeftUnchanged) {
+    const SymScalar a = Var(L"a", 3);
+    const SymScalar b = Var(L"b", 4);
+    const struct {
+        const char* what;
+        SymScalar input;
+        int64_t knownSecondTime;
+    } cases[] = {
+        {"already simplest", Sqrt(Pow(a, Int(2)) + Pow(b, Int(3))) * a, 1},
+        {"stage 3 cancels", (Pow(a, Int(2)) - Pow(b, Int(2))) / (a - b), 0},
+    };
+    UnchangedInputMemo::Standard().Clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Stages 0 to 4 on their own thread; known: the skipped runs of stage 3.
+        const auto sequence = [&](std::vector<std::wstring>& texts, int64_t& known) {
+            std::thread evaluation([&] {
+                std::vector<SymExpression> published{SymExpression(c.input)};
+                for (int32_t stage = 0; stage <= 4; ++stage) {
+                    const int64_t before = KnownUnchangedStandardSimplifications();
+                    published.push_back(published.back().Simplify(0, 0, kFull, stage));
+                    if (stage == 3) known = KnownUnchangedStandardSimplifications() - before;
+                }
+                texts = Texts(published);
+            });
+            evaluation.join();
+        };
+        std::vector<std::wstring> first;
+        std::vector<std::wstring> second;
+        int64_t knownFirst = -1;
+        int64_t knownSecond = -1;
+        sequence(first, knownFirst);
+        sequence(second, knownSecond);
+        EXPECT_EQ(knownFirst, 0);
+        EXPECT_EQ(knownSecond, c.knownSecondTime);
+        EXPECT_EQ(second, first);
     }
 }
 
