@@ -459,6 +459,7 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
     for (auto _ : state) {
         // Every iteration is a first evaluation: nothing a run before it learned is known.
         UnchangedInputMemo::Standard().Clear();
+        UnchangedInputMemo::QuickTrig().Clear();
         const auto start = std::chrono::steady_clock::now();
         final = RunStages(image, record);
         benchmark::DoNotOptimize(final);

@@ -99,22 +99,32 @@ struct StandardSimplifyMemo {
 };
 
 thread_local int64_t tReusedStandardSimplifications = 0;
-thread_local int64_t tKnownUnchangedStandardSimplifications = 0;
+thread_local int64_t tKnownUnchangedSimplifications = 0;
 
-// The standard sequence, unless it returned this very input unchanged before, on any
-// thread: then the input as it is. An outcome that changed the input is not kept (the
-// memo holds no expression), so only the runs that would build candidates to no end
-// are spared.
-SymScalar StandardSimplifyUnlessKnownUnchanged(const SymScalar& in) {
-    UnchangedInputMemo& memo = UnchangedInputMemo::Standard();
+// The routine (a costly simplification) on the input, unless it returned this very input
+// unchanged before, on any thread: then the input as it is. An outcome that changed the
+// input is not kept (the memo holds no expression), so only the runs that would build
+// candidates to no end are spared.
+template <class Routine>
+SymScalar UnlessKnownUnchanged(UnchangedInputMemo& memo, Routine&& routine, const SymScalar& in) {
     const std::string key = UnchangedInputMemo::KeyOf(in);
     if (memo.Contains(key)) {
-        ++tKnownUnchangedStandardSimplifications;
+        ++tKnownUnchangedSimplifications;
         return Canonicalized(in);
     }
-    SymScalar out = StandardSimplify(in);
+    SymScalar out = routine(in);
     if (!key.empty() && UnchangedInputMemo::KeyOf(out) == key) memo.Remember(key);
     return out;
+}
+
+SymScalar StandardSimplifyUnlessKnownUnchanged(const SymScalar& in) {
+    return UnlessKnownUnchanged(UnchangedInputMemo::Standard(), StandardSimplify, in);
+}
+
+// Stage 1 ends with the quick trigonometric simplification of the substituted input, the
+// same for every evaluation of one measure.
+SymScalar QuickTrigSimplifyUnlessKnownUnchanged(const SymScalar& in) {
+    return UnlessKnownUnchanged(UnchangedInputMemo::QuickTrig(), QuickTrigSimplify, in);
 }
 
 StandardSimplifyMemo& ThreadMemo() {
@@ -195,7 +205,7 @@ SymScalar FullStage1(const SymScalar& in) {
         s = Applied(SimplifyIVFunctional(quick), s);
     }
     s = Simplified(s);
-    return QuickTrigSimplify(s);
+    return QuickTrigSimplifyUnlessKnownUnchanged(s);
 }
 
 SymScalar FullStage3(const SymScalar& in, uint8_t assumptions) {
@@ -309,7 +319,7 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Stage1(const SymScalar& in) const
     s = Simplified(SubstituteIntermediateVariablesByUse(s, quick));
     s = Simplified(SubstituteIntoMorpher(quick, sizeLimit_).Morph(s));
     s = RewriteWith(SimplifyIVFunctional(FullSimplifyMorpher()), s);
-    return QuickTrigSimplify(s);
+    return QuickTrigSimplifyUnlessKnownUnchanged(s);
 }
 
 SymScalar PartialSubstituteAndSimplifyMorpher::Stage3(const SymScalar& in) const {
@@ -358,9 +368,7 @@ SymScalar SubstituteIntoMorpher::Morph(const SymScalar& in) const {
 
 int64_t ReusedStandardSimplifications() noexcept { return tReusedStandardSimplifications; }
 
-int64_t KnownUnchangedStandardSimplifications() noexcept {
-    return tKnownUnchangedStandardSimplifications;
-}
+int64_t KnownUnchangedSimplifications() noexcept { return tKnownUnchangedSimplifications; }
 
 // --- One stage of a scalar ---------------------------------------------------------
 

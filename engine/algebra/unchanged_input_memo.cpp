@@ -14,6 +14,11 @@ UnchangedInputMemo& UnchangedInputMemo::Standard() {
     return memo;
 }
 
+UnchangedInputMemo& UnchangedInputMemo::QuickTrig() {
+    static UnchangedInputMemo memo;
+    return memo;
+}
+
 std::string UnchangedInputMemo::KeyOf(const SymScalar& s) {
     if (s.IsEmpty()) return std::string();
     try {

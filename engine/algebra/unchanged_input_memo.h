@@ -1,7 +1,7 @@
 #pragma once
 
-// The expressions the standard simplification returned unchanged, remembered for the
-// whole process.
+// The expressions a costly simplification routine (the standard sequence, the quick
+// trigonometric simplification) returned unchanged, remembered for the whole process.
 //
 // A document evaluates a result again whenever its figure asks (a forced update, the
 // angle mode, a reopened file, a solve that marks results changed): the stages then
@@ -30,8 +30,10 @@ namespace qb {
 
 class UnchangedInputMemo {
   public:
-    // The process-wide memo of the standard simplification.
+    // The process-wide memos of the standard simplification and of the quick
+    // trigonometric simplification.
     static UnchangedInputMemo& Standard();
+    static UnchangedInputMemo& QuickTrig();
 
     // The key of an expression: its byte image, empty when it has none (an image the
     // writer refuses); an empty key is never remembered.

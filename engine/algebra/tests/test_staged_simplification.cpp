@@ -327,32 +327,34 @@ TEST(BoundedSubstitution, StageFourSkipsTheSequenceStageThreeLeftAsItWas) {
     }
 }
 
-// The standard sequence runs once on an input it returns unchanged: stage 3 of a later
-// sequence over the same input, on another thread as every evaluation runs on its own,
-// takes that input as it is and the sequence publishes the same forms; an input the
-// standard sequence changes is simplified afresh each time.
-TEST(BoundedSubstitution, NoStageRunsTheSequenceAgainOnAnInputItLeftUnchanged) {
+// The standard sequence and stage 1's trigonometric simplification run once on an input
+// they return unchanged: a later sequence over the same input, on another thread as
+// every evaluation runs on its own, takes that input as it is at those stages and
+// publishes the same forms; an input a routine changes is simplified afresh each time.
+TEST(BoundedSubstitution, NoStageRunsARoutineAgainOnAnInputItLeftUnchanged) {
     const SymScalar a = Var(L"a", 3);
     const SymScalar b = Var(L"b", 4);
     const struct {
         const char* what;
         SymScalar input;
-        int64_t knownSecondTime;
+        // The routines skipped in each of stages 0 to 4 the second time.
+        std::vector<int64_t> knownSecondTime;
     } cases[] = {
-        {"already simplest", Sqrt(Pow(a, Int(2)) + Pow(b, Int(3))) * a, 1},
-        {"stage 3 cancels", (Pow(a, Int(2)) - Pow(b, Int(2))) / (a - b), 0},
+        {"already simplest", Sqrt(Pow(a, Int(2)) + Pow(b, Int(3))) * a, {0, 1, 0, 1, 0}},
+        {"stage 3 cancels", (Pow(a, Int(2)) - Pow(b, Int(2))) / (a - b), {0, 1, 0, 0, 1}},
     };
     UnchangedInputMemo::Standard().Clear();
+    UnchangedInputMemo::QuickTrig().Clear();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Stages 0 to 4 on their own thread; known: the skipped runs of stage 3.
-        const auto sequence = [&](std::vector<std::wstring>& texts, int64_t& known) {
+        // Stages 0 to 4 on their own thread; known: the routines skipped in each stage.
+        const auto sequence = [&](std::vector<std::wstring>& texts, std::vector<int64_t>& known) {
             std::thread evaluation([&] {
                 std::vector<SymExpression> published{SymExpression(c.input)};
                 for (int32_t stage = 0; stage <= 4; ++stage) {
-                    const int64_t before = KnownUnchangedStandardSimplifications();
+                    const int64_t before = KnownUnchangedSimplifications();
                     published.push_back(published.back().Simplify(0, 0, kFull, stage));
-                    if (stage == 3) known = KnownUnchangedStandardSimplifications() - before;
+                    known.push_back(KnownUnchangedSimplifications() - before);
                 }
                 texts = Texts(published);
             });
@@ -360,11 +362,11 @@ TEST(BoundedSubstitution, NoStageRunsTheSequenceAgainOnAnInputItLeftUnchanged) {
         };
         std::vector<std::wstring> first;
         std::vector<std::wstring> second;
-        int64_t knownFirst = -1;
-        int64_t knownSecond = -1;
+        std::vector<int64_t> knownFirst;
+        std::vector<int64_t> knownSecond;
         sequence(first, knownFirst);
         sequence(second, knownSecond);
-        EXPECT_EQ(knownFirst, 0);
+        EXPECT_EQ(knownFirst, std::vector<int64_t>(5, 0));
         EXPECT_EQ(knownSecond, c.knownSecondTime);
         EXPECT_EQ(second, first);
     }
