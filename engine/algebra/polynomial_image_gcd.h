@@ -24,4 +24,13 @@ namespace qb {
 // coefficient's image is zero.
 std::optional<uint32_t> ImageGcdDegree(const Polynomial& a, const Polynomial& b);
 
+// Whether two expressions of polynomial form (integers, sums, products and small
+// non-negative integer powers over those atoms) share no factor at all, before any
+// polynomial is built: for every atom both hold, their images in that atom alone (the
+// other atoms given values modulo the prime) keep the degrees the expressions have in
+// it and have a constant gcd, so no common factor holds any atom; and at an integer
+// point the two values are coprime integers, so no integer above 1 divides both.
+// False when the images cannot tell (the caller then takes the general route).
+bool ImagesProveCoprime(const SymScalar& a, const SymScalar& b);
+
 }  // namespace qb

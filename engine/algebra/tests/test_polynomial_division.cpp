@@ -157,6 +157,35 @@ TEST_F(PolynomialDivision, ImagesSettleThePrimitiveGcdAsTheRemainderSequenceWoul
     EXPECT_EQ(ImageGcdDegree(P(x + Sqrt(y)), P(x - Int(1))), std::nullopt);
 }
 
+// The images prove two expressions coprime only when they are: pairs over sines,
+// cosines, variables and named atoms, with and without a common factor or a common
+// integer, each answered as the general gcd answers it.
+TEST_F(PolynomialDivision, ImagesProveCoprimeOnlyPairsThatShareNothing) {
+    const SymScalar s = Sin(y, false);
+    const SymScalar c = Cos(y, false);
+    struct Case {
+        const char* what;
+        SymScalar a;
+        SymScalar b;
+        bool coprime;
+    };
+    const Case cases[] = {
+        {"coprime in every atom", Expanded(Pow(s * x + c, Int(2)) + y), Expanded(x * c + s * y), true},
+        {"a common factor in one atom", Expanded((x + s) * (y + c)), Expanded((x + s) * (y - c)),
+         false},
+        {"a common factor in no variable", Expanded((s + c) * x + (s + c) * y), Expanded((s + c) * y),
+         false},
+        {"a common integer", Expanded(Int(2) * x + Int(4) * s), Expanded(Int(6) * y + Int(2)), false},
+        {"one without the other's atoms", Expanded(x + Int(1)), Expanded(y * s + Int(3)), true},
+        {"a root is not read", x + Sqrt(y), x - Int(1), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(ImagesProveCoprime(k.a, k.b), k.coprime);
+        if (k.coprime) EXPECT_EQ(k.a.PolynomialGcd(k.b).ToText(), L"1");
+    }
+}
+
 // --- Algebraic checks over random polynomials ----------------------------------------
 
 // The remainder a - q b expanded, as a polynomial in x.
