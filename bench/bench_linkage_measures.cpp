@@ -4,16 +4,26 @@
 // the options a document gives by default (intermediate variables substituted).
 //
 // The figures are built through the constraint engine with the calls the document makes
-// for its items: triangles with two or three sides and an angle, a four-bar linkage
-// whose sides are variables and whose angle at A is a variable, and the linkage with a
-// point hung on B or on C by a distance and an angle.
+// for its items: triangles with two or three sides and an angle; a rigid four-bar
+// linkage whose sides and angle at A are variables, with a point hung on B or on C by a
+// distance and an angle; and the free four-bar A(0,0), B(4,0.3), C(1.2,3.1), D(-0.5,2)
+// with AB = a, BC = b, CD = c, DA = e and nothing else, measured along its diagonal BD
+// and, with E(3.6,2.7) hung on B by BE = f and the angle t between AB and BE, along DE.
 //
-// Beside each measure, Maxima's ratsimp of the same expression (intermediate variables
-// substituted) runs in a child process and its CPU time is reported as the counter
-// "maxima_ms" (-1 when Maxima is not installed), with "ratio" = ours / Maxima's, so both
-// figures come from one run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima
-// out; BENCH_LINKAGE_PRINT prints each final result). The counters "nodes_in", "nodes_s<i>" and
-// "ms_s<i>" show each stage's output size and time from the last iteration.
+// Every iteration is a first evaluation: the memo of inputs the simplification returned
+// unchanged (unchanged_input_memo.h) is emptied before it. The counter "again_ms" is one
+// more evaluation of the same measure without emptying it, as a document evaluates a
+// result again when its figure asks.
+//
+// Beside each measure, Maxima's ratsimp of what the engine's general simplification
+// starts from (the output of stages 0 and 1, with each part still named written as a
+// Maxima definition before the expression) runs in a child process; the median of five
+// timed batches of its CPU time is the counter "maxima_ms" (-1 when Maxima is not
+// installed), and "ratio" is our median over Maxima's, so both figures come from one
+// run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima out; BENCH_LINKAGE_PRINT
+// prints each final result). "median_ms" is the median of the iterations (run with
+// --benchmark_min_time large enough for several); the counters "nodes_in", "nodes_s<i>"
+// and "ms_s<i>" show each stage's output size and time from the last iteration.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
