@@ -182,7 +182,9 @@ TEST_F(PolynomialDivision, ImagesProveCoprimeOnlyPairsThatShareNothing) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         EXPECT_EQ(ImagesProveCoprime(k.a, k.b), k.coprime);
-        if (k.coprime) EXPECT_EQ(k.a.PolynomialGcd(k.b).ToText(), L"1");
+        if (k.coprime) {
+            EXPECT_EQ(k.a.PolynomialGcd(k.b).ToText(), L"1");
+        }
     }
 }
 
