@@ -4,16 +4,26 @@
 // the options a document gives by default (intermediate variables substituted).
 //
 // The figures are built through the constraint engine with the calls the document makes
-// for its items: triangles with two or three sides and an angle, a four-bar linkage
-// whose sides are variables and whose angle at A is a variable, and the linkage with a
-// point hung on B or on C by a distance and an angle.
+// for its items: triangles with two or three sides and an angle; a rigid four-bar
+// linkage whose sides and angle at A are variables, with a point hung on B or on C by a
+// distance and an angle; and the free four-bar A(0,0), B(4,0.3), C(1.2,3.1), D(-0.5,2)
+// with AB = a, BC = b, CD = c, DA = e and nothing else, measured along its diagonal BD
+// and, with E(3.6,2.7) hung on B by BE = f and the angle t between AB and BE, along DE.
 //
-// Beside each measure, Maxima's ratsimp of the same expression (intermediate variables
-// substituted) runs in a child process and its CPU time is reported as the counter
-// "maxima_ms" (-1 when Maxima is not installed), with "ratio" = ours / Maxima's, so both
-// figures come from one run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima
-// out; BENCH_LINKAGE_PRINT prints each final result). The counters "nodes_in", "nodes_s<i>" and
-// "ms_s<i>" show each stage's output size and time from the last iteration.
+// Every iteration is a first evaluation: the memo of inputs the simplification returned
+// unchanged (unchanged_input_memo.h) is emptied before it. The counter "again_ms" is one
+// more evaluation of the same measure without emptying it, as a document evaluates a
+// result again when its figure asks.
+//
+// Beside each measure, Maxima's ratsimp of what the engine's general simplification
+// starts from (the output of stages 0 and 1, with each part still named written as a
+// Maxima definition before the expression) runs in a child process; the median of five
+// timed batches of its CPU time is the counter "maxima_ms" (-1 when Maxima is not
+// installed), and "ratio" is our median over Maxima's, so both figures come from one
+// run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima out; BENCH_LINKAGE_PRINT
+// prints each final result). "median_ms" is the median of the iterations (run with
+// --benchmark_min_time large enough for several); the counters "nodes_in", "nodes_s<i>"
+// and "ms_s<i>" show each stage's output size and time from the last iteration.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -28,12 +38,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/algebra/functional.h"
 #include "engine/algebra/iv_functionals.h"
+#include "engine/algebra/unchanged_input_memo.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/streams/hb_read_file.h"
 #include "engine/expr/streams/hb_write_file.h"
@@ -213,6 +225,45 @@ SymScalar LinkagePointOnCFromBC() {
     return l.f.Measure(l.a, e);
 }
 
+// The four-bar ABCD with every side typed: AB = a, BC = b, CD = c, DA = e, nothing fixing
+// the angle at A, so the figure keeps the one freedom a linkage has.
+struct FreeFourBar {
+    Figure f;
+    HBGObject a, b, c, d, ab, bc, cd, da;
+
+    FreeFourBar() {
+        a = f.Point(0, 0);
+        b = f.Point(4, 0.3);
+        c = f.Point(1.2, 3.1);
+        d = f.Point(-0.5, 2);
+        ab = f.Segment(a, b);
+        bc = f.Segment(b, c);
+        cd = f.Segment(c, d);
+        da = f.Segment(d, a);
+        f.Distance(a, b, L"a");
+        f.Distance(b, c, L"b");
+        f.Distance(c, d, L"c");
+        f.Distance(d, a, L"e");
+    }
+};
+
+// The free four-bar's diagonal BD.
+SymScalar FreeFourBarDiagonal() {
+    FreeFourBar l;
+    return l.f.Measure(l.b, l.d);
+}
+
+// E hung on B of the free four-bar by BE = f and the angle t between AB and BE: the
+// distance DE.
+SymScalar FreeFourBarPointOnB() {
+    FreeFourBar l;
+    const HBGObject e = l.f.Point(3.6, 2.7);
+    const HBGObject be = l.f.Segment(l.b, e);
+    l.f.Distance(l.b, e, L"f");
+    l.f.Angle(l.ab, be, Figure::Var(L"t", AngleBetween(l.b, l.a, e)), 1, 1);
+    return l.f.Measure(l.d, e);
+}
+
 // --- The stages ------------------------------------------------------------------------
 
 struct StageRecord {
@@ -234,6 +285,13 @@ SymExpression RunStages(const std::vector<std::uint8_t>& image, StageRecord& rec
         record.nodes[stage] = e.AsScalar().NodeCount();
     }
     return e;
+}
+
+// The middle value (the mean of the two middle ones for an even count); values not empty.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2.0;
 }
 
 std::vector<std::uint8_t> ImageOf(const SymScalar& measure) {
@@ -275,17 +333,45 @@ int64_t WrittenOutNodes(const SymScalar& s, std::map<const RValue*, int64_t>& me
     return size;
 }
 
-// The measure with every intermediate variable replaced by its definition, in Maxima's
-// syntax: the expression the stages start from, written out whole; empty when it is
-// too large to print.
+// The intermediate variables still named in s, each after the ones its definition uses.
+void CollectNamedParts(const SymScalar& s, std::set<const RValue*>& seen,
+                       std::vector<const RVIntermediateVariable*>& order) {
+    if (s.IsEmpty() || !seen.insert(s.NodePtr()).second) return;
+    if (const auto* variable = s.As<RVIntermediateVariable>()) {
+        CollectNamedParts(variable->Definition(), seen, order);
+        order.push_back(variable);
+        return;
+    }
+    for (int32_t i = 0;; ++i) {
+        const SymScalar* operand = s.NodePtr()->OperandAt(i);
+        if (operand == nullptr) break;
+        CollectNamedParts(*operand, seen, order);
+    }
+}
+
+// What the engine's general simplification starts from, in Maxima's syntax: the output
+// of stages 0 and 1 (the intermediate variables substituted as the engine substitutes
+// them), each part it keeps named written as a Maxima definition before the expression,
+// so that Maxima's ratsimp and the engine's later stages get the same compact input.
+// Empty when it is too large to print.
 std::string MaximaText(const std::vector<std::uint8_t>& image) {
-    SymScalar s = SymExpressionFromMemory(image).AsScalar();
+    SymExpression e = SymExpressionFromMemory(image);
+    for (int stage = 0; stage < 2; ++stage) {
+        if (SymExpressionObject* object = e.MutableObject()) object->CopyStructure();
+        e = e.Simplify(kLimitA, kLimitB, kFullVariantFlags, stage);
+    }
+    const SymScalar s = e.AsScalar();
     std::map<const RValue*, int64_t> memo;
     if (WrittenOutNodes(s, memo) > kPeerNodeLimit) return std::string();
-    s.CopyStructure();
-    SubstituteIVFunctional substitute;
-    substitute.Apply(s);
-    return Narrow(PrintFor(s, PrintTarget::kMaxima, 0));
+    std::set<const RValue*> seen;
+    std::vector<const RVIntermediateVariable*> parts;
+    CollectNamedParts(s, seen, parts);
+    std::wstring text;
+    for (const RVIntermediateVariable* part : parts) {
+        text += part->DefinitionText(DefinitionTarget::Maxima) + L"$\n";
+    }
+    text += L"expr_:" + PrintFor(s, PrintTarget::kMaxima, 0) + L"$\n";
+    return Narrow(text);
 }
 
 bool MaximaInstalled() { return access("/usr/bin/maxima", X_OK) == 0; }
@@ -318,29 +404,32 @@ double MaximaRatsimpSeconds(const std::string& text, std::string& note) {
     close(fd);
     {
         std::ofstream batch(path);
+        // The repetition count is settled first (a batch of a third of a second), then
+        // five batches are timed; the median of their per-call times is the figure.
         batch << "ratprint:false$\n"
-                 "expr_:"
               << text
-              << "$\n"
-                 "n_:1$\n"
+              << "n_:1$\n"
                  "spent_:0$\n"
                  "while true do (t0_:elapsed_run_time(), for i_:1 thru n_ do r_:ratsimp(expr_), "
                  "spent_:elapsed_run_time()-t0_, if spent_ >= 1/3 or n_ >= 4096 then return(done), "
                  "n_:2*n_)$\n"
-                 "print(\"RATSIMP_SECONDS\", float(spent_/n_))$\n";
+                 "for k_:1 thru 5 do (t0_:elapsed_run_time(), for i_:1 thru n_ do "
+                 "r_:ratsimp(expr_), print(\"RATSIMP_SECONDS\", "
+                 "float((elapsed_run_time()-t0_)/n_)))$\n";
     }
     const std::string command =
         "timeout 600 maxima --very-quiet --batch=" + std::string(path) + " 2>&1";
-    double seconds = -1.0;
+    std::vector<double> batches;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[4096];
         while (std::fgets(line, sizeof line, pipe) != nullptr) {
             const char* at = std::strstr(line, "RATSIMP_SECONDS");
-            if (at != nullptr) seconds = std::atof(at + std::strlen("RATSIMP_SECONDS"));
+            if (at != nullptr) batches.push_back(std::atof(at + std::strlen("RATSIMP_SECONDS")));
         }
         pclose(pipe);
     }
     std::remove(path);
+    const double seconds = batches.empty() ? -1.0 : Median(batches);
     if (seconds < 0) note = "Maxima gave no time for ratsimp";
     return seconds;
 }
@@ -376,23 +465,34 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
     const std::string& peerNote = found->second.note;
     StageRecord record;
     SymExpression final;
-    double best = 1e300;
+    std::vector<double> times;
     for (auto _ : state) {
+        // Every iteration is a first evaluation: nothing a run before it learned is known.
+        UnchangedInputMemo::Standard().Clear();
+        UnchangedInputMemo::QuickTrig().Clear();
         const auto start = std::chrono::steady_clock::now();
         final = RunStages(image, record);
         benchmark::DoNotOptimize(final);
-        best = std::min(best, std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count());
+        times.push_back(std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - start)
+                            .count());
     }
     state.counters["nodes_in"] = record.nodesIn;
     for (int stage = 0; stage < kStageCount; ++stage) {
         state.counters["nodes_s" + std::to_string(stage)] = record.nodes[stage];
         state.counters["ms_s" + std::to_string(stage)] = record.ms[stage];
     }
-    state.counters["best_ms"] = best;
+    // The same measure evaluated again, as a document does when its figure asks: what
+    // the first run left unchanged is known.
+    StageRecord again;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(RunStages(image, again));
+    state.counters["again_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double median = Median(times);
+    state.counters["median_ms"] = median;
     state.counters["maxima_ms"] = maximaSeconds < 0 ? -1.0 : 1000.0 * maximaSeconds;
-    state.counters["ratio"] = maximaSeconds > 0 ? best / (1000.0 * maximaSeconds) : -1.0;
+    state.counters["ratio"] = maximaSeconds > 0 ? median / (1000.0 * maximaSeconds) : -1.0;
     if (!peerNote.empty()) state.SetLabel(peerNote);
     if (std::getenv("BENCH_LINKAGE_PRINT") != nullptr) {
         std::fprintf(stderr, "%s\n", Narrow(final.AsScalar().ToText()).c_str());
@@ -414,6 +514,11 @@ void BM_LinkagePointOnBFromBase(benchmark::State& s) {
 void BM_LinkagePointOnC(benchmark::State& s) { MeasureToFinalForm(s, LinkagePointOnC); }
 void BM_LinkagePointOnCFromBC(benchmark::State& s) { MeasureToFinalForm(s, LinkagePointOnCFromBC); }
 
+void BM_FreeFourBarDiagonal(benchmark::State& s) { MeasureToFinalForm(s, FreeFourBarDiagonal); }
+void BM_FreeFourBarPointOnB(benchmark::State& s) { MeasureToFinalForm(s, FreeFourBarPointOnB); }
+
+BENCHMARK(BM_FreeFourBarDiagonal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeFourBarPointOnB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriangleTwoSidesIncludedAngle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriangleTwoSidesOppositeAngle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriangleThreeSidesHeight)->Unit(benchmark::kMillisecond);

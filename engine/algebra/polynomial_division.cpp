@@ -14,6 +14,7 @@
 
 #include "engine/algebra/integer_polynomial.h"
 #include "engine/algebra/integer_polynomial_reader.h"
+#include "engine/algebra/polynomial_image_gcd.h"
 #include "engine/algebra/polynomial.h"
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/algebra_cancel.h"
@@ -192,10 +193,41 @@ std::optional<Polynomial> IntegerPrimitiveGcd(const Polynomial& a, const Polynom
     return result;
 }
 
+// The primitive gcd where the images settle it (a has at least b's degree): most pairs
+// share no factor, and the image gcd of degree 0 proves it in a few divisions where the
+// remainder sequence would grow expression coefficients to the same end, 1; an image
+// gcd of b's whole degree leaves b itself as the only candidate, which one exact
+// division confirms. Nothing otherwise (the remainder sequence decides).
+std::optional<Polynomial> GcdByImage(const Polynomial& a, const Polynomial& b) {
+    const std::optional<uint32_t> degree = ImageGcdDegree(a, b);
+    if (!degree) return std::nullopt;
+    if (*degree == 0) {
+        Polynomial one(a.Variable());
+        one.AppendTerm(SymScalar(1), 0);
+        return one;
+    }
+    if (*degree != b.Degree()) return std::nullopt;
+    bool inexact = false;
+    a.Divide(b, inexact);
+    if (inexact) return std::nullopt;
+    // b divides a: the gcd is b, primitive and with the sign the remainder sequence
+    // gives its last remainder.
+    Polynomial g = b;
+    g.Detach();
+    g.Clean();
+    g.MakePrimitive();
+    if (g.LeadingCoefficient()->IsNegative()) {
+        g.MultiplyAll(SymScalar(-1));
+        g.Clean();
+    }
+    return g;
+}
+
 }  // namespace
 
 Polynomial Polynomial::PrimitiveGcd(const Polynomial& b) const {
     if (Degree() < b.Degree()) return b.PrimitiveGcd(*this);
+    if (std::optional<Polynomial> g = GcdByImage(*this, b)) return std::move(*g);
     if (std::optional<Polynomial> g = IntegerPrimitiveGcd(*this, b)) return std::move(*g);
     return PrimitiveGcdByRemainders(b);
 }

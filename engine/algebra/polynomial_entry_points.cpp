@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/algebra/polynomial.h"
+#include "engine/algebra/polynomial_image_gcd.h"
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/nodes/sum_rvalue.h"
@@ -60,6 +61,9 @@ SymScalar SymScalar::PolynomialGcd(const SymScalar& other) const {
     if (a.ContainsType(NodeTag::Indeterminate) || b.ContainsType(NodeTag::Indeterminate)) {
         return SymScalar(1);
     }
+    // Most pairs the rational simplification asks about share nothing: their images
+    // prove it before any polynomial or content is built.
+    if (ImagesProveCoprime(a, b)) return SymScalar(1);
     const SymScalar x = OrderedSymScalarList::MainCommonVariable(a, b);
     if (x.IsTag(NodeTag::Error)) return SymScalar(1);
     Polynomial pa(a, x);

@@ -12,6 +12,7 @@
 #include "engine/algebra/iv_simplify_functionals.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
+#include "engine/algebra/unchanged_input_memo.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_comparison.h"
@@ -98,6 +99,33 @@ struct StandardSimplifyMemo {
 };
 
 thread_local int64_t tReusedStandardSimplifications = 0;
+thread_local int64_t tKnownUnchangedSimplifications = 0;
+
+// The routine (a costly simplification) on the input, unless it returned this very input
+// unchanged before, on any thread: then the input as it is. An outcome that changed the
+// input is not kept (the memo holds no expression), so only the runs that would build
+// candidates to no end are spared.
+template <class Routine>
+SymScalar UnlessKnownUnchanged(UnchangedInputMemo& memo, Routine&& routine, const SymScalar& in) {
+    const std::string key = UnchangedInputMemo::KeyOf(in);
+    if (memo.Contains(key)) {
+        ++tKnownUnchangedSimplifications;
+        return Canonicalized(in);
+    }
+    SymScalar out = routine(in);
+    if (!key.empty() && UnchangedInputMemo::KeyOf(out) == key) memo.Remember(key);
+    return out;
+}
+
+SymScalar StandardSimplifyUnlessKnownUnchanged(const SymScalar& in) {
+    return UnlessKnownUnchanged(UnchangedInputMemo::Standard(), StandardSimplify, in);
+}
+
+// Stage 1 ends with the quick trigonometric simplification of the substituted input, the
+// same for every evaluation of one measure.
+SymScalar QuickTrigSimplifyUnlessKnownUnchanged(const SymScalar& in) {
+    return UnlessKnownUnchanged(UnchangedInputMemo::QuickTrig(), QuickTrigSimplify, in);
+}
 
 StandardSimplifyMemo& ThreadMemo() {
     thread_local StandardSimplifyMemo memo;
@@ -111,7 +139,7 @@ SymScalar RememberedStandardSimplify(const SymScalar& in) {
         ++tReusedStandardSimplifications;
         return memo.output;
     }
-    SymScalar out = StandardSimplify(in);
+    SymScalar out = StandardSimplifyUnlessKnownUnchanged(in);
     memo.input = in;
     memo.output = out;
     return out;
@@ -177,7 +205,7 @@ SymScalar FullStage1(const SymScalar& in) {
         s = Applied(SimplifyIVFunctional(quick), s);
     }
     s = Simplified(s);
-    return QuickTrigSimplify(s);
+    return QuickTrigSimplifyUnlessKnownUnchanged(s);
 }
 
 SymScalar FullStage3(const SymScalar& in, uint8_t assumptions) {
@@ -291,11 +319,12 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Stage1(const SymScalar& in) const
     s = Simplified(SubstituteIntermediateVariablesByUse(s, quick));
     s = Simplified(SubstituteIntoMorpher(quick, sizeLimit_).Morph(s));
     s = RewriteWith(SimplifyIVFunctional(FullSimplifyMorpher()), s);
-    return QuickTrigSimplify(s);
+    return QuickTrigSimplifyUnlessKnownUnchanged(s);
 }
 
 SymScalar PartialSubstituteAndSimplifyMorpher::Stage3(const SymScalar& in) const {
-    SymScalar s = in.NodeCount() < kStage3NodeLimit ? StandardSimplify(in) : Canonicalized(in);
+    SymScalar s = in.NodeCount() < kStage3NodeLimit ? StandardSimplifyUnlessKnownUnchanged(in)
+                                                    : Canonicalized(in);
     if (assumptions_ == 0) return s;
     bool attached = false;
     s = SimplifyUnderAssumptions(s, attached);
@@ -338,6 +367,8 @@ SymScalar SubstituteIntoMorpher::Morph(const SymScalar& in) const {
 }
 
 int64_t ReusedStandardSimplifications() noexcept { return tReusedStandardSimplifications; }
+
+int64_t KnownUnchangedSimplifications() noexcept { return tKnownUnchangedSimplifications; }
 
 // --- One stage of a scalar ---------------------------------------------------------
 

@@ -14,8 +14,10 @@
 // concatenation of their stages.
 //
 // Every stage is bounded: the expensive standard sequence runs only below a node count,
-// each stage within a time bound on its thread (past it the stage keeps its input), and
-// stage 4 does not repeat the standard sequence on what stage 3 left unchanged.
+// each stage within a time bound on its thread (past it the stage keeps its input),
+// stage 4 does not repeat the standard sequence on what stage 3 left unchanged, and no
+// stage runs the standard sequence or stage 1's trigonometric simplification again on
+// an input that routine once returned unchanged.
 //
 // A stage catches nothing itself (the TryMorph steps inside it absorb AlgebraException):
 // an exception escaping a stage makes SymExpression::Simplify keep the expression it had
@@ -100,6 +102,11 @@ class SubstituteIntoMorpher final : public ExpressionMorpher {
 // How many standard simplifications this thread has taken from its previous one instead
 // of running them again (full stage 4 on the output of a stage 3 that changed nothing).
 int64_t ReusedStandardSimplifications() noexcept;
+
+// How many standard simplifications (stages 3 and 4) and quick trigonometric
+// simplifications (stage 1) this thread skipped because the routine had returned the
+// same input unchanged before, on any thread (unchanged_input_memo.h).
+int64_t KnownUnchangedSimplifications() noexcept;
 
 // One stage of either variant, chosen by the options' second flag byte: the body of
 // SymScalar::SimplifyStage and of the vector components' stage.

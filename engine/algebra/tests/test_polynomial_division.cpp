@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/algebra/polynomial.h"
+#include "engine/algebra/polynomial_image_gcd.h"
 #include "engine/algebra/tests/polynomial_test_support.h"
 
 namespace qb {
@@ -110,6 +112,79 @@ TEST_F(PolynomialDivision, ContentAndGcdWorkedCases) {
     for (const Case& c : cases) {
         Polynomial a = P(c.a);
         EXPECT_EQ(Text(a.Gcd(P(c.b))), c.gcd) << c.a.ToText() << ", " << c.b.ToText();
+    }
+}
+
+// The images answer first where they settle the primitive gcd: coprime pairs, and a
+// divisor that divides the other exactly. Coefficients hold the atoms a figure's
+// results hold (sines and cosines of free angles); the answer is the polynomial the
+// remainder sequence gives, and pairs the images cannot settle still get it.
+TEST_F(PolynomialDivision, ImagesSettleThePrimitiveGcdAsTheRemainderSequenceWould) {
+    const SymScalar s = Sin(y, false);
+    const SymScalar c = Cos(y, false);
+    const SymScalar r = Sin(y + Int(1), false);
+    struct Case {
+        const char* what;
+        SymScalar a;
+        SymScalar b;
+        int32_t imageDegree;
+        const wchar_t* gcd;
+    };
+    const Case cases[] = {
+        {"coprime", Pow(x, Int(2)) + s * x + c, x * r + s, 0, L"1"},
+        {"divisor divides", (x * s + c) * (Pow(x, Int(2)) + r), x * s + c, 1,
+         L"((sin(y)*x)+cos(y))"},
+        // A leading sine has no sign to turn: the divisor stays as it is.
+        {"negated divisor", (x * s + c) * (x - r), -(x * s) - c, 1,
+         L"((sin(y)*x*(-1))+(cos(y)*(-1)))"},
+        {"shared factor, not the whole divisor", (x + s) * (x + c), (x + s) * (x - r), 1,
+         L"(x+sin(y))"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Polynomial a = P(k.a);
+        Polynomial b = P(k.b);
+        a.MakePrimitive();
+        b.MakePrimitive();
+        EXPECT_EQ(ImageGcdDegree(a, b), std::optional<uint32_t>(k.imageDegree));
+        const std::wstring byRemainders = Text(a.PrimitiveGcdByRemainders(b));
+        EXPECT_EQ(byRemainders, k.gcd);
+        EXPECT_EQ(Text(a.PrimitiveGcd(b)), byRemainders);
+    }
+    // A real number and a root are not read by the images (a root times itself is its
+    // radicand): the remainder sequence answers.
+    EXPECT_EQ(ImageGcdDegree(P(x + SymScalar(HBReal(0.5))), P(x - Int(1))), std::nullopt);
+    EXPECT_EQ(ImageGcdDegree(P(x + Sqrt(y)), P(x - Int(1))), std::nullopt);
+}
+
+// The images prove two expressions coprime only when they are: pairs over sines,
+// cosines, variables and named atoms, with and without a common factor or a common
+// integer, each answered as the general gcd answers it.
+TEST_F(PolynomialDivision, ImagesProveCoprimeOnlyPairsThatShareNothing) {
+    const SymScalar s = Sin(y, false);
+    const SymScalar c = Cos(y, false);
+    struct Case {
+        const char* what;
+        SymScalar a;
+        SymScalar b;
+        bool coprime;
+    };
+    const Case cases[] = {
+        {"coprime in every atom", Expanded(Pow(s * x + c, Int(2)) + y), Expanded(x * c + s * y), true},
+        {"a common factor in one atom", Expanded((x + s) * (y + c)), Expanded((x + s) * (y - c)),
+         false},
+        {"a common factor in no variable", Expanded((s + c) * x + (s + c) * y), Expanded((s + c) * y),
+         false},
+        {"a common integer", Expanded(Int(2) * x + Int(4) * s), Expanded(Int(6) * y + Int(2)), false},
+        {"one without the other's atoms", Expanded(x + Int(1)), Expanded(y * s + Int(3)), true},
+        {"a root is not read", x + Sqrt(y), x - Int(1), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(ImagesProveCoprime(k.a, k.b), k.coprime);
+        if (k.coprime) {
+            EXPECT_EQ(k.a.PolynomialGcd(k.b).ToText(), L"1");
+        }
     }
 }
 

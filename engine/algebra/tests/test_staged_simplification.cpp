@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/staged_simplification.h"
+#include "engine/algebra/unchanged_input_memo.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/nodes/implicitize_rvalue.h"
@@ -322,6 +324,51 @@ TEST(BoundedSubstitution, StageFourSkipsTheSequenceStageThreeLeftAsItWas) {
         const int64_t reusedAfter = ReusedStandardSimplifications();
         EXPECT_EQ(e.Simplify(0, 0, kFull, 4).ToText(), last.ToText());
         EXPECT_EQ(ReusedStandardSimplifications(), reusedAfter);
+    }
+}
+
+// The standard sequence and stage 1's trigonometric simplification run once on an input
+// they return unchanged: a later sequence over the same input, on another thread as
+// every evaluation runs on its own, takes that input as it is at those stages and
+// publishes the same forms; an input a routine changes is simplified afresh each time.
+TEST(BoundedSubstitution, NoStageRunsARoutineAgainOnAnInputItLeftUnchanged) {
+    const SymScalar a = Var(L"a", 3);
+    const SymScalar b = Var(L"b", 4);
+    const struct {
+        const char* what;
+        SymScalar input;
+        // The routines skipped in each of stages 0 to 4 the second time.
+        std::vector<int64_t> knownSecondTime;
+    } cases[] = {
+        {"already simplest", Sqrt(Pow(a, Int(2)) + Pow(b, Int(3))) * a, {0, 1, 0, 1, 0}},
+        {"stage 3 cancels", (Pow(a, Int(2)) - Pow(b, Int(2))) / (a - b), {0, 1, 0, 0, 1}},
+    };
+    UnchangedInputMemo::Standard().Clear();
+    UnchangedInputMemo::QuickTrig().Clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Stages 0 to 4 on their own thread; known: the routines skipped in each stage.
+        const auto sequence = [&](std::vector<std::wstring>& texts, std::vector<int64_t>& known) {
+            std::thread evaluation([&] {
+                std::vector<SymExpression> published{SymExpression(c.input)};
+                for (int32_t stage = 0; stage <= 4; ++stage) {
+                    const int64_t before = KnownUnchangedSimplifications();
+                    published.push_back(published.back().Simplify(0, 0, kFull, stage));
+                    known.push_back(KnownUnchangedSimplifications() - before);
+                }
+                texts = Texts(published);
+            });
+            evaluation.join();
+        };
+        std::vector<std::wstring> first;
+        std::vector<std::wstring> second;
+        std::vector<int64_t> knownFirst;
+        std::vector<int64_t> knownSecond;
+        sequence(first, knownFirst);
+        sequence(second, knownSecond);
+        EXPECT_EQ(knownFirst, std::vector<int64_t>(5, 0));
+        EXPECT_EQ(knownSecond, c.knownSecondTime);
+        EXPECT_EQ(second, first);
     }
 }
 
