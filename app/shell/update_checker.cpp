@@ -242,7 +242,12 @@ void ktBackgroundUpdateCheck::Start() {
         request.cancel = &cancel;
         answer_ = FetchHttp(request);
     };
-    if (!request_.Start(fetch, [this](bool cancelled) { OnEnd(cancelled); })) return;
+    if (!request_.Start(fetch, [this](bool cancelled) { OnEnd(cancelled); })) {
+        // No application to run it for: reported as no answer.
+        answer_.failure = ktHttpAnswer::Failure::kConnection;
+        OnEnd(false);
+        return;
+    }
     if (flags_ & ktUpdateChecker::kMenuCheck) {
         progress_ = new ktRequestProgressWindow(
             g_mainFrame, wxString::Format(_("%s Update"), AppName()),
