@@ -21,8 +21,8 @@ ktRequestProgressWindow::ktRequestProgressWindow(wxWindow* parent, const wxStrin
       onCancel_(std::move(onCancel)),
       pulse_(this) {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    message_ = new wxStaticText(this, wxID_ANY, message);
-    message_->Wrap(FromDIP(360));
+    message_ = new wxStaticText(this, wxID_ANY, wxString());
+    SetMessage(message);
     column->Add(message_, wxSizerFlags().Border(wxALL, FromDIP(12)).Expand());
     gauge_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(FromDIP(360), -1));
     column->Add(gauge_, wxSizerFlags().Border(wxLEFT | wxRIGHT, FromDIP(12)).Expand());
@@ -47,11 +47,15 @@ void ktRequestProgressWindow::PressCancel() {
     if (cancelling_) return;
     cancelling_ = true;
     cancel_->Disable();
-    message_->SetLabel(_("Cancelling the request..."));
+    SetMessage(_("Cancelling the request..."));
     if (onCancel_) onCancel_();
 }
 
-wxString ktRequestProgressWindow::GetMessage() const { return message_->GetLabel(); }
+void ktRequestProgressWindow::SetMessage(const wxString& text) {
+    messageText_ = text;
+    message_->SetLabel(text);
+    message_->Wrap(FromDIP(360));
+}
 
 void ktRequestProgressWindow::OnTimer(wxTimerEvent& /*event*/) { gauge_->Pulse(); }
 

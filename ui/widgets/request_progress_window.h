@@ -30,13 +30,17 @@ public:
     void PressCancel();
     bool IsCancelling() const noexcept { return cancelling_; }
     wxButton& GetCancelButton() const { return *cancel_; }
-    wxString GetMessage() const;
+    // The message as given, before it was wrapped to the window's width.
+    const wxString& GetMessage() const noexcept { return messageText_; }
 
 private:
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
 
+    void SetMessage(const wxString& text);
+
     std::function<void()> onCancel_;
+    wxString messageText_;
     wxStaticText* message_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxButton* cancel_ = nullptr;
