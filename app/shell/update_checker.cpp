@@ -123,11 +123,13 @@ bool ktUpdateChecker::PrepareRequest(int flags, ktHttpRequest& request) {
     request.connectTimeout = std::chrono::seconds(10);
     request.totalTimeout = std::chrono::seconds(20);
     request.maxAnswerBytes = kMaxAnswerBytes;
+    sent_ = request;
     return true;
 }
 
 void ktUpdateChecker::AcceptAnswer(const ktHttpAnswer& answer) {
     // No answer: the result stays "no answer" and the date stays, so the next start asks again.
+    failureText_ = DescribeHttpFailure(answer, sent_);
     if (!answer.Ok()) return;
     ParseAnswer(wxString::FromUTF8(answer.body.data(), answer.body.size()));
     StoreCheckDate();
@@ -163,7 +165,9 @@ bool ktUpdateChecker::Report(int result, int flags) {
                     parent, _("Update Error"),
                     wxString::Format(
                         _("<p>%s is unable to connect to the internet to check for updates. <br/>%s</p>"),
-                        AppName(), GetConnectionHelpText()),
+                        AppName(), GetConnectionHelpText()) +
+                        // What went wrong, when a request was made: the limit that ran out, a refusal.
+                        (failureText_.empty() ? wxString() : wxS("<p>") + failureText_ + wxS("</p>")),
                     _("OK"), wxString(), false, true);
                 runner.RunCustomDialog(dialog);
             }

@@ -79,6 +79,8 @@ public:
     void AcceptAnswer(const ktHttpAnswer& answer);
 
     int GetResult() const noexcept { return result_; }
+    // Why the last request got no answer, in the user's words; empty after an answer.
+    const wxString& GetFailureText() const noexcept { return failureText_; }
     const wxString& GetUpdateUrl() const noexcept { return updateUrl_; }
     wxLongLong GetSize() const noexcept { return size_; }
     const wxString& GetHash() const noexcept { return hash_; }
@@ -97,6 +99,9 @@ private:
     wxString hash_;
     wxDateTime now_;
     Fetcher fetcher_;
+    // The request made, whose limits a failure names.
+    ktHttpRequest sent_;
+    wxString failureText_;
 };
 
 // A check whose request runs on a worker thread, so that a slow or absent network never

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include <wx/config.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 
+#include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
 #include "app/shell/frame.h"
 #include "app/shell/update_checker.h"
@@ -106,6 +108,9 @@ TEST_F(UpdateCheckRoadTest, NoAnswerGivesTheConnectionAdviceAndAMajorUpgradeItsL
     EXPECT_NE(runner->shown[0].message.Find(wxS("Quillaby is unable to connect to the internet to check for updates.")),
               wxNOT_FOUND);
     EXPECT_NE(runner->shown[0].message.Find(GetConnectionHelpText()), wxNOT_FOUND);
+    EXPECT_NE(runner->shown[0].message.Find(wxS("</ul></p><p>The program could not connect to the service.</p>")),
+              wxNOT_FOUND)
+        << "the cause is named after the advice";
 
     LoopbackHttpServer upgrade([](const LoopbackRequest&) { return Body("<ktupdate_result result=\"5\"/>"); });
     wxConfigBase::Get(false)->Write(wxS("/Updates/Server"), wxString::FromUTF8(upgrade.Address()));
@@ -149,6 +154,9 @@ TEST_F(UpdateCheckRoadTest, ACheckOfASilentServiceLeavesTheWindowWorkingAndEndsO
     ticker.Start(20);
     canvas->Refresh();
     PumpFor(std::chrono::milliseconds(300));
+    // The progress window over the frame, for review (update-check/ in the build folder).
+    wxFileName::Mkdir(wxS("update-check"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(SaveScreenPicture("update-check/waiting.png"));
     EXPECT_GT(paints, 0) << "the canvas was not drawn while the check waited";
     EXPECT_GE(ticks, 5) << "the timer did not fire while the check waited";
     Choose("VIEW_AXES");
