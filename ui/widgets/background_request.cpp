@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <wx/app.h>
+#include <wx/cursor.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -54,9 +55,11 @@ void ktBackgroundRequest::Finish() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool CanWaitInEventLoop() { return wxTheApp != nullptr && wxTheApp->IsGUI() && wxThread::IsMain(); }
-
 namespace {
+
+// Whether this thread can wait in a nested event loop: the GUI thread of a program with a
+// window toolkit. Elsewhere (a headless program, a worker) the work runs where it is called.
+bool CanWaitInEventLoop() { return wxTheApp != nullptr && wxTheApp->IsGUI() && wxThread::IsMain(); }
 
 wxWindow* AskingWindow(wxWindow* parent) {
     if (parent == nullptr) parent = wxGetActiveWindow();
@@ -74,6 +77,9 @@ bool RunRequestAndWait(const wxString& title, const wxString& message, const ktB
         if (tick) tick();
         return true;
     }
+    // The progress window is the sign of the wait, and its Cancel button is to be used: no
+    // busy cursor over it while the caller's is set.
+    const wxBusyCursorSuspender noBusyCursor;
     ktBackgroundRequest request;
     ktRequestProgressWindow progress(AskingWindow(parent), title, message, [&request] { request.Cancel(); });
     bool ended = false;

@@ -52,10 +52,6 @@ private:
     std::thread worker_;
 };
 
-// Whether this thread can wait in a nested event loop: the GUI thread of a program with a
-// window toolkit. Elsewhere (a headless program, a worker) the work runs where it is called.
-bool CanWaitInEventLoop();
-
 // Runs the work on a worker thread behind a progress window (title, message, a pulsing bar
 // and Cancel, over `parent`, by default the active window) and waits for it in that
 // window's modal loop: the event loop runs on, so the windows repaint and Cancel answers,
