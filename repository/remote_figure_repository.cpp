@@ -27,6 +27,18 @@ std::unique_ptr<ktRepositoryHTTPConnection> ktRemoteFigureRepository::MakeConnec
     return std::make_unique<ktRepositoryHTTPConnection>(true);
 }
 
+bool ktRemoteFigureRepository::Connect(ktRepositoryHTTPConnection& connection) {
+    const bool connected = connection.Connect();
+    cancelled_ = connection.WasCancelled();
+    return connected;
+}
+
+void ktRemoteFigureRepository::ReadAnswer(ktRepositoryHTTPConnection& connection, wxString& answer,
+                                          const wxString& path) {
+    connection.ReadAnswer(answer, path, [this] { Pulse(); });
+    cancelled_ = connection.WasCancelled();
+}
+
 wxString ktRemoteFigureRepository::ExclusionsText(const ktRepositoryEntries& entries, const wxString& column) {
     wxString text;
     for (const auto& entry : entries) {
@@ -41,16 +53,17 @@ bool ktRemoteFigureRepository::TestConnection() {
     if (!usePellory) return true;
     auto connection = MakeConnection();
     connection->SetContentType(wxS("text/xml"));
-    if (!connection->Connect()) return false;
+    if (!Connect(*connection)) return false;
     wxString answer;
-    return connection->ReadAnswer(answer, wxS("/pelloryAccess.php?mode=test")) && !answer.empty();
+    ReadAnswer(*connection, answer, wxS("/pelloryAccess.php?mode=test"));
+    return !connection->HadProtocolError() && !answer.empty();
 }
 
 bool ktRemoteFigureRepository::GetFullCategoryList(ktRepositoryEntries& entries) {
     if (!usePellory) return true;
     auto connection = MakeConnection();
     connection->SetContentType(wxS("text/xml"));
-    if (!connection->Connect()) return false;
+    if (!Connect(*connection)) return false;
     return GetCategoryList(entries, *connection, wxS("/pelloryAccess.php?mode=categoryList&categoryId="));
 }
 
@@ -58,7 +71,7 @@ bool ktRemoteFigureRepository::GetCategories(ktRepositoryEntries& entries, std::
     if (!usePellory) return true;
     auto connection = MakeConnection();
     connection->SetContentType(wxS("text/xml"));
-    if (!connection->Connect()) return false;
+    if (!Connect(*connection)) return false;
     return GetCategoryList(entries, *connection,
                            wxString::Format(wxS("/pelloryAccess.php?mode=categoryList&categoryId=%u"),
                                             static_cast<unsigned>(parentId)));
@@ -67,7 +80,7 @@ bool ktRemoteFigureRepository::GetCategories(ktRepositoryEntries& entries, std::
 bool ktRemoteFigureRepository::GetCategoryList(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection,
                                                const wxString& path) {
     wxString answer;
-    connection.ReadAnswer(answer, path, [this] { Pulse(); });
+    ReadAnswer(connection, answer, path);
     if (answer.empty()) return false;
     parser_.Parse(answer, ktRepositoryXMLParser::kCategoryAnswer, ktRepositoryXMLParser::kIdsToRemote);
     entries.clear();
@@ -82,7 +95,7 @@ std::optional<bool> ktRemoteFigureRepository::PostFigureRequest(ktRepositoryEntr
     connection->SetContentType(wxS("text/xml"));
     connection->UseFormPost();
     connection->AddPostField(wxS("hashes"), ExclusionsText(entries, column));
-    if (!connection->Connect()) return std::nullopt;
+    if (!Connect(*connection)) return std::nullopt;
     return RunRequest(entries, *connection, path);
 }
 
@@ -105,7 +118,7 @@ bool ktRemoteFigureRepository::Search(ktRepositoryEntries& entries, const wxStri
 bool ktRemoteFigureRepository::RunRequest(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection,
                                           const wxString& path) {
     wxString answer;
-    connection.ReadAnswer(answer, path, [this] { Pulse(); });
+    ReadAnswer(connection, answer, path);
     Done();
     if (connection.HadProtocolError() || answer.empty()) return false;
     parser_.Parse(answer, ktRepositoryXMLParser::kFigureAnswer, ktRepositoryXMLParser::kIdsToRemote);
@@ -141,12 +154,10 @@ bool ktRemoteFigureRepository::GetFigureWithId(std::unique_ptr<ktRepositoryFigur
     if (!usePellory) return true;
     auto connection = MakeConnection();
     connection->SetContentType(wxS("text/xml"));
-    if (!connection->Connect()) return false;
+    if (!Connect(*connection)) return false;
     wxString answer;
-    connection->ReadAnswer(answer,
-                           wxString::Format(wxS("/pelloryAccess.php?mode=figureData&figureId=%u"),
-                                            static_cast<unsigned>(id)),
-                           [this] { Pulse(); });
+    ReadAnswer(*connection, answer,
+               wxString::Format(wxS("/pelloryAccess.php?mode=figureData&figureId=%u"), static_cast<unsigned>(id)));
     Done();
     if (answer.empty()) return false;
     parser_.Parse(answer, ktRepositoryXMLParser::kFigureAnswer, ktRepositoryXMLParser::kIdsToRemote);

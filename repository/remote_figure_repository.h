@@ -31,6 +31,10 @@ public:
     bool GetFigureWithId(std::unique_ptr<ktRepositoryFigure>& figure, std::int32_t id) override;
     bool Search(ktRepositoryEntries& entries, const wxString& text) override;
 
+    // Whether the user cancelled the last operation's request (its false means nothing
+    // about the service then).
+    bool WasCancelled() const noexcept { return cancelled_; }
+
     bool GetCategoryList(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection, const wxString& path);
     bool RunRequest(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection, const wxString& path);
 
@@ -50,10 +54,15 @@ private:
     void Done() const {
         if (progress) progress(100);
     }
+    // Connect, noting whether the user cancelled it.
+    bool Connect(ktRepositoryHTTPConnection& connection);
+    // Reads the answer, noting whether the user cancelled it.
+    void ReadAnswer(ktRepositoryHTTPConnection& connection, wxString& answer, const wxString& path);
     // Nothing when the service could not be reached; else what RunRequest answered.
     std::optional<bool> PostFigureRequest(ktRepositoryEntries& entries, const wxString& path, const wxString& column);
 
     ktRepositoryXMLParser parser_;
+    bool cancelled_ = false;
 };
 
 }  // namespace qb

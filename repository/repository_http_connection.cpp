@@ -3,6 +3,10 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -13,6 +17,7 @@
 #include "doc/codec/url_encoding.h"
 #include "ui/dialogs/custom_dialog.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/widgets/background_request.h"
 
 namespace qb {
 namespace {
@@ -25,20 +30,46 @@ const wxString kGalleryAddress = wxS("https://gallery.quillaby.example.org");
 const wxString kPelloryPage = wxS("https://pellory.quillaby.example.org/browse/");
 const wxString kGalleryPage = wxS("https://gallery.quillaby.example.org/browse/");
 
+// The pause between tries, cut into slices so that a Cancel is seen at once.
+void Pause(std::chrono::milliseconds pause, const std::atomic<bool>& cancel) {
+    const auto until = std::chrono::steady_clock::now() + pause;
+    for (auto now = std::chrono::steady_clock::now(); !cancel && now < until; now = std::chrono::steady_clock::now())
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kCancelCheckInterval, until - now));
+}
+
 ktRepositoryHTTPConnection::Sleeper& TheSleeper() {
-    static ktRepositoryHTTPConnection::Sleeper sleeper = [](std::chrono::milliseconds pause) {
-        std::this_thread::sleep_for(pause);
-    };
+    static ktRepositoryHTTPConnection::Sleeper sleeper = &Pause;
     return sleeper;
 }
 
-bool ResolveHost(const std::string& host) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const int failed = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-    if (found) ::freeaddrinfo(found);
-    return failed == 0;
+// The system's lookup cannot be interrupted, and without a network it can take seconds:
+// it runs on a thread of its own that is left to end alone when the user cancels (as
+// libcurl leaves its own lookups), so a Cancel never waits for the resolver.
+bool ResolveHost(const std::string& host, const std::atomic<bool>& cancel) {
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        bool found = false;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, host] {
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const int failed = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+        if (found) ::freeaddrinfo(found);
+        const std::lock_guard<std::mutex> lock(lookup->mutex);
+        lookup->done = true;
+        lookup->found = failed == 0;
+        lookup->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    while (!lookup->done) {
+        if (cancel) return false;
+        lookup->ended.wait_for(lock, kCancelCheckInterval);
+    }
+    return lookup->found;
 }
 
 ktRepositoryHTTPConnection::Resolver& TheResolver() {
@@ -71,20 +102,37 @@ wxString ktRepositoryHTTPConnection::ServiceAddress() const {
     return address;
 }
 
+wxString ktRepositoryHTTPConnection::ServiceName() const { return usePellory ? _("Pellory") : _("Figure Gallery"); }
+
 bool ktRepositoryHTTPConnection::Connect() {
     if (connected_) return true;
+    cancelled_ = false;
     const wxURI address(ServiceAddress());
     const std::string host = address.GetServer().ToStdString(wxConvUTF8);
     for (;;) {
-        for (int attempt = 0; attempt < kTriesPerSeries; ++attempt) {
-            if (!host.empty() && TheResolver()(host)) {
-                connected_ = true;
-                return true;
-            }
-            TheSleeper()(std::chrono::seconds(1));
+        if (TrySeries(host)) {
+            connected_ = true;
+            return true;
         }
-        if (!AskRetry()) return false;
+        if (cancelled_ || !AskRetry()) return false;
     }
+}
+
+bool ktRepositoryHTTPConnection::TrySeries(const std::string& host) {
+    bool found = false;
+    const auto tries = [&found, &host](const std::atomic<bool>& cancel) {
+        for (int attempt = 0; attempt < kTriesPerSeries && !cancel; ++attempt) {
+            if (!host.empty() && TheResolver()(host, cancel)) {
+                found = true;
+                return;
+            }
+            TheSleeper()(std::chrono::seconds(1), cancel);
+        }
+    };
+    cancelled_ = !RunRequestAndWait(ServiceName(), wxString::Format(_("Looking for the %s on the network..."),
+                                                                    ServiceName()),
+                                    tries);
+    return found && !cancelled_;
 }
 
 bool ktRepositoryHTTPConnection::ReadAnswer(wxString& text, const wxString& path,
@@ -96,8 +144,25 @@ bool ktRepositoryHTTPConnection::ReadAnswer(wxString& text, const wxString& path
     request.connectTimeout = std::chrono::seconds(4);
     request.totalTimeout = std::chrono::seconds(60);
     request.maxAnswerBytes = kMaxAnswerBytes;
-    if (pulse) request.onProgress = [&pulse](std::size_t) { pulse(); };
-    const ktHttpAnswer answer = FetchHttp(request);
+    // The transfer tells the worker thread of each block; the pulses are given on this one.
+    std::atomic<std::size_t> arrived{0};
+    std::size_t pulsedAt = 0;
+    request.onProgress = [&arrived](std::size_t size) { arrived = size; };
+    const auto pulseWhenMoreArrived = [&] {
+        if (pulse && arrived > pulsedAt) {
+            pulsedAt = arrived;
+            pulse();
+        }
+    };
+    ktHttpAnswer answer;
+    const auto fetch = [&answer, &request](const std::atomic<bool>& cancel) {
+        ktHttpRequest sent = request;
+        sent.cancel = &cancel;
+        answer = FetchHttp(sent);
+    };
+    RunRequestAndWait(ServiceName(), wxString::Format(_("Waiting for the answer of the %s..."), ServiceName()), fetch,
+                      pulseWhenMoreArrived);
+    cancelled_ = answer.failure == ktHttpAnswer::Failure::kCancelled;
     protocolError_ = !answer.Ok();
     errorText_ = DescribeHttpFailure(answer, request);
     // An XML answer never holds a zero byte; one that does is damaged, not shortened.
@@ -117,7 +182,7 @@ wxString ktRepositoryHTTPConnection::GetAnswerText(const wxString& path) {
 }
 
 wxString ktRepositoryHTTPConnection::GetRetryMessage() const {
-    const wxString service = usePellory ? _("Pellory") : _("Figure Gallery");
+    const wxString service = ServiceName();
     const wxString page = usePellory ? kPelloryPage : kGalleryPage;
     return wxString::Format(_("<p>%s is unable to connect to the %s. <br/>%s</p><p>Would you like to try to connect "
                               "again?</p><p>If you continue to experience connectivity problems you can browse the "

@@ -4,12 +4,18 @@
 // figure gallery (submissions) and the Pellory collection (browsing). Connect finds the
 // service's host, trying five times a second apart and then asking the user whether to go
 // on; the request itself goes over HTTPS (libcurl, certificate checks on), with form
-// fields, a time-out, a cap on the answer and a progress callback. An answer that is not
+// fields, time-outs, a cap on the answer and a progress callback. An answer that is not
 // a success (any status outside 2xx), holds a zero byte or is cut short counts as none.
+//
+// The callers' code goes on with the answer, but the waiting is done off the GUI thread:
+// the lookups, the pauses between them and the request run on a worker thread behind a
+// progress window with a Cancel button (RunRequestAndWait), and a Cancel ends them within
+// a tenth of a second; a cancelled request counts as none and asks nothing.
 //
 // The services' addresses are configuration values ("PelloryServer" and "GalleryServer"
 // under "/Gallery/"), the maker's addresses when absent. One object per request.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -34,17 +40,20 @@ public:
     const std::string& GetPostBuffer() const noexcept { return postBuffer_; }
 
     // Finds the service's host: true at once when already connected; otherwise series of
-    // five tries one second apart, each series followed by AskRetry.
+    // five tries one second apart, each series followed by AskRetry. False without asking
+    // when the user cancelled.
     virtual bool Connect();
     // Sends the request for the path (a POST when form fields were added) and appends the
-    // answer as UTF-8 text; `pulse` is called as blocks arrive. False, appending nothing,
-    // when no answer came.
+    // answer as UTF-8 text; `pulse` is called on the calling thread while blocks arrive.
+    // False, appending nothing, when no answer came.
     bool ReadAnswer(wxString& text, const wxString& path, const std::function<void()>& pulse = {});
     wxString GetAnswerText(const wxString& path);
     // Whether the last request failed (no connection, a refusal, a time-out, a bad answer).
     bool HadProtocolError() const noexcept { return protocolError_; }
     // The user's words for that failure.
     const wxString& GetErrorText() const noexcept { return errorText_; }
+    // Whether the user cancelled the last Connect or request.
+    bool WasCancelled() const noexcept { return cancelled_; }
 
     // The question after a failed series: the HTML dialog over the retry text.
     virtual bool AskRetry();
@@ -52,10 +61,11 @@ public:
 
     // The service's base address ("https://host[:port]") as configured.
     wxString ServiceAddress() const;
-    // Seams for tests: the pause between tries, the host lookup.
-    using Sleeper = std::function<void(std::chrono::milliseconds)>;
+    // Seams for tests: the pause between tries and the host lookup, both run on the worker
+    // thread; each returns soon after the cancel flag is set.
+    using Sleeper = std::function<void(std::chrono::milliseconds, const std::atomic<bool>& cancel)>;
     static Sleeper SetSleeper(Sleeper sleeper);
-    using Resolver = std::function<bool(const std::string& host)>;
+    using Resolver = std::function<bool(const std::string& host, const std::atomic<bool>& cancel)>;
     static Resolver SetResolver(Resolver resolver);
 
     static constexpr int kTriesPerSeries = 5;
@@ -63,10 +73,16 @@ public:
     static constexpr std::size_t kMaxAnswerBytes = std::size_t{32} << 20;
 
 private:
+    // One series of tries: whether the host was found (false also when cancelled).
+    bool TrySeries(const std::string& host);
+    // The progress window's title and message.
+    wxString ServiceName() const;
+
     std::string contentType_;
     std::string postBuffer_;
     bool connected_ = false;
     bool protocolError_ = false;
+    bool cancelled_ = false;
     wxString errorText_;
 };
 

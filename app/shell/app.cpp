@@ -211,7 +211,7 @@ bool ktApp::OnInit() {
     ArmAutomation();
     // Runs unattended (screenshots, the start-up probe) ask no service.
     if (!wxGetEnv(wxS("QB_SCREENSHOT"), nullptr) && !wxGetEnv(wxS("QB_STARTUP_PROBE"), nullptr)) {
-        updateCheck_ = std::make_unique<ktQuietUpdateCheck>();
+        updateCheck_ = std::make_unique<ktBackgroundUpdateCheck>(ktUpdateChecker::kStartupCheck);
         updateCheck_->Start();
     }
     return true;

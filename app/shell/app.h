@@ -46,7 +46,7 @@ public:
 private:
     std::unique_ptr<ktAppShell> shell_;
     // The quiet update check of the start, stopped at the end if still asking.
-    std::unique_ptr<ktQuietUpdateCheck> updateCheck_;
+    std::unique_ptr<ktBackgroundUpdateCheck> updateCheck_;
 };
 
 }  // namespace qb

@@ -214,6 +214,8 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
 }
 
 ktFrame::~ktFrame() {
+    // A check still asking stops before the frame it would report over goes.
+    updateCheck_.reset();
     if (manager_) manager_->SetWorkbookOpener(nullptr);
     ktFileAngleModeResolver::SetQuestion(nullptr);
     ktFileAngleModeResolver::SetModeListener(nullptr);
@@ -918,8 +920,14 @@ void ktFrame::OnHelpSearch(wxCommandEvent& /*event*/) {
 }
 
 void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
-    ktUpdateChecker checker;
-    if (checker.Check(ktUpdateChecker::kMenuCheck | ktUpdateChecker::kForceRequest)) checker.DownloadUpdate(this);
+    // One check at a time: asked again, the running one's window comes to the front.
+    if (updateCheck_ && updateCheck_->IsRunning()) {
+        if (wxWindow* progress = updateCheck_->GetProgressWindow()) progress->Raise();
+        return;
+    }
+    updateCheck_ = std::make_unique<ktBackgroundUpdateCheck>(ktUpdateChecker::kMenuCheck |
+                                                             ktUpdateChecker::kForceRequest);
+    updateCheck_->Start();
 }
 
 void ktFrame::OnRunScript(wxCommandEvent& /*event*/) {

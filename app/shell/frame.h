@@ -40,6 +40,7 @@ class wxTextCtrl;
 
 namespace qb {
 
+class ktBackgroundUpdateCheck;
 class ktCommandParser;
 class ktToolPanel;
 class ktView;
@@ -251,6 +252,8 @@ private:
     std::unique_ptr<StatusBarUpdateTimer> statusTimer_;
     std::unique_ptr<ktWorkbookCommands> workbook_;
     std::unique_ptr<wxHtmlHelpController> help_;
+    // Help > Check for Updates while it asks; stopped when the frame goes.
+    std::unique_ptr<ktBackgroundUpdateCheck> updateCheck_;
     wxChoice* angleChoice_ = nullptr;
     wxTextCtrl* zoomField_ = nullptr;
     // Set while an event is with the current view, so that what the view sends on to the

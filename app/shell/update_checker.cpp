@@ -50,11 +50,6 @@ private:
     UpdateAnswer& answer_;
 };
 
-ktHttpAnswer FetchBehindBusyCursor(const ktHttpRequest& request) {
-    wxBusyCursor busy;
-    return FetchHttp(request);
-}
-
 // Reads the configuration under /Updates/ and goes back to the root when done.
 class UpdatesGroup {
 public:
@@ -71,7 +66,7 @@ private:
 
 }  // namespace
 
-ktUpdateChecker::ktUpdateChecker() : fetcher_(&FetchBehindBusyCursor) {}
+ktUpdateChecker::ktUpdateChecker() : fetcher_(&FetchHttp) {}
 
 bool ktUpdateChecker::BuildRequest(wxString& url) const {
     wxConfigBase* config = wxConfigBase::Get(false);
@@ -128,11 +123,13 @@ bool ktUpdateChecker::PrepareRequest(int flags, ktHttpRequest& request) {
     request.connectTimeout = std::chrono::seconds(10);
     request.totalTimeout = std::chrono::seconds(20);
     request.maxAnswerBytes = kMaxAnswerBytes;
+    sent_ = request;
     return true;
 }
 
 void ktUpdateChecker::AcceptAnswer(const ktHttpAnswer& answer) {
     // No answer: the result stays "no answer" and the date stays, so the next start asks again.
+    failureText_ = DescribeHttpFailure(answer, sent_);
     if (!answer.Ok()) return;
     ParseAnswer(wxString::FromUTF8(answer.body.data(), answer.body.size()));
     StoreCheckDate();
@@ -168,7 +165,9 @@ bool ktUpdateChecker::Report(int result, int flags) {
                     parent, _("Update Error"),
                     wxString::Format(
                         _("<p>%s is unable to connect to the internet to check for updates. <br/>%s</p>"),
-                        AppName(), GetConnectionHelpText()),
+                        AppName(), GetConnectionHelpText()) +
+                        // What went wrong, when a request was made: the limit that ran out, a refusal.
+                        (failureText_.empty() ? wxString() : wxS("<p>") + failureText_ + wxS("</p>")),
                     _("OK"), wxString(), false, true);
                 runner.RunCustomDialog(dialog);
             }
@@ -224,33 +223,59 @@ bool ktUpdateChecker::DownloadUpdate(wxWindow* parent) {
     return true;
 }
 
-// What the worker and the GUI thread share: the stop flag outlives whichever goes last.
-struct ktQuietUpdateCheck::Shared {
-    std::atomic<bool> stop{false};
-};
+ktBackgroundUpdateCheck::ktBackgroundUpdateCheck(int flags)
+    : flags_(flags), checker_(std::make_shared<ktUpdateChecker>()) {}
 
-ktQuietUpdateCheck::~ktQuietUpdateCheck() {
-    if (shared_) shared_->stop = true;
-    if (worker_.joinable()) worker_.join();
+ktBackgroundUpdateCheck::~ktBackgroundUpdateCheck() { CloseProgressWindow(); }
+
+wxString ktBackgroundUpdateCheck::CancelledText() { return _("The update check was cancelled."); }
+
+void ktBackgroundUpdateCheck::Start() {
+    if (IsRunning()) return;
+    checker_ = std::make_shared<ktUpdateChecker>();
+    sent_ = ktHttpRequest();
+    answer_ = ktHttpAnswer();
+    asked_ = checker_->PrepareRequest(flags_, sent_);
+    if (!asked_) {
+        // Nothing to ask (not due, or no address): the result as it stands.
+        OnEnd(false);
+        return;
+    }
+    const auto fetch = [this](const std::atomic<bool>& cancel) {
+        ktHttpRequest request = sent_;
+        request.cancel = &cancel;
+        answer_ = FetchHttp(request);
+    };
+    if (!request_.Start(fetch, [this](bool cancelled) { OnEnd(cancelled); })) {
+        // No application to run it for: reported as no answer.
+        answer_.failure = ktHttpAnswer::Failure::kConnection;
+        OnEnd(false);
+        return;
+    }
+    if (flags_ & ktUpdateChecker::kMenuCheck) {
+        progress_ = new ktRequestProgressWindow(
+            g_mainFrame, wxString::Format(_("%s Update"), AppName()),
+            _("Asking the update service whether a newer version exists..."), [this] { request_.Cancel(); });
+        progress_->Show();
+    }
 }
 
-void ktQuietUpdateCheck::Start() {
-    if (worker_.joinable()) return;
-    auto checker = std::make_shared<ktUpdateChecker>();
-    ktHttpRequest request;
-    if (!checker->PrepareRequest(ktUpdateChecker::kStartupCheck, request)) return;
-    shared_ = std::make_shared<Shared>();
-    request.cancel = &shared_->stop;
-    worker_ = std::thread([shared = shared_, checker, request] {
-        ktHttpAnswer answer = FetchHttp(request);
-        if (shared->stop || !wxTheApp) return;
-        wxTheApp->CallAfter([shared, checker, answer = std::move(answer)] {
-            if (shared->stop || !g_mainFrame) return;
-            checker->AcceptAnswer(answer);
-            if (checker->Report(checker->GetResult(), ktUpdateChecker::kStartupCheck))
-                checker->DownloadUpdate(g_mainFrame);
-        });
-    });
+void ktBackgroundUpdateCheck::CloseProgressWindow() {
+    if (progress_) progress_->Destroy();
+    progress_.Release();
+}
+
+void ktBackgroundUpdateCheck::OnEnd(bool cancelled) {
+    CloseProgressWindow();
+    if (!g_mainFrame) return;
+    if (cancelled && answer_.failure == ktHttpAnswer::Failure::kCancelled) {
+        g_mainFrame->SetStatusText(CancelledText(), 0);
+        return;
+    }
+    if (asked_) checker_->AcceptAnswer(answer_);
+    // The checker outlives a new Start from within the report.
+    const std::shared_ptr<ktUpdateChecker> checker = checker_;
+    if (checker->Report(checker->GetResult(), flags_)) checker->DownloadUpdate(g_mainFrame);
 }
 
 }  // namespace qb

@@ -11,16 +11,18 @@
 // maker's site when absent); the request is HTTPS with certificate checks, its answer
 // capped and parsed with the program's safe XML reader.
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include <wx/datetime.h>
 #include <wx/longlong.h>
 #include <wx/string.h>
 
+#include <wx/weakref.h>
+
+#include "ui/widgets/background_request.h"
 #include "ui/widgets/http_client.h"
+#include "ui/widgets/request_progress_window.h"
 
 class wxWindow;
 
@@ -49,9 +51,10 @@ public:
 
     ktUpdateChecker();
 
-    // Runs the check (blocking) as the flags say; with kStartupCheck or kMenuCheck it
-    // reports and answers whether the user asked for the update, otherwise whether the
-    // result offers one.
+    // Runs the check as the flags say, asking on the calling thread (it blocks while the
+    // service is asked: the program's windows use ktBackgroundUpdateCheck); with
+    // kStartupCheck or kMenuCheck it reports and answers whether the user asked for the
+    // update, otherwise whether the result offers one.
     bool Check(int flags);
     // Opens the offered update's page in the browser: true when it opened. Nothing when
     // no update is on offer.
@@ -69,13 +72,15 @@ public:
     // whole days before today.
     bool IsDue() const;
     // The two halves of a check, for callers that make the request elsewhere (the
-    // start-up check's worker thread): the request when one is to be made (the result
+    // background check's worker thread): the request when one is to be made (the result
     // becomes kNoAnswer first), and what the answer makes of the result and the stored
     // date.
     bool PrepareRequest(int flags, ktHttpRequest& request);
     void AcceptAnswer(const ktHttpAnswer& answer);
 
     int GetResult() const noexcept { return result_; }
+    // Why the last request got no answer, in the user's words; empty after an answer.
+    const wxString& GetFailureText() const noexcept { return failureText_; }
     const wxString& GetUpdateUrl() const noexcept { return updateUrl_; }
     wxLongLong GetSize() const noexcept { return size_; }
     const wxString& GetHash() const noexcept { return hash_; }
@@ -94,25 +99,47 @@ private:
     wxString hash_;
     wxDateTime now_;
     Fetcher fetcher_;
+    // The request made, whose limits a failure names.
+    ktHttpRequest sent_;
+    wxString failureText_;
 };
 
-// The start-up check: the request runs on a worker thread, so a slow or absent network
-// never holds the window; its answer is taken and reported on the GUI thread. The object
-// stops the request and waits for the worker when it goes (the program's end).
-class ktQuietUpdateCheck {
+// A check whose request runs on a worker thread, so that a slow or absent network never
+// holds the window; the answer is taken and reported on the GUI thread. The start-up check
+// asks quietly; the Help menu's shows a progress window with a Cancel button over the main
+// frame (the frame's menus go on answering), and a cancelled check says so in the frame's
+// status line and shows nothing else. The object stops the request and waits for its
+// worker when it goes (the frame closing, the program's end).
+class ktBackgroundUpdateCheck {
 public:
-    ktQuietUpdateCheck() = default;
-    ~ktQuietUpdateCheck();
-    ktQuietUpdateCheck(const ktQuietUpdateCheck&) = delete;
-    ktQuietUpdateCheck& operator=(const ktQuietUpdateCheck&) = delete;
+    // kStartupCheck, or kMenuCheck with kForceRequest.
+    explicit ktBackgroundUpdateCheck(int flags);
+    ~ktBackgroundUpdateCheck();
+    ktBackgroundUpdateCheck(const ktBackgroundUpdateCheck&) = delete;
+    ktBackgroundUpdateCheck& operator=(const ktBackgroundUpdateCheck&) = delete;
 
-    // Starts the check when it is due; the report goes over the main frame.
+    // Starts the check; when no request is to be made (not due, no configuration) the
+    // result is reported at once. Nothing while a check runs.
     void Start();
+    bool IsRunning() const noexcept { return request_.IsRunning(); }
+    // The progress window of a running menu check, else null.
+    ktRequestProgressWindow* GetProgressWindow() const { return progress_.get(); }
+
+    // The status line's words after a cancelled check.
+    static wxString CancelledText();
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
-    std::thread worker_;
+    void OnEnd(bool cancelled);
+    void CloseProgressWindow();
+
+    int flags_;
+    std::shared_ptr<ktUpdateChecker> checker_;
+    ktHttpRequest sent_;
+    bool asked_ = false;
+    // Written by the worker, read on the GUI thread once it has ended.
+    ktHttpAnswer answer_;
+    wxWeakRef<ktRequestProgressWindow> progress_;
+    ktBackgroundRequest request_;
 };
 
 }  // namespace qb

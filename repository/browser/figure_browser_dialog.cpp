@@ -104,7 +104,8 @@ bool ktLoadFigureFromDBDialog::RunModal() {
         const wxBusyCursor busy;
         if (IsCollectionMode() && !remoteConnectionAvailable) {
             if (!remoteRepository_.TestConnection()) {
-                ShowConnectionFailure();
+                // The user who cancelled knows why nothing opens.
+                if (!remoteRepository_.WasCancelled()) ShowConnectionFailure();
                 SetCursor(wxNullCursor);
                 return false;
             }
@@ -166,7 +167,10 @@ void ktLoadFigureFromDBDialog::OnSelectButton() {
 }
 
 void ktLoadFigureFromDBDialog::OnReconnect() {
-    remoteConnectionAvailable = remoteRepository_.TestConnection();
+    const bool connected = remoteRepository_.TestConnection();
+    // A cancelled attempt says nothing about the service.
+    if (remoteRepository_.WasCancelled()) return;
+    remoteConnectionAvailable = connected;
     if (!remoteConnectionAvailable) {
         ktDialogRunner::Get().ShowMessage(this, wxGetTranslation(wxS("Attempt to connect to remote figure gallery failed")),
                                           wxS("Quillaby"), wxOK | wxCENTRE);

@@ -10,8 +10,10 @@
 //   category explorer: gallery mode in which the user picks a category instead of
 //     importing; the chosen category is the last pair of the history.
 // Pages are stacked in the page area (MainPanel), one history pair and one crumb per page;
-// going back pops the three together. GUI thread only; the repositories are called
-// synchronously from event handlers, guarded by a busy flag that the next idle time clears.
+// going back pops the three together. GUI thread only; the repositories are called from
+// event handlers, guarded by a busy flag that the next idle time clears. The online
+// collection's requests run on a worker thread behind a progress window with Cancel
+// (ktRepositoryHTTPConnection); a cancelled request leaves the page as it was.
 
 #include <cstdint>
 #include <functional>

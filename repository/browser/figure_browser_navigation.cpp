@@ -56,7 +56,8 @@ bool ktLoadFigureFromDBDialog::ReadCategories(ktRepositoryEntries& categories, s
     if (localId != -1) localRepository_->GetCategories(local, localId);
     ktRepositoryEntries remote;
     if (remoteId != -1 && remoteConnectionAvailable && !remoteRepository_.GetCategories(remote, remoteId)) {
-        remoteConnectionAvailable = false;
+        // A cancelled request says nothing about the service.
+        if (!remoteRepository_.WasCancelled()) remoteConnectionAvailable = false;
         return false;
     }
     // The merged list starts as the local one; the entries are moved, not copied.
@@ -78,7 +79,6 @@ bool ktLoadFigureFromDBDialog::ShowCategory(std::int32_t localId, std::int32_t r
     if (!IsCollectionMode()) topPanel_->LayoutRightButtons();
     if (busy_) return false;
     const wxBusyCursor busyCursor;
-    const wxWindowUpdateLocker frozen(mainPanel_);
     wxString crumb;
     bool knownCategory = false;
     if (localId == 0) {
@@ -91,25 +91,37 @@ bool ktLoadFigureFromDBDialog::ShowCategory(std::int32_t localId, std::int32_t r
     ClearSelection();
     mainPanel_->Scroll(0, 0);
 
+    // The requests wait behind their progress window while the page area is still drawn;
+    // it is frozen only while the new page is built. A request the user cancelled leaves
+    // the page as it was.
     ktRepositoryEntries categories;
     if (!ReadCategories(categories, localId, remoteId)) {
+        if (localId == 0) RemoveLastCrumb();
+        if (remoteRepository_.WasCancelled()) return false;
         // The collection has nothing else to show: the user learns why it shows nothing
         // (or closes) rather than seeing it vanish.
         if (IsCollectionMode()) ShowConnectionFailure();
-        if (localId == 0) RemoveLastCrumb();
         if (shown_) EndIfModal(wxID_CANCEL);
         return false;
     }
     ktRepositoryEntries figures;
     if (localId != -1) localRepository_->GetFigures(figures, localId);
-    if (remoteId != -1 && remoteConnectionAvailable && !remoteRepository_.GetFigures(figures, remoteId)) {
-        OnRemoteFailure();
-        if (IsCollectionMode()) {
+    if (remoteId != -1 && remoteConnectionAvailable) {
+        const bool listed = remoteRepository_.GetFigures(figures, remoteId);
+        if (remoteRepository_.WasCancelled()) {
             if (localId == 0) RemoveLastCrumb();
-            if (shown_) EndIfModal(wxID_CANCEL);
             return false;
         }
+        if (!listed) {
+            OnRemoteFailure();
+            if (IsCollectionMode()) {
+                if (localId == 0) RemoveLastCrumb();
+                if (shown_) EndIfModal(wxID_CANCEL);
+                return false;
+            }
+        }
     }
+    const wxWindowUpdateLocker frozen(mainPanel_);
     const bool built = mainPanel_->BuildPage(std::move(figures), std::move(categories), true);
     if (knownCategory) AddCrumb(crumb, kLinkGoBack, localId, remoteId);
     history_.push_back({localId, remoteId});
@@ -127,7 +139,6 @@ bool ktLoadFigureFromDBDialog::ShowFigure(std::int32_t localId, std::int32_t rem
     if (busy_) return false;
     busy_ = true;
     const wxBusyCursor busyCursor;
-    const wxWindowUpdateLocker frozen(mainPanel_);
     StartGauge();
     ClearSelection();
     mainPanel_->Scroll(0, 0);
@@ -136,9 +147,12 @@ bool ktLoadFigureFromDBDialog::ShowFigure(std::int32_t localId, std::int32_t rem
         localRepository_->GetFigureWithId(figure, localId);
     } else if (remoteId != -1 && remoteConnectionAvailable && !remoteRepository_.GetFigureWithId(figure, remoteId)) {
         figure.reset();
+        // A cancelled request leaves the page as it was.
+        if (remoteRepository_.WasCancelled()) return false;
         OnRemoteFailure();
         if (IsCollectionMode() && shown_) EndIfModal(wxID_CANCEL);
     }
+    const wxWindowUpdateLocker frozen(mainPanel_);
     const bool loaded = figure != nullptr;
     if (loaded) {
         AddCrumb(figure->name, kLinkInactive, -1, -1);
@@ -153,7 +167,8 @@ void ktLoadFigureFromDBDialog::SearchFigures(const wxString& term) {
     if (busy_) return;
     ktRepositoryEntries results;
     localRepository_->Search(results, term);
-    remoteRepository_.Search(results, term);
+    // A search the user cancelled shows no page of results.
+    if (!remoteRepository_.Search(results, term) && remoteRepository_.WasCancelled()) return;
     SetSelectLabel(wxS("Select"));
     topPanel_->LayoutRightButtons();
     busy_ = true;

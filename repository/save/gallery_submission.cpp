@@ -58,9 +58,12 @@ ktSubmissionResult ReadSubmissionAnswer(const wxString& answer) {
 
 ktSubmissionResult SubmitToGallery(const ktGallerySubmission& submission) {
     ktRepositoryHTTPConnection connection(false);
-    if (!connection.Connect()) return ktSubmissionResult::kNoAnswer;
+    if (!connection.Connect())
+        return connection.WasCancelled() ? ktSubmissionResult::kCancelled : ktSubmissionResult::kNoAnswer;
     AddSubmissionFields(connection, submission);
-    return ReadSubmissionAnswer(connection.GetAnswerText(SubmissionPath(submission.categoryId)));
+    const wxString answer = connection.GetAnswerText(SubmissionPath(submission.categoryId));
+    if (connection.WasCancelled()) return ktSubmissionResult::kCancelled;
+    return ReadSubmissionAnswer(answer);
 }
 
 wxString SubmissionMessage(ktSubmissionResult result) {
@@ -71,6 +74,9 @@ wxString SubmissionMessage(ktSubmissionResult result) {
         case ktSubmissionResult::kNoAnswer:
             return _("Submission to the Figure Gallery failed, either the Figure Gallery is down, or you are not "
                      "connected to the internet, please try again later.");
+        case ktSubmissionResult::kCancelled:
+            return _("The submission to the Figure Gallery was cancelled; the figure is saved in your local gallery, "
+                     "and you can submit it again later.");
         case ktSubmissionResult::kRefused:
             break;
     }

@@ -37,6 +37,7 @@ enum class ktSubmissionResult {
     kAccepted,   // the gallery took the figure for review
     kNoAnswer,   // no connection, or the gallery said nothing
     kRefused,    // the gallery answered, but not that it took the figure
+    kCancelled,  // the user stopped the request
 };
 
 // The request's path and query.
@@ -46,7 +47,8 @@ void AddSubmissionFields(ktRepositoryHTTPConnection& connection, const ktGallery
 // "InsertSucceeded" and "UpdateSucceeded" (white space around them aside) accept; an
 // empty answer is none; anything else is a refusal.
 ktSubmissionResult ReadSubmissionAnswer(const wxString& answer);
-// Sends the submission to the gallery service and reads its answer.
+// Sends the submission to the gallery service and reads its answer (the waiting is done
+// behind a progress window with Cancel).
 ktSubmissionResult SubmitToGallery(const ktGallerySubmission& submission);
 // The sentence the user is shown for the result.
 wxString SubmissionMessage(ktSubmissionResult result);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -126,7 +127,8 @@ protected:
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         wxStringInputStream empty(wxS(""));
         previousConfig_ = wxConfigBase::Set(new wxFileConfig(empty));
-        previousSleeper_ = ktRepositoryHTTPConnection::SetSleeper([this](std::chrono::milliseconds) { ++sleeps; });
+        previousSleeper_ = ktRepositoryHTTPConnection::SetSleeper(
+            [this](std::chrono::milliseconds, const std::atomic<bool>&) { ++sleeps; });
     }
     void TearDown() override {
         ktRepositoryHTTPConnection::SetSleeper(previousSleeper_);
@@ -365,7 +367,7 @@ private:
 
 TEST_F(RemoteRepositoryTest, AnUnknownHostIsTriedFiveTimesASecondApartThenTheUserIsAsked) {
     int lookups = 0;
-    const auto previous = ktRepositoryHTTPConnection::SetResolver([&lookups](const std::string&) {
+    const auto previous = ktRepositoryHTTPConnection::SetResolver([&lookups](const std::string&, const std::atomic<bool>&) {
         ++lookups;
         return false;
     });

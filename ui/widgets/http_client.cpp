@@ -54,6 +54,77 @@ private:
     CURL* handle_;
 };
 
+class MultiHandle {
+public:
+    MultiHandle() : handle_(curl_multi_init()) {}
+    ~MultiHandle() {
+        if (handle_) curl_multi_cleanup(handle_);
+    }
+    MultiHandle(const MultiHandle&) = delete;
+    MultiHandle& operator=(const MultiHandle&) = delete;
+    CURLM* get() const noexcept { return handle_; }
+
+private:
+    CURLM* handle_;
+};
+
+// Runs the transfer, waking at least every kCancelCheckInterval to look at the cancel
+// flag. libcurl's blocking call looks (through the progress callback) only about once a
+// second while a connection is silent: too late for a Cancel button. The name lookup is
+// libcurl's threaded one, so a cancel ends a slow lookup too.
+CURLcode Perform(CURL* easy, const std::atomic<bool>* cancel, std::string& failure) {
+    const MultiHandle multi;
+    if (!multi.get() || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
+        failure = "libcurl could not start a transfer";
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode result = CURLE_OK;
+    for (bool done = false; !done;) {
+        if (cancel && cancel->load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (const CURLMcode code = curl_multi_perform(multi.get(), &running); code != CURLM_OK) {
+            failure = curl_multi_strerror(code);
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            result = message->data.result;
+            done = true;
+        }
+        if (done || running == 0) break;
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(kCancelCheckInterval.count()), nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), easy);
+    return result;
+}
+
+// Whether a time-out struck before the connection (and, for https, its handshake) stood:
+// then the connect limit is the one that ran out, unless the whole limit is shorter.
+bool TimedOutConnecting(CURL* curl, const ktHttpRequest& request) {
+    if (request.connectTimeout >= request.totalTimeout) return false;
+    curl_off_t connected = 0;
+    curl_off_t handshaken = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+    curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &handshaken);
+    const bool secure = request.url.size() >= 6 && std::tolower(static_cast<unsigned char>(request.url[4])) == 's';
+    return connected == 0 || (secure && handshaken == 0);
+}
+
+// "10 seconds", "1 second", "0.7 seconds".
+wxString DurationText(std::chrono::milliseconds duration) {
+    const long long ms = duration.count();
+    if (ms % 1000 == 0) {
+        const int seconds = static_cast<int>(ms / 1000);
+        return wxString::Format(wxPLURAL("%d second", "%d seconds", seconds), seconds);
+    }
+    return wxString::Format(_("%.1f seconds"), static_cast<double>(ms) / 1000.0);
+}
+
 class HeaderList {
 public:
     ~HeaderList() { curl_slist_free_all(list_); }
@@ -126,15 +197,17 @@ ktHttpAnswer FetchHttp(const ktHttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    std::string failure;
+    const CURLcode code = Perform(curl, request.cancel, failure);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
-    answer.detail = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    answer.detail = !failure.empty() ? failure : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         answer.failure = ktHttpAnswer::Failure::kTooLarge;
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         answer.failure = ktHttpAnswer::Failure::kCancelled;
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        answer.failure = ktHttpAnswer::Failure::kTimedOut;
+        answer.failure = TimedOutConnecting(curl, request) ? ktHttpAnswer::Failure::kConnectTimedOut
+                                                           : ktHttpAnswer::Failure::kTimedOut;
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT) {
         answer.failure = ktHttpAnswer::Failure::kBadAddress;
     } else if (code != CURLE_OK) {
@@ -154,9 +227,11 @@ wxString DescribeHttpFailure(const ktHttpAnswer& answer, const ktHttpRequest& re
             return _("The address of the service is not a web address.");
         case ktHttpAnswer::Failure::kConnection:
             return _("The program could not connect to the service.");
+        case ktHttpAnswer::Failure::kConnectTimedOut:
+            return wxString::Format(_("The service could not be reached within %s."),
+                                    DurationText(request.connectTimeout));
         case ktHttpAnswer::Failure::kTimedOut:
-            return wxString::Format(_("The service did not answer within %d seconds."),
-                                    static_cast<int>(request.totalTimeout.count() / 1000));
+            return wxString::Format(_("The service did not answer within %s."), DurationText(request.totalTimeout));
         case ktHttpAnswer::Failure::kTooLarge:
             return _("The service's answer was larger than the program accepts.");
         case ktHttpAnswer::Failure::kStatus:

@@ -193,6 +193,9 @@ public:
         auto press = std::make_unique<KeyInDialog>(key, key == WXK_RETURN ? c.fill : KeyInDialog::Fill(),
                                                    [this] { return runner->shown.size(); });
         Choose(c.command);
+        // A command that asks a service first (the update check) shows its dialog when the
+        // answer arrives.
+        PumpUntil([&press] { return press->seen; }, std::chrono::seconds(3));
         PumpFor(std::chrono::milliseconds(50));
         return press;
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -70,7 +72,7 @@ protected:
     void SetUp() override {
         wxStringInputStream empty(wxS(""));
         previousConfig_ = wxConfigBase::Set(new wxFileConfig(empty));
-        previousSleeper_ = ktRepositoryHTTPConnection::SetSleeper([](std::chrono::milliseconds) {});
+        previousSleeper_ = ktRepositoryHTTPConnection::SetSleeper([](std::chrono::milliseconds, const std::atomic<bool>&) {});
     }
     void TearDown() override {
         ktRepositoryHTTPConnection::SetSleeper(previousSleeper_);

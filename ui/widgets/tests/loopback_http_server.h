@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -186,6 +187,87 @@ private:
     mutable std::mutex mutex_;
     std::vector<LoopbackRequest> requests_;
     std::thread thread_;
+};
+
+// A service that takes connections and never says a word: it accepts each one and holds
+// it open, reading nothing, until it goes. What a hung server looks like to the program.
+class SilentLoopbackServer {
+public:
+    SilentLoopbackServer() : listener_(ListenOnLoopback(8, port_)) {
+        thread_ = std::thread([this] {
+            while (!stopping_) {
+                pollfd entry{listener_, POLLIN, 0};
+                if (::poll(&entry, 1, 20) <= 0) continue;
+                const int connection = ::accept(listener_, nullptr, nullptr);
+                if (connection < 0) continue;
+                const std::lock_guard<std::mutex> lock(mutex_);
+                held_.push_back(connection);
+            }
+        });
+    }
+    ~SilentLoopbackServer() {
+        stopping_ = true;
+        thread_.join();
+        for (const int connection : held_) ::close(connection);
+        ::close(listener_);
+    }
+    SilentLoopbackServer(const SilentLoopbackServer&) = delete;
+    SilentLoopbackServer& operator=(const SilentLoopbackServer&) = delete;
+
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::size_t Accepted() const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return held_.size();
+    }
+
+    // A listening socket on 127.0.0.1 with the given backlog; the port chosen is stored.
+    static int ListenOnLoopback(int backlog, int& port) {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, backlog);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        return listener;
+    }
+
+private:
+    int port_ = 0;
+    int listener_ = -1;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+// A port where a connection is never made: a listener that accepts nothing, with its one
+// place in the queue taken, so the system drops every further opening handshake.
+class UnreachableLoopbackPort {
+public:
+    UnreachableLoopbackPort() : listener_(SilentLoopbackServer::ListenOnLoopback(0, port_)) {
+        filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(port_));
+        ::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    ~UnreachableLoopbackPort() {
+        ::close(filler_);
+        ::close(listener_);
+    }
+    UnreachableLoopbackPort(const UnreachableLoopbackPort&) = delete;
+    UnreachableLoopbackPort& operator=(const UnreachableLoopbackPort&) = delete;
+
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int port_ = 0;
+    int listener_ = -1;
+    int filler_ = -1;
 };
 
 }  // namespace qb::test_http

@@ -151,5 +151,64 @@ TEST(HttpClientTest, ACancelledRequestStopsAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
 
+// A server that takes the connection and never answers: the Cancel button's case. The
+// transfer ends within half a second of the cancel, wherever it waits.
+TEST(HttpClientTest, ACancelledRequestToASilentServerEndsWithinHalfASecond) {
+    test_http::SilentLoopbackServer server;
+    for (const auto wait : {0ms, 300ms, 1200ms}) {
+        std::atomic<bool> cancel{false};
+        ktHttpRequest request;
+        request.url = server.Address() + "/silent";
+        request.cancel = &cancel;
+        std::chrono::steady_clock::time_point cancelledAt;
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(wait);
+            cancelledAt = std::chrono::steady_clock::now();
+            cancel = true;
+        });
+        const ktHttpAnswer answer = FetchHttp(request);
+        const auto ended = std::chrono::steady_clock::now();
+        canceller.join();
+        EXPECT_EQ(answer.failure, Failure::kCancelled) << answer.detail;
+        EXPECT_LT(ended - cancelledAt, 500ms) << "cancelled after " << wait.count() << " ms";
+        EXPECT_EQ(DescribeHttpFailure(answer, request), wxS("The request was cancelled."));
+    }
+    EXPECT_GE(server.Accepted(), 2u) << "the later cancels came while the connection stood";
+}
+
+// A time-out names the limit that ran out: the connection's when none was made, the whole
+// exchange's when the service took the connection and said nothing.
+TEST(HttpClientTest, ATimeOutNamesTheLimitThatRanOut) {
+    test_http::SilentLoopbackServer silent;
+    test_http::UnreachableLoopbackPort unreachable;
+    const struct {
+        const char* name;
+        std::string url;
+        std::chrono::milliseconds connect;
+        std::chrono::milliseconds total;
+        Failure failure;
+        const wchar_t* message;
+    } cases[] = {
+        {"silent", silent.Address(), 300ms, 900ms, Failure::kTimedOut, L"The service did not answer within 0.9 seconds."},
+        {"silent, whole limit first", silent.Address(), 2000ms, 600ms, Failure::kTimedOut,
+         L"The service did not answer within 0.6 seconds."},
+        {"unreachable", unreachable.Address(), 300ms, 3000ms, Failure::kConnectTimedOut,
+         L"The service could not be reached within 0.3 seconds."},
+        {"unreachable, whole limit first", unreachable.Address(), 3000ms, 1000ms, Failure::kTimedOut,
+         L"The service did not answer within 1 second."},
+    };
+    for (const auto& c : cases) {
+        ktHttpRequest request;
+        request.url = c.url + "/x";
+        request.connectTimeout = c.connect;
+        request.totalTimeout = c.total;
+        const auto started = std::chrono::steady_clock::now();
+        const ktHttpAnswer answer = FetchHttp(request);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::max(c.connect, c.total) + 1s) << c.name;
+        EXPECT_EQ(answer.failure, c.failure) << c.name << ": " << answer.detail;
+        EXPECT_EQ(DescribeHttpFailure(answer, request), wxString(c.message)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace qb

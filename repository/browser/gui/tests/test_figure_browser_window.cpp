@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "doc/codec/base64.h"
 #include "doc/model/doc.h"
@@ -28,6 +30,7 @@
 #include "ui/widgets/resource_archive.h"
 #include "ui/widgets/tests/gui_test_environment.h"
 #include "ui/widgets/tests/loopback_http_server.h"
+#include "ui/widgets/tests/request_progress_probe.h"
 
 namespace qb::test_figure_browser {
 namespace {
@@ -382,6 +385,107 @@ TEST_F(FigureBrowserTest, AnImportedOnlineFigureLeavesItsIdInTheDocumentAndStays
     EXPECT_EQ(Column("SELECT C.name FROM figures F JOIN categories C ON C.id = F.categoryId WHERE F.name = 'Kite'"),
               std::vector<std::string>{"Kites"});
     EXPECT_TRUE(runner->shown.empty());
+}
+
+// The collection's service takes the connection and never answers: the request waits
+// behind its progress window while the browser goes on repainting and timers fire; Cancel
+// ends it within half a second and leaves the browser as it was, with no word about the
+// service (it did nothing wrong that the user knows of).
+TEST_F(FigureBrowserTest, ACollectionRequestToASilentServiceIsCancelledWithinHalfASecond) {
+    test_http::SilentLoopbackServer server;
+    wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxString::FromUTF8(server.Address()));
+    Browser browser(false, true, wxString());
+    browser.UsePelloryCollection();
+    browser.Show();
+    Pump(std::chrono::milliseconds(100));
+
+    using Clock = std::chrono::steady_clock;
+    int ticksWhileWaiting = 0;
+    int paintsWhileWaiting = 0;
+    Clock::time_point pressedAt{};
+    wxString waitingMessage;
+    browser.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        if (test_http::ShownProgressWindow()) ++paintsWhileWaiting;
+        event.Skip();
+    });
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
+        if (!progress) return;
+        ++ticksWhileWaiting;
+        browser.Refresh();
+        // Half a second into the wait for the answer, the user gives up.
+        if (ticksWhileWaiting == 10 && pressedAt == Clock::time_point{}) {
+            waitingMessage = progress->GetMessage();
+            pressedAt = Clock::now();
+            test_http::PressCancel(*progress);
+        }
+    });
+    ticker.Start(50);
+    const bool opened = browser.ShowCategory(0, 0);
+    const Clock::time_point ended = Clock::now();
+    ticker.Stop();
+
+    EXPECT_FALSE(opened);
+    ASSERT_NE(pressedAt, Clock::time_point{}) << "no progress window waited long enough to be cancelled";
+    EXPECT_LT(ended - pressedAt, std::chrono::milliseconds(500));
+    EXPECT_EQ(waitingMessage, wxS("Waiting for the answer of the Pellory..."));
+    EXPECT_GE(ticksWhileWaiting, 10);
+    EXPECT_GT(paintsWhileWaiting, 0) << "the browser was not drawn while it waited";
+    EXPECT_EQ(test_http::ShownProgressWindow(), nullptr);
+    EXPECT_GE(server.Accepted(), 1u);
+    EXPECT_TRUE(browser.GetRemoteRepository().WasCancelled());
+    EXPECT_TRUE(Browser::IsRemoteConnectionAvailable()) << "a cancel says nothing about the service";
+    EXPECT_TRUE(Crumbs(browser).empty());
+    EXPECT_TRUE(runner->shown.empty());
+}
+
+// A host that is never found: the tries and the pauses between them run behind the
+// progress window, and Cancel ends the series within half a second without the question
+// whether to try again.
+TEST_F(FigureBrowserTest, CancelStopsTheTriesToFindTheServiceWithoutAskingToRetry) {
+    class CountingConnection : public ktRepositoryHTTPConnection {
+    public:
+        CountingConnection() : ktRepositoryHTTPConnection(true) {}
+        bool AskRetry() override {
+            ++asked;
+            return false;
+        }
+        int asked = 0;
+    };
+    std::atomic<int> lookups{0};
+    const auto previous = ktRepositoryHTTPConnection::SetResolver([&lookups](const std::string&, const std::atomic<bool>&) {
+        ++lookups;
+        return false;
+    });
+    wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxS("https://pellory.invalid"));
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point pressedAt{};
+    wxString message;
+    wxTimer ticker;
+    int ticks = 0;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
+        if (!progress || ++ticks != 8 || pressedAt != Clock::time_point{}) return;
+        message = progress->GetMessage();
+        pressedAt = Clock::now();
+        test_http::PressCancel(*progress);
+    });
+    ticker.Start(50);
+    CountingConnection connection;
+    const bool connected = connection.Connect();
+    const Clock::time_point ended = Clock::now();
+    ticker.Stop();
+    ktRepositoryHTTPConnection::SetResolver(previous);
+
+    EXPECT_FALSE(connected);
+    ASSERT_NE(pressedAt, Clock::time_point{});
+    EXPECT_LT(ended - pressedAt, std::chrono::milliseconds(500));
+    EXPECT_EQ(message, wxS("Looking for the Pellory on the network..."));
+    EXPECT_TRUE(connection.WasCancelled());
+    EXPECT_EQ(connection.asked, 0);
+    EXPECT_EQ(lookups.load(), 1) << "the first pause of a second was cut short";
 }
 
 }  // namespace
