@@ -141,6 +141,35 @@ protected:
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("figure-gallery-road/" + name + ".png", wxBITMAP_TYPE_PNG));
     }
 
+    // A folder holding a copy of the gallery the program ships, as its data folder would.
+    std::filesystem::path ShippedGalleryFolder() {
+        const std::filesystem::path shipped = folder / "shipped";
+        std::filesystem::create_directories(shipped);
+        std::filesystem::copy_file(QB_SHIPPED_GALLERY, shipped / "FigureGallery.db");
+        return shipped;
+    }
+    // File > Import a Figure with the program's data in the folder: the user opens Circles
+    // and imports "Radius of a circle". The names on the browser's first page, sorted.
+    std::vector<wxString> ImportACircleWithDataIn(const std::filesystem::path& dataFolder) {
+        wxString dataDir;
+        const bool hadDataDir = wxGetEnv(wxS("QB_DATA_DIR"), &dataDir);
+        wxSetEnv(wxS("QB_DATA_DIR"), wxString(dataFolder.wstring()));
+        std::vector<wxString> categories;
+        runner->figureBrowserScript =
+            ImportScript(wxS("Circles"), wxS("Radius of a circle"), [&](Browser& browser) {
+                for (const auto* panel : *browser.GetMainPanel().GetCurrentPage())
+                    categories.push_back(panel->GetEntry().name);
+            });
+        Choose("FILE_LOAD_FIGURE_FROM_DB");
+        PumpFor(std::chrono::milliseconds(50));
+        if (hadDataDir)
+            wxSetEnv(wxS("QB_DATA_DIR"), dataDir);
+        else
+            wxUnsetEnv(wxS("QB_DATA_DIR"));
+        std::sort(categories.begin(), categories.end());
+        return categories;
+    }
+
     wxString galleryPath;
 };
 
@@ -297,27 +326,9 @@ TEST_F(FigureGalleryRoadTest, ACancelledBrowserChangesNothing) {
 // The gallery the program ships: the user's copy is made from it on the first import, and
 // its figures import as the samples they were made from.
 TEST_F(FigureGalleryRoadTest, TheShippedGalleryIsCopiedForTheUserAndItsFiguresImport) {
-    const std::filesystem::path shipped = folder / "shipped";
-    std::filesystem::create_directories(shipped);
-    std::filesystem::copy_file(QB_SHIPPED_GALLERY, shipped / "FigureGallery.db");
     const std::filesystem::path userCopy(galleryPath.ToStdWstring());
     std::filesystem::remove(userCopy);
-    wxString dataDir;
-    const bool hadDataDir = wxGetEnv(wxS("QB_DATA_DIR"), &dataDir);
-    wxSetEnv(wxS("QB_DATA_DIR"), wxString(shipped.wstring()));
-
-    std::vector<wxString> categories;
-    runner->figureBrowserScript = ImportScript(wxS("Circles"), wxS("Radius of a circle"), [&](Browser& browser) {
-        for (const auto* panel : *browser.GetMainPanel().GetCurrentPage()) categories.push_back(panel->GetEntry().name);
-    });
-    Choose("FILE_LOAD_FIGURE_FROM_DB");
-    PumpFor(std::chrono::milliseconds(50));
-    if (hadDataDir)
-        wxSetEnv(wxS("QB_DATA_DIR"), dataDir);
-    else
-        wxUnsetEnv(wxS("QB_DATA_DIR"));
-
-    std::sort(categories.begin(), categories.end());
+    const std::vector<wxString> categories = ImportACircleWithDataIn(ShippedGalleryFolder());
     EXPECT_EQ(categories, (std::vector<wxString>{wxS("Circles"), wxS("Samples"), wxS("Triangles")}));
     EXPECT_TRUE(std::filesystem::exists(userCopy)) << "the user's copy is made from the shipped gallery";
     ktDoc& document = *CurrentView()->GetDoc();
@@ -356,29 +367,13 @@ TEST_F(FigureGalleryRoadTest, ALockedGalleryIsWaitedForAndNamedAsInUse) {
 // it under a name that says so, and the browser opens on the restored gallery, whose
 // figures import.
 TEST_F(FigureGalleryRoadTest, ADamagedCopyIsPutBackFromTheShippedGalleryWhenTheUserSaysYes) {
-    const std::filesystem::path shipped = folder / "shipped";
-    std::filesystem::create_directories(shipped);
-    std::filesystem::copy_file(QB_SHIPPED_GALLERY, shipped / "FigureGallery.db");
     const std::filesystem::path userCopy(galleryPath.ToStdWstring());
     {
         std::fstream file(userCopy, std::ios::in | std::ios::out | std::ios::binary);
         file.write("not a gallery!!!", 16);
     }
-    wxString dataDir;
-    const bool hadDataDir = wxGetEnv(wxS("QB_DATA_DIR"), &dataDir);
-    wxSetEnv(wxS("QB_DATA_DIR"), wxString(shipped.wstring()));
-
     runner->answers = {wxYES, wxOK};
-    std::vector<wxString> categories;
-    runner->figureBrowserScript = ImportScript(wxS("Circles"), wxS("Radius of a circle"), [&](Browser& browser) {
-        for (const auto* panel : *browser.GetMainPanel().GetCurrentPage()) categories.push_back(panel->GetEntry().name);
-    });
-    Choose("FILE_LOAD_FIGURE_FROM_DB");
-    PumpFor(std::chrono::milliseconds(50));
-    if (hadDataDir)
-        wxSetEnv(wxS("QB_DATA_DIR"), dataDir);
-    else
-        wxUnsetEnv(wxS("QB_DATA_DIR"));
+    const std::vector<wxString> categories = ImportACircleWithDataIn(ShippedGalleryFolder());
 
     ASSERT_EQ(runner->shown.size(), 2u);
     EXPECT_EQ(runner->shown[0].style & wxYES_NO, wxYES_NO);
@@ -393,7 +388,6 @@ TEST_F(FigureGalleryRoadTest, ADamagedCopyIsPutBackFromTheShippedGalleryWhenTheU
     EXPECT_NE(runner->shown[1].message.Find(wxString(kept[0].wstring())), wxNOT_FOUND) << runner->shown[1].message;
 
     EXPECT_EQ(runner->figureBrowsers, 1);
-    std::sort(categories.begin(), categories.end());
     EXPECT_EQ(categories, (std::vector<wxString>{wxS("Circles"), wxS("Samples"), wxS("Triangles")}));
     ktDoc& document = *CurrentView()->GetDoc();
     EXPECT_EQ(AllOf<ktCircle>(document).size(), 1u);

@@ -254,9 +254,7 @@ protected:
 #endif
         }
         WindowRoadFixture::SetUp();
-        ASSERT_NE(Start(), nullptr);
-        ASSERT_NE(CurrentView(), nullptr);
-        document = CurrentView()->GetDoc();
+        document = StartWithEmptyDocument();
         ASSERT_NE(document, nullptr);
         const std::vector<ktItemWeakRef> corners = AddTriangleAboutOrigin(*document);
         Named(document->AddDistanceMeasure(corners[0], corners[1], 1, nullptr, Options(L"m"), false));
