@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include <wx/arrstr.h>
@@ -15,6 +16,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "repository/user_gallery.h"
 #include "ui/drawview/dialog_runner.h"
 
 namespace qb {
@@ -202,44 +204,151 @@ private:
     bool committed_ = false;
 };
 
-ktLocalFigureRepository::ktLocalFigureRepository(bool detached, const wxString& path) : detached_(detached) {
+ktLocalFigureRepository::ktLocalFigureRepository(bool detached, const wxString& path, const wxString& shippedGallery)
+    : detached_(detached) {
     if (detached_) {
         open_ = true;
         return;
     }
-    open_ = Open(path);
-    if (!open_)
-        ShowMessage(wxString::Format(_("The Figure Gallery has been corrupted.  Please try re-installing %s to fix "
-                                       "this problem."),
-                                     wxS("Quillaby")));
+    const OpenResult result = Open(path);
+    open_ = result == OpenResult::kOpen || RecoverFromFailedOpen(result, path, shippedGallery);
 }
 
-ktLocalFigureRepository::~ktLocalFigureRepository() {
+ktLocalFigureRepository::~ktLocalFigureRepository() { Close(); }
+
+void ktLocalFigureRepository::Close() {
     statements_.clear();
     if (database_) sqlite3_close(database_);
+    database_ = nullptr;
 }
 
-bool ktLocalFigureRepository::Open(const wxString& path) {
-    static_assert(std::size(kStatementTexts) == kStatementCount);
+ktLocalFigureRepository::OpenResult ktLocalFigureRepository::Open(const wxString& path) {
+    if (path.empty()) return OpenResult::kUnreadable;
     // Read and write, never create: a gallery that is not there is not made empty.
-    if (path.empty() ||
-        sqlite3_open_v2(path.utf8_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK) {
-        if (database_) sqlite3_close(database_);
-        database_ = nullptr;
-        return false;
+    if (sqlite3_open_v2(path.utf8_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        Close();
+        return OpenResult::kUnreadable;
     }
+    // Another program (a second copy of this one, a database browser) may be writing to
+    // the file: wait a little for it rather than failing at once.
+    sqlite3_busy_timeout(database_, kBusyTimeoutMs);
+    OpenResult result = CheckIntegrity();
+    if (result == OpenResult::kOpen) result = PrepareStatements();
+    if (result != OpenResult::kOpen) Close();
+    return result;
+}
+
+ktLocalFigureRepository::OpenResult ktLocalFigureRepository::CheckIntegrity() {
+    // A damaged page may lie where the statements would only meet it much later (the
+    // pictures of one figure); the quick check reads every page once now.
+    sqlite3_stmt* check = nullptr;
+    int code = sqlite3_prepare_v2(database_, "PRAGMA quick_check(1);", -1, &check, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_step(check);
+    const auto* verdict = code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+    const bool sound = verdict != nullptr && std::string_view(verdict) == "ok";
+    sqlite3_finalize(check);
+    if (code != SQLITE_ROW) return FailureOf(code);
+    return sound ? OpenResult::kOpen : OpenResult::kDamaged;
+}
+
+ktLocalFigureRepository::OpenResult ktLocalFigureRepository::PrepareStatements() {
+    static_assert(std::size(kStatementTexts) == kStatementCount);
     for (const char* text : kStatementTexts) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(database_, text, -1, &statement, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_prepare_v2(database_, text, -1, &statement, nullptr);
+        if (code != SQLITE_OK) {
             statements_.clear();
-            sqlite3_close(database_);
-            database_ = nullptr;
-            return false;
+            return FailureOf(code);
         }
         statements_.push_back(std::make_unique<Statement>(statement));
     }
-    return true;
+    return OpenResult::kOpen;
+}
+
+// Anything but a lock or a file that cannot be reached at all is damage: a file that is
+// no database, or whose tables lack what the statements name, is no gallery this program
+// can use.
+ktLocalFigureRepository::OpenResult ktLocalFigureRepository::FailureOf(int code) {
+    switch (code & 0xff) {  // the primary code of an extended one
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return OpenResult::kBusy;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+            return OpenResult::kUnreadable;
+        default:
+            return OpenResult::kDamaged;
+    }
+}
+
+namespace {
+
+// The shipped gallery can stand in for the file: it is there, and it is another file.
+bool CanRestoreFrom(const wxString& path, const wxString& shippedGallery) {
+    return !shippedGallery.empty() && wxFileExists(shippedGallery) &&
+           !wxFileName(path).SameAs(wxFileName(shippedGallery));
+}
+
+}  // namespace
+
+bool ktLocalFigureRepository::RecoverFromFailedOpen(OpenResult failure, const wxString& path,
+                                                    const wxString& shippedGallery) {
+    switch (failure) {
+        case OpenResult::kOpen:
+            return true;
+        case OpenResult::kBusy:
+            ShowMessage(_("The figure gallery cannot be opened because another program is using it. Close that "
+                          "program or wait until it has finished, then try again."));
+            return false;
+        case OpenResult::kUnreadable:
+            // No path: the caller found neither the shipped gallery nor the user's copy.
+            ShowMessage(path.empty()
+                            ? _("The figure gallery could not be opened: the file FigureGallery.db is missing from "
+                                "the program's folder, or your copy of it could not be made.")
+                            : wxString::Format(_("The figure gallery \"%s\" could not be opened: the file is "
+                                                 "missing or cannot be read."),
+                                               path));
+            return false;
+        case OpenResult::kDamaged:
+            if (CanRestoreFrom(path, shippedGallery)) return OfferShippedGallery(path, shippedGallery);
+            ShowMessage(wxString::Format(_("The figure gallery \"%s\" is damaged and cannot be read."), path));
+            return false;
+    }
+    return false;
+}
+
+bool ktLocalFigureRepository::OfferShippedGallery(const wxString& path, const wxString& shippedGallery) {
+    const wxString question = wxString::Format(
+        _("Your copy of the figure gallery is damaged and cannot be read:\n%s\n\nPut the gallery that came with "
+          "%s back in its place? The damaged file is kept beside it; figures you saved to the gallery yourself are "
+          "only in that file."),
+        path, wxS("Quillaby"));
+    if (ktDialogRunner::Get().ShowMessage(nullptr, question, wxS("Message"), wxYES_NO | wxICON_QUESTION | wxCENTRE) !=
+        wxYES)
+        return false;
+    const ktGalleryRestore restore = RestoreUserGallery(shippedGallery, path);
+    if (!restore.restored) {
+        ShowMessage(restore.error);
+        return false;
+    }
+    const OpenResult reopened = Open(path);
+    if (reopened == OpenResult::kOpen) {
+        ShowMessage(wxString::Format(_("The gallery that came with %s is back in place. Your damaged copy was kept "
+                                       "as \"%s\"."),
+                                     wxS("Quillaby"), restore.keptAs));
+        return true;
+    }
+    if (reopened == OpenResult::kDamaged) {
+        ShowMessage(wxString::Format(_("The gallery that came with %s (\"%s\") cannot be read either. Installing %s "
+                                       "again brings back a good one."),
+                                     wxS("Quillaby"), shippedGallery, wxS("Quillaby")));
+        return false;
+    }
+    return RecoverFromFailedOpen(reopened, path, wxString());
 }
 
 ktLocalFigureRepository::Statement& ktLocalFigureRepository::Get(StatementId id) { return *statements_[id]; }
@@ -682,24 +791,6 @@ bool ktLocalFigureRepository::addFigureToRepository(ktRepositoryFigure& figure, 
         return false;
     }
     return true;
-}
-
-wxString UserGalleryPath(const wxString& shippedGallery) {
-    wxString dataHome;
-    if (!wxGetEnv(wxS("XDG_DATA_HOME"), &dataHome) || dataHome.empty())
-        dataHome = wxGetHomeDir() + wxS("/.local/share");
-    const wxString folder = dataHome + wxS("/quillaby");
-    const wxString path = folder + wxS("/FigureGallery.db");
-    if (wxFileExists(path)) return path;
-    if (!wxFileExists(shippedGallery)) return wxString();
-    if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL)) return wxString();
-    // Copied beside its place and renamed, so a copy cut short is never taken for the gallery.
-    const wxString partial = path + wxS(".partial");
-    if (!wxCopyFile(shippedGallery, partial, true) || !wxRenameFile(partial, path, false)) {
-        wxRemoveFile(partial);
-        return wxString();
-    }
-    return path;
 }
 
 }  // namespace qb

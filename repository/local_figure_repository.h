@@ -6,10 +6,11 @@
 // moved and deleted, figures stored, renamed, moved and deleted.
 //
 // Every statement is prepared once when the file opens and takes its values as bound
-// parameters only. The program never creates the file: a missing or damaged one gives the
-// "corrupted" message and a repository that answers every request with nothing. Each
-// change runs in a transaction of its own, so a failure leaves the gallery as it was.
-// GUI thread only.
+// parameters only. The program never creates the file. A file that another program holds
+// locked is waited for a few seconds; a locked, missing or damaged file gives a message
+// naming the cause and a repository that answers every request with nothing, and a
+// damaged copy of the shipped gallery is offered to be put back from it. Each change runs
+// in a transaction of its own, so a failure leaves the gallery as it was. GUI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -25,9 +26,15 @@ namespace qb {
 
 class ktLocalFigureRepository : public ktAbstractFigureRepository {
 public:
+    // How long opening waits for another program's lock on the file to go.
+    static constexpr int kBusyTimeoutMs = 3000;
+
     // Detached: opens nothing, counts as open, and every operation succeeds doing nothing.
-    // Otherwise opens the gallery file at `path` for reading and writing.
-    explicit ktLocalFigureRepository(bool detached, const wxString& path = wxString());
+    // Otherwise opens the gallery file at `path` for reading and writing. `shippedGallery`
+    // is the file `path` was copied from (empty: none): when the copy is damaged, the user
+    // is asked whether to put the shipped one back, and the repository opens that.
+    explicit ktLocalFigureRepository(bool detached, const wxString& path = wxString(),
+                                     const wxString& shippedGallery = wxString());
     ~ktLocalFigureRepository() override;
     ktLocalFigureRepository(const ktLocalFigureRepository&) = delete;
     ktLocalFigureRepository& operator=(const ktLocalFigureRepository&) = delete;
@@ -80,7 +87,18 @@ private:
     class Transaction;
     enum StatementId : int;
 
-    bool Open(const wxString& path);
+    enum class OpenResult { kOpen, kUnreadable, kBusy, kDamaged };
+
+    OpenResult Open(const wxString& path);
+    OpenResult CheckIntegrity();
+    OpenResult PrepareStatements();
+    // What a failed step of opening says about the file.
+    static OpenResult FailureOf(int sqliteCode);
+    void Close();
+    // Tells the user why the file did not open, and for a damaged copy offers the shipped
+    // gallery in its place: true when the repository is open after all.
+    bool RecoverFromFailedOpen(OpenResult failure, const wxString& path, const wxString& shippedGallery);
+    bool OfferShippedGallery(const wxString& path, const wxString& shippedGallery);
     Statement& Get(StatementId id);
     void ShowMessage(const wxString& text) const;
     void RunDuplicatePass(ktRepositoryEntries& entries) const;
@@ -97,10 +115,5 @@ private:
     std::int32_t markedCategory_ = 0;
     std::int32_t markedFigure_ = 0;
 };
-
-// The user's own copy of the gallery (XDG data folder/quillaby/FigureGallery.db), made from
-// the shipped file the first time: the program's folder is not writable for its users.
-// Empty when neither exists nor can be made.
-wxString UserGalleryPath(const wxString& shippedGallery);
 
 }  // namespace qb

@@ -4,8 +4,9 @@
 #                            build draws the shipped gallery's pictures on a virtual X server
 #   scripts/deps.sh --tests  that, and the tools the tests use (./test.sh): GoogleTest,
 #                            Google Benchmark, a window manager for the virtual X server,
-#                            Maxima, a JDK, expat for the fuzz corpora replays and
-#                            Ghostscript to measure exported EPS files
+#                            Maxima, a JDK, expat for the fuzz corpora replays,
+#                            Ghostscript to measure exported EPS files and Chromium to
+#                            open exported web pages headless
 # Idempotent: when everything is present it only runs one dpkg query, and then it needs
 # no root. When packages are missing, root installs them; anyone else is told the one
 # command that does.
@@ -25,6 +26,7 @@ test_packages=(
   maxima
   ghostscript
   default-jdk-headless
+  chromium
 )
 
 packages=("${program_packages[@]}")

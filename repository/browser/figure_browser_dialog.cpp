@@ -41,9 +41,9 @@ bool ktLoadFigureFromDBDialog::IsRemoteConnectionAvailable() { return remoteConn
 void ktLoadFigureFromDBDialog::SetRemoteConnectionAvailable(bool available) { remoteConnectionAvailable = available; }
 
 ktLoadFigureFromDBDialog::ktLoadFigureFromDBDialog(bool categoryExplorer, bool detachLocal,
-                                                   const wxString& galleryPath)
+                                                   const wxString& galleryPath, const wxString& shippedGallery)
     : categoryExplorer_(categoryExplorer),
-      localRepository_(std::make_unique<ktLocalFigureRepository>(detachLocal, galleryPath)) {
+      localRepository_(std::make_unique<ktLocalFigureRepository>(detachLocal, galleryPath, shippedGallery)) {
     wxXmlResource* layouts = wxXmlResourceEx::Get();
     if (layouts == nullptr || !layouts->LoadDialog(this, nullptr, wxS("FIGURE_BROWSER_DIALOG")))
         throw std::runtime_error("The figure browser's layout could not be loaded.");

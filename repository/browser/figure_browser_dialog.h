@@ -62,8 +62,10 @@ public:
     static constexpr int kLinkInactive = 3;
 
     // The browser over the gallery file (ignored when detachLocal) and the online
-    // collection. Without a parent window, centred on the screen.
-    ktLoadFigureFromDBDialog(bool categoryExplorer, bool detachLocal, const wxString& galleryPath);
+    // collection. Without a parent window, centred on the screen. `shippedGallery`: the
+    // file the gallery was copied from, offered in its place when the copy is damaged.
+    ktLoadFigureFromDBDialog(bool categoryExplorer, bool detachLocal, const wxString& galleryPath,
+                             const wxString& shippedGallery = wxString());
     ~ktLoadFigureFromDBDialog() override;
     ktLoadFigureFromDBDialog(const ktLoadFigureFromDBDialog&) = delete;
     ktLoadFigureFromDBDialog& operator=(const ktLoadFigureFromDBDialog&) = delete;

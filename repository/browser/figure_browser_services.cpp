@@ -7,6 +7,7 @@
 
 #include "repository/browser/figure_browser_dialog.h"
 #include "repository/local_figure_repository.h"
+#include "repository/user_gallery.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/views/view_services.h"
@@ -14,13 +15,14 @@
 namespace qb {
 
 wxString ktFigureBrowserServices::GalleryPath(const wxString& dataFolder) {
-    return UserGalleryPath(dataFolder + wxS("FigureGallery.db"));
+    return UserGalleryPath(ShippedGalleryPath(dataFolder));
 }
 
 bool ktFigureBrowserServices::PickCategory(ktDrawView& /*view*/, std::int32_t& categoryId) {
-    const wxString gallery = GalleryPath(GetViewServices().GetDataFolder());
+    const wxString dataFolder = GetViewServices().GetDataFolder();
+    const wxString gallery = GalleryPath(dataFolder);
     if (gallery.empty()) return false;
-    ktLoadFigureFromDBDialog browser(true, false, gallery);
+    ktLoadFigureFromDBDialog browser(true, false, gallery, ShippedGalleryPath(dataFolder));
     // The last page of the history is the category chosen, or the one whose figure was.
     if (!browser.RunModal() || browser.GetHistory().empty()) return false;
     categoryId = browser.GetHistory().back().localId;
@@ -72,7 +74,8 @@ std::optional<ktGalleryFigure> ktFigureBrowserServices::RunFigureBrowser(ktDrawV
         return std::nullopt;
     }
     return RunBrowser<std::optional<ktGalleryFigure>>([&view]() -> std::optional<ktGalleryFigure> {
-        const wxString gallery = GalleryPath(GetViewServices().GetDataFolder());
+        const wxString dataFolder = GetViewServices().GetDataFolder();
+        const wxString gallery = GalleryPath(dataFolder);
         if (gallery.empty()) {
             ktDialogRunner::Get().ShowMessage(
                 nullptr,
@@ -81,7 +84,7 @@ std::optional<ktGalleryFigure> ktFigureBrowserServices::RunFigureBrowser(ktDrawV
                 wxGetTranslation(kBrowserTitle), wxOK | wxICON_ERROR);
             return std::nullopt;
         }
-        ktLoadFigureFromDBDialog browser(false, false, gallery);
+        ktLoadFigureFromDBDialog browser(false, false, gallery, ShippedGalleryPath(dataFolder));
         browser.SetTargetDocument(view.GetDoc());
         if (!browser.RunModal()) return std::nullopt;
         return ktGalleryFigure{browser.GetImportedFigureData(), browser.GetImportedFileName()};

@@ -16,6 +16,7 @@
 #include "doc/codec/md5_digest.h"
 #include "doc/model/doc.h"
 #include "repository/local_figure_repository.h"
+#include "repository/user_gallery.h"
 #include "repository/save/figure_exports.h"
 #include "repository/save/gallery_submission.h"
 #include "ui/drawview/canvas.h"
@@ -55,14 +56,15 @@ ktSaveFigureToDBDialog::CategoryExplorer ktSaveFigureToDBDialog::SetCategoryExpl
 }
 
 wxString ktSaveFigureToDBDialog::DefaultGalleryPath() {
-    return UserGalleryPath(GetViewServices().GetDataFolder() + wxS("FigureGallery.db"));
+    return UserGalleryPath(ShippedGalleryPath(GetViewServices().GetDataFolder()));
 }
 
 ktSaveFigureToDBDialog::ktSaveFigureToDBDialog(ktDrawView& view)
-    : ktSaveFigureToDBDialog(view, DefaultGalleryPath()) {}
+    : ktSaveFigureToDBDialog(view, DefaultGalleryPath(), ShippedGalleryPath(GetViewServices().GetDataFolder())) {}
 
-ktSaveFigureToDBDialog::ktSaveFigureToDBDialog(ktDrawView& view, const wxString& galleryPath)
-    : view_(view), localRepository_(std::make_unique<ktLocalFigureRepository>(false, galleryPath)) {}
+ktSaveFigureToDBDialog::ktSaveFigureToDBDialog(ktDrawView& view, const wxString& galleryPath,
+                                               const wxString& shippedGallery)
+    : view_(view), localRepository_(std::make_unique<ktLocalFigureRepository>(false, galleryPath, shippedGallery)) {}
 
 ktSaveFigureToDBDialog::~ktSaveFigureToDBDialog() = default;
 

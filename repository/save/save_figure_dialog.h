@@ -43,8 +43,9 @@ public:
 
     // Opens the user's gallery (the copy made from the one in the program's data folder).
     explicit ktSaveFigureToDBDialog(ktDrawView& view);
-    // Opens the gallery file at the path instead.
-    ktSaveFigureToDBDialog(ktDrawView& view, const wxString& galleryPath);
+    // Opens the gallery file at the path instead; a damaged one is offered to be replaced
+    // by `shippedGallery` (empty: none).
+    ktSaveFigureToDBDialog(ktDrawView& view, const wxString& galleryPath, const wxString& shippedGallery = wxString());
     ~ktSaveFigureToDBDialog() override;
 
     // Shows the dialog until a save is done or the user leaves it; true when the figure

@@ -4,6 +4,7 @@
 // pictures that are no PNG or too large).
 
 #include "repository/tests/gallery_fixture.h"
+#include "repository/user_gallery.h"
 
 #include <wx/msgdlg.h>
 
@@ -15,34 +16,37 @@ const char* const kHashB = "fedcba9876543210fedcba9876543210";
 
 using LocalGalleryTest = GalleryFixture;
 
-TEST_F(LocalGalleryTest, AMissingOrDamagedFileIsCorruptedAndAnswersNothing) {
+TEST_F(LocalGalleryTest, AMissingOrDamagedFileIsNamedInItsMessageAndAnswersNothing) {
     const std::string missing = (folder / "absent.db").string();
     ktLocalFigureRepository absent(false, wxString::FromUTF8(missing));
     EXPECT_FALSE(absent.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(missing)) << "a missing gallery is not created";
     ASSERT_EQ(runner->shown.size(), 1u);
     EXPECT_EQ(runner->shown[0].caption, wxS("Message"));
-    EXPECT_EQ(runner->shown[0].message,
-              wxS("The Figure Gallery has been corrupted.  Please try re-installing Quillaby to fix this problem."));
+    EXPECT_EQ(runner->shown[0].message, wxS("The figure gallery \"") + wxString::FromUTF8(missing) +
+                                            wxS("\" could not be opened: the file is missing or cannot be read."));
     ktRepositoryEntries entries;
     EXPECT_FALSE(absent.GetCategories(entries, 0));
     EXPECT_FALSE(absent.Search(entries, wxS("x")));
     EXPECT_EQ(absent.CountFigures(0), 0);
     EXPECT_TRUE(absent.GetCategoryPath(1).empty());
 
-    // A file whose table lacks a column a statement names.
+    // A file whose table lacks a column a statement names, and one that is no database:
+    // damaged, and with no shipped gallery to put back, said so.
     std::string schema = SchemaText();
     schema.replace(schema.find("    hashCode TEXT,\n"), 18, "");
-    const std::string damaged = (folder / "damaged.db").string();
-    MakeGallery(damaged, schema);
-    ktLocalFigureRepository lacking(false, wxString::FromUTF8(damaged));
-    EXPECT_FALSE(lacking.IsOpen());
-    EXPECT_EQ(runner->shown.size(), 2u);
-    // Not a database at all.
+    const std::string lackingColumn = (folder / "damaged.db").string();
+    MakeGallery(lackingColumn, schema);
     const std::string text = (folder / "text.db").string();
     std::ofstream(text) << "not a database";
-    ktLocalFigureRepository notDatabase(false, wxString::FromUTF8(text));
-    EXPECT_FALSE(notDatabase.IsOpen());
+    for (const std::string& damaged : {lackingColumn, text}) {
+        runner->shown.clear();
+        ktLocalFigureRepository gallery(false, wxString::FromUTF8(damaged));
+        EXPECT_FALSE(gallery.IsOpen()) << damaged;
+        ASSERT_EQ(runner->shown.size(), 1u) << damaged;
+        EXPECT_EQ(runner->shown[0].message,
+                  wxS("The figure gallery \"") + wxString::FromUTF8(damaged) + wxS("\" is damaged and cannot be read."));
+    }
 }
 
 TEST_F(LocalGalleryTest, ADetachedGallerySucceedsDoingNothing) {

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include "app/gui/tests/display_support.h"
@@ -137,6 +139,35 @@ protected:
         }
         wxFileName::Mkdir("figure-gallery-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("figure-gallery-road/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+    // A folder holding a copy of the gallery the program ships, as its data folder would.
+    std::filesystem::path ShippedGalleryFolder() {
+        const std::filesystem::path shipped = folder / "shipped";
+        std::filesystem::create_directories(shipped);
+        std::filesystem::copy_file(QB_SHIPPED_GALLERY, shipped / "FigureGallery.db");
+        return shipped;
+    }
+    // File > Import a Figure with the program's data in the folder: the user opens Circles
+    // and imports "Radius of a circle". The names on the browser's first page, sorted.
+    std::vector<wxString> ImportACircleWithDataIn(const std::filesystem::path& dataFolder) {
+        wxString dataDir;
+        const bool hadDataDir = wxGetEnv(wxS("QB_DATA_DIR"), &dataDir);
+        wxSetEnv(wxS("QB_DATA_DIR"), wxString(dataFolder.wstring()));
+        std::vector<wxString> categories;
+        runner->figureBrowserScript =
+            ImportScript(wxS("Circles"), wxS("Radius of a circle"), [&](Browser& browser) {
+                for (const auto* panel : *browser.GetMainPanel().GetCurrentPage())
+                    categories.push_back(panel->GetEntry().name);
+            });
+        Choose("FILE_LOAD_FIGURE_FROM_DB");
+        PumpFor(std::chrono::milliseconds(50));
+        if (hadDataDir)
+            wxSetEnv(wxS("QB_DATA_DIR"), dataDir);
+        else
+            wxUnsetEnv(wxS("QB_DATA_DIR"));
+        std::sort(categories.begin(), categories.end());
+        return categories;
     }
 
     wxString galleryPath;
@@ -295,32 +326,71 @@ TEST_F(FigureGalleryRoadTest, ACancelledBrowserChangesNothing) {
 // The gallery the program ships: the user's copy is made from it on the first import, and
 // its figures import as the samples they were made from.
 TEST_F(FigureGalleryRoadTest, TheShippedGalleryIsCopiedForTheUserAndItsFiguresImport) {
-    const std::filesystem::path shipped = folder / "shipped";
-    std::filesystem::create_directories(shipped);
-    std::filesystem::copy_file(QB_SHIPPED_GALLERY, shipped / "FigureGallery.db");
     const std::filesystem::path userCopy(galleryPath.ToStdWstring());
     std::filesystem::remove(userCopy);
-    wxString dataDir;
-    const bool hadDataDir = wxGetEnv(wxS("QB_DATA_DIR"), &dataDir);
-    wxSetEnv(wxS("QB_DATA_DIR"), wxString(shipped.wstring()));
-
-    std::vector<wxString> categories;
-    runner->figureBrowserScript = ImportScript(wxS("Circles"), wxS("Radius of a circle"), [&](Browser& browser) {
-        for (const auto* panel : *browser.GetMainPanel().GetCurrentPage()) categories.push_back(panel->GetEntry().name);
-    });
-    Choose("FILE_LOAD_FIGURE_FROM_DB");
-    PumpFor(std::chrono::milliseconds(50));
-    if (hadDataDir)
-        wxSetEnv(wxS("QB_DATA_DIR"), dataDir);
-    else
-        wxUnsetEnv(wxS("QB_DATA_DIR"));
-
-    std::sort(categories.begin(), categories.end());
+    const std::vector<wxString> categories = ImportACircleWithDataIn(ShippedGalleryFolder());
     EXPECT_EQ(categories, (std::vector<wxString>{wxS("Circles"), wxS("Samples"), wxS("Triangles")}));
     EXPECT_TRUE(std::filesystem::exists(userCopy)) << "the user's copy is made from the shipped gallery";
     ktDoc& document = *CurrentView()->GetDoc();
     EXPECT_EQ(AllOf<ktCircle>(document).size(), 1u);
     EXPECT_EQ(AllOf<ktPoint>(document).size(), 2u);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Import Figure"));
+}
+
+// Another program writing to the user's gallery (a second connection inside a write
+// transaction): File > Import a Figure waits a few seconds for it, then tells the user
+// that another program is using the gallery. No browser opens, and nothing is offered in
+// the gallery's place.
+TEST_F(FigureGalleryRoadTest, ALockedGalleryIsWaitedForAndNamedAsInUse) {
+    ASSERT_NE(CurrentView(), nullptr);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(galleryPath.utf8_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    Choose("FILE_LOAD_FIGURE_FROM_DB");
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_GE(waited.count(), ktLocalFigureRepository::kBusyTimeoutMs * 9 / 10);
+    EXPECT_EQ(runner->figureBrowsers, 0);
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown[0].message,
+              wxS("The figure gallery cannot be opened because another program is using it. Close that program or "
+                  "wait until it has finished, then try again."));
+    EXPECT_EQ(runner->shown[0].style & wxYES_NO, 0);
+}
+
+// The user's copy of the gallery damaged (its first bytes overwritten): File > Import a
+// Figure offers to put the shipped gallery back; Yes does, the damaged file stays beside
+// it under a name that says so, and the browser opens on the restored gallery, whose
+// figures import.
+TEST_F(FigureGalleryRoadTest, ADamagedCopyIsPutBackFromTheShippedGalleryWhenTheUserSaysYes) {
+    const std::filesystem::path userCopy(galleryPath.ToStdWstring());
+    {
+        std::fstream file(userCopy, std::ios::in | std::ios::out | std::ios::binary);
+        file.write("not a gallery!!!", 16);
+    }
+    runner->answers = {wxYES, wxOK};
+    const std::vector<wxString> categories = ImportACircleWithDataIn(ShippedGalleryFolder());
+
+    ASSERT_EQ(runner->shown.size(), 2u);
+    EXPECT_EQ(runner->shown[0].style & wxYES_NO, wxYES_NO);
+    EXPECT_NE(runner->shown[0].message.Find(wxS("Your copy of the figure gallery is damaged")), wxNOT_FOUND)
+        << runner->shown[0].message;
+    EXPECT_EQ(runner->shown[0].message.Find(wxS("re-install")), wxNOT_FOUND);
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(userCopy.parent_path()))
+        if (entry.path() != userCopy) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].filename().string().rfind("FigureGallery-damaged-", 0), 0u) << kept[0];
+    EXPECT_NE(runner->shown[1].message.Find(wxString(kept[0].wstring())), wxNOT_FOUND) << runner->shown[1].message;
+
+    EXPECT_EQ(runner->figureBrowsers, 1);
+    EXPECT_EQ(categories, (std::vector<wxString>{wxS("Circles"), wxS("Samples"), wxS("Triangles")}));
+    ktDoc& document = *CurrentView()->GetDoc();
+    EXPECT_EQ(AllOf<ktCircle>(document).size(), 1u);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Import Figure"));
 }
 

@@ -513,7 +513,8 @@ TEST_F(GallerySaveRoadTest, CancelStoresNothingAndAMissingGallerySaysTheSaveFail
     EXPECT_TRUE(opened_[0].categories.empty());
     const std::vector<wxString> messages = Messages();
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_TRUE(messages[0].StartsWith(wxS("The Figure Gallery has been corrupted."))) << messages[0];
+    EXPECT_EQ(messages[0], wxS("The figure gallery could not be opened: the file FigureGallery.db is missing from the "
+                               "program's folder, or your copy of it could not be made."));
     EXPECT_TRUE(messages[1].StartsWith(wxS("Submission to the Figure Gallery failed"))) << messages[1];
     EXPECT_EQ(messages[2], wxS("Unfortunately, the attempt to save this as a template has failed, we apologize for "
                                "the inconvenience."));

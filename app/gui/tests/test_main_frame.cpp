@@ -28,6 +28,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_environment.h"
 #include "app/gui/tests/program_fixture.h"
 #include "app/shell/app.h"
 #include "app/shell/app_globals.h"
@@ -47,33 +48,8 @@ namespace test_main_frame {
 
 namespace fs = std::filesystem;
 
-void FailTestOnToolkitAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
-                             const wxString& message) {
-    ADD_FAILURE() << "toolkit assertion " << condition << " (" << message << ") in " << function << " at " << file
-                  << ":" << line;
-}
-
-class MainFrameGuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "app_gui_tests";
-        static char* argv[] = {name, nullptr};
-        // The program's own application: its event handling is part of what is tested.
-        wxApp::SetInstance(new ktApp());
-        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
-        // its own then gives back only its count, not the GUI application every later test uses.
-        ASSERT_TRUE(wxInitialize(argc, argv));
-        wxSetAssertHandler(FailTestOnToolkitAssert);
-        // The program's data is the archive the build made.
-        wxSetEnv(wxS("QB_DATA_DIR"), wxFileName(wxString::FromUTF8(QB_TEST_RES_ZIP)).GetPath());
-    }
-    void TearDown() override { wxUninitialize(); }
-};
-
 const ::testing::Environment* const kMainFrameGuiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new MainFrameGuiEnvironment);
-
+    ::testing::AddGlobalTestEnvironment(new gui_test::ProgramEnvironment("app_gui_tests", QB_TEST_RES_ZIP));
 
 using gui_test::PumpFor;
 using gui_test::PumpUntil;

@@ -24,7 +24,7 @@ public:
         static int argc = 1;
         static char* argv[] = {nullptr, nullptr};
         argv[0] = name_.data();
-        wxApp::SetInstance(new wxApp());
+        wxApp::SetInstance(MakeApplication());
         // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
         // its own then gives back only its count, not the GUI application every later test uses.
         ASSERT_TRUE(wxInitialize(argc, argv));
@@ -32,6 +32,10 @@ public:
         wxSetAssertHandler(FailTestOnToolkitAssert);
     }
     void TearDown() override { wxUninitialize(); }
+
+protected:
+    // The application the toolkit runs: a plain one, or a program's own.
+    virtual wxApp* MakeApplication() { return new wxApp(); }
 
 private:
     static void FailTestOnToolkitAssert(const wxString& file, int line, const wxString& function,
