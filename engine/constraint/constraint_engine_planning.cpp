@@ -889,7 +889,7 @@ void constraint_engine::RunPlan(bool numericOnly) {
         return PartsStand(before) ? PostEvaluate(before) : PostEvaluate(GatherRunParts(false));
     };
     if (postEvaluate()) {
-        // A vector's line was turned round, and a perpendicular or parallel on it with it:
+        // A vector's line was turned round, and the angles on it with it:
         // what the run built on the line before it turned took the other way, while a
         // figure read back builds it from the line running the vector's way (a segment at
         // an angle to the vector came back with its ends swapped). The figure as it now
@@ -1082,15 +1082,19 @@ bool constraint_engine::KeepVectorLineWithDirection(gsegment& vector) {
 }
 
 bool constraint_engine::TurnAnglesWithVector(gsegment& vector) {
-    // A perpendicular or parallel asks for the quadrant its lines showed when it was added,
-    // and a file keeps none of theirs: a figure read back takes it again from the line
-    // running the vector's way, and builds what rests on it from there. The half turn keeps
-    // the angle measured where it was.
+    // Every angle on the vector measures from its line: turned round, the line puts the
+    // angle a half turn off what it holds, and the half turn keeps it measured where it
+    // was. A perpendicular or parallel asks for the quadrant its lines showed when it was
+    // added, and a file keeps none of theirs: a figure read back takes it again from the
+    // line running the vector's way. A user's angle is written with its half turn, and a
+    // figure read back builds its other line from the vector's running its own way: left
+    // a half turn off, a side at the angle came back with its ends swapped. What rests on
+    // the angle is built once more from there (RunPlan).
     bool turned = false;
     for (edge* e : LiveIncidentEdges(vector)) {
         if (e->type_code() != gtype::kAngle) continue;
         auto* angle = dynamic_cast<gangle*>(e);
-        if (angle == nullptr || !angle->quadrant_from_figure()) continue;
+        if (angle == nullptr) continue;
         angle->set_orientation_bits(static_cast<uint8_t>(angle->orientation() ^ kAngleSupplement));
         turned = true;
     }

@@ -34,6 +34,7 @@
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
 #include "doc/items/vector.h"
+#include "engine/graph/measure_edges.h"
 
 namespace qb {
 namespace test_user_walk_faults {
@@ -3504,6 +3505,47 @@ TEST_F(VectorsTurnedRound, ASegmentAtAnAngleToAVectorReadsBackTheSameWayAfterAVa
         variables.FindVariable(L"a").SetValue(SymScalar(HBReal(1.2084)));
         variables.ApplyVariable(L"a");
     }));
+}
+
+// Side EB of triangle BDE held at pi/4 to vector EC: the step that solves the angle
+// moves E and builds the vector's line from the side's, the other way round from E to C.
+// The run turned the vector's line to run its own way after, but left the angle's half
+// turn as it was: the figure measured the angle a half turn off what it holds, and read
+// back from its file (the vector's line from E to C at once) it came with EB's ends
+// swapped. Each quadrant of the four.
+TEST_F(VectorsTurnedRound, AUsersAngleOnAVectorTurnedRoundStillMeasuresItsValueAndReadsBackTheSameWay) {
+    for (const bool first : {false, true}) {
+        for (const bool second : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "quadrant " << first << second);
+            ktDoc figure;
+            figure.SetDocIO(std::make_shared<ktDocFileIO>());
+            const auto point = [&](double x, double y) {
+                return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+            };
+            const ktItemWeakRef b = point(-0.1, -6.3);
+            const ktItemWeakRef d = point(-7.4, -1.9);
+            const ktItemWeakRef e = point(-5.0, 4.0);
+            const ktItemWeakRef c = point(0.55, -5.4625);
+            figure.AddLineSegment(b, d);
+            figure.AddLineSegment(d, e);
+            const ktItemWeakRef eb = figure.AddLineSegment(e, b);
+            const ktItemWeakRef ec = figure.AddVector(e, c);
+            const auto angle = figure.AddAngleConstraint(dvAngleQuadrant(first, second), eb, ec,
+                                                         ktValuePtr(std::wstring(L"pi/4"))).lock();
+            ASSERT_TRUE(angle);
+            ASSERT_FALSE(figure.TakeFailureReport());
+            const auto* edge = dynamic_cast<const gangle*>(angle->GetEngineObject().get());
+            ASSERT_NE(edge, nullptr);
+            EXPECT_NEAR(HBReal::NormalizeAngleSigned(edge->measure() - edge->value()).GetValue(), 0.0, 1e-9);
+            ktDoc reopened;
+            ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(figure, reopened));
+            EXPECT_TRUE(edited_document::SameDocumentText(
+                edited_document::Comparable(document_text::SnapshotText(figure)),
+                edited_document::Comparable(document_text::SnapshotText(reopened))));
+            figure.StopAllEvaluations();
+            reopened.StopAllEvaluations();
+        }
+    }
 }
 
 // Side FE touches the circle about B of radius c a few hundred-thousandths along from its
