@@ -432,8 +432,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     static void KeepSegmentEndsWithNormal(gsegment& segment);
     // After evaluation: a vector whose line runs against it turns its line round (true).
     static bool KeepVectorLineWithDirection(gsegment& vector);
-    // The perpendiculars and parallels on a vector whose line was turned round take the
-    // other quadrant; true when there was one.
+    // The angles on a vector whose line was turned round (perpendiculars, parallels and
+    // the user's own) take the other quadrant; true when there was one.
     static bool TurnAnglesWithVector(gsegment& vector);
     // The front of the planning queue (removed), or null when it is empty; for fallback
     // hooks of derived engines.
@@ -885,7 +885,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void ApplyFigureTransform(const transform& t);
     // After evaluation: a circle's through-point without a value of its own is put on the
     // circle, in the direction where it was; segments and vectors face their lines. True
-    // when a perpendicular or parallel took another quadrant (TurnAnglesWithVector).
+    // when an angle took another quadrant (TurnAnglesWithVector).
     bool PostEvaluate(const RunParts& parts);
     void PlaceUndefinedPointOnCircle(gobject& circle);
     void RebuildNgon(SymGNgon& ngon, SymCount& count);

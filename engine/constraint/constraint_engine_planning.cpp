@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numbers>
 #include <stdexcept>
 #include <typeinfo>
 #include <vector>
@@ -889,7 +890,7 @@ void constraint_engine::RunPlan(bool numericOnly) {
         return PartsStand(before) ? PostEvaluate(before) : PostEvaluate(GatherRunParts(false));
     };
     if (postEvaluate()) {
-        // A vector's line was turned round, and a perpendicular or parallel on it with it:
+        // A vector's line was turned round, and the angles on it with it:
         // what the run built on the line before it turned took the other way, while a
         // figure read back builds it from the line running the vector's way (a segment at
         // an angle to the vector came back with its ends swapped). The figure as it now
@@ -965,6 +966,27 @@ bool FacesAwayFromMetEnds(const gsegment& segment) {
 }
 
 bool MetEndsFaceAway(const gsegment& segment) { return segment.ends_met() && FacesAwayFromMetEnds(segment); }
+
+// Whether the angle reads a half turn off its value after a run that held it on another
+// line. The planning reads an angle on a side DA as one on AB when D and A both lie on AB
+// (symbolic_edge_replacer.cpp), with the half turn between the two lines as they ran when
+// it planned. A run that carries D past A turns DA's line round (a side's line runs from
+// end to end) while the angle held on AB stays: the same lines, read a half turn off on
+// DA. A figure read back plans it again from the lines as they stand, and builds the
+// angle's other line the other way round (a side's ends swapped).
+bool HeldAHalfTurnOffThroughAnotherLine(const gangle& angle) {
+    if (angle.is_temporary() || !angle.has_flag(gflag::kDefined)) return false;
+    const HBReal off = HBReal::NormalizeAngleSigned(angle.measure() - angle.value());
+    if (!off.IsFinite() || std::abs(off.GetValue()) < std::numbers::pi - 1e-6) return false;
+    // The planning's stand-in is a temporary angle on the line the two share and the
+    // angle's other line.
+    for (gobject* line : {angle.first(), angle.second()}) {
+        if (line == nullptr) continue;
+        for (edge* e : LiveIncidentEdges(*line))
+            if (e != &angle && e->is_temporary() && e->type_code() == gtype::kAngle) return true;
+    }
+    return false;
+}
 }  // namespace
 
 constraint_engine::RunParts constraint_engine::GatherRunParts(bool forgetExactValues) const {
@@ -1033,10 +1055,16 @@ bool constraint_engine::PostEvaluate(const RunParts& parts) {
         }
     }
     // The figure's own run has taken every open quadrant it could (a trial's run is thrown
-    // away); from now on the angle's bits stand, as if the figure had shown them.
+    // away); from now on the angle's bits stand, as if the figure had shown them. An angle
+    // held through another line a half turn off takes the half turn the run gave it, as the
+    // figure read back has it: the lines are the ones the run solved.
     if (!trialOpen_) {
         for (gobject* object : parts.angles) {
-            if (auto* angle = dynamic_cast<gangle*>(object)) angle->close_quadrant();
+            auto* angle = dynamic_cast<gangle*>(object);
+            if (angle == nullptr) continue;
+            if (HeldAHalfTurnOffThroughAnotherLine(*angle))
+                angle->set_orientation_bits(static_cast<uint8_t>(angle->orientation() ^ kAngleSupplement));
+            angle->close_quadrant();
         }
     }
     return anglesTurned;
@@ -1082,15 +1110,19 @@ bool constraint_engine::KeepVectorLineWithDirection(gsegment& vector) {
 }
 
 bool constraint_engine::TurnAnglesWithVector(gsegment& vector) {
-    // A perpendicular or parallel asks for the quadrant its lines showed when it was added,
-    // and a file keeps none of theirs: a figure read back takes it again from the line
-    // running the vector's way, and builds what rests on it from there. The half turn keeps
-    // the angle measured where it was.
+    // Every angle on the vector measures from its line: turned round, the line puts the
+    // angle a half turn off what it holds, and the half turn keeps it measured where it
+    // was. A perpendicular or parallel asks for the quadrant its lines showed when it was
+    // added, and a file keeps none of theirs: a figure read back takes it again from the
+    // line running the vector's way. A user's angle is written with its half turn, and a
+    // figure read back builds its other line from the vector's running its own way: left
+    // a half turn off, a side at the angle came back with its ends swapped. What rests on
+    // the angle is built once more from there (RunPlan).
     bool turned = false;
     for (edge* e : LiveIncidentEdges(vector)) {
         if (e->type_code() != gtype::kAngle) continue;
         auto* angle = dynamic_cast<gangle*>(e);
-        if (angle == nullptr || !angle->quadrant_from_figure()) continue;
+        if (angle == nullptr) continue;
         angle->set_orientation_bits(static_cast<uint8_t>(angle->orientation() ^ kAngleSupplement));
         turned = true;
     }

@@ -1218,8 +1218,12 @@ const std::vector<Walk::Action>& Walk::Actions() {
         {"redo", 3, [](Walk& w) { return w.Redo(); }},
         {"save and reopen", 2, [](Walk& w) { return w.SaveAndReopen(); }},
         // Last, so that the replays of earlier walks keep their actions' numbers; taken only
-        // under QB_USER_WALK_VARIABLE_ANGLES=1, where it meets open faults (angles at a
-        // variable read back at another value), and so that the seeds keep their walks.
+        // under QB_USER_WALK_VARIABLE_ANGLES=1, and so that the seeds keep their walks.
+        // Open fault: an angle at a variable on a side whose ends have met reads back with
+        // the variable measured against the stand-in line of met ends (seed 5 of 3000 steps,
+        // its saves at steps 1276 and 1299: d from 5.17 to 0.26), and a distance added after
+        // a relaxed one is left unsolved where the figure read back solves it (seed 311 with
+        // a reopen after every step, at step 447).
         {"add angle constraint at a variable", EnvironmentNumber("QB_USER_WALK_VARIABLE_ANGLES", 0) != 0 ? 2 : 0,
          [](Walk& w) { return w.VariableAngleConstraint(); }},
     };

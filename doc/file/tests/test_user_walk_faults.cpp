@@ -34,6 +34,7 @@
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
 #include "doc/items/vector.h"
+#include "engine/graph/measure_edges.h"
 
 namespace qb {
 namespace test_user_walk_faults {
@@ -3504,6 +3505,160 @@ TEST_F(VectorsTurnedRound, ASegmentAtAnAngleToAVectorReadsBackTheSameWayAfterAVa
         variables.FindVariable(L"a").SetValue(SymScalar(HBReal(1.2084)));
         variables.ApplyVariable(L"a");
     }));
+}
+
+// Side EB of triangle BDE held at pi/4 to vector EC: the step that solves the angle
+// moves E and builds the vector's line from the side's, the other way round from E to C.
+// The run turned the vector's line to run its own way after, but left the angle's half
+// turn as it was: the figure measured the angle a half turn off what it holds, and read
+// back from its file (the vector's line from E to C at once) it came with EB's ends
+// swapped. Each quadrant of the four.
+TEST_F(VectorsTurnedRound, AUsersAngleOnAVectorTurnedRoundStillMeasuresItsValueAndReadsBackTheSameWay) {
+    for (const bool first : {false, true}) {
+        for (const bool second : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "quadrant " << first << second);
+            ktDoc figure;
+            figure.SetDocIO(std::make_shared<ktDocFileIO>());
+            const auto point = [&](double x, double y) {
+                return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+            };
+            const ktItemWeakRef b = point(-0.1, -6.3);
+            const ktItemWeakRef d = point(-7.4, -1.9);
+            const ktItemWeakRef e = point(-5.0, 4.0);
+            const ktItemWeakRef c = point(0.55, -5.4625);
+            figure.AddLineSegment(b, d);
+            figure.AddLineSegment(d, e);
+            const ktItemWeakRef eb = figure.AddLineSegment(e, b);
+            const ktItemWeakRef ec = figure.AddVector(e, c);
+            const auto angle = figure.AddAngleConstraint(dvAngleQuadrant(first, second), eb, ec,
+                                                         ktValuePtr(std::wstring(L"pi/4"))).lock();
+            ASSERT_TRUE(angle);
+            ASSERT_FALSE(figure.TakeFailureReport());
+            const auto* edge = dynamic_cast<const gangle*>(angle->GetEngineObject().get());
+            ASSERT_NE(edge, nullptr);
+            EXPECT_NEAR(HBReal::NormalizeAngleSigned(edge->measure() - edge->value()).GetValue(), 0.0, 1e-9);
+            ktDoc reopened;
+            ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(figure, reopened));
+            EXPECT_TRUE(edited_document::SameDocumentText(
+                edited_document::Comparable(document_text::SnapshotText(figure)),
+                edited_document::Comparable(document_text::SnapshotText(reopened))));
+            figure.StopAllEvaluations();
+            reopened.StopAllEvaluations();
+        }
+    }
+}
+
+// D on side AB, GD held at 2*pi/3 to DA: the planning reads the angle on AB, through D
+// and A both, with the half turn between DA and AB as they ran. The solve carries D past A,
+// which turns DA's line round, and left the angle reading a half turn off its value on DA;
+// read back, the angle is planned from the lines as they stand, and GD came back with its
+// ends swapped.
+TEST_F(UserWalkFaults, AnAngleHeldThroughASideWhoseEndCrossedTheOtherMeasuresItsValueAndReadsBackTheSameWay) {
+    const std::string text = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+	<document name="walk.qb" id="0" title="walk.qb">
+		<point name="A" id="1" index="33" x="6.8038176525" y="2.6845761565" draw_index="4"/>
+		<point name="B" id="2" index="32" x="3.9832081593" y="3.8818863614" draw_index="6"/>
+		<point name="D" id="3" index="29" x="9.1430189404" y="1.6916171595" draw_index="10"/>
+		<point name="G" id="4" index="27" x="6.5000000000" y="-0.3000000000" draw_index="12"/>
+		<point name="H" id="5" index="24" x="26.3151526504" y="-5.5977190567" draw_index="15"/>
+		<point name="I" id="6" index="23" x="4.1419848241" y="0.9016527372" draw_index="17"/>
+		<point name="E" id="7" index="21" x="5.2416040796" y="1.7909431807" draw_index="19"/>
+		<point name="J" id="8" index="14" x="6.4013385982" y="5.6574553352" draw_index="24"/>
+		<line_segment id="9" index="31" pt1="1" pt2="2" draw_index="1"/>
+		<line_segment id="10" index="22" pt1="4" pt2="3" draw_index="8"/>
+		<line_segment id="11" index="18" pt1="3" pt2="6" draw_index="9"/>
+		<line_segment id="12" index="16" pt1="3" pt2="1" draw_index="3"/>
+		<distance_constraint id="13" index="6" attach_mode="constant_clearance" x="6.6519088262" y="1.1922880779" draw_index="14">
+			<parent id="4"/>
+			<parent id="1"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0"?><math><semantics><mrow><mn>3</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>3</cn></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<incidence id="14" draw_index="27" index="13" point="3" curve="9"/>
+		<distance_constraint id="15" index="12" attach_mode="constant_clearance" x="6.6025781252" y="4.1710157457" draw_index="28">
+			<parent id="1"/>
+			<parent id="8"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0"?><math><semantics><mrow><mn>3</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>3</cn></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<coordinate_constraint id="16" draw_index="30" index="11" attach_mode="constant_clearance" x="6.5000000000" y="-0.3000000000">
+			<parent id="4"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0"?><math><semantics><mfenced><mtable><mtr><mtd><mrow><mn>6.5</mn></mrow></mtd></mtr><mtr><mtd><mrow><mo>-</mo><mn>0.3</mn></mrow></mtd></mtr></mtable></mfenced><annotation-xml encoding='MathML-Content'><vector><cn type = 'real'>6.5</cn><cn type = 'real'>-0.3</cn></vector></annotation-xml></semantics></math>]]>
+</symscalar>
+</coordinate_constraint>
+		<distance_constraint id="17" index="8" attach_mode="constant_clearance" x="5.1922733789" y="4.7696708481" draw_index="31">
+			<parent id="2"/>
+			<parent id="8"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0"?><math><semantics><mrow><mn>3</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'integer'>3</cn></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<distance_constraint id="18" index="5" attach_mode="constant_clearance" x="16.3582456242" y="0.0298681394" draw_index="32">
+			<parent id="5"/>
+			<parent id="8"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0"?><math><semantics><mrow><mi>b</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "22.8744167291167">b</ci></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<distance_constraint id="19" index="7" attach_mode="constant_clearance" x="4.6917944522" y="1.3462979586" draw_index="41">
+			<parent id="6"/>
+			<parent id="7"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0"?><math><semantics><msqrt><mrow><mn>2</mn></mrow></msqrt><annotation-xml encoding='MathML-Content'><apply><root/><cn type = 'integer'>2</cn></apply></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<distance_constraint id="20" index="10" attach_mode="constant_clearance" x="6.0227108666" y="2.2377596682" draw_index="44">
+			<parent id="7"/>
+			<parent id="1"/>
+			<symscalar name="value" evaluate="1">
+				<![CDATA[<?xml version="1.0"?><math><semantics><mrow><mi>f</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "1.79974752192278">f</ci></annotation-xml></semantics></math>]]>
+</symscalar>
+</distance_constraint>
+		<incidence id="21" draw_index="48" index="9" point="5" curve="12"/>
+		<midpoint_constraint id="22" index="4" pt1="4" pt2="2" midpoint="7"/>
+		<variables>
+			<variable name="b" value="22.87441672911675" min="8.9476325150" max="35.7905300599" locked="0" anim_dur="4" anim_mode="once"/>
+			<variable name="f" value="1.7997475219227836" min="1.3855455600" max="5.5421822402" locked="0" anim_dur="4" anim_mode="once"/>
+</variables>
+</document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_angle_through_a_side_"};
+    document_text::WriteBytes(folder / "figure.xml", text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(folder.PathOf("figure.xml")));
+    const auto named = [](const gobject* point) { return HBGObject(const_cast<gobject*>(point)).GetNameText(); };
+    std::shared_ptr<ktLineSegment> gd;
+    std::shared_ptr<ktLineSegment> da;
+    for (const auto& segment : AllOf<ktLineSegment>(figure)) {
+        const std::wstring ends = named(segment->GetStartPointObject()) + named(segment->GetEndPointObject());
+        if (ends == L"GD") gd = segment;
+        if (ends == L"DA") da = segment;
+    }
+    ASSERT_TRUE(gd && da);
+    const auto angle = figure.AddAngleConstraint(dvAngleQuadrant(true, false), gd, da,
+                                                 ktValuePtr(std::wstring(L"2*pi/3"))).lock();
+    ASSERT_TRUE(angle);
+    ASSERT_FALSE(figure.TakeFailureReport());
+    const auto* edge = dynamic_cast<const gangle*>(angle->GetEngineObject().get());
+    ASSERT_NE(edge, nullptr);
+    EXPECT_NEAR(HBReal::NormalizeAngleSigned(edge->measure() - edge->value()).GetValue(), 0.0, 1e-9);
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(figure, reopened));
+    std::map<std::wstring, std::wstring> startOf;
+    for (const auto& segment : AllOf<ktLineSegment>(reopened)) {
+        const std::wstring start = named(segment->GetStartPointObject());
+        const std::wstring end = named(segment->GetEndPointObject());
+        startOf[start < end ? start + end : end + start] = start;
+    }
+    EXPECT_EQ(startOf[L"DG"], named(gd->GetStartPointObject()));
+    EXPECT_EQ(startOf[L"AD"], named(da->GetStartPointObject()));
+    figure.StopAllEvaluations();
+    reopened.StopAllEvaluations();
 }
 
 // Side FE touches the circle about B of radius c a few hundred-thousandths along from its
