@@ -1,11 +1,11 @@
 #pragma once
 
-// The reading steps the document reader's fuzz targets share: the reader's parse with
+// The reading steps of the document reader's fuzz targets: the reader's parse with
 // handlers that run the common reading routines on every attribute, into a document of
 // three points; the byte-image form of stored expressions; and the file each input is
-// written to before it is opened the way a user opens a file. Each target adds what it
-// checks beyond reading (fuzz_document_reader opens, solves and saves; the read-only
-// target stops after the read, so that it runs a hundred times as many inputs).
+// written to before it is opened the way a user opens a file. fuzz_document_reader runs
+// them all and opens, solves and saves; fuzz_document_read_only only opens the file and
+// stops after the read, so that it runs many times as many inputs.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
-// libFuzzer target: the document reader alone, fast enough to search deep. The same
-// reading as fuzz_document_reader (the parse with handlers in memory and as wide
-// characters, the byte images), and the bytes opened as a document file up to the end
-// of the read: the check of the whole text and every element handler into a fresh
-// document, but no solve and no save, which cost a hundred times what the read costs.
-// fuzz_document_reader still takes each input the whole way (solve, save, open and save
-// again); inputs this target finds are worth replaying there too.
+// libFuzzer target: the document reader alone, fast enough to search deep. The bytes
+// are opened as a document file up to the end of the read: the check of the whole text
+// and every element handler into a fresh document, but no solve and no save, which cost
+// a hundred times what the read costs. fuzz_document_reader takes each input the whole
+// way (solve, save, open and save again) and also runs the reading routines on their
+// own in memory and the byte images of stored expressions; each of those steps costs as
+// much as the read here (a document and an XML parser each), so they stay there.
 //
 // Any input must end in an answer, never a crash, hang, runaway allocation or read
 // outside the input; a file that does not open says why; and reading never solves the
@@ -57,8 +57,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    qb::fuzz::ParseInMemory(data, size);
     ReadAsFile(data, size);
-    qb::fuzz::ReadByteImages(data, size);
     return 0;
 }

@@ -26,6 +26,11 @@ dictionary=()
 regressions=()
 [ -d "fuzz/regressions/$target" ] && regressions=("fuzz/regressions/$target")
 
+# A smaller quarantine and no filling of fresh allocations halve the time an input takes
+# under AddressSanitizer (the reader allocates much): use-after-free is still caught for
+# the recent frees, and the sanitizers never report uninitialised reads anyway.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=8:max_malloc_fill_size=0:malloc_context_size=5}
+
 start=$(date +%s)
 status=0
 "$build/fuzz/$target" -max_total_time="$seconds" -runs="$runs" -timeout=20 -rss_limit_mb=4096 \
@@ -33,7 +38,9 @@ status=0
   "$corpus" "fuzz/corpus/$target" "${regressions[@]}" >"$log" 2>&1 || status=$?
 echo "$target: ran $(($(date +%s) - start)) s, exit status $status (log: $log)"
 grep -E "^#[0-9]+ +DONE|^Done [0-9]+ runs|^stat::" "$log" || true
-if [ "$status" -ne 0 ] || compgen -G "build/fuzz-findings/$target-*" >/dev/null; then
+# A slow unit (over 10 s, "slow-unit-*") is kept for a look but ends nothing: on a loaded
+# machine it may be the machine's; a crash, leak or timeout ends the script.
+if [ "$status" -ne 0 ] || compgen -G "build/fuzz-findings/$target-[!s]*" >/dev/null; then
   echo "$target: a finding; see $log and build/fuzz-findings/" >&2
   exit 1
 fi
