@@ -16,8 +16,9 @@ seconds=${1:-5}
 shift || true
 build=build/fuzz
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DQB_BUILD_FUZZ=ON \
-  -DQB_BUILD_TESTS=OFF -DQB_BUILD_BENCH=OFF >/dev/null
+# The "fuzz" preset: optimised, with assertions (an unoptimised build runs fewer inputs
+# a second).
+cmake --preset fuzz >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
