@@ -101,6 +101,29 @@ function(qb_add_library name)
   endif()
 endfunction()
 
+# The test program once more as one process, all its tests in their written order,
+# labelled PREFIX and "whole": a test that leaves state behind (a toolkit setting, a cache,
+# a handler, a window) and breaks a later one fails here, where the runs of one test per
+# process cannot see it. A window program runs on a virtual X server of its own, so its
+# windows neither cover nor are covered by those of the tests running beside it.
+# scripts/run_whole_programs.sh runs every program whole in shuffled orders as well.
+# A whole run takes as long as all the program's tests (minutes for the largest): it
+# starts among the first of a parallel run (COST), so that it does not end the run alone.
+function(qb_add_whole_program_test target prefix gui)
+  set(test_name "${prefix}.whole")
+  if(gui)
+    add_test(NAME ${test_name}
+             COMMAND "${PROJECT_SOURCE_DIR}/cmake/run_with_display.sh" $<TARGET_FILE:${target}>
+             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${test_name} PROPERTIES LABELS "${prefix};whole;gui"
+                         ENVIRONMENT "QB_OWN_DISPLAY=1")
+  else()
+    add_test(NAME ${test_name} COMMAND ${target} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${test_name} PROPERTIES LABELS "${prefix};whole")
+  endif()
+  set_tests_properties(${test_name} PROPERTIES TIMEOUT 1800 COST 10000)
+endfunction()
+
 function(qb_add_tests)
   cmake_parse_arguments(ARG "GUI;SCREEN" "DIR;PREFIX;OWN_DISPLAY" "LIBS;PCH" ${ARGN})
   if(NOT QB_BUILD_TESTS)
@@ -139,6 +162,7 @@ function(qb_add_tests)
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${ARG_PREFIX}."
     PROPERTIES LABELS "${ARG_PREFIX}")
+  qb_add_whole_program_test(${target} ${ARG_PREFIX} ${ARG_GUI})
   if(ARG_GUI)
     # A second label does not survive gtest_discover_tests' argument passing, so a script
     # that ctest reads after the discovered list labels every test of the program "gui".
