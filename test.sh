@@ -7,8 +7,10 @@
 #   ./test.sh --sanitize  debug build under AddressSanitizer and UBSan
 #   ./test.sh --tsan      debug build under ThreadSanitizer (not in CI)
 # Extra arguments after the option go to ctest, e.g. ./test.sh --ci -L engine -R Sum
-# The long runs (ctest label "long", e.g. the full undo random walk) are left out by the
-# test presets; run them with `ctest -L long` in the build folder.
+# The long runs (ctest label "long", e.g. the full undo random walk, and the whole runs of
+# the programs whose tests read the screen) are left out by the test presets; run them with
+# `ctest -L long` in the build folder. Every other test program also runs once whole
+# (label "whole"), as scripts/run_whole_programs.sh runs them all in shuffled orders.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -109,7 +109,10 @@ endfunction()
 # scripts/run_whole_programs.sh runs every program whole in shuffled orders as well.
 # A whole run takes as long as all the program's tests (minutes for the largest): it
 # starts among the first of a parallel run (COST), so that it does not end the run alone.
-function(qb_add_whole_program_test target prefix gui)
+# SCREEN programs' whole runs are labelled "long" as well, which the test presets leave
+# out: their own tests each run alone (RUN_SERIAL), and a run alone waits until every test
+# running beside it has ended, so a whole run of many minutes held all of them back.
+function(qb_add_whole_program_test target prefix gui screen)
   set(test_name "${prefix}.whole")
   if(gui)
     add_test(NAME ${test_name}
@@ -122,6 +125,9 @@ function(qb_add_whole_program_test target prefix gui)
     set_tests_properties(${test_name} PROPERTIES LABELS "${prefix};whole")
   endif()
   set_tests_properties(${test_name} PROPERTIES TIMEOUT 1800 COST 10000)
+  if(screen)
+    set_property(TEST ${test_name} APPEND PROPERTY LABELS long)
+  endif()
 endfunction()
 
 function(qb_add_tests)
@@ -162,7 +168,7 @@ function(qb_add_tests)
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${ARG_PREFIX}."
     PROPERTIES LABELS "${ARG_PREFIX}")
-  qb_add_whole_program_test(${target} ${ARG_PREFIX} ${ARG_GUI})
+  qb_add_whole_program_test(${target} ${ARG_PREFIX} "${ARG_GUI}" "${ARG_SCREEN}")
   if(ARG_GUI)
     # A second label does not survive gtest_discover_tests' argument passing, so a script
     # that ctest reads after the discovered list labels every test of the program "gui".
