@@ -1,13 +1,14 @@
 // Texts larger than any document: each size limit refuses at one character past it, in
 // UTF-16 of either byte order and in single bytes, however the bytes are split; a small
-// compressed file holding one point name of 100 MiB is refused within a second, in a
-// few megabytes, with a message that names the limit; a document just inside the
-// limits opens.
+// compressed file holding one point name of 100 MiB is refused within a second of
+// processor time, in a few megabytes, with a message that names the limit; a document
+// just inside the limits opens.
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -230,6 +231,15 @@ bool ResetPeakMemory() {
     return static_cast<bool>(clear);
 }
 
+// The processor time the process has used. "Quickly" is measured in it rather than on the
+// wall clock: on a machine busy with other work the wall clock counts the time the test
+// waited for a processor, and the refusal's own cost is what the test is about.
+std::chrono::nanoseconds ProcessorTime() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // "VmHWM" (the peak) or "VmRSS" (the present size) in KiB.
 long MemoryKiB(const std::string& field) {
     std::ifstream status("/proc/self/status");
@@ -295,9 +305,9 @@ TEST_F(DocumentLimitsFiles, APointNameOfAHundredMebibytesIsRefusedQuicklyInLittl
     document.SetFrameServices(frame);
     const bool measured = ResetPeakMemory();
     const long before = MemoryKiB("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ProcessorTime();
     EXPECT_FALSE(document.OnOpenDocument(PathOf("name.qb")));
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = ProcessorTime() - start;
     EXPECT_LT(took, std::chrono::seconds(1));
     if (measured && before > 0) {
         EXPECT_LT(MemoryKiB("VmHWM") - before, 32 * 1024) << "KiB above the start";

@@ -211,6 +211,11 @@ wxString ktTraceDialog::GetDefaultVariable(bool envelope) {
     return remembered.name;
 }
 
+void ktTraceDialog::ForgetDefaultVariables() {
+    Remembered(false) = RememberedVariable{};
+    Remembered(true) = RememberedVariable{};
+}
+
 void ktTraceDialog::SetDefaultVariable(bool envelope, const wxString& name) {
     if (GetDefaultVariable(envelope) == name) return;
     Remembered(envelope).name = name;

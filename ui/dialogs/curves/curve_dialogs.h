@@ -120,9 +120,13 @@ public:
     wxTextCtrl* GetStepField() const { return steps_; }
 
     // The remembered variable of each dialog ("/Settings" "LocusEdit.DefaultLocusVariable"
-    // and "EnvelopeEdit.DefaultEnvelopeVariable").
+    // and "EnvelopeEdit.DefaultEnvelopeVariable"), read from the configuration once per
+    // run and written back only when it changes.
     static wxString GetDefaultVariable(bool envelope);
     static void SetDefaultVariable(bool envelope, const wxString& name);
+    // For tests, which give each test a configuration of its own: both remembered
+    // variables are forgotten, and the next use reads the configuration again.
+    static void ForgetDefaultVariables();
 
 private:
     wxTextCtrl* FieldOf(ktCurveDomainCheck::Field field) const override;

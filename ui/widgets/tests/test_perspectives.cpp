@@ -3,6 +3,7 @@
 #include <wx/arrstr.h>
 #include <wx/config.h>
 
+#include "doc/items/display/tests/creation_off_support.h"
 #include "ui/widgets/perspectives.h"
 #include "ui/widgets/tests/widgets_config_fixture.h"
 
@@ -71,13 +72,15 @@ TEST_F(PerspectiveStoreTest, TheListIsSortedWithUpperCaseFirst) {
 }
 
 TEST_F(PerspectiveStoreTest, WithoutAConfigurationReadersAnswerEmptyAndWritersFalse) {
-    delete wxConfigEx::Set(nullptr);
-    wxConfigBase::DontCreateOnDemand();
-    EXPECT_EQ(CountPerspectives(kBase), 2);
-    EXPECT_TRUE(ReadCurrentPerspective(kBase).empty());
-    EXPECT_FALSE(WriteCurrentPerspective(kBase, wxS("layout2|")));
-    EXPECT_FALSE(SaveNamedPerspective(kBase, wxS("x"), wxS("layout2|")));
-    EXPECT_EQ(LoadNamedPerspective(kBase, wxS("Geometry Publishing")), GeometryPublishingPerspective());
+    creation_off_support::ExpectInAChildProcess([] {
+        delete wxConfigEx::Set(nullptr);
+        wxConfigBase::DontCreateOnDemand();
+        EXPECT_EQ(CountPerspectives(kBase), 2);
+        EXPECT_TRUE(ReadCurrentPerspective(kBase).empty());
+        EXPECT_FALSE(WriteCurrentPerspective(kBase, wxS("layout2|")));
+        EXPECT_FALSE(SaveNamedPerspective(kBase, wxS("x"), wxS("layout2|")));
+        EXPECT_EQ(LoadNamedPerspective(kBase, wxS("Geometry Publishing")), GeometryPublishingPerspective());
+    });
 }
 
 TEST(BuiltInPerspectives, HaveTheDockingManagersFormAndTheirHiddenPanes) {

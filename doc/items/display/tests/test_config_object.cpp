@@ -1,4 +1,5 @@
 #include "doc/items/display/config_ex.h"
+#include "doc/items/display/tests/creation_off_support.h"
 
 #include <gtest/gtest.h>
 
@@ -192,13 +193,15 @@ TEST_F(ConfigObjectTest, GetReplacesTheToolkitsDefaultByTheUserStore) {
 }
 
 TEST_F(ConfigObjectTest, AfterReleaseGetCreatesNothing) {
-    wxInitializer init;
-    wxConfigEx::Set(OpenStore().release());
-    // What the exit handler does.
-    wxConfigBase::DontCreateOnDemand();
-    delete wxConfigEx::Set(nullptr);
-    EXPECT_EQ(wxConfigEx::Get(true), nullptr);
-    EXPECT_EQ(wxConfigBase::Get(false), nullptr);
+    creation_off_support::ExpectInAChildProcess([this] {
+        wxInitializer init;
+        wxConfigEx::Set(OpenStore().release());
+        // What the exit handler does.
+        wxConfigBase::DontCreateOnDemand();
+        delete wxConfigEx::Set(nullptr);
+        EXPECT_EQ(wxConfigEx::Get(true), nullptr);
+        EXPECT_EQ(wxConfigBase::Get(false), nullptr);
+    });
 }
 
 }  // namespace test_config_object

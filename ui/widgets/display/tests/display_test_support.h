@@ -16,10 +16,13 @@ namespace display_test_support {
 
 inline wxString BuiltArchivePath() { return wxString::FromUTF8(QB_TEST_RES_ZIP); }
 
-// A frame to parent the loaded windows, and the built archive opened.
+// A frame to parent the loaded windows, and the built archive opened into a resource
+// object of the test's own: the handlers a test adds and switches stay with it, and the
+// next test of the program starts with the toolkit's standard ones only.
 class ArchiveWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        previousResources_ = wxXmlResourceEx::Set(new wxXmlResourceEx);
         const wxString error = OpenResourceArchive(BuiltArchivePath());
         ASSERT_TRUE(error.empty()) << error;
         frame_ = new wxFrame(nullptr, wxID_ANY, wxS("test"), wxDefaultPosition, wxSize(600, 400));
@@ -27,11 +30,15 @@ protected:
     void TearDown() override {
         if (frame_ != nullptr) frame_->Destroy();
         CloseResourceArchive();
+        delete wxXmlResourceEx::Set(previousResources_);
     }
 
     static wxXmlResourceEx& Resources() { return *wxXmlResourceEx::Get(); }
 
     wxFrame* frame_ = nullptr;
+
+private:
+    wxXmlResourceEx* previousResources_ = nullptr;
 };
 
 }  // namespace display_test_support

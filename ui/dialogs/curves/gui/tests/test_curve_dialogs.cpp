@@ -125,6 +125,8 @@ protected:
     void SetUp() override {
         wxStringInputStream in(wxS(""));
         delete wxConfigBase::Set(new wxFileConfig(in));
+        // The dialogs remember their variable once per run; each test's run starts here.
+        ktTraceDialog::ForgetDefaultVariables();
         const wxString error = OpenResourceArchive(wxString::FromUTF8(QB_TEST_RES_ZIP));
         ASSERT_TRUE(error.empty()) << error;
         document.SetDocIO(std::make_shared<ktDocFileIO>());
