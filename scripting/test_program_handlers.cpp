@@ -78,14 +78,12 @@ class ktTestCPP::TXH_Point final : public TXH_Base {
     }
 };
 
-namespace {
-
 // An element of an engine object made of two others that its attributes name, written
 // at its start.
-class TwoObjectElement : public ktTestCPP::TXH_Base {
+class ktTestCPP::TXH_TwoObjectElement : public TXH_Base {
   public:
     using Writer = void (ktTestCPP::*)(const wxString&, const wxString&, const wxString&);
-    TwoObjectElement(ktTestCPP* writer, const wchar_t* first, const wchar_t* second, Writer write)
+    TXH_TwoObjectElement(ktTestCPP* writer, const wchar_t* first, const wchar_t* second, Writer write)
         : TXH_Base(writer), first_(first), second_(second), write_(write) {}
     void StartElement(const XmlChString& element, XmlAttributeMap& attributes) override {
         const wxString id = AttributeText(attributes, L"id");
@@ -100,35 +98,34 @@ class TwoObjectElement : public ktTestCPP::TXH_Base {
     Writer write_;
 };
 
-}  // namespace
-
-class ktTestCPP::TXH_Circle final : public TwoObjectElement {
+class ktTestCPP::TXH_Circle final : public TXH_TwoObjectElement {
   public:
-    explicit TXH_Circle(ktTestCPP* writer) : TwoObjectElement(writer, L"center", L"radius", &ktTestCPP::WriteAddCircle) {}
+    explicit TXH_Circle(ktTestCPP* writer)
+        : TXH_TwoObjectElement(writer, L"center", L"radius", &ktTestCPP::WriteAddCircle) {}
 };
 
-class ktTestCPP::TXH_LineSegment final : public TwoObjectElement {
+class ktTestCPP::TXH_LineSegment final : public TXH_TwoObjectElement {
   public:
     explicit TXH_LineSegment(ktTestCPP* writer)
-        : TwoObjectElement(writer, L"pt1", L"pt2", &ktTestCPP::WriteAddLineSegment) {}
+        : TXH_TwoObjectElement(writer, L"pt1", L"pt2", &ktTestCPP::WriteAddLineSegment) {}
 };
 
-class ktTestCPP::TXH_Incidence final : public TwoObjectElement {
+class ktTestCPP::TXH_Incidence final : public TXH_TwoObjectElement {
   public:
     explicit TXH_Incidence(ktTestCPP* writer)
-        : TwoObjectElement(writer, L"point", L"curve", &ktTestCPP::WriteAddIncidence) {}
+        : TXH_TwoObjectElement(writer, L"point", L"curve", &ktTestCPP::WriteAddIncidence) {}
 };
 
-class ktTestCPP::TXH_Perpendicular final : public TwoObjectElement {
+class ktTestCPP::TXH_Perpendicular final : public TXH_TwoObjectElement {
   public:
     explicit TXH_Perpendicular(ktTestCPP* writer)
-        : TwoObjectElement(writer, L"line1", L"line2", &ktTestCPP::WriteAddPerpendicular) {}
+        : TXH_TwoObjectElement(writer, L"line1", L"line2", &ktTestCPP::WriteAddPerpendicular) {}
 };
 
-class ktTestCPP::TXH_Tangency final : public TwoObjectElement {
+class ktTestCPP::TXH_Tangency final : public TXH_TwoObjectElement {
   public:
     explicit TXH_Tangency(ktTestCPP* writer)
-        : TwoObjectElement(writer, L"object1", L"object2", &ktTestCPP::WriteAddTangency) {}
+        : TXH_TwoObjectElement(writer, L"object1", L"object2", &ktTestCPP::WriteAddTangency) {}
 };
 
 // The elements written at their end, from their "parent" and "symscalar" children: the

@@ -38,6 +38,7 @@ class ktTestCPP {
     class TXH_Parent;
     class TXH_SymScalar;
     class TXH_Point;
+    class TXH_TwoObjectElement;
     class TXH_Circle;
     class TXH_LineSegment;
     class TXH_Incidence;

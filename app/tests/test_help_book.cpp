@@ -192,7 +192,9 @@ TEST(HelpBook, PagesLinkOnlyToPagesAnchorsAndPicturesOfTheBookAndTheContentsList
                 ADD_FAILURE() << page << " links to " << target << ": the book has no page " << linked;
                 continue;
             }
-            if (!anchor.empty()) EXPECT_EQ(found->second.count(anchor), 1u) << page << " links to " << target;
+            if (!anchor.empty()) {
+                EXPECT_EQ(found->second.count(anchor), 1u) << page << " links to " << target;
+            }
         }
         for (const wxString& picture : Matches(text, wxS("<img\\s[^>]*src\\s*=\\s*\"([^\"]*)\"")))
             EXPECT_TRUE(wxFileName::FileExists(kBookFolder + wxS("/") + picture)) << page << " shows " << picture;

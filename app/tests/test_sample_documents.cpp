@@ -233,7 +233,9 @@ void BuildGallery(ktDoc& document) {
         definition.kind = kind;
         EXPECT_TRUE(ktDoc::ParseVariableName(variable, definition.variable));
         EXPECT_TRUE(ktDoc::ParseExpression(first, definition.first, 0));
-        if (second != nullptr) EXPECT_TRUE(ktDoc::ParseExpression(second, definition.second, 0));
+        if (second != nullptr) {
+            EXPECT_TRUE(ktDoc::ParseExpression(second, definition.second, 0));
+        }
         definition.start = HBReal(start);
         definition.end = HBReal(end);
         const ktItemWeakRef function = document.AddFunction(definition);

@@ -70,7 +70,9 @@ TEST(TestProgramWriter, LinesEndWithCarriageReturnAndLineFeed) {
     const std::string program = WriteProgram(folder / "tests.cpp", {kProgramFolder / "triangle.xml"}, writer);
     int ownLineFeeds = 0;
     for (std::size_t i = 0; i < program.size(); ++i) {
-        if (program[i] == '\r') EXPECT_EQ(program.substr(i, 2), "\r\n") << "at " << i;
+        if (program[i] == '\r') {
+            EXPECT_EQ(program.substr(i, 2), "\r\n") << "at " << i;
+        }
         if (program[i] != '\n' || (i > 0 && program[i - 1] == '\r')) continue;
         ++ownLineFeeds;
         EXPECT_EQ(program.substr(i + 1, 2), "\r\n") << "a line feed of its own comes before the line's end, at " << i;

@@ -113,8 +113,10 @@ class SanitizingReader {
         // The only entities are the ones declared above; nothing is ever fetched.
         XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
         const wxScopedCharBuffer utf8 = markup.utf8_str();
-        const std::string wrapped =
-            std::string(kEntityDeclarations) + "<div>" + std::string(utf8.data(), utf8.length()) + "</div>";
+        // Appended in place rather than summed from temporaries: GCC 12 takes the moves
+        // between the temporaries for copies out of bounds (-Warray-bounds).
+        std::string wrapped(kEntityDeclarations);
+        wrapped.append("<div>").append(utf8.data(), utf8.length()).append("</div>");
         if (XML_Parse(parser.get(), wrapped.data(), static_cast<int>(wrapped.size()), 1) != XML_STATUS_OK) return {};
         ktSanitizedMarkup result;
         result.parsed = true;

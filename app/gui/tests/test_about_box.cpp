@@ -54,7 +54,9 @@ TEST_F(AboutBoxTest, NamesTheProgramItsVersionsAndTheLibrariesWithTheirLicences)
             EXPECT_NE(libraries.Find(name), wxNOT_FOUND) << name;
         auto* link = dynamic_cast<wxHyperLink*>(dialog.FindWindow(wxS("wxHyperLink")));
         EXPECT_NE(link, nullptr);
-        if (link) EXPECT_EQ(link->GetURL(), kMakerWebAddress);
+        if (link) {
+            EXPECT_EQ(link->GetURL(), kMakerWebAddress);
+        }
         // Shown for a picture of it.
         dialog.Show();
         dialog.Raise();
@@ -110,7 +112,9 @@ TEST_F(AboutBoxTest, TheToolkitsStockPicturesComeFromTheArchive) {
     ASSERT_EQ(image.GetSize(), printer.GetSize());
     for (int y = 0; y < image.GetHeight(); y += 3)
         for (int x = 0; x < image.GetWidth(); x += 3)
-            if (printer.GetAlpha(x, y) == 255) EXPECT_EQ(image.GetRed(x, y), printer.GetRed(x, y)) << x << "," << y;
+            if (printer.GetAlpha(x, y) == 255) {
+                EXPECT_EQ(image.GetRed(x, y), printer.GetRed(x, y)) << x << "," << y;
+            }
     const struct {
         const char* id;
         bool ours;

@@ -210,7 +210,9 @@ class DialogKeysTableTest : public DialogKeysTest, public testing::WithParamInte
 TEST_P(DialogKeysTableTest, EscapeClosesAsCancelAndReturnAcceptsAsTheDefaultButton) {
     const DialogCase& c = GetParam();
     ASSERT_NE(Start({wxS("-t")}), nullptr);
-    if (c.prepare) ASSERT_NO_FATAL_FAILURE(c.prepare(*this));
+    if (c.prepare) {
+        ASSERT_NO_FATAL_FAILURE(c.prepare(*this));
+    }
     const wxString before = UndoLabel();
 
     const std::unique_ptr<KeyInDialog> escape = Press(c, WXK_ESCAPE);
@@ -222,8 +224,12 @@ TEST_P(DialogKeysTableTest, EscapeClosesAsCancelAndReturnAcceptsAsTheDefaultButt
     const std::unique_ptr<KeyInDialog> enter = Press(c, WXK_RETURN);
     ASSERT_TRUE(enter->seen);
     EXPECT_EQ(enter->closed, c.returnCloses) << enter->title << (c.returnCloses ? " ignored Return" : " closed");
-    if (c.returnCloses) EXPECT_EQ(enter->returnCode, c.acceptedCode) << enter->title;
-    if (c.makesStep) EXPECT_NE(UndoLabel(), before) << enter->title << " made nothing";
+    if (c.returnCloses) {
+        EXPECT_EQ(enter->returnCode, c.acceptedCode) << enter->title;
+    }
+    if (c.makesStep) {
+        EXPECT_NE(UndoLabel(), before) << enter->title << " made nothing";
+    }
     EXPECT_EQ(enter->refusals, 0u) << enter->title << " refused its input: "
                                    << (runner->shown.empty() ? wxString() : runner->shown.back().message);
 }

@@ -279,7 +279,9 @@ TEST_F(FigureGalleryRoadTest, AFigureImportedIntoAFigureGoesBesideItSelected) {
     // nothing of the figure that was there is.
     int importedSelected = 0;
     for (const auto& side : AllOf<ktLineSegment>(document)) {
-        if (isOld(side)) EXPECT_FALSE(side->IsSelected());
+        if (isOld(side)) {
+            EXPECT_FALSE(side->IsSelected());
+        }
         else if (side->IsSelected()) ++importedSelected;
     }
     for (const auto& point : pointsBefore) EXPECT_FALSE(point->IsSelected());

@@ -208,10 +208,12 @@ TEST_F(NotAFigureTest, IsRefusedOnceEveryWayItIsOpenedAndTheProgramGoesOn) {
         for (const char* state : {"nothing", "figure", "empty"}) {
             for (const bool drop : {false, true}) {
                 ASSERT_TRUE(Manager().CloseDocuments(true));
-                if (std::string(state) == "empty")
+                if (std::string(state) == "empty") {
                     ASSERT_NE(Manager().CreateDocument(wxString(), wxDocManagerEx::kDocNew), nullptr);
-                if (std::string(state) == "figure")
+                }
+                if (std::string(state) == "figure") {
                     ASSERT_NE(Manager().CreateDocument(PathOf("figure.qb"), wxDocManagerEx::kDocSilent), nullptr);
+                }
                 PumpFor(std::chrono::milliseconds(50));
                 const std::vector<wxString> before = OpenFileNames();
                 runner->shown.clear();

@@ -206,7 +206,9 @@ protected:
             title->ChangeValue(input.title);
             header->ChangeValue(input.header);
             footer->ChangeValue(input.footer);
-            if (!input.category.empty()) EXPECT_TRUE(category->SetStringSelection(input.category)) << input.category;
+            if (!input.category.empty()) {
+                EXPECT_TRUE(category->SetStringSelection(input.category)) << input.category;
+            }
             submit->SetValue(input.submit);
             if (!input.picture.empty()) {
                 dialog.Show();

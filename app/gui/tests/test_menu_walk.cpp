@@ -310,7 +310,9 @@ TEST_P(MenuWalkPass, EveryEnabledCommandRunsAndAFigureChangeIsOneUndoEntry) {
             std::cout << "known fault of " << outcome.path << ": " << fault->reason << "\n";
             continue;
         }
-        if (outcome.modified) EXPECT_EQ(outcome.newSteps, 1) << outcome.path << " changed the figure without an undo entry";
+        if (outcome.modified) {
+            EXPECT_EQ(outcome.newSteps, 1) << outcome.path << " changed the figure without an undo entry";
+        }
     }
     EXPECT_GT(ran, 30);
 }

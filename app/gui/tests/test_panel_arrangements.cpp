@@ -251,8 +251,9 @@ TEST_F(PanelArrangementTest, ShowingTheVariablesPanelDocksItWithoutUndockingAnot
                 EXPECT_EQ(pane.dock_layer, dockedBefore[pane.name].second) << pane.name;
             }
             const wxRect at = pane.window->GetScreenRect();
-            if (wholeBefore.count(pane.name) == 0 || wholeBefore[pane.name])
+            if (wholeBefore.count(pane.name) == 0 || wholeBefore[pane.name]) {
                 EXPECT_TRUE(whole(pane)) << pane.name << " is cut off at the window's edge or squeezed";
+            }
             EXPECT_FALSE(at.Intersects(notebook)) << pane.name << " lies over the figure";
             for (std::size_t j = i + 1; j < after.size(); ++j)
                 EXPECT_FALSE(at.Intersects(after[j]->window->GetScreenRect()))

@@ -215,7 +215,9 @@ TEST_F(VariablesPanelTest, TypedValuesLockAndBadTextAsAUserGivesThem) {
         Enter("wxID_PVD_VALUE", wxString::FromUTF8(c.typed));
         EXPECT_NEAR(Value(), c.value, 1e-9) << c.typed;
         EXPECT_NEAR(Apart(), c.value, 1e-9) << c.typed;
-        if (c.shown) EXPECT_EQ(Control_<wxTextCtrl>("wxID_PVD_VALUE")->GetValue().Left(4), wxString(c.shown)) << c.typed;
+        if (c.shown) {
+            EXPECT_EQ(Control_<wxTextCtrl>("wxID_PVD_VALUE")->GetValue().Left(4), wxString(c.shown)) << c.typed;
+        }
     }
     // Typed beyond the slider's end: the range grows to hold it.
     Enter("wxID_PVD_VALUE", wxS("40"));

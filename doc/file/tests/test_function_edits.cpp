@@ -149,7 +149,9 @@ TEST_F(FunctionEdits, TextsThatCannotBeTheBodyChangeNothing) {
         EXPECT_EQ(result, c.result) << c.typed;
         EXPECT_EQ(f().GetBody(), body) << c.typed;
         EXPECT_NEAR(GraphAt(2.0), 5.0, 1e-9) << c.typed;
-        if (result != ktFunctionEditor::Result::kUnchanged) EXPECT_FALSE(f().Explain(result).empty()) << c.typed;
+        if (result != ktFunctionEditor::Result::kUnchanged) {
+            EXPECT_FALSE(f().Explain(result).empty()) << c.typed;
+        }
     }
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(f().Explain(ktFunctionEditor::Result::kSelfApplied),

@@ -704,7 +704,9 @@ TEST_P(CirclesMadeToTouchAtAPointOfOne, TakeTheTangencyAndReadBackSolved) {
     EXPECT_NEAR(Cross(centre - other, at - other).GetValue(), 0.0, 1e-9);
     EXPECT_NEAR((centre - other).Length().GetValue() + (at - centre).Length().GetValue(),
                 (at - other).Length().GetValue(), 1e-9);
-    if (!alongBC) EXPECT_LT((centre - other).Length().GetValue(), 1e-9);
+    if (!alongBC) {
+        EXPECT_LT((centre - other).Length().GetValue(), 1e-9);
+    }
 
     ktDoc again;
     ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
@@ -1355,10 +1357,11 @@ class MetEnds : public UserWalkFaults {
         const ktItemWeakRef ac = figure.AddLineSegment(a, c);
         figure.AddAngleMeasure(dvAngleQuadrant(true, true), ab, ac, ktItemSymbolicResult::kRealMode, nullptr,
                                nullptr, false);
-        if (figureCase.slope != nullptr)
+        if (figureCase.slope != nullptr) {
             ASSERT_TRUE(figure.AddDirectionConstraint(ab, 0, Value(figureCase.slope)).lock());
-        else
+        } else {
             figure.AddDirectionMeasure(ab, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        }
         figure.AddDistanceConstraint(a, b, Value(L"0"));
         ASSERT_FALSE(figure.TakeFailureReport());
         const auto points = AllOf<ktPoint>(figure);

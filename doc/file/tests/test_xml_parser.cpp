@@ -211,7 +211,9 @@ RecordedEvents LateRegistrationEvents(const std::string& text, bool replayed) {
     ktXMLParser& reading = replayed ? reader : checked;
     reading.RegisterHandler("switch", std::make_shared<RegisteringHandler>(reading, log));
     EXPECT_TRUE(ParseUtf8(checked, text)) << Readable(checked.ErrorText());
-    if (replayed) EXPECT_TRUE(reader.Replay(events)) << Readable(reader.ErrorText());
+    if (replayed) {
+        EXPECT_TRUE(reader.Replay(events)) << Readable(reader.ErrorText());
+    }
     return log;
 }
 }  // namespace

@@ -234,7 +234,9 @@ TEST(CircleAtPointTangentToOneLine, TheCentreOnTheNormalNearestTheOneGiven) {
             CircleAtPointTangentToOneLine(p, HBReal(0), 1, line, HBReal(0), 1, c.firstSide, c.second, HBReal(0),
                                           1, c.secondSide, s_point(1.3, c.qy), &status);
         EXPECT_EQ(status, c.status);
-        if (c.status == 0) EXPECT_TRUE(IsCircleNear(circle, 1, c.qy, std::abs(c.qy - 2), 1e-12));
+        if (c.status == 0) {
+            EXPECT_TRUE(IsCircleNear(circle, 1, c.qy, std::abs(c.qy - 2), 1e-12));
+        }
     }
 }
 

@@ -50,7 +50,9 @@ TEST(ExportRules, AResolutionIsAWholeNumberFromOneToTenThousand) {
     for (const auto& c : cases) {
         int dpi = 0;
         EXPECT_EQ(ParseDpi(c.text, dpi), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(dpi, c.dpi) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(dpi, c.dpi) << c.text;
+        }
     }
 }
 

@@ -73,7 +73,9 @@ TEST(PasteRulesTest, AnImportGoesBesideTheFigureThereInTheLargestFreeStrip) {
         bool beyond = !c.beyond;
         EXPECT_EQ(ktPasteRules::ImportArea(canvas, c.occupied, 24, beyond), c.expected);
         EXPECT_EQ(beyond, c.beyond);
-        if (!c.occupied.IsEmpty()) EXPECT_FALSE(c.expected.Intersects(c.occupied));
+        if (!c.occupied.IsEmpty()) {
+            EXPECT_FALSE(c.expected.Intersects(c.occupied));
+        }
     }
 }
 

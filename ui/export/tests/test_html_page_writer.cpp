@@ -164,8 +164,9 @@ TEST_F(HtmlPageWriterTest, ThePageIsWellFormedWithOneRowPerShownResultAndTheEngi
             // The values are those the document's variables have now: e was worked out
             // from its text with t's node at 0, and t is 2.
             EXPECT_EQ(WithoutVariableValues(arguments[2]), WithoutVariableValues(engine));
-            if (expected[r].first == "e" && forms[k][1])
+            if (expected[r].first == "e" && forms[k][1]) {
                 EXPECT_NE(arguments[2].find("<ci variable-value = \"2\">t</ci>"), std::string::npos) << arguments[2];
+            }
             std::string mathError;
             const std::unique_ptr<Element> ours = ParseMarkup(arguments[2], mathError);
             const std::unique_ptr<Element> theirs = ParseMarkup(engine, mathError);
@@ -309,7 +310,9 @@ TEST(HtmlPageText, TheHeaderMarkupKeepsTheAllowListAndDropsWhatRunsOrLoads) {
         wxString dropped;
         for (const wxString& item : result.dropped) dropped += item + wxS("; ");
         for (const char* note : c.notes) EXPECT_NE(dropped.Find(wxString::FromUTF8(note)), wxNOT_FOUND) << dropped;
-        if (c.notes.empty()) EXPECT_TRUE(result.dropped.empty()) << dropped;
+        if (c.notes.empty()) {
+            EXPECT_TRUE(result.dropped.empty()) << dropped;
+        }
     }
     for (const char* broken : {"x < y", "<b>open", "<b>a</i>", "<br>", "&unknown;"})
         EXPECT_FALSE(ktHtmlMarkupSanitizer::Sanitize(wxString::FromUTF8(broken)).parsed) << broken;

@@ -106,7 +106,9 @@ TEST(CurveDomainCheck, AFunctionEntryIsCheckedFieldByFieldByItsKind) {
         EXPECT_EQ(values.start.GetValue(), c.start);
         EXPECT_EQ(values.end.GetValue(), c.end);
         EXPECT_FALSE(values.first.IsEmpty());
-        if (c.entry.kind == 2) EXPECT_FALSE(values.second.IsEmpty());
+        if (c.entry.kind == 2) {
+            EXPECT_FALSE(values.second.IsEmpty());
+        }
     }
 }
 
@@ -162,8 +164,9 @@ TEST(CurveDomainCheck, TypedTrigonometryTakesTheFiguresAngleUnit) {
         values.first.UseVariableInstance(variable);
         values.second.UseVariableInstance(variable);
         EXPECT_NEAR(values.first.EvaluateAt(variable, HBReal(c.at)).GetValue(), c.first, 1e-12);
-        if (c.entry.kind == 2)
+        if (c.entry.kind == 2) {
             EXPECT_NEAR(values.second.EvaluateAt(variable, HBReal(c.at)).GetValue(), c.second, 1e-12);
+        }
     }
 }
 

@@ -81,7 +81,9 @@ wxImage DrawFigure(Way way) {
             const int r = looks[k].radius;
             for (const wxPoint& centre : Centres(static_cast<int>(k))) {
                 if (way == Way::kLibrary) graphics.DrawEllipse(centre.x - r, centre.y - r, 2 * r, 2 * r);
-                if (way == Way::kPictures) EXPECT_TRUE(DrawDiscPicture(graphics, centre, r)) << "look " << k;
+                if (way == Way::kPictures) {
+                    EXPECT_TRUE(DrawDiscPicture(graphics, centre, r)) << "look " << k;
+                }
                 if (way == Way::kDrawingContext) dc.DrawCircle(centre, r);
             }
         }

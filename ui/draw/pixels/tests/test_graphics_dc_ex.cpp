@@ -114,7 +114,9 @@ TEST_F(GraphicsDcEx, ABlitLandsInTheTargetUntransformed) {
         memory_.Clear();
         {
             wxGCDCEx graphics(memory_);
-            if (bound) EXPECT_NE(graphics.GetImplEx(memory_), nullptr);
+            if (bound) {
+                EXPECT_NE(graphics.GetImplEx(memory_), nullptr);
+            }
             graphics.SetDeviceOrigin(50, 50);
             graphics.SetUserScale(2.0, 2.0);
             wxMemoryDC source(red);

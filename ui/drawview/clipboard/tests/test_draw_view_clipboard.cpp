@@ -646,7 +646,9 @@ TEST_F(DrawViewClipboardTest, HostileFigureDataAreRefusedOrReadSafely) {
         const std::size_t points = AllOf<ktPoint>(first).size();
         const bool pasted = Choose(first, wxID_PASTE) && ItemCount(first) != items;
         EXPECT_EQ(runner->shown.size(), c.outcome == kRefused ? 1u : 0u);
-        if (!runner->shown.empty()) EXPECT_EQ(runner->shown.back().caption, wxS("Paste"));
+        if (!runner->shown.empty()) {
+            EXPECT_EQ(runner->shown.back().caption, wxS("Paste"));
+        }
         if (c.outcome != kFinitePointsPasted) {
             EXPECT_FALSE(pasted);
             EXPECT_EQ(ItemCount(first), items);

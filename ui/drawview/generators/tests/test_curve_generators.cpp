@@ -328,7 +328,9 @@ TEST_F(CurveGeneratorTest, TheCurveRangeOfALocusOrEnvelopeIsEditedInOneNamedStep
         EXPECT_EQ(shown.end, c.present.end);
         EXPECT_EQ(shown.steps, c.present.steps);
         EXPECT_EQ(Entries(), entries + (c.step ? 1 : 0));
-        if (c.step) EXPECT_EQ(LastEntry(), wxString::FromUTF8(c.step));
+        if (c.step) {
+            EXPECT_EQ(LastEntry(), wxString::FromUTF8(c.step));
+        }
     }
     EXPECT_EQ(runner->curveRangesShown.size(), 6u);
     const ktItemLock<ktLocus> edited(locus);
@@ -390,7 +392,9 @@ TEST_F(CurveGeneratorTest, AFunctionsFormulasAndRangeAreEditedInOneNamedStep) {
         EXPECT_EQ(shown.start, c.present.start);
         EXPECT_EQ(shown.end, c.present.end);
         EXPECT_EQ(Entries(), entries + (c.step ? 1 : 0));
-        if (c.step) EXPECT_EQ(LastEntry(), wxS("Set Function Definition"));
+        if (c.step) {
+            EXPECT_EQ(LastEntry(), wxS("Set Function Definition"));
+        }
     }
     EXPECT_EQ(runner->functionRangesShown.size(), 6u);
     EXPECT_EQ(runner->shown.size(), 1u) << "the refused range is explained";

@@ -49,7 +49,9 @@ protected:
     ktItemWeakRef BarePoint(double x, double y) {
         const ktItemWeakRef point = Point(x, y);
         const ktItemWeakRef label = document.FindLabelForPoint(point);
-        if (label.lock()) EXPECT_TRUE(document.SetItemHidden(label, true));
+        if (label.lock()) {
+            EXPECT_TRUE(document.SetItemHidden(label, true));
+        }
         return point;
     }
     wxSize Canvas() { return view->GetCanvasClientSize(); }
@@ -470,7 +472,9 @@ TEST_F(KeptFigureExtentTest, ScrollingAndFittingAfterAChangeTakeTheFigureAsItIsN
     Choose(CommandId("VIEW_ZOOM_FIT"));
     EXPECT_LT(view->GetZoom(), zoom);
     for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
-        if (dynamic_cast<ktPoint*>(item.get())) EXPECT_TRUE(wxRect(Canvas()).Contains(PixelOf(item)));
+        if (dynamic_cast<ktPoint*>(item.get())) {
+            EXPECT_TRUE(wxRect(Canvas()).Contains(PixelOf(item)));
+        }
     Picture("fitted-after-k-grew");
 }
 

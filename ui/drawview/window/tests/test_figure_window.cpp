@@ -690,7 +690,9 @@ TEST_F(FigureWindowTest, GridAxesAndPageLookTheSameWhenPaintedAfterZoomsAndPans)
             const unsigned moves = kept.GetMoveCount();
             view->RepaintNow();
             // A pan by a pixel moves the kept background rather than drawing all of it.
-            if (step == 1) EXPECT_EQ(kept.GetMoveCount(), moves + 1) << at;
+            if (step == 1) {
+                EXPECT_EQ(kept.GetMoveCount(), moves + 1) << at;
+            }
             const wxImage screen = canvas->GetPaintBuffer().ConvertToImage();
             const wxImage direct = DrawnDirectly(*canvas);
             if (step == 0 || step == std::size(pans)) SaveForReview(screen, "background-" + at + "-pan-" + std::to_string(step));

@@ -847,7 +847,9 @@ TEST_F(EditModesWindow, TheExpressionToolsPlaceABoxWhereClickedAndOpenItForTypin
         CountExpressions made;
         document.VisitItems(made, true);
         EXPECT_EQ(tool.annotation ? made.annotations : made.expressions, 1) << "one box per click";
-        if (!tool.annotation) EXPECT_EQ(made.text, L"7");
+        if (!tool.annotation) {
+            EXPECT_EQ(made.text, L"7");
+        }
     }
 }
 

@@ -98,7 +98,9 @@ TEST_F(BoxTitleTest, ATooWideTitleIsCutWithDotsAndKeepsNamesWhole) {
         EXPECT_TRUE(cut.GetPlainText().EndsWith(wxS("...")));
         // A name is whole or absent: the plain text never ends inside "m[0]".
         for (const ktBoxTitle::Piece& piece : cut.GetPieces())
-            if (piece.name) EXPECT_TRUE(piece.text == wxS("m[0]") || piece.text == wxS("b[1]") || piece.text == wxS("t"));
+            if (piece.name) {
+                EXPECT_TRUE(piece.text == wxS("m[0]") || piece.text == wxS("b[1]") || piece.text == wxS("t"));
+            }
     }
     EXPECT_TRUE(title.FitToWidth(memory_, font_, dots - 1).IsEmpty());
 }

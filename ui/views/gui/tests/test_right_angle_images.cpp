@@ -136,10 +136,11 @@ TEST_F(RightAngleImageTest, ABoxWithAShortLegMovesToTheQuadrantThatReachesFurthe
         second.secondFound = true;
         second.second = At(0, 1);
         const double score = ktPerpendicularImage::ScoreQuadrant(first, second, At(0, 0), HBReal(0.125)).GetValue();
-        if (test.expected > 1e299)
+        if (test.expected > 1e299) {
             EXPECT_TRUE(std::isinf(score) || score > 1e299);
-        else
+        } else {
             EXPECT_NEAR(score, test.expected, 1e-12);
+        }
     }
 }
 

@@ -198,13 +198,15 @@ TEST_F(CurveDialogTest, TheFunctionDialogOffersATemplatePerTypeAndRefusesABadEnt
             const std::size_t shown = hook.messages.size();
             EXPECT_FALSE(PressOk(dialog));
             EXPECT_EQ(hook.messages.size(), shown + 1);
-            if (hook.messages.size() == shown + 1)
+            if (hook.messages.size() == shown + 1) {
                 EXPECT_EQ(hook.messages.back().message, wxString::FromUTF8(r.message));
+            }
             // A formula's fault gets the caret (at the "=" of "y=T"); a number is typed over.
-            if (r.field == dialog.GetSecondField())
+            if (r.field == dialog.GetSecondField()) {
                 EXPECT_EQ(r.field->GetInsertionPoint(), 1);
-            else
+            } else {
                 EXPECT_TRUE(AllSelected(*r.field) || r.field->GetValue().empty());
+            }
         }
         dialog.GetSecondField()->ChangeValue(wxS("sin(2*T)"));
         EXPECT_TRUE(PressOk(dialog));
@@ -300,7 +302,9 @@ TEST_P(TraceDialogTest, OffersTheFiguresVariablesWithTheirSliderRangeAndRemember
         EXPECT_EQ(values.variable.ToText(15), L"t");
         EXPECT_EQ(values.start.GetValue(), -3.0);
         EXPECT_EQ(values.end.GetValue(), 2.0);
-        if (envelope) EXPECT_EQ(values.steps.GetValue(), 40.0);
+        if (envelope) {
+            EXPECT_EQ(values.steps.GetValue(), 40.0);
+        }
         // The variable is offered first next time, and kept in the configuration.
         EXPECT_EQ(ktTraceDialog::GetDefaultVariable(envelope), wxS("t"));
         wxConfigBase::Get()->SetPath(wxS("/Settings"));
