@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/expr/algebra_cancel.h"
 
@@ -311,7 +313,11 @@ TEST_F(BackgroundEvaluateTest, ClosingManyRunningEvaluationsReturnsAtOnce) {
     for (const auto& evaluation : evaluations) all.push_back(evaluation.get());
     const auto before = Clock::now();
     ktBackgroundEvaluate::StopMany(all);
-    EXPECT_LT(Clock::now() - before, std::chrono::seconds(3));
+    // Under the sanitizers the budget stays below the time a stop waits before it gives a
+    // worker up, so that a give-up still fails.
+    EXPECT_LT(Clock::now() - before,
+              std::min(sanitizer_build::TimeBudget(std::chrono::seconds(3)),
+                       0.9 * std::chrono::duration<double>(ktBackgroundEvaluate::GetStopTimeout())));
     // Every worker was joined: none outlives its owner.
     EXPECT_EQ(GetRunningEvaluationCount(), 0);
     for (const auto& evaluation : evaluations) {
