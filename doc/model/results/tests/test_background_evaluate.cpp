@@ -296,6 +296,10 @@ TEST_F(BackgroundEvaluateTest, ThreadThatCannotStartEndsEmptyNotPending) {
 
 TEST_F(BackgroundEvaluateTest, ClosingManyRunningEvaluationsReturnsAtOnce) {
     constexpr int kCount = 40;
+    // Under the sanitizers forty workers on a loaded machine take seconds to unwind: the
+    // stop waits as much longer as the budget below is.
+    ktBackgroundEvaluate::SetStopTimeout(std::chrono::duration_cast<std::chrono::milliseconds>(
+        sanitizer_build::TimeBudget(ktBackgroundEvaluate::GetStopTimeout())));
     ktBackgroundEvaluate::SetPassHookForTesting([](int) {
         for (;;) {
             CheckAlgebraCancel();
@@ -313,8 +317,8 @@ TEST_F(BackgroundEvaluateTest, ClosingManyRunningEvaluationsReturnsAtOnce) {
     for (const auto& evaluation : evaluations) all.push_back(evaluation.get());
     const auto before = Clock::now();
     ktBackgroundEvaluate::StopMany(all);
-    // Under the sanitizers the budget stays below the time a stop waits before it gives a
-    // worker up, so that a give-up still fails.
+    // The budget stays below the time a stop waits before it gives a worker up, so that a
+    // give-up still fails.
     EXPECT_LT(Clock::now() - before,
               std::min(sanitizer_build::TimeBudget(std::chrono::seconds(3)),
                        0.9 * std::chrono::duration<double>(ktBackgroundEvaluate::GetStopTimeout())));
