@@ -7,6 +7,10 @@
 # and its compiler into every test process (a third of a second each); nothing here
 # draws with OpenGL.
 export GDK_GL=disable
+# Nor does any test talk to an accessibility service: without this, the toolkit connects
+# to the accessibility bus when it opens the display, and the bridge keeps what it
+# allocated there to the end of the process (the leak checker reports it).
+export NO_AT_BRIDGE=1
 if [ -n "${DISPLAY-}" ] && [ -z "${QB_OWN_DISPLAY-}" ]; then
   exec "$@"
 fi

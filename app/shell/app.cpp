@@ -49,7 +49,7 @@ bool SaveWindowPicture(wxWindow& window, const wxString& path) {
 // The modal dialog on the screen, or null.
 wxDialog* FindModalDialog() {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal()) return dialog;
     }
     return nullptr;

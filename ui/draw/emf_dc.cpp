@@ -267,7 +267,7 @@ public:
     }
     bool DoBlit(wxCoord xdest, wxCoord ydest, wxCoord w, wxCoord h, wxDC* source, wxCoord xsrc, wxCoord ysrc,
                 wxRasterOperationMode, bool useMask, wxCoord, wxCoord) override {
-        auto* memory = wxDynamicCast(source, wxMemoryDC);
+        auto* memory = dynamic_cast<wxMemoryDC*>(source);
         if (memory == nullptr || w <= 0 || h <= 0) return false;
         const wxBitmap& bitmap = memory->GetSelectedBitmap();
         if (!bitmap.IsOk()) return false;

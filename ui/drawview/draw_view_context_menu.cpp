@@ -42,7 +42,7 @@ constexpr const char* kGeneratorSubmenus[] = {"CONSTRAIN_MENU", "CONSTRUCT_MENU"
 void ktDrawView::OnContextMenu(wxContextMenuEvent& event) {
     // Only the selecting tool has a menu; any other tool keeps the click to itself.
     if (GetModeId() != kSelectModeId) return;
-    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!window) {
         event.Skip();
         return;

@@ -273,7 +273,7 @@ bool ktDrawView::Printout::OnPrintPage(int /*page*/) {
     if (scale <= 0.0) return true;
     switch (mode_) {
         case kPreviewMode:
-            if (auto* memory = wxDynamicCast(dc, wxMemoryDC)) {
+            if (auto* memory = dynamic_cast<wxMemoryDC*>(dc)) {
                 wxGCDCEx smooth(*memory);
                 smooth.GetImplEx(*memory);
                 view->DrawPage(smooth, scale, this);

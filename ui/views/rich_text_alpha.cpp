@@ -18,11 +18,11 @@ void SetObjectTextAlpha(wxRichTextObject& object, unsigned char alpha) {
 
 void SetRichTextAlpha(wxRichTextBuffer& buffer, unsigned char alpha) {
     for (wxRichTextObject* child : buffer.GetChildren()) {
-        auto* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(child);
         if (paragraph == nullptr) continue;
         SetObjectTextAlpha(*paragraph, alpha);
         for (wxRichTextObject* run : paragraph->GetChildren()) {
-            if (wxDynamicCast(run, wxRichTextPlainText) != nullptr) SetObjectTextAlpha(*run, alpha);
+            if (dynamic_cast<wxRichTextPlainText*>(run) != nullptr) SetObjectTextAlpha(*run, alpha);
         }
     }
 }

@@ -41,7 +41,7 @@ wxRect ScreenRectOf(const wxWindow& window) {
 wxAuiManagerEx::wxAuiManagerEx(wxWindow* managedWindow, unsigned int flags) : wxAuiManager(managedWindow, flags) {}
 
 void wxAuiManagerEx::HideHint() {
-    if (auto* frame = wxDynamicCast(GetManagedWindow(), wxFrame)) {
+    if (auto* frame = dynamic_cast<wxFrame*>(GetManagedWindow())) {
         if (wxStatusBar* status = frame->GetStatusBar()) {
             status->Refresh(true);
             status->Update();

@@ -77,7 +77,7 @@ wxObject* wxTabbedToolBarXmlHandler::CreatePage() {
         return nullptr;
     }
     wxObject* made = CreateResFromNode(content, pages_, nullptr);
-    auto* page = wxDynamicCast(made, wxWindow);
+    auto* page = dynamic_cast<wxWindow*>(made);
     if (!page) {
         ReportError(content, "a tool page must be a window");
         return nullptr;

@@ -794,7 +794,7 @@ TEST_F(PointerTipsTest, NoTipOutlivesThePrintPreview) {
     wxPreviewFrame* preview = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
         for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = wxDynamicCast(window, wxPreviewFrame)) preview = found;
+            if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) preview = found;
         return preview != nullptr && preview->IsShownOnScreen();
     }));
     const wxRect over = preview->GetScreenRect();

@@ -35,7 +35,7 @@ class DocumentWindowsTest : public gui_test::ShellSessionTest {};
 std::vector<wxPreviewFrame*> OpenPreviews() {
     std::vector<wxPreviewFrame*> found;
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* preview = wxDynamicCast(window, wxPreviewFrame);
+        auto* preview = dynamic_cast<wxPreviewFrame*>(window);
         if (preview && !preview->IsBeingDeleted()) found.push_back(preview);
     }
     return found;
@@ -60,7 +60,7 @@ TEST_P(DocumentWindowsTest, EveryPrintPreviewOpensAtASizeToReadAPageIn) {
         EXPECT_GE(size.y, 500) << which;
         wxWindow* page = nullptr;
         for (wxWindow* child : preview->GetChildren())
-            if (wxDynamicCast(child, wxPreviewCanvas)) page = child;
+            if (dynamic_cast<wxPreviewCanvas*>(child)) page = child;
         if (page) {
             EXPECT_GE(page->GetClientSize().y, 300) << which;
         } else {

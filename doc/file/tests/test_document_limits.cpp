@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
+#include "cmake/sanitizer_build.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/file/xml_size_guard.h"
@@ -308,9 +309,12 @@ TEST_F(DocumentLimitsFiles, APointNameOfAHundredMebibytesIsRefusedQuicklyInLittl
     const auto start = ProcessorTime();
     EXPECT_FALSE(document.OnOpenDocument(PathOf("name.qb")));
     const auto took = ProcessorTime() - start;
-    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_LT(took, std::chrono::duration<double>(1.0 * sanitizer_build::kTimeFactor));
     if (measured && before > 0) {
-        EXPECT_LT(MemoryKiB("VmHWM") - before, 32 * 1024) << "KiB above the start";
+        // 32 MiB in the release build; the sanitizers' red zones and quarantine add to
+        // every block the reader allocates.
+        EXPECT_LT(MemoryKiB("VmHWM") - before, 32 * 1024 * sanitizer_build::kMemoryFactor)
+            << "KiB above the start";
     }
     EXPECT_EQ(frame->messages,
               std::vector<wxString>{wxS("The file \"name.qb\" is too large to open: one of its attributes is longer "

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/file/doc_xml_parser.h"
 #include "doc/file/item_element_handlers.h"
 #include "doc/model/doc.h"
@@ -34,11 +35,7 @@ namespace test_hostile_documents {
 
 using namespace xml_test;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSecondsAllowed = 10.0;  // the sanitizers slow everything down
-#else
-constexpr double kSecondsAllowed = 1.0;
-#endif
+constexpr double kSecondsAllowed = 1.0 * sanitizer_build::kTimeFactor;
 
 std::wstring Repeat(const std::wstring& piece, std::size_t count) {
     std::wstring text;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/file/doc_xml_parser.h"
 #include "doc/model/doc.h"
@@ -352,7 +353,8 @@ TEST(StoredExpressionsByteImage, HugeLengthFieldsFailQuickly) {
         ASSERT_TRUE(ParseInto(parser, L"<s><symscalar name=\"v\" length=\"" +
                                           std::to_wstring(length) + L"\" crc=\"0\">00</symscalar></s>"));
         EXPECT_TRUE(parser.GetExpression("v").IsEmpty());
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  1.0 * sanitizer_build::kTimeFactor);
     }
     // A length that is not a whole unsigned number selects the MathML form.
     ktDoc document;

@@ -44,9 +44,9 @@ void RemoveUnsafeImages(wxRichTextCompositeObject& parent) {
     while (node) {
         wxRichTextObject* child = node->GetData();
         node = node->GetNext();
-        if (auto* image = wxDynamicCast(child, wxRichTextImage)) {
+        if (auto* image = dynamic_cast<wxRichTextImage*>(child)) {
             if (!IsSafeImageBlock(image->GetImageBlock())) parent.RemoveChild(child, true);
-        } else if (auto* composite = wxDynamicCast(child, wxRichTextCompositeObject)) {
+        } else if (auto* composite = dynamic_cast<wxRichTextCompositeObject*>(child)) {
             RemoveUnsafeImages(*composite);
         }
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -291,7 +293,11 @@ TEST_F(DocResultsTest, ClosingADocumentStopsItsEvaluationsAndDeliversNothing) {
 
     const auto start = std::chrono::steady_clock::now();
     document.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Under the sanitizers the budget stays below the time a stop waits before it gives a
+    // worker up, so that a give-up still fails.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::min(sanitizer_build::TimeBudget(std::chrono::seconds(5)),
+                       0.9 * std::chrono::duration<double>(ktBackgroundEvaluate::GetStopTimeout())));
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
     EXPECT_FALSE(wxAppConsole::GetInstance()->HasPendingEvents()) << "no event is made for a closed document";
 }

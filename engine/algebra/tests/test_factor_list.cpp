@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "cmake/sanitizer_build.h"
 #include "engine/algebra/factor_list.h"
 #include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/tests/number_text.h"
@@ -85,7 +86,8 @@ TEST(FactorList, HighPowersOfSmallPrimesAreCheap) {
     const BigInteger n = BigInteger(int32_t{2}).Power(65535) * Int(9);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TermsOf(n), (Terms{{L"2", 65535}, {L"3", 2}}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              sanitizer_build::TimeBudget(std::chrono::seconds(2)));
 }
 
 TEST(FactorList, MultiplicitiesBeyondSixteenBits) {

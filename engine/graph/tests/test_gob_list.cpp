@@ -206,11 +206,15 @@ TEST_F(GobListTest, CopyAndAssignGiveTheSourceWhateverTheTargetHeld) {
         gob_list assigned;
         DestroyCounter counter;
         for (int k = 0; k < held; ++k) {
-            // Objects only these two lists hold (the first is also in the source).
-            auto* only = new TestVertex(gtype::kPoint, gcategory::kPoint);
-            only->set_counter(&counter);
-            copy.append(k == 0 ? c : only);
-            assigned.append(k == 0 ? c : only);
+            // The first is also in the source; the others only these two lists hold.
+            gobject* element = c;
+            if (k > 0) {
+                auto* only = new TestVertex(gtype::kPoint, gcategory::kPoint);
+                only->set_counter(&counter);
+                element = only;
+            }
+            copy.append(element);
+            assigned.append(element);
         }
         source.copy_to(copy);
         EXPECT_EQ(Elements(copy), expected);

@@ -18,6 +18,7 @@
 #include <wx/palette.h>
 #include <wx/utils.h>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/codec/base64.h"
 #include "doc/items/gui/wx_image_codec.h"
 #include "doc/items/boxes/picture.h"
@@ -234,8 +235,9 @@ TEST_F(PictureCacheTest, APictureDeclaringAHugeSizeIsRefusedFromItsHeaderBeforeA
         EXPECT_TRUE(cache().AddFile(WriteFile(wxString::FromUTF8(c.what) + wxS(".picture"), bytes)).empty());
         wxString refusal;
         EXPECT_FALSE(ReadCheckedPicture(bytes, refusal).IsOk());
-        EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-        EXPECT_LE(PeakKilobytes() - peakBefore, 64 * 1024);
+        EXPECT_LE(std::chrono::steady_clock::now() - start,
+                  sanitizer_build::TimeBudget(std::chrono::milliseconds(100)));
+        EXPECT_LE(PeakKilobytes() - peakBefore, 64 * 1024 * sanitizer_build::kMemoryFactor);
 
         EXPECT_EQ(counting->decodes, 0);
         // The user is told the size the picture claims and the limits it breaks.

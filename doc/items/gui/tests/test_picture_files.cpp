@@ -17,6 +17,7 @@
 
 #include <wx/log.h>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/codec/base64.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
@@ -310,10 +311,11 @@ TEST_F(PictureFilesTest, AnEmbeddedPictureDeclaringAHugeSizeOpensEmptyAtOnceWith
     const auto start = std::chrono::steady_clock::now();
     ktDoc document;
     ASSERT_TRUE(LoadText(document, text));
-    EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LE(std::chrono::steady_clock::now() - start,
+              sanitizer_build::TimeBudget(std::chrono::milliseconds(100)));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    EXPECT_LE(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+    EXPECT_LE(after.ru_maxrss - before.ru_maxrss, 64 * 1024 * sanitizer_build::kMemoryFactor);
     const auto pictures = PicturesOf(document);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_FALSE(pictures.front()->GetImage());

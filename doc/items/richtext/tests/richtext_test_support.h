@@ -65,7 +65,7 @@ inline BufferView ReadRichTextXml(const wxString& xml) {
     EXPECT_TRUE(LoadRichTextXml(buffer, xml)) << xml;
     view.basicStyle = buffer.GetBasicStyle();
     for (size_t i = 0; i < buffer.GetChildCount(); ++i) {
-        auto* paragraph = wxDynamicCast(buffer.GetChild(i), wxRichTextParagraph);
+        auto* paragraph = dynamic_cast<wxRichTextParagraph*>(buffer.GetChild(i));
         if (paragraph == nullptr) continue;
         ParagraphView entry;
         entry.text = buffer.GetParagraphText(static_cast<long>(i));

@@ -97,7 +97,7 @@ TEST(RichTextRestyle, PicturesDeclaringAHugeSizeAreTakenOutWhenTheTextIsRead) {
         std::size_t images = 0;
         for (const wxRichTextObject* paragraph : buffer.GetChildren())
             for (const wxRichTextObject* child : static_cast<const wxRichTextParagraph*>(paragraph)->GetChildren())
-                if (wxDynamicCast(child, wxRichTextImage)) ++images;
+                if (dynamic_cast<const wxRichTextImage*>(child)) ++images;
         EXPECT_EQ(images, c.images);
         EXPECT_NE(buffer.GetText().Find(wxS("after")), wxNOT_FOUND);
     }

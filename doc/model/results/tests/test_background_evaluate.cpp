@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/expr/algebra_cancel.h"
 
@@ -294,6 +296,10 @@ TEST_F(BackgroundEvaluateTest, ThreadThatCannotStartEndsEmptyNotPending) {
 
 TEST_F(BackgroundEvaluateTest, ClosingManyRunningEvaluationsReturnsAtOnce) {
     constexpr int kCount = 40;
+    // Under the sanitizers forty workers on a loaded machine take seconds to unwind: the
+    // stop waits as much longer as the budget below is.
+    ktBackgroundEvaluate::SetStopTimeout(std::chrono::duration_cast<std::chrono::milliseconds>(
+        sanitizer_build::TimeBudget(ktBackgroundEvaluate::GetStopTimeout())));
     ktBackgroundEvaluate::SetPassHookForTesting([](int) {
         for (;;) {
             CheckAlgebraCancel();
@@ -311,7 +317,11 @@ TEST_F(BackgroundEvaluateTest, ClosingManyRunningEvaluationsReturnsAtOnce) {
     for (const auto& evaluation : evaluations) all.push_back(evaluation.get());
     const auto before = Clock::now();
     ktBackgroundEvaluate::StopMany(all);
-    EXPECT_LT(Clock::now() - before, std::chrono::seconds(3));
+    // The budget stays below the time a stop waits before it gives a worker up, so that a
+    // give-up still fails.
+    EXPECT_LT(Clock::now() - before,
+              std::min(sanitizer_build::TimeBudget(std::chrono::seconds(3)),
+                       0.9 * std::chrono::duration<double>(ktBackgroundEvaluate::GetStopTimeout())));
     // Every worker was joined: none outlives its owner.
     EXPECT_EQ(GetRunningEvaluationCount(), 0);
     for (const auto& evaluation : evaluations) {

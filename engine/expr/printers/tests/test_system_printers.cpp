@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cmake/sanitizer_build.h"
 #include "engine/expr/nodes/binary_operators.h"
 #include "engine/expr/nodes/derivative_rvalue.h"
 #include "engine/expr/nodes/difference_rvalue.h"
@@ -282,7 +283,7 @@ TEST_F(SystemPrinterTest, ADeepChainIsWrittenInTimeThatGrowsWithItsDepth) {
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     // Some hundredths of a second written in place; with the relations' and the logic's
     // texts copied at every level it took one to two seconds of processor time.
-    EXPECT_LT(seconds, 0.4);
+    EXPECT_LT(seconds, 0.4 * sanitizer_build::kTimeFactor);
 }
 
 }  // namespace test_system_printers

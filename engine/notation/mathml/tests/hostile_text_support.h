@@ -7,13 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "cmake/sanitizer_build.h"
+
 namespace qb::hostile_test {
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr double kSecondsAllowed = 10.0;  // the sanitizers slow everything down
-#else
-inline constexpr double kSecondsAllowed = 1.0;
-#endif
+inline constexpr double kSecondsAllowed = 1.0 * sanitizer_build::kTimeFactor;
 
 inline std::wstring Repeat(const std::wstring& piece, std::size_t count) {
     std::wstring text;

@@ -27,6 +27,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include "cmake/sanitizer_build.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/items/boxes/picture.h"
 #include "doc/items/gui/image_codec_install.h"
@@ -603,7 +604,8 @@ TEST_F(DrawViewClipboardTest, APastedPictureDeclaringAHugeSizeIsRefusedWithTheLi
     const std::size_t steps = first->document.GetCommandProcessor()->GetNames().size();
     const auto start = std::chrono::steady_clock::now();
     Choose(first, wxID_PASTE);
-    EXPECT_LE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LE(std::chrono::steady_clock::now() - start,
+              sanitizer_build::TimeBudget(std::chrono::milliseconds(500)));
     EXPECT_EQ(AllOf<ktPicture>(first).size(), before);
     EXPECT_EQ(first->document.GetCommandProcessor()->GetNames().size(), steps);
     ASSERT_EQ(runner->shown.size(), 1u);

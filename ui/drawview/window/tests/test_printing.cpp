@@ -204,7 +204,7 @@ TEST_F(PrintingTest, ThePreviewOpensAFrameOfItsOwnOnTheFigure) {
     view->ProcessEvent(event);
     wxPreviewFrame* preview = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = wxDynamicCast(window, wxPreviewFrame)) preview = found;
+        if (auto* found = dynamic_cast<wxPreviewFrame*>(window)) preview = found;
     ASSERT_NE(preview, nullptr) << (runner->shown.empty() ? "" : runner->shown.back().message.utf8_string());
     EXPECT_EQ(preview->GetTitle(), wxS("Print Preview"));
     EXPECT_TRUE(preview->IsShown());
@@ -221,7 +221,7 @@ TEST_F(PrintingTest, APreviewThatCannotBeLaidOutSaysPrintingErrorAndOpensNoWindo
     const auto previews = [] {
         int count = 0;
         for (wxWindow* window : wxTopLevelWindows)
-            if (wxDynamicCast(window, wxPreviewFrame) && !window->IsBeingDeleted()) ++count;
+            if (dynamic_cast<wxPreviewFrame*>(window) && !window->IsBeingDeleted()) ++count;
         return count;
     };
     const int before = previews();
@@ -250,7 +250,7 @@ TEST_F(PrintingTest, APreviewThatCannotBeLaidOutSaysPrintingErrorAndOpensNoWindo
     }
     std::vector<wxWindow*> opened;
     for (wxWindow* window : wxTopLevelWindows)
-        if (wxDynamicCast(window, wxPreviewFrame)) opened.push_back(window);
+        if (dynamic_cast<wxPreviewFrame*>(window)) opened.push_back(window);
     for (wxWindow* preview : opened) preview->Destroy();
     PumpEventsFor(std::chrono::milliseconds(50));
 }

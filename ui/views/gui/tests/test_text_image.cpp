@@ -171,7 +171,7 @@ TEST_F(TextImageTest, ColoursTheTextSetsItselfFadeWithTheTextColoursAlpha) {
     int coloured = 0;
     int plain = 0;
     for (wxRichTextObject* paragraph : loaded.GetChildren()) {
-        for (wxRichTextObject* run : wxDynamicCast(paragraph, wxRichTextParagraph)->GetChildren()) {
+        for (wxRichTextObject* run : dynamic_cast<wxRichTextParagraph*>(paragraph)->GetChildren()) {
             const wxRichTextAttr& attributes = run->GetAttributes();
             if (!attributes.HasTextColour()) {
                 ++plain;
