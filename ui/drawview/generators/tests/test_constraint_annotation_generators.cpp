@@ -74,7 +74,7 @@ public:
     }
     ~FigureOf() {
         results_test_support::WaitForNoRunningEvaluations();
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         view.SetDocument(nullptr);
     }
     FigureOf(const FigureOf&) = delete;

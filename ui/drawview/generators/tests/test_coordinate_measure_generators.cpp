@@ -39,7 +39,7 @@ protected:
         DestroyDefaultDisplayProperties();
     }
     static void Deliver() {
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
     void Select(const ktItemWeakList& items) {

@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         view.SetDocument(nullptr);
         ktDialogRunner::Install(previous_);
         DestroyDefaultDisplayProperties();

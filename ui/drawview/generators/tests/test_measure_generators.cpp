@@ -59,7 +59,7 @@ protected:
     }
 
     static void DeliverFinishedEvaluations() {
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
     ktItemWeakRef Segment(const ktItemWeakRef& a, const ktItemWeakRef& b) { return document.AddLineSegment(a, b); }
@@ -281,7 +281,7 @@ public:
     }
     ~PickedAngleFigure() {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     PickedAngleFigure(const PickedAngleFigure&) = delete;
     PickedAngleFigure& operator=(const PickedAngleFigure&) = delete;

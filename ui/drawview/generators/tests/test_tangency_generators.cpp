@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         view.SetDocument(nullptr);
         DestroyDefaultDisplayProperties();
     }

@@ -72,7 +72,7 @@ public:
     void Evaluate() {
         document.Recompute(false);
         results_test_support::WaitForNoRunningEvaluations();
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 
     // The engine's own node of the variable.
