@@ -193,7 +193,7 @@ TEST_F(ConfigObjectTest, GetReplacesTheToolkitsDefaultByTheUserStore) {
 }
 
 TEST_F(ConfigObjectTest, AfterReleaseGetCreatesNothing) {
-    creation_off_support::ExpectInAChildProcess([this] {
+    creation_off_support::ExpectInAChildProcess([] {
         wxInitializer init;
         wxConfigEx::Set(OpenStore().release());
         // What the exit handler does.
