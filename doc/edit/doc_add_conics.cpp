@@ -4,6 +4,7 @@
 
 #include <wx/intl.h>
 
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/conic.h"
 #include "doc/model/doc.h"
 #include "doc/model/selection_type.h"
@@ -65,11 +66,7 @@ ktItemWeakRef ktDoc::AddEllipseOrHyperbola(const ktItemWeakRef& first, const ktI
     UpdateLock hold(this);
     const HBGObject conic = GetEngine()->AddCentralConic(objectA, objectB, objectC, kind, false);
     if (!conic) return {};
-    auto item = std::make_shared<ktConic>(conic);
-    itemSet_->InsertWithParents(item, {a, b, c});
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktConic>(conic), {a, b, c});
 }
 
 ktItemWeakRef ktDoc::AddParabola(const ktItemWeakRef& focus, const ktItemWeakRef& vertex) {
@@ -89,11 +86,7 @@ ktItemWeakRef ktDoc::AddParabola(const ktItemWeakRef& focus, const ktItemWeakRef
     UpdateLock hold(this);
     const HBGObject conic = GetEngine()->AddCentralConic(focusObject, vertexObject, false);
     if (!conic) return {};
-    auto item = std::make_shared<ktConic>(conic);
-    itemSet_->InsertWithParents(item, {f, v});
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktConic>(conic), {f, v});
 }
 
 }  // namespace qb

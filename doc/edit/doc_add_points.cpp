@@ -9,6 +9,7 @@
 // add holds updates, so the figure is solved once when it ends.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/circle.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -152,14 +153,7 @@ ktItemWeakRef ktDoc::AddLineInfinite(const s_line& line, const std::vector<ktIte
     UpdateLock hold(this);
     const HBGObject object = GetEngine()->AddLine(SymScalar(line.n.x), SymScalar(line.n.y), SymScalar(line.c), false);
     if (!object) return {};
-    auto item = std::make_shared<ktLineInfinite>(object);
-    if (parents.empty())
-        itemSet_->Insert(item);
-    else
-        itemSet_->InsertWithParents(item, parents);
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktLineInfinite>(object), parents);
 }
 
 ktItemWeakRef ktDoc::AddPolygon(const std::list<HBGObject>& vertices, const std::vector<ktItemPtr>& parents) {
@@ -174,14 +168,7 @@ ktItemWeakRef ktDoc::AddPolygon(const std::list<HBGObject>& vertices, const std:
     const HBGObject polygon = GetEngine()->AddPolygon(corners, accepted);
     corners.clear_handles();
     if (!accepted || !polygon) return {};
-    auto item = std::make_shared<ktPolygon>(polygon);
-    if (parents.empty())
-        itemSet_->Insert(item);
-    else
-        itemSet_->InsertWithParents(item, parents);
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktPolygon>(polygon), parents);
 }
 
 namespace {
@@ -213,14 +200,7 @@ ktItemWeakRef ktDoc::AddPolygon(const std::vector<PolygonEdge>& edges, const std
     auto& sides = static_cast<gcurvilinear_polygon&>(*polygon);
     for (const PolygonEdge& edge : edges)
         if (gpolygon_segment* side = MakePolygonSide(sides, edge)) sides.append_piece(side);
-    auto item = std::make_shared<ktPolygon>(polygon);
-    if (parents.empty())
-        itemSet_->Insert(item);
-    else
-        itemSet_->InsertWithParents(item, parents);
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktPolygon>(polygon), parents);
 }
 
 ktItemWeakRef ktDoc::AddLineAxis(const s_line& line, int axisKind) {
@@ -277,12 +257,8 @@ ktItemWeakRef ktDoc::AddVector(const ktItemWeakRef& first, const ktItemWeakRef& 
     UpdateLock hold(this);
     const HBGObject vector = GetEngine()->AddVector(a, b, false);
     if (!vector) return {};
-    auto item = std::make_shared<ktVector>(vector);
     // Drawn below its end points, like a segment.
-    itemSet_->InsertWithParents(item, {from, to});
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktVector>(vector), {from, to});
 }
 
 ktItemWeakRef ktDoc::AddCircle(const ktItemWeakRef& centre, const ktItemWeakRef& point) {
@@ -302,11 +278,7 @@ ktItemWeakRef ktDoc::AddCircle(const ktItemWeakRef& centre, const ktItemWeakRef&
     UpdateLock hold(this);
     const HBGObject circle = GetEngine()->AddCircle(a, b, false);
     if (!circle) return {};
-    auto item = std::make_shared<ktCircle>(circle);
-    itemSet_->InsertWithParents(item, {middle, through});
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktCircle>(circle), {middle, through});
 }
 
 }  // namespace qb

@@ -1,6 +1,7 @@
 // ktDoc: the polygon that the engine gathers from the selected boundary objects -- the
 // polygon tool's form, which selects the sides it drew and asks whether they close.
 
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/polygon.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
@@ -19,14 +20,7 @@ ktItemWeakRef ktDoc::AddPolygon(const std::vector<ktItemWeakRef>& parents) {
     std::vector<ktItemPtr> alive;
     for (const ktItemWeakRef& parent : parents)
         if (ktItemPtr item = parent.lock()) alive.push_back(std::move(item));
-    auto item = std::make_shared<ktPolygon>(polygon);
-    if (alive.empty())
-        itemSet_->Insert(item);
-    else
-        itemSet_->InsertWithParents(item, alive);
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return EnterNewItem(*this, step, std::make_shared<ktPolygon>(polygon), alive);
 }
 
 }  // namespace qb

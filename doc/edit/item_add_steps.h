@@ -7,6 +7,7 @@
 // scope, which solves and reports once for the item it records.
 
 #include <memory>
+#include <vector>
 
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
@@ -17,6 +18,21 @@ namespace qb {
 // The stored value an add action was given, or no value.
 inline ktValuePtr StoredValueOrNone(const ktValuePtr* stored) {
     return stored != nullptr ? *stored : ktValuePtr();
+}
+
+// Enters an item an add action made inside its step: below the first of its parents in
+// the draw order (a line below the points it passes through), appended when it has none;
+// marks the document changed and keeps the step; the new item.
+template <class Item>
+ktItemWeakRef EnterNewItem(ktDoc& document, ktDoc::CommandScope& step, const std::shared_ptr<Item>& item,
+                           const std::vector<std::shared_ptr<ktItem>>& parents) {
+    if (parents.empty())
+        document.GetItemSet()->Insert(item);
+    else
+        document.GetItemSet()->InsertWithParents(item, parents);
+    document.Modify(true);
+    step.SetDiscard(false);
+    return item;
 }
 
 // Marks the measure pending when its stored value is stale, enters it in the document,

@@ -80,46 +80,16 @@ void DXH_ArcDistanceAnnotation::EndElement(const XmlChString& name, wxString) {
 
 // --- Equation constraints -----------------------------------------------------------------------
 
-void DXH_EquationConstraintElement::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
-    id_ = attributes[L"id"];
-    index_ = ReadIndex(attributes[L"index"]);
-    position_ = ReadPoint(attributes, L"X", L"Y");
-    ReadAttachMode(attributes);
-    ReadKindAttributes(attributes);
-    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
-    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
-    Parser()->ClearChildLists();
-    Parser()->ClearExpressions();
-}
-
-void DXH_EquationConstraintElement::EndElement(const XmlChString& name, wxString) {
-    ktDocXmlParser& parser = *Parser();
-    ktDoc* document = parser.GetDocument();
-    if (document == nullptr) return;
-    if (parser.ChildValueCount("parent") != 1) {
-        parser.NoteDroppedElement(name, wxString::Format(wxS("it names %d items where it needs 1"),
-                                                         parser.ChildValueCount("parent")));
-        return;
-    }
-    const ktItemWeakRef parent = parser.FindItem(parser.GetParentId(0));
-    ktValuePtr value = parser.GetValue(wxS("value"));
-    const ktItemWeakRef item = AddItem(*document, parent, value);
-    if (!item.expired()) {
-        ApplyAttachMode(item);
-        ApplyPosition(item, position_);
-        ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
-    } else {
-        parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{parser.GetParentId(0), parent}}));
-    }
-    parser.RegisterItem(id_, item, index_);
-    parser.SetDrawIndex(drawIndex_);
+ktItemWeakRef DXH_EquationConstraintElement::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
+    ktValuePtr value = Parser()->GetValue(wxS("value"));
+    return AddEquation(document, parents.front(), value);
 }
 
 void DXH_EquationConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
     type_ = ReadIntegerOr(attributes, L"type", 1);
 }
 
-ktItemWeakRef DXH_EquationConstraint::AddItem(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) {
+ktItemWeakRef DXH_EquationConstraint::AddEquation(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) {
     if (!value.HasExpression()) value = Parser()->GetValue(wxS("value_x"));
     return document.AddEquationConstraint(parent, type_, value);
 }
@@ -128,8 +98,8 @@ void DXH_FunctionEquationConstraint::ReadKindAttributes(XmlAttributeMap& attribu
     functionType_ = attributes[L"function_type"];
 }
 
-ktItemWeakRef DXH_FunctionEquationConstraint::AddItem(ktDoc& document, const ktItemWeakRef& parent,
-                                                      ktValuePtr& value) {
+ktItemWeakRef DXH_FunctionEquationConstraint::AddEquation(ktDoc& document, const ktItemWeakRef& parent,
+                                                          ktValuePtr& value) {
     return document.AddFunctionEquationConstraint(parent, value, ArcEquationIntegerOr(functionType_, 0));
 }
 

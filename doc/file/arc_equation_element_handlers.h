@@ -14,6 +14,7 @@
 
 #include <wx/string.h>
 
+#include "doc/file/constraint_element_handlers.h"
 #include "doc/file/doc_xml_parser.h"
 #include "doc/file/measure_element_handlers.h"
 
@@ -53,24 +54,19 @@ class DXH_ArcDistanceAnnotation final : public ktDocXmlParser::ktDocXmlHandler {
     wxString arcId_;
 };
 
-// The frame both equation constraint elements share: the label place "X", "Y", exactly
-// one "parent" (else the element is dropped), the "value" child, and the kind's action.
-class DXH_EquationConstraintElement : public ktDocXmlParser::ktDocXmlHandler {
+// The frame both equation constraint elements share: that of the attached value
+// elements with the label place in "X", "Y", exactly one "parent" (else the element is
+// dropped), and the "value" child handed to the kind's action.
+class DXH_EquationConstraintElement : public DXH_AttachedValueElement {
   public:
-    using ktDocXmlHandler::ktDocXmlHandler;
-    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
-    void EndElement(const XmlChString& name, wxString text) override;
+    using DXH_AttachedValueElement::DXH_AttachedValueElement;
 
   protected:
-    // The kind's own attributes; every field they set is set anew for each element.
-    virtual void ReadKindAttributes(XmlAttributeMap& attributes) = 0;
-    virtual ktItemWeakRef AddItem(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) = 0;
-
-  private:
-    int drawIndex_ = -1;
-    wxString id_;
-    int index_ = -1;
-    s_point position_;
+    int ParentCount() const final { return 1; }
+    PlaceNames PlaceAttributes() const final { return {L"X", L"Y"}; }
+    void ReadKindAttributes(XmlAttributeMap& attributes) override = 0;
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) final;
+    virtual ktItemWeakRef AddEquation(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) = 0;
 };
 
 // "equation_constraint": "type" is the equation type; a file without one is read as an
@@ -82,7 +78,7 @@ class DXH_EquationConstraint final : public DXH_EquationConstraintElement {
 
   protected:
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
-    ktItemWeakRef AddItem(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) override;
+    ktItemWeakRef AddEquation(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) override;
 
   private:
     int type_ = 1;
@@ -96,7 +92,7 @@ class DXH_FunctionEquationConstraint final : public DXH_EquationConstraintElemen
 
   protected:
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
-    ktItemWeakRef AddItem(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) override;
+    ktItemWeakRef AddEquation(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) override;
 
   private:
     wxString functionType_;

@@ -74,7 +74,8 @@ void DXH_Annotation::EndElement(const XmlChString&, wxString text) {
 void DXH_AttachedValueElement::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
-    position_ = ReadPoint(attributes, L"x", L"y");
+    const PlaceNames place = PlaceAttributes();
+    position_ = ReadPoint(attributes, place.first, place.second);
     ReadAttachMode(attributes);
     ReadKindAttributes(attributes);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);

@@ -52,6 +52,9 @@ class DXH_AttachedValueElement : public ktDocXmlParser::ktDocXmlHandler {
 
   protected:
     virtual int ParentCount() const = 0;
+    // The attributes of the label place: "x", "y" but for the equation constraints.
+    using PlaceNames = std::pair<const wchar_t*, const wchar_t*>;
+    virtual PlaceNames PlaceAttributes() const { return {L"x", L"y"}; }
     // The kind's own attributes; every field they set is set anew for each element.
     virtual void ReadKindAttributes(XmlAttributeMap& attributes);
     // Replays the kind's add action with the resolved parents.

@@ -337,20 +337,7 @@ std::vector<gobject*> SymGCurveApproximation::points_by_index() const {
 }
 
 void SymGCurveApproximation::visit_dependents(const std::function<void(gobject&)>& visit) const {
-    gobject* firstFound = nullptr;
-    gobject* previous = nullptr;
-    for (gobject* point : points_by_index()) {
-        if (!point) continue;
-        visit(*point);
-        if (previous) {
-            if (gobject* side = SegmentBetween(previous, point)) visit(*side);
-        }
-        if (!firstFound) firstFound = point;
-        previous = point;
-    }
-    if (firstFound && previous && firstFound != previous) {
-        if (gobject* side = SegmentBetween(firstFound, previous)) visit(*side);
-    }
+    VisitChainPointsAndSides(points_by_index(), visit);
 }
 
 SymScalar SymGCurveApproximation::exact_index(int32_t k) const {

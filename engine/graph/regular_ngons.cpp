@@ -418,21 +418,7 @@ void SymGNgon::set_count(HBReal x) {
 // --- Visitors -------------------------------------------------------------------------------
 
 void SymGNgonDependentGeometryVisitor::visit_dependents(const SymGNgon& ngon) {
-    const std::vector<gobject*> points = ngon.points_by_index();
-    gobject* firstFound = nullptr;
-    gobject* previous = nullptr;
-    for (gobject* point : points) {
-        if (!point) continue;
-        visit(*point);
-        if (previous) {
-            if (gobject* side = SegmentBetween(previous, point)) visit(*side);
-        }
-        if (!firstFound) firstFound = point;
-        previous = point;
-    }
-    if (firstFound && previous && firstFound != previous) {
-        if (gobject* side = SegmentBetween(firstFound, previous)) visit(*side);
-    }
+    VisitChainPointsAndSides(ngon.points_by_index(), [this](gobject& object) { visit(object); });
 }
 
 void SymGNgon_mark_tentative_deletions_visitor::visit(gobject& object) {
@@ -463,6 +449,23 @@ gobject* SegmentBetween(gobject* a, gobject* b) {
         }
     }
     return nullptr;
+}
+
+void VisitChainPointsAndSides(const std::vector<gobject*>& points, const std::function<void(gobject&)>& visit) {
+    gobject* firstFound = nullptr;
+    gobject* previous = nullptr;
+    for (gobject* point : points) {
+        if (!point) continue;
+        visit(*point);
+        if (previous) {
+            if (gobject* side = SegmentBetween(previous, point)) visit(*side);
+        }
+        if (!firstFound) firstFound = point;
+        previous = point;
+    }
+    if (firstFound && previous && firstFound != previous) {
+        if (gobject* side = SegmentBetween(firstFound, previous)) visit(*side);
+    }
 }
 
 SymScalar KnownDistance(SymbolicVariableProvider& provider, gobject* a, gobject* b) {

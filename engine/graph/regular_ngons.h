@@ -8,6 +8,7 @@
 // expression and answers the exact circumradius, side, area and perimeter.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -172,6 +173,12 @@ class SymGNgon_set_implied_selections_visitor : public SymGNgonDependentGeometry
 // The segment vertex whose endpoints are a and b (either order), found through the
 // incidence edges the segment keeps to its endpoints; null when there is none.
 gobject* SegmentBetween(gobject* a, gobject* b);
+
+// Visits the points of a chain in index order (empty places skipped) and, after each
+// point, the segment that joins it to the point before; last the segment that closes the
+// chain from its last point back to its first. The chains of n-gons and of curve
+// approximations hand their dependents out so.
+void VisitChainPointsAndSides(const std::vector<gobject*>& points, const std::function<void(gobject&)>& visit);
 
 // The exact distance the variable provider already knows between a and b (an auxiliary
 // distance edge joining them), or an empty scalar.
