@@ -110,11 +110,18 @@ SymScalar MeasurementExpression(const SymScalar& t) {
 constexpr int kResultCoordinates = 8;
 constexpr int kResultTerms = 27;
 
-SymScalar PolynomialResult(const SymScalar& x) {
+// x and count - 1 other coordinates named prefix1, prefix2 ..., the k-th at first + step k.
+std::vector<SymScalar> Coordinates(const SymScalar& x, int count, const wchar_t* prefix,
+                                   double first, double step) {
     std::vector<SymScalar> coordinates{x};
-    for (int i = 1; i < kResultCoordinates; ++i) {
-        coordinates.emplace_back(L"p" + std::to_wstring(i), HBReal(0.5 + 0.25 * i));
+    for (int i = 1; i < count; ++i) {
+        coordinates.emplace_back(prefix + std::to_wstring(i), HBReal(first + step * i));
     }
+    return coordinates;
+}
+
+SymScalar PolynomialResult(const SymScalar& x) {
+    const std::vector<SymScalar> coordinates = Coordinates(x, kResultCoordinates, L"p", 0.5, 0.25);
     SymScalar sum(0);
     int term = 0;
     for (int i = 0; i < kResultCoordinates && term < kResultTerms; ++i) {
@@ -138,10 +145,7 @@ constexpr int kUnsharedVariables = 5;
 constexpr int kUnsharedTerms = 11;
 
 SymScalar UnsharedResult(const SymScalar& x) {
-    std::vector<SymScalar> coordinates{x};
-    for (int i = 1; i < kUnsharedVariables; ++i) {
-        coordinates.emplace_back(L"q" + std::to_wstring(i), HBReal(0.75 + 0.5 * i));
-    }
+    const std::vector<SymScalar> coordinates = Coordinates(x, kUnsharedVariables, L"q", 0.75, 0.5);
     const auto number = [](double v) { return SymScalar(HBReal(v)); };
     SymScalar sum(0);
     for (int k = 0; k < kUnsharedTerms; ++k) {

@@ -14,7 +14,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/init.h>
-#include <wx/mstream.h>
 #include <wx/sstream.h>
 
 #include <chrono>
@@ -24,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/document_save_loop.h"
 #include "bench/sax_pass_peer.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/items/values/distance.h"
@@ -193,16 +193,8 @@ void BM_SaveSymbolicMeasures(benchmark::State& state) {
         if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
     }
     if (CountEvaluatedAgain(document) != 0) state.SkipWithError("a stored value is not valid");
-    bench::FastestIteration fastest;
-    for (auto _ : state) {
-        fastest.Start();
-        wxMemoryOutputStream out;
-        if (!io.SaveDocument(document, out, true)) state.SkipWithError("not saved");
-        benchmark::DoNotOptimize(out.GetLength());
-        fastest.Stop();
-    }
+    bench::TimeCompressedSaves(state, io, document, text);
     state.counters["measures"] = items / 3;
-    fastest.Report(state, text);
 }
 BENCHMARK(BM_SaveSymbolicMeasures)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
