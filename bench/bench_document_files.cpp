@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/document_save_loop.h"
 #include "bench/sax_pass_peer.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/model/doc.h"
@@ -173,15 +174,7 @@ void BM_SaveDocument(benchmark::State& state) {
     ktDoc document;
     ktDocFileIO io;
     LoadFigure(document, io, text, state);
-    bench::FastestIteration fastest;
-    for (auto _ : state) {
-        fastest.Start();
-        wxMemoryOutputStream out;
-        if (!io.SaveDocument(document, out, true)) state.SkipWithError("not saved");
-        benchmark::DoNotOptimize(out.GetLength());
-        fastest.Stop();
-    }
-    fastest.Report(state, text);
+    bench::TimeCompressedSaves(state, io, document, text);
 }
 BENCHMARK(BM_SaveDocument)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 

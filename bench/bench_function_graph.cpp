@@ -1,9 +1,9 @@
 // The per-frame cost of a function graph while a figure is dragged: sampling y = f(x)
 // of a typed expression of about 200 nodes across a 1000-pixel window; and the cost of
-// one evaluation of that tree and of a measurement tree, beside a plain double walk of
-// the same trees: by the recursive refresh and by the
-// compiled program, with the ratio of the compiled program to the plain walk measured
-// in one benchmark.
+// one evaluation of that tree, of a measurement tree and of two results (one with shared
+// parts, one without), beside a plain double walk of the same trees: by the recursive
+// refresh and by the compiled program, with the ratio of the compiled program to the
+// plain walk measured in one benchmark.
 
 #include <benchmark/benchmark.h>
 
@@ -110,11 +110,18 @@ SymScalar MeasurementExpression(const SymScalar& t) {
 constexpr int kResultCoordinates = 8;
 constexpr int kResultTerms = 27;
 
-SymScalar PolynomialResult(const SymScalar& x) {
+// x and count - 1 other coordinates named prefix1, prefix2 ..., the k-th at first + step k.
+std::vector<SymScalar> Coordinates(const SymScalar& x, int count, const wchar_t* prefix,
+                                   double first, double step) {
     std::vector<SymScalar> coordinates{x};
-    for (int i = 1; i < kResultCoordinates; ++i) {
-        coordinates.emplace_back(L"p" + std::to_wstring(i), HBReal(0.5 + 0.25 * i));
+    for (int i = 1; i < count; ++i) {
+        coordinates.emplace_back(prefix + std::to_wstring(i), HBReal(first + step * i));
     }
+    return coordinates;
+}
+
+SymScalar PolynomialResult(const SymScalar& x) {
+    const std::vector<SymScalar> coordinates = Coordinates(x, kResultCoordinates, L"p", 0.5, 0.25);
     SymScalar sum(0);
     int term = 0;
     for (int i = 0; i < kResultCoordinates && term < kResultTerms; ++i) {
@@ -128,11 +135,43 @@ SymScalar PolynomialResult(const SymScalar& x) {
     return sum;
 }
 
+// A result in five coordinates as a figure's measure gives it before any sharing is
+// found: every term built of its own nodes (only the five variables are shared), so the
+// plain walk does no work twice and the cost per node is compared as it stands. Sums,
+// products and differences of the coordinates and numbers only, as in the polynomial
+// result, so no library function hides the cost per node: eleven terms
+// a u v + b w - c u v w over three of the coordinates in turn, about 215 nodes.
+constexpr int kUnsharedVariables = 5;
+constexpr int kUnsharedTerms = 11;
+
+SymScalar UnsharedResult(const SymScalar& x) {
+    const std::vector<SymScalar> coordinates = Coordinates(x, kUnsharedVariables, L"q", 0.75, 0.5);
+    const auto number = [](double v) { return SymScalar(HBReal(v)); };
+    SymScalar sum(0);
+    for (int k = 0; k < kUnsharedTerms; ++k) {
+        const SymScalar& u = coordinates[static_cast<size_t>(k % kUnsharedVariables)];
+        const SymScalar& v = coordinates[static_cast<size_t>((k + 1) % kUnsharedVariables)];
+        const SymScalar& w = coordinates[static_cast<size_t>((k + 3) % kUnsharedVariables)];
+        const SymScalar term = number(0.5 + 0.25 * k) * u * v + number(1.5 - 0.125 * k) * w -
+                               number(0.0625 * (k + 1)) * u * v * w;
+        sum = sum + term;
+    }
+    return sum;
+}
+
 // The tree of a benchmark argument: 0 the function graph's, 1 the measurement, 2 the
-// polynomial result.
+// polynomial result, 3 the result without shared parts.
 SymScalar EvaluatedTree(int64_t which, const SymScalar& x) {
-    if (which == 0) return TwoHundredNodeExpression(x, false);
-    return which == 1 ? MeasurementExpression(x) : PolynomialResult(x);
+    switch (which) {
+        case 0:
+            return TwoHundredNodeExpression(x, false);
+        case 1:
+            return MeasurementExpression(x);
+        case 2:
+            return PolynomialResult(x);
+        default:
+            return UnsharedResult(x);
+    }
 }
 
 void BM_FunctionGraphFrame(benchmark::State& state) {
@@ -166,7 +205,7 @@ void BM_ExpressionEvaluation(benchmark::State& state) {
     }
     state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_ExpressionEvaluation)->ArgName("tree")->DenseRange(0, 2);
+BENCHMARK(BM_ExpressionEvaluation)->ArgName("tree")->DenseRange(0, 3);
 
 // The same tree walked recursively on plain doubles: the floor the engine's evaluation
 // is measured against (no value kinds, no caches, no cancellation polls, no virtual
@@ -238,7 +277,7 @@ void BM_PlainDoubleWalk(benchmark::State& state) {
     }
     state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_PlainDoubleWalk)->ArgName("tree")->DenseRange(0, 2);
+BENCHMARK(BM_PlainDoubleWalk)->ArgName("tree")->DenseRange(0, 3);
 
 // The evaluation kinds measured beside the plain walk, each with the variable set and
 // the change counter advanced as for a sample.
@@ -268,11 +307,11 @@ void RunEvaluator(benchmark::State& state, Evaluator kind) {
 
 // The tree's own recursive refresh (SymScalar::SetVariableValue).
 void BM_RecursiveRefresh(benchmark::State& state) { RunEvaluator(state, Evaluator::Recursive); }
-BENCHMARK(BM_RecursiveRefresh)->ArgName("tree")->DenseRange(0, 2);
+BENCHMARK(BM_RecursiveRefresh)->ArgName("tree")->DenseRange(0, 3);
 
 // The compiled program.
 void BM_CompiledProgram(benchmark::State& state) { RunEvaluator(state, Evaluator::Compiled); }
-BENCHMARK(BM_CompiledProgram)->ArgName("tree")->DenseRange(0, 2);
+BENCHMARK(BM_CompiledProgram)->ArgName("tree")->DenseRange(0, 3);
 
 // The revaluation a symbolic measure's value takes at every solve (SymScalar::Reevaluate:
 // every handle of the tree gets its node's value from its operands' handles), by the
@@ -290,7 +329,7 @@ void BM_HandleReevaluation(benchmark::State& state) {
     }
     state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_HandleReevaluation)->ArgName("tree")->DenseRange(0, 2);
+BENCHMARK(BM_HandleReevaluation)->ArgName("tree")->DenseRange(0, 3);
 
 void BM_CompiledHandleReevaluation(benchmark::State& state) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
@@ -309,7 +348,7 @@ void BM_CompiledHandleReevaluation(benchmark::State& state) {
     }
     state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_CompiledHandleReevaluation)->ArgName("tree")->DenseRange(0, 2);
+BENCHMARK(BM_CompiledHandleReevaluation)->ArgName("tree")->DenseRange(0, 3);
 
 // The one-off cost of compiling a tree, paid at the first evaluation of a function.
 void BM_CompileProgram(benchmark::State& state) {
@@ -321,7 +360,7 @@ void BM_CompileProgram(benchmark::State& state) {
     }
     state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_CompileProgram)->ArgName("tree")->DenseRange(0, 2);
+BENCHMARK(BM_CompileProgram)->ArgName("tree")->DenseRange(0, 3);
 
 // The ratios to the plain walk in one benchmark: blocks of evaluations of the plain
 // walk, the recursive refresh, the compiled program, the handle
@@ -390,7 +429,7 @@ void BM_RatioToPlainWalk(benchmark::State& state) {
     state.counters["reevaluate/plain"] = reevaluatedBest / plainBest;
     state.counters["handles/plain"] = handlesBest / plainBest;
 }
-BENCHMARK(BM_RatioToPlainWalk)->ArgName("tree")->DenseRange(0, 2)->Iterations(50);
+BENCHMARK(BM_RatioToPlainWalk)->ArgName("tree")->DenseRange(0, 3)->Iterations(50);
 
 }  // namespace
 }  // namespace qb

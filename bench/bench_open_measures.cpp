@@ -6,6 +6,7 @@
 // holding a result that did not come from the file) must be 0. What the first benchmark
 // costs beyond the second is reading the measures and their values. Both report their
 // fastest open as a multiple of the fastest bare SAX pass over the same text ("x_sax").
+// Saving documents of 200 and 2,000 items with such measures is measured the same way.
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/document_save_loop.h"
 #include "bench/sax_pass_peer.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/items/values/distance.h"
@@ -92,21 +94,21 @@ void SettleEvaluations(ktDoc& document) {
 }
 
 // Points on a spiral, and measures between pairs of them, evaluated to the end.
-std::vector<unsigned char> MakeOpenFigureText(bool withMeasures) {
+std::vector<unsigned char> MakeMeasuredFigureText(int pointCount, int measureCount) {
     ktDoc document;
     std::vector<std::shared_ptr<ktPoint>> points;
     {
         ktDoc::CommandScope step(&document, wxS("Build"));
         ktDoc::UpdateLock hold(&document);
         constraint_engine& engine = *document.GetEngine();
-        for (int k = 0; k < kOpenPoints; ++k) {
+        for (int k = 0; k < pointCount; ++k) {
             const double angle = 0.4 * k;
             const HBGObject point = engine.AddPoint(SymScalar(HBReal((1 + 0.2 * k) * std::cos(angle))),
                                                     SymScalar(HBReal((1 + 0.2 * k) * std::sin(angle))), true);
             points.push_back(std::make_shared<ktPoint>(point));
             document.GetItemSet()->Insert(points.back());
         }
-        for (int i = 0; withMeasures && i < kOpenMeasures; ++i) {
+        for (int i = 0; i < measureCount; ++i) {
             const int first = 2 * i;
             const int second = 2 * i + 1;
             document.GetItemSet()->Insert(std::make_shared<ktDistanceMeasure>(
@@ -124,8 +126,8 @@ std::vector<unsigned char> MakeOpenFigureText(bool withMeasures) {
 }
 
 const std::vector<unsigned char>& OpenFigureText(bool withMeasures) {
-    static const std::vector<unsigned char> measured = MakeOpenFigureText(true);
-    static const std::vector<unsigned char> bare = MakeOpenFigureText(false);
+    static const std::vector<unsigned char> measured = MakeMeasuredFigureText(kOpenPoints, kOpenMeasures);
+    static const std::vector<unsigned char> bare = MakeMeasuredFigureText(kOpenPoints, 0);
     return withMeasures ? measured : bare;
 }
 
@@ -175,6 +177,26 @@ BENCHMARK(BM_OpenSymbolicMeasures)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSameFigureWithoutMeasures(benchmark::State& state) { OpenFigure(state, false); }
 BENCHMARK(BM_OpenSameFigureWithoutMeasures)->Unit(benchmark::kMillisecond);
+
+// Saving a document of that many items, a third of them symbolic distance measures
+// holding their complete values (the rest their points), as the program saves it: the
+// compressed file written to memory. Reported against the bare SAX pass over the text
+// of the same document ("x_sax").
+void BM_SaveSymbolicMeasures(benchmark::State& state) {
+    InitialiseOpenToolkitOnce();
+    const int items = static_cast<int>(state.range(0));
+    const std::vector<unsigned char> text = MakeMeasuredFigureText(items - items / 3, items / 3);
+    ktDoc document;
+    ktDocFileIO io;
+    {
+        ktDoc::CommandScope step(&document, wxS("Load File"));
+        if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
+    }
+    if (CountEvaluatedAgain(document) != 0) state.SkipWithError("a stored value is not valid");
+    bench::TimeCompressedSaves(state, io, document, text);
+    state.counters["measures"] = items / 3;
+}
+BENCHMARK(BM_SaveSymbolicMeasures)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb

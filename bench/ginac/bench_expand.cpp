@@ -5,7 +5,8 @@
 //   coefficients are compared with GiNaC's before the timed runs;
 //   sums: s = s + t (and s += t) over 10,000 and 40,000 terms that collect to 100
 //   distinct terms, then simplified (run each case alone for the figure of a fresh
-//   process, e.g. --benchmark_filter='SumsEngine/40000$');
+//   process, e.g. --benchmark_filter='SumsEngine/40000$'), and the same sums with
+//   coefficients of 50 digits (BigSums);
 // with the peak memory of the expansion above the process's resident size before
 // it (counter peak_MiB, taken on the first expansion of the process, before the
 // timed runs: run one case alone for a figure that earlier cases' freed memory
@@ -34,6 +35,7 @@
 #include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/numeric/big_integer.h"
 
 // After the engine's headers: CLN, below GiNaC, defines a macro named As.
 #include <ginac/ginac.h>
@@ -364,5 +366,58 @@ void BM_SumsGinac(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SumsGinac)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// The same sums with coefficients of 50 digits: collecting the like terms adds numbers of
+// that size, as the coefficients of expanded exact results are.
+const char kFiftyDigits[] = "31415926535897932384626433832795028841971693993751";
+constexpr int kBigCoefficients = 7;
+
+std::vector<SymScalar> BigCoefficients() {
+    const std::string digits(kFiftyDigits);
+    const qb::BigInteger base(std::wstring_view(std::wstring(digits.begin(), digits.end())));
+    std::vector<SymScalar> coefficients;
+    for (int c = 1; c <= kBigCoefficients; ++c) {
+        coefficients.emplace_back(new qb::RVInteger(base + qb::BigInteger(std::int32_t{c})));
+    }
+    return coefficients;
+}
+
+void BM_BigSumsEngine(benchmark::State& state) {
+    std::vector<SymScalar> vars;
+    for (int i = 0; i < kDistinctTerms; ++i) {
+        vars.push_back(SymScalar(L"v" + std::to_wstring(i), qb::HBReal(1.0)));
+    }
+    const std::vector<SymScalar> coefficients = BigCoefficients();
+    const int terms = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        SymScalar s(0);
+        for (int i = 0; i < terms; ++i) {
+            s = s + coefficients[static_cast<std::size_t>(i % kBigCoefficients)] *
+                        vars[(i * 37) % kDistinctTerms];
+        }
+        SymScalar r = s.MutableNode().Simplify();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_BigSumsEngine)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_BigSumsGinac(benchmark::State& state) {
+    std::vector<GiNaC::symbol> vars;
+    for (int i = 0; i < kDistinctTerms; ++i) vars.emplace_back("v" + std::to_string(i));
+    const GiNaC::numeric base(kFiftyDigits);
+    std::vector<GiNaC::numeric> coefficients;
+    for (int c = 1; c <= kBigCoefficients; ++c) coefficients.push_back(base + c);
+    const int terms = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        GiNaC::ex s = 0;
+        for (int i = 0; i < terms; ++i) {
+            s = s + coefficients[static_cast<std::size_t>(i % kBigCoefficients)] *
+                        vars[(i * 37) % kDistinctTerms];
+        }
+        GiNaC::ex r = s.eval();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_BigSumsGinac)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,9 +43,9 @@ void WriteSymScalarElement(wxXmlOutputStream& stream, const wxString& name,
     stream.StartElement("symscalar");
     stream.WriteAttribute("name", name);
     stream.WriteAttribute("evaluate", static_cast<std::uint32_t>(evaluate ? 1 : 0));
-    const std::wstring mathml =
-        WriteMathMLSemantics(expression, true, true, StoredExpressionLayout());
-    stream.WriteCData(wxString(L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + wxString(mathml));
+    std::wstring text = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+    text += WriteMathMLSemantics(expression, true, true, StoredExpressionLayout());
+    stream.WriteCData(std::wstring_view(text));
     stream.EndElement();
 }
 

@@ -227,14 +227,34 @@ void wxXmlOutputStream::WriteText(const wxString& text) {
 }
 
 void wxXmlOutputStream::WriteCData(const wxString& data) {
+    WriteCData(std::wstring_view(data.wc_str(), data.length()));
+}
+
+void wxXmlOutputStream::WriteCData(std::wstring_view data) {
     CloseStartTag();
+    AppendText(piece_, indent_);
+    piece_ += L"<![CDATA[";
+    // One pass into the piece: sections hold whole stored expressions, and building
+    // the safe text character by character in a string of its own, then searching it
+    // and joining it with the markup, cost more than writing the rest of the file.
     // "]]>" would end the section early: the section closes after "]]" and a new one
     // begins before ">", which a reader joins back into the same character data.
-    // Wide literals throughout: a narrow one is converted through the C library's
-    // locale at every use, which cost more than the rest of the section's writing.
-    wxString safe = XmlSafeText(data);
-    safe.Replace(wxS("]]>"), wxS("]]]]><![CDATA[>"));
-    Write(indent_ + wxS("<![CDATA[") + safe + wxS("]]>\n"));
+    const std::size_t start = piece_.size();
+    piece_.reserve(start + data.size() + 4);
+    for (const wchar_t raw : data) {
+        const auto c = IsXmlChar(static_cast<std::uint32_t>(raw))
+                           ? raw
+                           : static_cast<wchar_t>(kXmlReplacementChar);
+        const std::size_t written = piece_.size() - start;
+        if (c == L'>' && written >= 2 && piece_[piece_.size() - 1] == L']' &&
+            piece_[piece_.size() - 2] == L']') {
+            piece_ += L"]]><![CDATA[>";
+            continue;
+        }
+        piece_ += c;
+    }
+    piece_ += L"]]>\n";
+    WritePiece();
     FlushAtTopLevel();
 }
 

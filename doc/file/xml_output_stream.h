@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/stream.h>
@@ -92,6 +93,8 @@ class wxXmlOutputStream {
     void CloseStartTag();
     void WriteText(const wxString& text);
     void WriteCData(const wxString& data);
+    void WriteCData(std::wstring_view data);
+    void WriteCData(const wchar_t* data) { WriteCData(std::wstring_view(data)); }
     void WriteComment(const wxString& text);
     // Three comment lines: a rule, the title framed by count fills on each side and a
     // space, and the rule again; the rule is the fill repeated once per character of

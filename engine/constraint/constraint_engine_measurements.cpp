@@ -8,6 +8,7 @@
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/angle_quantity.h"
+#include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/nodes/either_or_rvalue.h"
 #include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_base_vector.h"
@@ -23,7 +24,6 @@
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/symbolic/sym_basic_geom_obj.h"
-#include "engine/numeric/byte_stream.h"
 
 namespace qb {
 
@@ -71,16 +71,17 @@ SymScalar PointDistance(SymbolicVariableProviderImpl* provider, const HBGObject&
 
 namespace {
 
-// Replaces the value by an unshared copy; false when the copy is refused because the
-// value, written out through its intermediate variables, is larger than any copy may
-// expand to. Such a value is shared by so many paths that printing or substituting it
-// would never end, so the measurement keeps only its real value, as results too large
-// to handle exactly are kept elsewhere.
+// Replaces the value by an unshared copy; false when the copy is refused (an expression
+// that contains itself, or one nested too deep for the thread's stack), and the
+// measurement then keeps only its real value, as results too large to handle exactly are
+// kept elsewhere. The copy is made node by node: each distinct node once, numbers shared,
+// so a value shared by many paths through its intermediate variables costs only its
+// distinct nodes.
 bool CopiedExactly(SymScalar& value) {
     try {
-        value.DeepCopy();
+        value = DeepCopyExpression(value);
         return true;
-    } catch (const StreamFormatError&) {
+    } catch (const AlgebraException&) {
         return false;
     }
 }

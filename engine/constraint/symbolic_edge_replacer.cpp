@@ -431,7 +431,8 @@ bool angle_to_same_line_replacement_rule::BuildReplacement() {
 
 // --- SymbolicEdgeReplacer ------------------------------------------------------------------
 
-SymbolicEdgeReplacer::SymbolicEdgeReplacer() {
+const std::vector<std::unique_ptr<edge_replacement_rule>>& SymbolicEdgeReplacer::Rules() {
+    if (!rules_.empty()) return rules_;
     rules_.push_back(std::make_unique<sym_replace_dist_between_center_and_circumference_point>());
     rules_.push_back(std::make_unique<c_concentric_incidentl_rule>());
     rules_.push_back(std::make_unique<p_dp_dp_online_replacement_rule>());
@@ -439,6 +440,7 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer() {
     rules_.push_back(std::make_unique<rectangle_side_length_replacement_rule>());
     rules_.push_back(std::make_unique<l_through_two_ngon_points_rule>());
     rules_.push_back(std::make_unique<angle_to_same_line_replacement_rule>());
+    return rules_;
 }
 
 bool SymbolicEdgeReplacer::Replace(constraint_engine& engine) {
@@ -449,7 +451,7 @@ bool SymbolicEdgeReplacer::Replace(constraint_engine& engine) {
             open.push_back(static_cast<edge*>(object));
     }
     for (edge* e : open) {
-        for (const auto& rule : rules_) {
+        for (const auto& rule : Rules()) {
             if (rule->TryApply(engine, *e)) return true;
         }
     }

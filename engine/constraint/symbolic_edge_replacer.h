@@ -175,14 +175,18 @@ class angle_to_same_line_replacement_rule final : public edge_replacement_rule {
 };
 
 // The document engine's replacer: its rules in a fixed order; the first that applies to
-// an open edge ends the walk.
+// an open edge ends the walk. Every document engine holds one, but only a planner that is
+// stuck asks it: the rules (each with its own pattern graph) are built at the first ask,
+// so engines that never need them neither build nor destroy them.
 class SymbolicEdgeReplacer final : public EdgeReplacer {
   public:
-    SymbolicEdgeReplacer();
+    SymbolicEdgeReplacer() = default;
     bool Replace(constraint_engine& engine) override;
-    int32_t RuleCount() const noexcept { return static_cast<int32_t>(rules_.size()); }
+    int32_t RuleCount() { return static_cast<int32_t>(Rules().size()); }
 
   private:
+    const std::vector<std::unique_ptr<edge_replacement_rule>>& Rules();
+
     std::vector<std::unique_ptr<edge_replacement_rule>> rules_;
 };
 

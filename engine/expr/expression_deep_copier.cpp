@@ -11,21 +11,33 @@
 namespace qb {
 
 SymScalar ExpressionDeepCopier::Copy(const SymScalar& x) {
-    if (x.IsEmpty()) return x;
+    if (x.IsEmpty() || IsSharedLeaf(x)) return x;
     CheckStackDepth();
-    SymScalar copy;
-    if (const auto found = copies_.find(x.NodePtr()); found != copies_.end()) {
-        copy = found->second;
-    } else {
-        if (!inProgress_.insert(x.NodePtr()).second) {
-            throw AlgebraException("cannot copy an expression that contains itself");
-        }
-        copy = CopyNode(x);
-        inProgress_.erase(x.NodePtr());
-        copies_.emplace(x.NodePtr(), copy);
+    // One table holds both states: an empty entry is a node whose copy is in progress,
+    // so meeting it again is a cycle. Entries stay where they are when the table grows.
+    const auto [entry, fresh] = copies_.try_emplace(x.NodePtr(), nullptr);
+    SymScalar& slot = entry->second;
+    if (!fresh && slot.IsEmpty()) {
+        throw AlgebraException("cannot copy an expression that contains itself");
     }
+    if (fresh) {
+        try {
+            slot = CopyNode(x);
+        } catch (...) {
+            copies_.erase(x.NodePtr());
+            throw;
+        }
+    }
+    SymScalar copy = slot;
     copy.SetCachedValue(x.Value());
     return copy;
+}
+
+// Numbers, pi and error leaves are never changed in place: the copy shares them, and
+// they need no entry in the table.
+bool ExpressionDeepCopier::IsSharedLeaf(const SymScalar& x) {
+    return ArityOfTag(x.Tag()) == 0 && !x.IsTag(NodeTag::Variable) &&
+           !x.IsTag(NodeTag::IntermediateVariable);
 }
 
 SymScalar ExpressionDeepCopier::CopyNode(const SymScalar& x) {
@@ -40,8 +52,6 @@ SymScalar ExpressionDeepCopier::CopyNode(const SymScalar& x) {
         const SymScalar definition = Copy(intermediate->Definition());
         return intermediate->CopyWith(symbol, definition);
     }
-    if (ArityOfTag(x.Tag()) == 0) return x;  // numbers, pi, error: shared
-
     SymScalar copy =
         x.IsTag(NodeTag::ExpressionWithAssumptions) ? CopyWithAssumptions(x) : CopyOperands(x);
     // Rebuilding gives a fresh node of the kind; a sign code its creator stored on the

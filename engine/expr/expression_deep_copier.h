@@ -24,7 +24,6 @@
 // copier (DeepCopyExpression).
 
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/expr/sym_scalar.h"
 
@@ -44,9 +43,10 @@ class ExpressionDeepCopier {
     SymScalar CopyNode(const SymScalar& x);
     SymScalar CopyOperands(const SymScalar& x);
     SymScalar CopyWithAssumptions(const SymScalar& x);
+    static bool IsSharedLeaf(const SymScalar& x);
 
+    // Each node met, by its copy; an empty copy while the node's own copy is being made.
     std::unordered_map<const RValue*, SymScalar> copies_;
-    std::unordered_set<const RValue*> inProgress_;
 };
 
 // One-shot: ExpressionDeepCopier().Copy(x).

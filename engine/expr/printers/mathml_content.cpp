@@ -1,5 +1,8 @@
 #include "engine/expr/printers/mathml_content.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/printers/html_entities.h"
 #include "engine/expr/sym_expression.h"
@@ -46,9 +49,15 @@ std::wstring ContentNumberElement(std::wstring_view type, const std::wstring& te
 }
 
 std::wstring EscapeNonAscii(const std::wstring& text) {
+    // Most forms are plain ASCII: those are copied whole, and a form with other
+    // characters is copied whole up to the first of them.
+    const auto first = std::find_if(text.begin(), text.end(),
+                                    [](wchar_t c) { return static_cast<uint32_t>(c) >= 128; });
+    if (first == text.end()) return text;
     std::wstring escaped;
-    escaped.reserve(text.size());
-    for (const wchar_t c : text) {
+    escaped.reserve(text.size() + 16);
+    escaped.append(text.begin(), first);
+    for (const wchar_t c : std::wstring_view(text).substr(static_cast<size_t>(first - text.begin()))) {
         if (static_cast<uint32_t>(c) >= 128) {
             const std::wstring_view name = HtmlEntityName(static_cast<char32_t>(c));
             if (!name.empty()) {

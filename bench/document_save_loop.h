@@ -1,0 +1,31 @@
+#pragma once
+
+// The timed loop of the document save benchmarks: the document saved as the program
+// saves it (compressed) into memory, its fastest save reported against the fastest bare
+// SAX pass over the given text ("x_sax", sax_pass_peer.h).
+
+#include <benchmark/benchmark.h>
+#include <wx/mstream.h>
+
+#include <vector>
+
+#include "bench/sax_pass_peer.h"
+#include "doc/file/doc_file_io.h"
+#include "doc/model/doc.h"
+
+namespace qb::bench {
+
+inline void TimeCompressedSaves(benchmark::State& state, ktDocFileIO& io, const ktDoc& document,
+                                const std::vector<unsigned char>& text) {
+    FastestIteration fastest;
+    for (auto _ : state) {
+        fastest.Start();
+        wxMemoryOutputStream out;
+        if (!io.SaveDocument(document, out, true)) state.SkipWithError("not saved");
+        benchmark::DoNotOptimize(out.GetLength());
+        fastest.Stop();
+    }
+    fastest.Report(state, text);
+}
+
+}  // namespace qb::bench
