@@ -9,7 +9,9 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/angle_quantity.h"
+#include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_circle.h"
@@ -62,12 +64,14 @@ SymLine LineOf(gobject* line, bool symbolic) {
 // The result handed out: an unshared copy whose cached values are recomputed and whose
 // intermediate variables are replaced by their values, all on the copy (the nodes of the
 // figure's exact values are shared with every other reading).
-// A value too large to copy (written out through its intermediate variables, it passes the
-// bound every copy keeps) is handed out as its real value alone, as a measurement does.
+// The copy is made node by node, so a value shared many times over through its
+// intermediate variables costs only its distinct nodes; a value the copier refuses (one
+// that contains itself, or one nested too deep for the thread's stack) is handed out as
+// its real value alone, as a measurement does.
 SymScalar Finished(const constraint_engine& engine, SymScalar value) {
     try {
-        value.DeepCopy();
-    } catch (const StreamFormatError&) {
+        value = DeepCopyExpression(value);
+    } catch (const AlgebraException&) {
         return SymScalar(value.Value());
     }
     value.Reevaluate();
