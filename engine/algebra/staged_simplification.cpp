@@ -10,6 +10,7 @@
 #include "engine/algebra/equation_solver.h"
 #include "engine/algebra/iv_functionals.h"
 #include "engine/algebra/iv_simplify_functionals.h"
+#include "engine/algebra/polynomial_cancellation_memo.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/unchanged_input_memo.h"
@@ -155,6 +156,8 @@ template <class Stage>
 SymScalar WithinTimeBound(const SymScalar& in, Stage&& stage) {
     try {
         const ScopedAlgebraTimeBound bound(kStageTimeLimit);
+        // The standard sequence's rewrites cancel the same large fractions in turn.
+        const PolynomialCancellationScope cancellations;
         return stage(in);
     } catch (const ScopedAlgebraTimeBound::Exceeded&) {
         return Canonicalized(in);

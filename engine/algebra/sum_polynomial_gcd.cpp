@@ -4,6 +4,11 @@
 // unwrapped from the results, so that the collection and the polynomial routines
 // treat them as plain atoms. The marking works on private copies; the inputs stay.
 
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/algebra/polynomial_cancellation_memo.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/expr/change_counter.h"
 #include "engine/expr/nodes/sum_rvalue.h"
@@ -24,6 +29,23 @@ SymScalar MarkedCopy(const SymScalar& s, int32_t marker) {
 }  // namespace
 
 SymScalar SumRValue::CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const {
+    PolynomialCancellationMemo* memo = PolynomialCancellationMemo::Open();
+    if (memo == nullptr || !PolynomialCancellationMemo::WorthRemembering(Self(), other)) {
+        return CancelCommonFactorOfPolynomialsAfresh(other, factor);
+    }
+    const std::string key = PolynomialCancellationMemo::KeyOf(Self(), other);
+    if (std::optional<PolynomialCancellation> known = memo->Find(key)) {
+        other = std::move(known->otherQuotient);
+        factor = std::move(known->factor);
+        return std::move(known->quotient);
+    }
+    SymScalar quotient = CancelCommonFactorOfPolynomialsAfresh(other, factor);
+    memo->Remember(key, PolynomialCancellation{quotient, other, factor});
+    return quotient;
+}
+
+SymScalar SumRValue::CancelCommonFactorOfPolynomialsAfresh(SymScalar& other,
+                                                           SymScalar& factor) const {
     const int32_t marker = NextInertMarker();
     const SymScalar c = MarkedCopy(Self(), marker);
     SymScalar divided = MarkedCopy(other, marker);
