@@ -198,8 +198,9 @@ class Polynomial : public SCoefficientList {
     Polynomial PrimitiveGcd(const Polynomial& b) const;
     // The same by the subresultant remainder sequence on the expression coefficients.
     Polynomial PrimitiveGcdByRemainders(const Polynomial& b) const;
-    // The greatest common divisor including the content. Makes this polynomial and b
-    // primitive in place and takes their scales.
+    // The greatest common divisor including the content. Takes the scales of this
+    // polynomial and b and makes the one of lower degree primitive in place, and the
+    // other too unless the images settle the gcd without its content.
     Polynomial Gcd(Polynomial b);
 
   private:

@@ -289,10 +289,28 @@ Polynomial Polynomial::Gcd(Polynomial b) {
     const GcdNestingGuard guard;
     // The copy taken by value would otherwise share the caller's list.
     b.Detach();
-    const SymScalar contentA = MakePrimitive();
-    const SymScalar contentB = b.MakePrimitive();
+    // The side of lower degree is the one the primitive gcd tries as the divisor (this
+    // one on a tie).
+    const bool thisDivides = Degree() < b.Degree();
+    Polynomial& divisor = thisDivides ? *this : b;
+    Polynomial& dividend = thisDivides ? b : *this;
+    const SymScalar divisorContent = divisor.MakePrimitive();
     TakeScale();
     b.TakeScale();
+    if (divisorContent.IsOne() && dividend.HasTerms()) {
+        // A divisor without content shares none with the dividend, so the gcd is the
+        // primitive gcd of the divisor and the dividend as it is. Where the images settle
+        // that, the dividend's content (a gcd of all its coefficients, on a large
+        // dividend as costly as the rest) is never needed.
+        if (std::optional<Polynomial> g = GcdByImage(dividend, divisor)) {
+            g->MultiplyAll(SymScalar(1));
+            g->Clean();
+            return std::move(*g);
+        }
+    }
+    const SymScalar dividendContent = dividend.MakePrimitive();
+    const SymScalar& contentA = thisDivides ? divisorContent : dividendContent;
+    const SymScalar& contentB = thisDivides ? dividendContent : divisorContent;
     Polynomial g = PrimitiveGcd(b);
     // A zero polynomial's content is 0; gcd(0, c) = c.
     SymScalar c(nullptr);

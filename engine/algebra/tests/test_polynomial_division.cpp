@@ -108,6 +108,14 @@ TEST_F(PolynomialDivision, ContentAndGcdWorkedCases) {
         {x / Int(2) - Q(1, 2), Pow(x, Int(2)) - Int(1), L"((-1)+x)"},
         // Two variables: (x + y) shared.
         {(x + y) * (x - y), (x + y) * (x * y + Int(3)), L"(x+y)"},
+        // A divisor without content, on either side, and a dividend with an integer or
+        // a polynomial content: the gcd has no content either.
+        {Int(6) * Pow(x, Int(2)) + Int(6) * x, x + Int(1), L"(1+x)"},
+        {x + Int(1), Int(6) * Pow(x, Int(2)) + Int(6) * x, L"(1+x)"},
+        {(x + Int(1)) * (x - Int(2)) * (y + Int(3)), x - Int(2), L"((-2)+x)"},
+        {(x + Int(1)) * (y + Int(3)), x - Int(2), L"1"},
+        // A divisor with content 2 and a dividend with content 4: 2 (x + 1).
+        {Int(4) * Pow(x, Int(2)) - Int(4), Int(2) * x + Int(2), L"(2+(x*2))"},
     };
     for (const Case& c : cases) {
         Polynomial a = P(c.a);
