@@ -24,8 +24,8 @@
 // prints each final result). "median_ms" is the median of the iterations (run with
 // --benchmark_min_time large enough for several); the counters "nodes_in", "nodes_s<i>"
 // and "ms_s<i>" show each stage's output size and time from the last iteration, and
-// "cancellations_reused" how many polynomial cancellations its stages took from their
-// memo (polynomial_cancellation_memo.h).
+// "outcomes_reused" how many outcomes of costly steps its stages took from their memo
+// (stage_outcome_memo.h).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -47,7 +47,7 @@
 
 #include "engine/algebra/functional.h"
 #include "engine/algebra/iv_functionals.h"
-#include "engine/algebra/polynomial_cancellation_memo.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/unchanged_input_memo.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/streams/hb_read_file.h"
@@ -469,9 +469,9 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
     StageRecord record;
     SymExpression final;
     std::vector<double> times;
-    int64_t cancellationsReused = 0;
+    int64_t outcomesReused = 0;
     for (auto _ : state) {
-        cancellationsReused = -PolynomialCancellationMemo::HitCount();
+        outcomesReused = -StageOutcomeMemo::HitCount();
         // Every iteration is a first evaluation: nothing a run before it learned is known.
         UnchangedInputMemo::Standard().Clear();
         UnchangedInputMemo::QuickTrig().Clear();
@@ -481,10 +481,10 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
         times.push_back(std::chrono::duration<double, std::milli>(
                             std::chrono::steady_clock::now() - start)
                             .count());
-        cancellationsReused += PolynomialCancellationMemo::HitCount();
+        outcomesReused += StageOutcomeMemo::HitCount();
     }
     state.counters["nodes_in"] = record.nodesIn;
-    state.counters["cancellations_reused"] = static_cast<double>(cancellationsReused);
+    state.counters["outcomes_reused"] = static_cast<double>(outcomesReused);
     for (int stage = 0; stage < kStageCount; ++stage) {
         state.counters["nodes_s" + std::to_string(stage)] = record.nodes[stage];
         state.counters["ms_s" + std::to_string(stage)] = record.ms[stage];

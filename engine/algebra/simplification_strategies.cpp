@@ -2,15 +2,41 @@
 
 #include "engine/algebra/simplification_strategies.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "engine/algebra/identity_rewriting_functionals.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/special_morphers.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/hb_name.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
+
+namespace {
+
+// SymScalar::ExpandNumDen of a copy. Stage 1 (removing squares of sines) and stage 3
+// (of cosines) both expand the same root argument first: within a sequence of stages a
+// large input met again takes the remembered expansion.
+SymScalar ExpandedNumDen(const SymScalar& s) {
+    StageOutcomeMemo* memo = StageOutcomeMemo::Open();
+    if (memo == nullptr || !StageOutcomeMemo::WorthRemembering({&s})) {
+        return Canonicalized(s).ExpandNumDen();
+    }
+    const std::string key = StageOutcomeMemo::KeyOf(CostlyStep::kNumDenExpansion, {&s});
+    if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) {
+        return std::move(known->front());
+    }
+    SymScalar expanded = Canonicalized(s).ExpandNumDen();
+    memo->Remember(key, {expanded});
+    return expanded;
+}
+
+}  // namespace
 
 SymScalar RationalSimplifyMorpher::Morph(const SymScalar& in) const { return RationalSimplify(in); }
 
@@ -52,7 +78,7 @@ SymScalar ExpandAndSinSquaredRemovalMorpher::Morph(const SymScalar& in) const {
     const bool hasFirst = first.Applies(s);
     const bool hasSecond = second.Applies(s);
     if (hasFirst || hasSecond) {
-        s = Canonicalized(s).ExpandNumDen();
+        s = ExpandedNumDen(s);
         if (hasFirst) s = first.Morph(s);
         if (hasSecond) s = second.Morph(s);
         s = Simplified(s);

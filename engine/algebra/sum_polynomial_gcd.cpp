@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/algebra/polynomial_cancellation_memo.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/expr/change_counter.h"
 #include "engine/expr/nodes/sum_rvalue.h"
@@ -29,18 +29,19 @@ SymScalar MarkedCopy(const SymScalar& s, int32_t marker) {
 }  // namespace
 
 SymScalar SumRValue::CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const {
-    PolynomialCancellationMemo* memo = PolynomialCancellationMemo::Open();
-    if (memo == nullptr || !PolynomialCancellationMemo::WorthRemembering(Self(), other)) {
+    StageOutcomeMemo* memo = StageOutcomeMemo::Open();
+    const SymScalar self = Self();
+    if (memo == nullptr || !StageOutcomeMemo::WorthRemembering({&self, &other})) {
         return CancelCommonFactorOfPolynomialsAfresh(other, factor);
     }
-    const std::string key = PolynomialCancellationMemo::KeyOf(Self(), other);
-    if (std::optional<PolynomialCancellation> known = memo->Find(key)) {
-        other = std::move(known->otherQuotient);
-        factor = std::move(known->factor);
-        return std::move(known->quotient);
+    const std::string key = StageOutcomeMemo::KeyOf(CostlyStep::kCancellation, {&self, &other});
+    if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) {
+        other = std::move((*known)[1]);
+        factor = std::move((*known)[2]);
+        return std::move((*known)[0]);
     }
     SymScalar quotient = CancelCommonFactorOfPolynomialsAfresh(other, factor);
-    memo->Remember(key, PolynomialCancellation{quotient, other, factor});
+    memo->Remember(key, {quotient, other, factor});
     return quotient;
 }
 

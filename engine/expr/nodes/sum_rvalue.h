@@ -132,7 +132,7 @@ class SumRValue final : public NaryRValue {
     // Two sums sharing a polynomial variable: their polynomial gcd, with the
     // non-polynomial atoms of both inert meanwhile; other and the returned quotient
     // are divided by it exactly. Within a stage of the staged simplification a large
-    // pair met before takes its remembered outcome (polynomial_cancellation_memo.h).
+    // pair met before takes its remembered outcome (engine/algebra/stage_outcome_memo.h).
     SymScalar CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const;
     // The same, always computed.
     SymScalar CancelCommonFactorOfPolynomialsAfresh(SymScalar& other, SymScalar& factor) const;
