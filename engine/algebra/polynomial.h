@@ -178,6 +178,10 @@ class Polynomial : public SCoefficientList {
     // remainder is left (dropped), and also when a step cannot lower the degree (the
     // leading coefficients do not divide exactly, or the divisor is zero).
     Polynomial Divide(const Polynomial& divisor, bool& inexact) const;
+    // Divide, taking the quotient of the last exact division the gcd made on this thread
+    // when this polynomial and the divisor have that division's terms and variable: the
+    // gcd proves a divisor by dividing, and its caller then divides by the gcd again.
+    Polynomial DivideRecallingGcd(const Polynomial& divisor, bool& inexact) const;
     // One step of long division on this remainder.
     void DivisionStep(const Polynomial& divisor, Polynomial& quotient, bool& done);
     // Pseudo-division: lc(divisor)^(d+1) * this = quotient * divisor + remainder on the
