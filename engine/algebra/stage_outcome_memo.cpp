@@ -62,15 +62,22 @@ std::optional<StageOutcomeMemo::Outcome> StageOutcomeMemo::Find(const std::strin
 }
 
 void StageOutcomeMemo::Remember(const std::string& key, const Outcome& outcome) {
-    if (key.empty() || outcomes_.size() >= kMaxEntries || keyBytes_ + key.size() > kMaxKeyBytes) {
+    int64_t nodes = 0;
+    for (const SymScalar& s : outcome) nodes += s.NodeCount();
+    if (key.empty() || outcomes_.size() >= kMaxEntries || keyBytes_ + key.size() > kMaxKeyBytes ||
+        outcomeNodes_ + nodes > kMaxOutcomeNodes) {
         return;
     }
-    if (outcomes_.emplace(key, PrivateCopy(outcome)).second) keyBytes_ += key.size();
+    if (outcomes_.emplace(key, PrivateCopy(outcome)).second) {
+        keyBytes_ += key.size();
+        outcomeNodes_ += nodes;
+    }
 }
 
 void StageOutcomeMemo::ForgetAll() noexcept {
     tMemo.outcomes_.clear();
     tMemo.keyBytes_ = 0;
+    tMemo.outcomeNodes_ = 0;
 }
 
 int64_t StageOutcomeMemo::HitCount() noexcept { return tHits; }

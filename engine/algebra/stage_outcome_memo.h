@@ -24,7 +24,7 @@
 // The memo answers only while a StageOutcomeScope is open on the thread (each stage
 // opens one): outside the stages nothing is remembered. What it holds stays between
 // the stages of a sequence and is dropped when a sequence starts or ends
-// (ForgetAll), and it keeps a bounded number of outcomes within a byte bound.
+// (ForgetAll), and it keeps a bounded number of outcomes of bounded size.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +45,9 @@ enum class CostlyStep : char {
     kCancellation = 'c',
     // The numerators and denominators of an expression expanded (SymScalar::ExpandNumDen).
     kNumDenExpansion = 'e',
+    // The numerator of two fractions n/d and a/e brought over a common denominator,
+    // n e' + d' a expanded (d = d' g, e = e' g).
+    kCommonNumerator = 'n',
 };
 
 class StageOutcomeMemo {
@@ -75,11 +78,15 @@ class StageOutcomeMemo {
     friend class StageOutcomeScope;
 
     static constexpr int32_t kMinNodes = 300;
-    static constexpr std::size_t kMaxEntries = 32;
+    // Past these bounds nothing more is remembered until the sequence ends: a node
+    // takes some tens of bytes, so the outcomes stay within a few tens of megabytes.
+    static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::size_t kMaxKeyBytes = std::size_t{16} << 20;
+    static constexpr int64_t kMaxOutcomeNodes = 500000;
 
     std::unordered_map<std::string, Outcome> outcomes_;
     std::size_t keyBytes_ = 0;
+    int64_t outcomeNodes_ = 0;
 };
 
 // Lets the thread's memo answer while it is open; a nested scope joins the open one.

@@ -3,11 +3,13 @@
 // of pi and the hand-over to decomposition visitors.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/algebra/functional.h"
 #include "engine/algebra/polynomial_expansion.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
@@ -183,6 +185,28 @@ int32_t SumRValue::SignCode() const {
     return anyPositive ? kSignUnknown : kSignNegative;
 }
 
+namespace {
+
+// n e + d a expanded. The standard sequence's rational simplification and light
+// factorisation bring the same terms over a common denominator in turn: within a
+// sequence of stages, large terms met again take the remembered numerator.
+SymScalar CommonNumerator(const SymScalar& n, const SymScalar& e, const SymScalar& d,
+                          const SymScalar& a) {
+    StageOutcomeMemo* memo = StageOutcomeMemo::Open();
+    if (memo == nullptr || !StageOutcomeMemo::WorthRemembering({&n, &e, &d, &a})) {
+        return (n * e + d * a).Expand();
+    }
+    const std::string key = StageOutcomeMemo::KeyOf(CostlyStep::kCommonNumerator, {&n, &e, &d, &a});
+    if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) {
+        return std::move(known->front());
+    }
+    SymScalar numerator = (n * e + d * a).Expand();
+    memo->Remember(key, {numerator});
+    return numerator;
+}
+
+}  // namespace
+
 void SumRValue::ToCommonDenominator(SymScalar& numerator, SymScalar& denominator) const {
     const OperandList& terms = Operands();
     if (terms.empty()) {
@@ -200,7 +224,7 @@ void SumRValue::ToCommonDenominator(SymScalar& numerator, SymScalar& denominator
         // d = d' g, and e becomes e / g.
         SymScalar g(nullptr);
         const SymScalar dReduced = d.MutableNode().CancelCommonFactor(e, g, false);
-        n = (n * e + dReduced * a).Expand();
+        n = CommonNumerator(n, e, dReduced, a);
         d = (dReduced * e * g).MutableNode().Simplify();
     }
     numerator = std::move(n);

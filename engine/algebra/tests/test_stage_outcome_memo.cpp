@@ -120,6 +120,29 @@ TEST_F(StageOutcomeMemoTest, OutcomesStayBetweenScopesUntilForgotten) {
     EXPECT_EQ(StageOutcomeMemo::HitCount(), before + 1);
 }
 
+TEST_F(StageOutcomeMemoTest, ASumOfLargeFractionsTakesItsCommonNumeratorOnceKnown) {
+    // Built anew on every call: large numerators over denominators that share nothing.
+    const auto sum = [this]() {
+        return Large(5, x) / (x + Int(2)) + Large(5, y) / (y + Int(3)) + Large(4, z) / (z - x);
+    };
+    const auto common = [](const SymScalar& s) {
+        SymScalar numerator(nullptr);
+        SymScalar denominator(nullptr);
+        s.As<SumRValue>()->ToCommonDenominator(numerator, denominator);
+        return numerator.ToText() + L" / " + denominator.ToText();
+    };
+    ASSERT_TRUE(sum().IsTag(NodeTag::Sum));
+    const std::wstring fresh = common(sum());
+
+    const StageOutcomeScope scope;
+    const int64_t before = StageOutcomeMemo::HitCount();
+    EXPECT_EQ(common(sum()), fresh);
+    const int64_t afterFirst = StageOutcomeMemo::HitCount();
+    EXPECT_EQ(common(sum()), fresh);
+    EXPECT_GT(StageOutcomeMemo::HitCount(), afterFirst);
+    EXPECT_EQ(afterFirst, before);
+}
+
 TEST_F(StageOutcomeMemoTest, KeysTellStepsAndInputListsApart) {
     const SymScalar a = Large(6, x);
     const SymScalar b = Small();
