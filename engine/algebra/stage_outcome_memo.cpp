@@ -2,10 +2,7 @@
 
 #include "engine/algebra/stage_outcome_memo.h"
 
-#include <exception>
-
-#include "engine/expr/streams/hb_write_file.h"
-#include "engine/expr/sym_expression.h"
+#include "engine/algebra/unchanged_input_memo.h"
 
 namespace qb {
 
@@ -19,17 +16,6 @@ StageOutcomeMemo::Outcome PrivateCopy(const StageOutcomeMemo::Outcome& outcome) 
     StageOutcomeMemo::Outcome copy = outcome;
     for (SymScalar& s : copy) s.CopyStructure();
     return copy;
-}
-
-// The byte image of an expression, empty when the writer refuses it.
-std::string ImageOf(const SymScalar& s) {
-    try {
-        const CountedRef<HBBufObject> image = SymExpressionToMemory(SymExpression(s));
-        const auto bytes = image->Bytes();
-        return std::string(bytes.begin(), bytes.end());
-    } catch (const std::exception&) {
-        return std::string();
-    }
 }
 
 }  // namespace
@@ -46,7 +32,8 @@ std::string StageOutcomeMemo::KeyOf(CostlyStep step,
                                     std::initializer_list<const SymScalar*> inputs) {
     std::string key(1, static_cast<char>(step));
     for (const SymScalar* s : inputs) {
-        const std::string image = ImageOf(*s);
+        // The byte image, empty when the writer refuses it.
+        const std::string image = UnchangedInputMemo::KeyOf(*s);
         if (image.empty()) return std::string();
         // Each image's length leads it, so no two input lists share a key.
         key += std::to_string(image.size()) + ':' + image;
