@@ -2,10 +2,6 @@
 
 #include "engine/algebra/simplification_strategies.h"
 
-#include <optional>
-#include <string>
-#include <utility>
-
 #include "engine/algebra/identity_rewriting_functionals.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/special_morphers.h"
@@ -23,17 +19,9 @@ namespace {
 // (of cosines) both expand the same root argument first: within a sequence of stages a
 // large input met again takes the remembered expansion.
 SymScalar ExpandedNumDen(const SymScalar& s) {
-    StageOutcomeMemo* memo = StageOutcomeMemo::Open();
-    if (memo == nullptr || !StageOutcomeMemo::WorthRemembering({&s})) {
-        return Canonicalized(s).ExpandNumDen();
-    }
-    const std::string key = StageOutcomeMemo::KeyOf(CostlyStep::kNumDenExpansion, {&s});
-    if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) {
-        return std::move(known->front());
-    }
-    SymScalar expanded = Canonicalized(s).ExpandNumDen();
-    memo->Remember(key, {expanded});
-    return expanded;
+    return RecalledOrComputed(CostlyStep::kNumDenExpansion, {&s}, [&s]() {
+               return StageOutcomeMemo::Outcome{Canonicalized(s).ExpandNumDen()};
+           }).front();
 }
 
 }  // namespace

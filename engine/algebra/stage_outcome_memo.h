@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/expr/sym_scalar.h"
@@ -88,6 +89,22 @@ class StageOutcomeMemo {
     std::size_t keyBytes_ = 0;
     int64_t outcomeNodes_ = 0;
 };
+
+// The outcome of compute() for the step on the inputs: from the memo when it is open
+// and knows it, else computed (and remembered while the memo is open and the inputs
+// are large).
+template <class Compute>
+StageOutcomeMemo::Outcome RecalledOrComputed(CostlyStep step,
+                                             std::initializer_list<const SymScalar*> inputs,
+                                             Compute&& compute) {
+    StageOutcomeMemo* memo = StageOutcomeMemo::Open();
+    if (memo == nullptr || !StageOutcomeMemo::WorthRemembering(inputs)) return compute();
+    const std::string key = StageOutcomeMemo::KeyOf(step, inputs);
+    if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) return std::move(*known);
+    StageOutcomeMemo::Outcome outcome = compute();
+    memo->Remember(key, outcome);
+    return outcome;
+}
 
 // Lets the thread's memo answer while it is open; a nested scope joins the open one.
 class StageOutcomeScope {

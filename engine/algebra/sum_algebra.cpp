@@ -3,7 +3,6 @@
 // of pi and the hand-over to decomposition visitors.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -192,17 +191,9 @@ namespace {
 // sequence of stages, large terms met again take the remembered numerator.
 SymScalar CommonNumerator(const SymScalar& n, const SymScalar& e, const SymScalar& d,
                           const SymScalar& a) {
-    StageOutcomeMemo* memo = StageOutcomeMemo::Open();
-    if (memo == nullptr || !StageOutcomeMemo::WorthRemembering({&n, &e, &d, &a})) {
-        return (n * e + d * a).Expand();
-    }
-    const std::string key = StageOutcomeMemo::KeyOf(CostlyStep::kCommonNumerator, {&n, &e, &d, &a});
-    if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) {
-        return std::move(known->front());
-    }
-    SymScalar numerator = (n * e + d * a).Expand();
-    memo->Remember(key, {numerator});
-    return numerator;
+    return RecalledOrComputed(CostlyStep::kCommonNumerator, {&n, &e, &d, &a}, [&]() {
+               return StageOutcomeMemo::Outcome{(n * e + d * a).Expand()};
+           }).front();
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // unwrapped from the results, so that the collection and the polynomial routines
 // treat them as plain atoms. The marking works on private copies; the inputs stay.
 
-#include <optional>
-#include <string>
 #include <utility>
 
 #include "engine/algebra/stage_outcome_memo.h"
@@ -29,20 +27,18 @@ SymScalar MarkedCopy(const SymScalar& s, int32_t marker) {
 }  // namespace
 
 SymScalar SumRValue::CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const {
-    StageOutcomeMemo* memo = StageOutcomeMemo::Open();
     const SymScalar self = Self();
-    if (memo == nullptr || !StageOutcomeMemo::WorthRemembering({&self, &other})) {
-        return CancelCommonFactorOfPolynomialsAfresh(other, factor);
-    }
-    const std::string key = StageOutcomeMemo::KeyOf(CostlyStep::kCancellation, {&self, &other});
-    if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) {
-        other = std::move((*known)[1]);
-        factor = std::move((*known)[2]);
-        return std::move((*known)[0]);
-    }
-    SymScalar quotient = CancelCommonFactorOfPolynomialsAfresh(other, factor);
-    memo->Remember(key, {quotient, other, factor});
-    return quotient;
+    const SymScalar input = other;
+    StageOutcomeMemo::Outcome outcome =
+        RecalledOrComputed(CostlyStep::kCancellation, {&self, &input}, [this, &input]() {
+            SymScalar reduced = input;
+            SymScalar common(nullptr);
+            SymScalar quotient = CancelCommonFactorOfPolynomialsAfresh(reduced, common);
+            return StageOutcomeMemo::Outcome{quotient, reduced, common};
+        });
+    other = std::move(outcome[1]);
+    factor = std::move(outcome[2]);
+    return std::move(outcome[0]);
 }
 
 SymScalar SumRValue::CancelCommonFactorOfPolynomialsAfresh(SymScalar& other,
