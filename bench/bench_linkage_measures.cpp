@@ -23,7 +23,9 @@
 // run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima out; BENCH_LINKAGE_PRINT
 // prints each final result). "median_ms" is the median of the iterations (run with
 // --benchmark_min_time large enough for several); the counters "nodes_in", "nodes_s<i>"
-// and "ms_s<i>" show each stage's output size and time from the last iteration.
+// and "ms_s<i>" show each stage's output size and time from the last iteration, and
+// "outcomes_reused" how many outcomes of costly steps its stages took from their memo
+// (stage_outcome_memo.h).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -45,6 +47,7 @@
 
 #include "engine/algebra/functional.h"
 #include "engine/algebra/iv_functionals.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/unchanged_input_memo.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/streams/hb_read_file.h"
@@ -466,7 +469,9 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
     StageRecord record;
     SymExpression final;
     std::vector<double> times;
+    int64_t outcomesReused = 0;
     for (auto _ : state) {
+        outcomesReused = -StageOutcomeMemo::HitCount();
         // Every iteration is a first evaluation: nothing a run before it learned is known.
         UnchangedInputMemo::Standard().Clear();
         UnchangedInputMemo::QuickTrig().Clear();
@@ -476,8 +481,10 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
         times.push_back(std::chrono::duration<double, std::milli>(
                             std::chrono::steady_clock::now() - start)
                             .count());
+        outcomesReused += StageOutcomeMemo::HitCount();
     }
     state.counters["nodes_in"] = record.nodesIn;
+    state.counters["outcomes_reused"] = static_cast<double>(outcomesReused);
     for (int stage = 0; stage < kStageCount; ++stage) {
         state.counters["nodes_s" + std::to_string(stage)] = record.nodes[stage];
         state.counters["ms_s" + std::to_string(stage)] = record.ms[stage];

@@ -178,6 +178,10 @@ class Polynomial : public SCoefficientList {
     // remainder is left (dropped), and also when a step cannot lower the degree (the
     // leading coefficients do not divide exactly, or the divisor is zero).
     Polynomial Divide(const Polynomial& divisor, bool& inexact) const;
+    // Divide, taking the quotient of the last exact division the gcd made on this thread
+    // when this polynomial and the divisor have that division's terms and variable: the
+    // gcd proves a divisor by dividing, and its caller then divides by the gcd again.
+    Polynomial DivideRecallingGcd(const Polynomial& divisor, bool& inexact) const;
     // One step of long division on this remainder.
     void DivisionStep(const Polynomial& divisor, Polynomial& quotient, bool& done);
     // Pseudo-division: lc(divisor)^(d+1) * this = quotient * divisor + remainder on the
@@ -198,8 +202,9 @@ class Polynomial : public SCoefficientList {
     Polynomial PrimitiveGcd(const Polynomial& b) const;
     // The same by the subresultant remainder sequence on the expression coefficients.
     Polynomial PrimitiveGcdByRemainders(const Polynomial& b) const;
-    // The greatest common divisor including the content. Makes this polynomial and b
-    // primitive in place and takes their scales.
+    // The greatest common divisor including the content. Takes the scales of this
+    // polynomial and b and makes the one of lower degree primitive in place, and the
+    // other too unless the images settle the gcd without its content.
     Polynomial Gcd(Polynomial b);
 
   private:

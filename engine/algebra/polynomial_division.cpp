@@ -20,6 +20,7 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
 
@@ -69,6 +70,67 @@ void Polynomial::DivisionStep(const Polynomial& divisor, Polynomial& quotient, b
     // The leading term did not cancel: the leading coefficients do not divide exactly,
     // and repeating the step would never end.
     if (HasTerms() && Degree() >= a) done = true;
+}
+
+namespace {
+
+// The last exact division by which the gcd proved its divisor on this thread (one
+// entry, taken once): private copies of the dividend's and the divisor's terms and the
+// raw quotient.
+struct ExactDivisionRecord {
+    std::optional<Polynomial> dividend;
+    std::optional<Polynomial> divisor;
+    std::optional<Polynomial> quotient;
+};
+
+thread_local ExactDivisionRecord tLastGcdDivision;
+
+Polynomial PrivateCopy(const Polynomial& p) {
+    Polynomial copy = p;
+    copy.DetachInOrder();
+    return copy;
+}
+
+void RememberGcdDivision(const Polynomial& dividend, const Polynomial& divisor,
+                         const Polynomial& quotient) {
+    tLastGcdDivision = ExactDivisionRecord{PrivateCopy(dividend), PrivateCopy(divisor),
+                                           PrivateCopy(quotient)};
+}
+
+// The same variable and the same terms, power by power and coefficient by coefficient
+// (the scales aside: the raw quotient does not read them).
+bool HaveSameTerms(const Polynomial& a, const Polynomial& b) {
+    if (!AreCanonicallyEqual(a.Variable(), b.Variable())) return false;
+    const auto ta = a.Terms();
+    const auto tb = b.Terms();
+    if (ta.size() != tb.size()) return false;
+    for (size_t i = 0; i < ta.size(); ++i) {
+        if (ta[i].power != tb[i].power) return false;
+    }
+    for (size_t i = 0; i < ta.size(); ++i) {
+        if (!AreCanonicallyEqual(ta[i].coefficient, tb[i].coefficient)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Polynomial Polynomial::DivideRecallingGcd(const Polynomial& divisor, bool& inexact) const {
+    ExactDivisionRecord record = std::move(tLastGcdDivision);
+    tLastGcdDivision = ExactDivisionRecord{};
+    if (!record.quotient || !HaveSameTerms(*this, *record.dividend) ||
+        !HaveSameTerms(divisor, *record.divisor)) {
+        return Divide(divisor, inexact);
+    }
+    // The raw quotient is the division's, in this polynomial's variable; the scale is set
+    // as Divide sets it.
+    inexact = false;
+    Polynomial quotient(variable_);
+    for (const CoefficientTerm& term : record.quotient->Terms()) {
+        quotient.AppendTerm(term.coefficient, term.power);
+    }
+    quotient.scale_ = Simplified(scale_ / divisor.scale_);
+    return quotient;
 }
 
 // --- Pseudo-division ------------------------------------------------------------------
@@ -208,8 +270,9 @@ std::optional<Polynomial> GcdByImage(const Polynomial& a, const Polynomial& b) {
     }
     if (*degree != b.Degree()) return std::nullopt;
     bool inexact = false;
-    a.Divide(b, inexact);
+    const Polynomial quotient = a.Divide(b, inexact);
     if (inexact) return std::nullopt;
+    RememberGcdDivision(a, b, quotient);
     // b divides a: the gcd is b, primitive and with the sign the remainder sequence
     // gives its last remainder.
     Polynomial g = b;
@@ -289,10 +352,28 @@ Polynomial Polynomial::Gcd(Polynomial b) {
     const GcdNestingGuard guard;
     // The copy taken by value would otherwise share the caller's list.
     b.Detach();
-    const SymScalar contentA = MakePrimitive();
-    const SymScalar contentB = b.MakePrimitive();
+    // The side of lower degree is the one the primitive gcd tries as the divisor (this
+    // one on a tie).
+    const bool thisDivides = Degree() < b.Degree();
+    Polynomial& divisor = thisDivides ? *this : b;
+    Polynomial& dividend = thisDivides ? b : *this;
+    const SymScalar divisorContent = divisor.MakePrimitive();
     TakeScale();
     b.TakeScale();
+    if (divisorContent.IsOne() && dividend.HasTerms()) {
+        // A divisor without content shares none with the dividend, so the gcd is the
+        // primitive gcd of the divisor and the dividend as it is. Where the images settle
+        // that, the dividend's content (a gcd of all its coefficients, on a large
+        // dividend as costly as the rest) is never needed.
+        if (std::optional<Polynomial> g = GcdByImage(dividend, divisor)) {
+            g->MultiplyAll(SymScalar(1));
+            g->Clean();
+            return std::move(*g);
+        }
+    }
+    const SymScalar dividendContent = dividend.MakePrimitive();
+    const SymScalar& contentA = thisDivides ? divisorContent : dividendContent;
+    const SymScalar& contentB = thisDivides ? dividendContent : divisorContent;
     Polynomial g = PrimitiveGcd(b);
     // A zero polynomial's content is 0; gcd(0, c) = c.
     SymScalar c(nullptr);

@@ -50,7 +50,8 @@ SymScalar SymScalar::PolynomialQuotient(const SymScalar& divisor) const {
     const Polynomial dividend(*this, x);
     const Polynomial d(divisor, x);
     bool inexact = false;
-    const Polynomial quotient = dividend.Divide(d, inexact);
+    // The cancellation of a common factor divides by the gcd it has just found.
+    const Polynomial quotient = dividend.DivideRecallingGcd(d, inexact);
     SymScalar result = quotient.ToSymScalar();
     return inexact ? result : Expanded(std::move(result));
 }

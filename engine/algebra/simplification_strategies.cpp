@@ -5,12 +5,26 @@
 #include "engine/algebra/identity_rewriting_functionals.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/special_morphers.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/hb_name.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
+
+namespace {
+
+// SymScalar::ExpandNumDen of a copy. Stage 1 (removing squares of sines) and stage 3
+// (of cosines) both expand the same root argument first: within a sequence of stages a
+// large input met again takes the remembered expansion.
+SymScalar ExpandedNumDen(const SymScalar& s) {
+    return RecalledOrComputed(CostlyStep::kNumDenExpansion, {&s}, [&s]() {
+               return StageOutcomeMemo::Outcome{Canonicalized(s).ExpandNumDen()};
+           }).front();
+}
+
+}  // namespace
 
 SymScalar RationalSimplifyMorpher::Morph(const SymScalar& in) const { return RationalSimplify(in); }
 
@@ -52,7 +66,7 @@ SymScalar ExpandAndSinSquaredRemovalMorpher::Morph(const SymScalar& in) const {
     const bool hasFirst = first.Applies(s);
     const bool hasSecond = second.Applies(s);
     if (hasFirst || hasSecond) {
-        s = Canonicalized(s).ExpandNumDen();
+        s = ExpandedNumDen(s);
         if (hasFirst) s = first.Morph(s);
         if (hasSecond) s = second.Morph(s);
         s = Simplified(s);

@@ -12,6 +12,7 @@
 #include "engine/algebra/iv_simplify_functionals.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/unchanged_input_memo.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
@@ -155,6 +156,8 @@ template <class Stage>
 SymScalar WithinTimeBound(const SymScalar& in, Stage&& stage) {
     try {
         const ScopedAlgebraTimeBound bound(kStageTimeLimit);
+        // The stages' rewrites repeat costly steps on the same large parts.
+        const StageOutcomeScope outcomes;
         return stage(in);
     } catch (const ScopedAlgebraTimeBound::Exceeded&) {
         return Canonicalized(in);
@@ -195,6 +198,7 @@ SymScalar FullStage0(const SymScalar& in) {
 SymScalar FullStage1(const SymScalar& in) {
     // A new sequence of stages: what an earlier one remembered is not asked again.
     ThreadMemo() = StandardSimplifyMemo{};
+    StageOutcomeMemo::ForgetAll();
     const QuickSimplifyMorpher quick;
     SymScalar s = Applied(EvaluateIVFunctional(), in);
     if (WrittenOutSize(kFullSubstitutionNodeBudget).Of(s) <= kFullSubstitutionNodeBudget) {
@@ -262,6 +266,7 @@ SymScalar SubstituteAndSimplifyStages(const SymScalar& in, int32_t flags, int32_
     const auto stage4 = [assumptions](const SymScalar& x) {
         SymScalar out = FullStage4(x, assumptions != 0);
         ThreadMemo() = StandardSimplifyMemo{};
+        StageOutcomeMemo::ForgetAll();
         return out;
     };
     switch (stage) {
@@ -310,6 +315,8 @@ SymScalar PartialSubstituteAndSimplifyMorpher::PartialSubstituteAndSimplifyStage
 }
 
 SymScalar PartialSubstituteAndSimplifyMorpher::Stage1(const SymScalar& in) const {
+    // A new sequence of stages.
+    StageOutcomeMemo::ForgetAll();
     const QuickSimplifyMorpher quick;
     SymScalar s = ApplyEverywhere(PerformImplicitizationMorpher(assumptions_), true, in);
     s = Applied(EvaluateIVFunctional(), s);
@@ -325,6 +332,8 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Stage1(const SymScalar& in) const
 SymScalar PartialSubstituteAndSimplifyMorpher::Stage3(const SymScalar& in) const {
     SymScalar s = in.NodeCount() < kStage3NodeLimit ? StandardSimplifyUnlessKnownUnchanged(in)
                                                     : Canonicalized(in);
+    // Stage 3 ends the partial sequence.
+    StageOutcomeMemo::ForgetAll();
     if (assumptions_ == 0) return s;
     bool attached = false;
     s = SimplifyUnderAssumptions(s, attached);

@@ -8,6 +8,7 @@
 
 #include "engine/algebra/functional.h"
 #include "engine/algebra/polynomial_expansion.h"
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
@@ -183,6 +184,20 @@ int32_t SumRValue::SignCode() const {
     return anyPositive ? kSignUnknown : kSignNegative;
 }
 
+namespace {
+
+// n e + d a expanded. The standard sequence's rational simplification and light
+// factorisation bring the same terms over a common denominator in turn: within a
+// sequence of stages, large terms met again take the remembered numerator.
+SymScalar CommonNumerator(const SymScalar& n, const SymScalar& e, const SymScalar& d,
+                          const SymScalar& a) {
+    return RecalledOrComputed(CostlyStep::kCommonNumerator, {&n, &e, &d, &a}, [&]() {
+               return StageOutcomeMemo::Outcome{(n * e + d * a).Expand()};
+           }).front();
+}
+
+}  // namespace
+
 void SumRValue::ToCommonDenominator(SymScalar& numerator, SymScalar& denominator) const {
     const OperandList& terms = Operands();
     if (terms.empty()) {
@@ -200,7 +215,7 @@ void SumRValue::ToCommonDenominator(SymScalar& numerator, SymScalar& denominator
         // d = d' g, and e becomes e / g.
         SymScalar g(nullptr);
         const SymScalar dReduced = d.MutableNode().CancelCommonFactor(e, g, false);
-        n = (n * e + dReduced * a).Expand();
+        n = CommonNumerator(n, e, dReduced, a);
         d = (dReduced * e * g).MutableNode().Simplify();
     }
     numerator = std::move(n);

@@ -4,6 +4,9 @@
 // unwrapped from the results, so that the collection and the polynomial routines
 // treat them as plain atoms. The marking works on private copies; the inputs stay.
 
+#include <utility>
+
+#include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/expr/change_counter.h"
 #include "engine/expr/nodes/sum_rvalue.h"
@@ -24,6 +27,22 @@ SymScalar MarkedCopy(const SymScalar& s, int32_t marker) {
 }  // namespace
 
 SymScalar SumRValue::CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const {
+    const SymScalar self = Self();
+    const SymScalar input = other;
+    StageOutcomeMemo::Outcome outcome =
+        RecalledOrComputed(CostlyStep::kCancellation, {&self, &input}, [this, &input]() {
+            SymScalar reduced = input;
+            SymScalar common(nullptr);
+            SymScalar quotient = CancelCommonFactorOfPolynomialsAfresh(reduced, common);
+            return StageOutcomeMemo::Outcome{quotient, reduced, common};
+        });
+    other = std::move(outcome[1]);
+    factor = std::move(outcome[2]);
+    return std::move(outcome[0]);
+}
+
+SymScalar SumRValue::CancelCommonFactorOfPolynomialsAfresh(SymScalar& other,
+                                                           SymScalar& factor) const {
     const int32_t marker = NextInertMarker();
     const SymScalar c = MarkedCopy(Self(), marker);
     SymScalar divided = MarkedCopy(other, marker);

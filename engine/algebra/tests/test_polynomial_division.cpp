@@ -108,6 +108,14 @@ TEST_F(PolynomialDivision, ContentAndGcdWorkedCases) {
         {x / Int(2) - Q(1, 2), Pow(x, Int(2)) - Int(1), L"((-1)+x)"},
         // Two variables: (x + y) shared.
         {(x + y) * (x - y), (x + y) * (x * y + Int(3)), L"(x+y)"},
+        // A divisor without content, on either side, and a dividend with an integer or
+        // a polynomial content: the gcd has no content either.
+        {Int(6) * Pow(x, Int(2)) + Int(6) * x, x + Int(1), L"(1+x)"},
+        {x + Int(1), Int(6) * Pow(x, Int(2)) + Int(6) * x, L"(1+x)"},
+        {(x + Int(1)) * (x - Int(2)) * (y + Int(3)), x - Int(2), L"((-2)+x)"},
+        {(x + Int(1)) * (y + Int(3)), x - Int(2), L"1"},
+        // A divisor with content 2 and a dividend with content 4: 2 (x + 1).
+        {Int(4) * Pow(x, Int(2)) - Int(4), Int(2) * x + Int(2), L"(2+(x*2))"},
     };
     for (const Case& c : cases) {
         Polynomial a = P(c.a);
@@ -155,6 +163,33 @@ TEST_F(PolynomialDivision, ImagesSettleThePrimitiveGcdAsTheRemainderSequenceWoul
     // radicand): the remainder sequence answers.
     EXPECT_EQ(ImageGcdDegree(P(x + SymScalar(HBReal(0.5))), P(x - Int(1))), std::nullopt);
     EXPECT_EQ(ImageGcdDegree(P(x + Sqrt(y)), P(x - Int(1))), std::nullopt);
+}
+
+// After a gcd that proved its divisor by one exact division, dividing by the gcd takes
+// that division's quotient; any other division, and the same one asked twice, is
+// computed. Each answer is the one long division gives.
+TEST_F(PolynomialDivision, DivisionByAGcdJustFoundGivesTheLongDivisionQuotient) {
+    const SymScalar s = Sin(y, false);
+    const SymScalar c = Cos(y, false);
+    const SymScalar divisor = x * s + c;
+    const SymScalar dividend = ((x * s + c) * (Pow(x, Int(2)) * c + Int(3) * x - s)).Expand();
+    const SymScalar other = ((x * s + c) * (x - Int(2) * c)).Expand();
+    // What the quotient of an exact division is, by long division alone.
+    const auto longDivision = [this](const SymScalar& a, const SymScalar& b) {
+        bool inexact = true;
+        const Polynomial q = P(a).Divide(P(b), inexact);
+        EXPECT_FALSE(inexact);
+        return Expanded(q.ToSymScalar()).ToText();
+    };
+    const SymScalar g = divisor.PolynomialGcd(dividend);
+    EXPECT_EQ(g.ToText(), L"((sin(y)*x)+cos(y))");
+    const std::wstring expected = longDivision(dividend, g);
+    EXPECT_EQ(dividend.PolynomialQuotient(g).ToText(), expected);
+    // Taken once: the same division again is computed, to the same answer.
+    EXPECT_EQ(dividend.PolynomialQuotient(g).ToText(), expected);
+    // After a gcd, another dividend is divided, not given the gcd's quotient.
+    divisor.PolynomialGcd(dividend);
+    EXPECT_EQ(other.PolynomialQuotient(g).ToText(), longDivision(other, g));
 }
 
 // The images prove two expressions coprime only when they are: pairs over sines,

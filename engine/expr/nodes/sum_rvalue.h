@@ -131,8 +131,11 @@ class SumRValue final : public NaryRValue {
     SymScalar CancelCommonFactorGeneral(SymScalar& other, SymScalar& factor, bool flag) const;
     // Two sums sharing a polynomial variable: their polynomial gcd, with the
     // non-polynomial atoms of both inert meanwhile; other and the returned quotient
-    // are divided by it exactly.
+    // are divided by it exactly. Within a stage of the staged simplification a large
+    // pair met before takes its remembered outcome (engine/algebra/stage_outcome_memo.h).
     SymScalar CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const;
+    // The same, always computed.
+    SymScalar CancelCommonFactorOfPolynomialsAfresh(SymScalar& other, SymScalar& factor) const;
     // left: the sum of the terms that are not negative; right: the sum of the
     // magnitudes of the negative ones (a - b > 0 read as a > b); both simplified.
     void SplitSides(SymScalar& left, SymScalar& right) const;
