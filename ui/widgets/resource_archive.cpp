@@ -100,11 +100,6 @@ wxString CheckArchive(const wxString& path, std::vector<LayoutEntry>& layouts) {
     return wxString();
 }
 
-wxString DefaultResourceArchivePath() {
-    const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
-    return wxFileName(program.GetPath(), wxS("res.zip")).GetFullPath();
-}
-
 // The layout's text as the resource object's document, under its location in the
 // archive (pictures it names by relative paths are looked up beside it there). The
 // text read while checking the archive is parsed here: loading the location itself
@@ -119,6 +114,11 @@ bool LoadLayout(wxXmlResourceEx& resource, const LayoutEntry& layout, const wxSt
 }
 
 }  // namespace
+
+wxString DefaultResourceArchivePath() {
+    const wxFileName program(wxStandardPaths::Get().GetExecutablePath());
+    return wxFileName(program.GetPath(), wxS("res.zip")).GetFullPath();
+}
 
 wxString OpenResourceArchive(const wxString& path) {
     const wxString absolute = wxFileName(path).GetAbsolutePath();
