@@ -6,6 +6,8 @@
 
 #include <wx/image.h>
 
+class wxFileSystem;
+
 namespace qb {
 
 class wxImageFS : public wxImage {
@@ -17,6 +19,11 @@ public:
     bool LoadFile(const wxString& location, wxBitmapType type = wxBITMAP_TYPE_ANY,
                   int index = -1) override;
     bool LoadFile(const wxString& location, const wxString& mimetype, int index = -1) override;
+    // The same through a file system the caller keeps: an archive's table of contents is
+    // read once per file system, so pictures loaded one after another from one archive
+    // share it rather than each reading it again.
+    bool LoadFrom(wxFileSystem& files, const wxString& location, wxBitmapType type = wxBITMAP_TYPE_ANY,
+                  int index = -1);
 };
 
 }  // namespace qb

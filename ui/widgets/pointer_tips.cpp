@@ -90,6 +90,13 @@ wxWindow* ktPointerTips::ControlAt(const wxPoint& pointer) const {
 
 void ktPointerTips::LookAtPointer() {
     const wxPoint pointer = wxGetMousePosition();
+    // Finding the control under the pointer asks the display server where every window
+    // of the frame lies, one question a window: hundreds a look on the main frame, which
+    // keeps the program busy while it opens or paints a figure. While the pointer stands
+    // still on no control and no tip shows, the look is skipped; a control that comes
+    // under a still pointer shows its tip once the pointer moves.
+    if (pointer == lookedAt_ && resting_ == nullptr && shownFor_ == nullptr) return;
+    lookedAt_ = pointer;
     wxWindow* control = ControlAt(pointer);
     const auto now = std::chrono::steady_clock::now();
     if (control != resting_) {

@@ -64,6 +64,7 @@ private:
 
     wxWindow& owner_;
     std::map<wxWindow*, wxString> tips_;
+    wxPoint lookedAt_ = wxDefaultPosition;  // where the pointer was at the last look
     wxWindow* resting_ = nullptr;  // the control the pointer rests on
     std::chrono::steady_clock::time_point restingSince_;
     wxWindow* shownFor_ = nullptr;  // the control whose tip is on the screen

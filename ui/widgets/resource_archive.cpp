@@ -1,6 +1,7 @@
 #include "ui/widgets/resource_archive.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/filename.h>
@@ -8,8 +9,10 @@
 #include <wx/fs_arc.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 #include <wx/wfstream.h>
+#include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
 #include "ui/widgets/image_fs.h"
@@ -22,6 +25,10 @@ namespace {
 struct OpenArchiveState {
     wxString path;
     std::vector<wxString> loadedLayouts;  // locations as given to the resource object
+    // The pictures and cursors are read through one file system for as long as the
+    // archive is open: each file system reads the archive's table of contents anew,
+    // which costs more than reading a small picture.
+    std::unique_ptr<wxFileSystem> pictures;
 };
 
 OpenArchiveState& ArchiveState() {
@@ -48,9 +55,15 @@ wxString DamagedArchiveMessage(const wxString& path, const wxString& detail) {
                             path, detail);
 }
 
+// A layout at the archive's top level: its entry name and its text.
+struct LayoutEntry {
+    wxString name;
+    std::string text;
+};
+
 // Reads every entry of the archive to its end, which makes the zip reader check
-// each entry's CRC, and collects the names of the layouts at its top level.
-wxString CheckArchive(const wxString& path, std::vector<wxString>& layouts) {
+// each entry's CRC, and keeps the layouts at its top level with their text.
+wxString CheckArchive(const wxString& path, std::vector<LayoutEntry>& layouts) {
     if (!wxFileName::FileExists(path)) {
         return wxString::Format(_("The resource archive \"%s\" is missing. "
                                   "Please install the program again."),
@@ -67,15 +80,17 @@ wxString CheckArchive(const wxString& path, std::vector<wxString>& layouts) {
     char buffer[16384];
     while (entry.reset(zip.GetNextEntry()), entry) {
         ++entries;
-        while (zip.IsOk() && !zip.Eof()) zip.Read(buffer, sizeof buffer);
-        if (zip.GetLastError() == wxSTREAM_READ_ERROR) {
-            return DamagedArchiveMessage(path, wxString::Format(_("entry \"%s\" cannot be read"),
-                                                                entry->GetName(wxPATH_UNIX)));
-        }
         const wxString name = entry->GetName(wxPATH_UNIX);
-        if (!entry->IsDir() && name.Lower().EndsWith(wxS(".xrc")) && !name.Contains(wxS("/"))) {
-            layouts.push_back(name);
+        const bool layout = !entry->IsDir() && name.Lower().EndsWith(wxS(".xrc")) && !name.Contains(wxS("/"));
+        std::string text;
+        while (zip.IsOk() && !zip.Eof()) {
+            zip.Read(buffer, sizeof buffer);
+            if (layout) text.append(buffer, zip.LastRead());
         }
+        if (zip.GetLastError() == wxSTREAM_READ_ERROR) {
+            return DamagedArchiveMessage(path, wxString::Format(_("entry \"%s\" cannot be read"), name));
+        }
+        if (layout) layouts.push_back({name, std::move(text)});
     }
     if (zip.GetLastError() == wxSTREAM_READ_ERROR) {
         return DamagedArchiveMessage(path, _("its table of contents cannot be read"));
@@ -83,6 +98,19 @@ wxString CheckArchive(const wxString& path, std::vector<wxString>& layouts) {
     if (entries == 0) return DamagedArchiveMessage(path, _("it holds no entries"));
     if (layouts.empty()) return DamagedArchiveMessage(path, _("it holds no window layouts"));
     return wxString();
+}
+
+// The layout's text as the resource object's document, under its location in the
+// archive (pictures it names by relative paths are looked up beside it there). The
+// text read while checking the archive is parsed here: loading the location itself
+// would have the toolkit look the archive through again for every layout.
+bool LoadLayout(wxXmlResourceEx& resource, const LayoutEntry& layout, const wxString& location) {
+    wxLogNull quiet;
+    auto document = std::make_unique<wxXmlDocument>();
+    wxMemoryInputStream text(layout.text.data(), layout.text.size());
+    if (!document->Load(text, wxS("UTF-8")) || !document->IsOk()) return false;
+    // The resource object takes the document, also when it refuses it.
+    return resource.LoadDocument(document.release(), location);
 }
 
 }  // namespace
@@ -94,7 +122,7 @@ wxString DefaultResourceArchivePath() {
 
 wxString OpenResourceArchive(const wxString& path) {
     const wxString absolute = wxFileName(path).GetAbsolutePath();
-    std::vector<wxString> layouts;
+    std::vector<LayoutEntry> layouts;
     wxString error;
     {
         wxLogNull quiet;  // the zip reader's own complaints are summed up in our message
@@ -106,22 +134,18 @@ wxString OpenResourceArchive(const wxString& path) {
     CloseResourceArchive();
     wxXmlResourceEx* resource = wxXmlResourceEx::Get();
     OpenArchiveState& state = ArchiveState();
-    for (const wxString& layout : layouts) {
-        const wxString location = ArchiveEntryLocation(absolute, layout);
-        bool loaded = false;
-        {
-            wxLogNull quiet;
-            loaded = resource->Load(location);
-        }
-        if (!loaded) {
+    for (const LayoutEntry& layout : layouts) {
+        const wxString location = ArchiveEntryLocation(absolute, layout.name);
+        if (!LoadLayout(*resource, layout, location)) {
             resource->Unload(location);
             CloseResourceArchive();
             return DamagedArchiveMessage(
-                absolute, wxString::Format(_("the window layout \"%s\" cannot be read"), layout));
+                absolute, wxString::Format(_("the window layout \"%s\" cannot be read"), layout.name));
         }
         state.loadedLayouts.push_back(location);
     }
     state.path = absolute;
+    state.pictures = std::make_unique<wxFileSystem>();
     return wxString();
 }
 
@@ -133,6 +157,7 @@ void CloseResourceArchive() {
     }
     state.loadedLayouts.clear();
     state.path.clear();
+    state.pictures.reset();
 }
 
 wxString OpenResourceArchivePath() { return ArchiveState().path; }
@@ -143,9 +168,11 @@ wxString ResourceLocation(const wxString& entry) {
 }
 
 wxImage LoadResourceImage(const wxString& entry) {
+    OpenArchiveState& state = ArchiveState();
     wxImageFS image;
     const wxString location = ResourceLocation(entry);
-    if (location.empty() || !image.LoadFile(location, wxBITMAP_TYPE_ANY, -1)) return wxImage();
+    if (location.empty() || !state.pictures || !image.LoadFrom(*state.pictures, location, wxBITMAP_TYPE_ANY, -1))
+        return wxImage();
     return image;
 }
 

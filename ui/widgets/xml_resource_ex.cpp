@@ -14,7 +14,10 @@ wxXmlResourceEx* g_currentXmlResource = nullptr;
 
 }  // namespace
 
-wxXmlResourceEx::wxXmlResourceEx() : wxXmlResource(wxXRC_USE_LOCALE, wxString()) {
+// No reloading: the layouts come from the program's own archive or folder, which do not
+// change while it runs, and the check for a newer file opens every loaded layout again
+// (inside the archive: the archive itself) at each window, menu or picture made from them.
+wxXmlResourceEx::wxXmlResourceEx() : wxXmlResource(wxXRC_USE_LOCALE | wxXRC_NO_RELOADING, wxString()) {
     InitAllHandlers();
     // Bars of tool pages are made by their class name like the toolkit's own windows.
     AddHandler(new wxTabbedToolBarXmlHandler());
