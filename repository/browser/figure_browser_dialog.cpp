@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
@@ -62,6 +63,7 @@ ktLoadFigureFromDBDialog::ktLoadFigureFromDBDialog(bool categoryExplorer, bool d
             gauge.SetValue(value);
         gauge.Update();
     };
+    remoteRepository_.SetRequestParent(this);
     BindEvents();
     Centre(wxBOTH);
 }
@@ -88,6 +90,8 @@ void ktLoadFigureFromDBDialog::BindEvents() {
     Bind(wxEVT_SIZE, &ktLoadFigureFromDBDialog::OnSize, this);
     Bind(wxEVT_IDLE, &ktLoadFigureFromDBDialog::OnIdle, this);
     Bind(wxEVT_MOUSEWHEEL, &ktLoadFigureFromDBDialog::OnMouseWheel, this);
+    Bind(wxEVT_BUTTON, &ktLoadFigureFromDBDialog::OnCancelButton, this, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &ktLoadFigureFromDBDialog::OnClose, this);
 }
 
 void ktLoadFigureFromDBDialog::UsePelloryCollection() {
@@ -119,14 +123,66 @@ bool ktLoadFigureFromDBDialog::RunModal() {
     return ktDialogRunner::Get().RunFigureBrowser(*this) == wxID_OK;
 }
 
+bool ktLoadFigureFromDBDialog::ShowModeless() {
+    if (!localRepository_->IsOpen()) return false;
+    modeless_ = true;
+    LayoutAll();
+    Show();
+    shown_ = true;
+    if (!IsCollectionMode() || remoteConnectionAvailable) {
+        ShowCategory(0, 0);
+        return true;
+    }
+    // The service was gone last time: it is asked whether it is back before any page.
+    remoteRepository_.StartTestConnection([this](bool connected) {
+        if (!connected) {
+            // The user who cancelled knows why nothing opens.
+            if (!remoteRepository_.WasCancelled()) ShowConnectionFailure();
+            End(wxID_CANCEL);
+            return;
+        }
+        remoteConnectionAvailable = true;
+        topPanel_->ShowReconnect(false);
+        ShowCategory(0, 0);
+    });
+    return true;
+}
+
 void ktLoadFigureFromDBDialog::LayoutAll() {
     topPanel_->LayoutControls();
     bottomPanel_->LayoutControls();
     mainPanel_->LayoutPage();
 }
 
-void ktLoadFigureFromDBDialog::EndIfModal(int code) {
-    if (IsModal()) EndModal(code);
+void ktLoadFigureFromDBDialog::End(int code) {
+    if (IsModal()) {
+        EndModal(code);
+        return;
+    }
+    if (!modeless_ || IsEnded()) return;
+    // A request still on its way is dropped now; the browser goes at the next idle time.
+    remoteRepository_.GetRequest().Cancel();
+    Hide();
+    Destroy();
+}
+
+bool ktLoadFigureFromDBDialog::IsEnded() const {
+    // The toolkit's query only reads, but takes a pointer it could change.
+    return IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<ktLoadFigureFromDBDialog*>(this)));
+}
+
+void ktLoadFigureFromDBDialog::OnCancelButton(wxCommandEvent& event) {
+    if (modeless_)
+        End(wxID_CANCEL);
+    else
+        event.Skip();
+}
+
+void ktLoadFigureFromDBDialog::OnClose(wxCloseEvent& event) {
+    if (modeless_)
+        End(wxID_CANCEL);
+    else
+        event.Skip();
 }
 
 void ktLoadFigureFromDBDialog::SetSelectLabel(const wxString& label) {
@@ -154,7 +210,7 @@ void ktLoadFigureFromDBDialog::OnSelectButton() {
         const HistoryPair pair{category->localId, category->remoteId};
         if (categoryExplorer_) {
             history_.push_back(pair);
-            EndIfModal(wxID_OK);
+            End(wxID_OK);
         }
         ShowCategory(pair.localId, pair.remoteId);
         return;
@@ -167,7 +223,11 @@ void ktLoadFigureFromDBDialog::OnSelectButton() {
 }
 
 void ktLoadFigureFromDBDialog::OnReconnect() {
-    const bool connected = remoteRepository_.TestConnection();
+    if (RefuseWhileLoading()) return;
+    remoteRepository_.StartTestConnection([this](bool connected) { OnReconnected(connected); });
+}
+
+void ktLoadFigureFromDBDialog::OnReconnected(bool connected) {
     // A cancelled attempt says nothing about the service.
     if (remoteRepository_.WasCancelled()) return;
     remoteConnectionAvailable = connected;
@@ -226,7 +286,7 @@ bool ktLoadFigureFromDBDialog::ImportIntoGallery(ktRepositoryFigure& figure) {
     // The figure goes to the caller in memory: the user's clipboard keeps what it holds.
     importedFigureData_ = figure.clipboardData;
     importedFileName_ = FigureFileName(figure.name, wxS(".qb"));
-    EndIfModal(wxID_OK);
+    End(wxID_OK);
     return true;
 }
 
@@ -285,7 +345,7 @@ bool ktLoadFigureFromDBDialog::ImportAsDocument(const ktRepositoryFigure& figure
     }
     if (!document) return false;
     document->SetCollectionImport(true);
-    EndIfModal(wxID_OK);
+    End(wxID_OK);
     return true;
 }
 
