@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -103,20 +104,10 @@ void ktLoadFigureFromDBDialog::UsePelloryCollection() {
 }
 
 bool ktLoadFigureFromDBDialog::RunModal() {
+    // A modal loop would hold every other window while the service is asked, and a progress
+    // window over a modal one takes no clicks: the collection has ShowModeless.
+    if (IsCollectionMode()) throw std::logic_error("The collection's browser runs without a modal loop.");
     if (!localRepository_->IsOpen()) return false;
-    {
-        const wxBusyCursor busy;
-        if (IsCollectionMode() && !remoteConnectionAvailable) {
-            if (!remoteRepository_.TestConnection()) {
-                // The user who cancelled knows why nothing opens.
-                if (!remoteRepository_.WasCancelled()) ShowConnectionFailure();
-                SetCursor(wxNullCursor);
-                return false;
-            }
-            remoteConnectionAvailable = true;
-            topPanel_->ShowReconnect(false);
-        }
-    }
     if (!ShowCategory(0, 0)) return false;
     LayoutAll();
     shown_ = true;

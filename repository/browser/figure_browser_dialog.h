@@ -88,9 +88,10 @@ public:
     // document has told the user why). A collection import needs one.
     using DocumentOpener = std::function<ktDoc*(const wxString& path, const wxString& name)>;
     void SetDocumentOpener(DocumentOpener opener) { documentOpener_ = std::move(opener); }
-    // Shows the root page and runs the modal loop (through the dialog runner): true when
-    // it ended with OK (an import, or a confirmed choice in the category explorer). False
-    // without showing anything when the gallery cannot be opened or the root page fails.
+    // The gallery and the category explorer: shows the root page and runs the modal loop
+    // (through the dialog runner): true when it ended with OK (an import, or a confirmed
+    // choice in the category explorer). False without showing anything when the gallery
+    // cannot be opened or the root page fails. Never for the collection (a logic error).
     bool RunModal();
     // The collection's way: shows the browser at once, without a modal loop, and asks for
     // its root page; the browser destroys itself when it ends (an import, Cancel, the close

@@ -477,6 +477,7 @@ TEST_F(CollectionRoadTest, AFigureOfTheCollectionOpensAsANewDocumentMarkedAsImpo
     browser->LayoutAll();
     PumpFor(std::chrono::milliseconds(200));
     // The screen as the X server has it: the toolkit's screen context keeps its first picture.
+    wxFileName::Mkdir(wxS("figure-gallery-road"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-detail-page.png"));
     EXPECT_EQ(browser->GetBottomPanel().GetSelectButton().GetLabel(), wxS("Import"));
     Press(*browser, "FIGURE_BROWSER_SELECT");
