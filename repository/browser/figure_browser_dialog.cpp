@@ -159,7 +159,8 @@ void ktLoadFigureFromDBDialog::End(int code) {
 
 bool ktLoadFigureFromDBDialog::IsEnded() const {
     // The toolkit's query only reads, but takes a pointer it could change.
-    return IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<ktLoadFigureFromDBDialog*>(this)));
+    auto* self = const_cast<ktLoadFigureFromDBDialog*>(this);
+    return IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(self));
 }
 
 void ktLoadFigureFromDBDialog::OnCancelButton(wxCommandEvent& event) {

@@ -1,7 +1,9 @@
 // The figure browser's navigation: category pages merged from both repositories, a
 // figure's detail page, search pages, Back, Home, reloading and the crumbs' links. Each
 // opening pushes one page, one history pair and (when it knows the name) one crumb; going
-// back drops one of each.
+// back drops one of each. An opening that asks the online service goes on in the handler
+// of its answer (the online repository's Start operations); until then every other opening
+// is refused.
 
 #include <wx/button.h>
 #include <wx/gauge.h>
