@@ -163,6 +163,11 @@ bool ktLoadFigureFromDBDialog::IsEnded() const {
     return IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(self));
 }
 
+void ktLoadFigureFromDBDialog::BringToFront() {
+    Raise();
+    if (wxWindow* progress = remoteRepository_.GetRequest().GetProgressWindow()) progress->Raise();
+}
+
 void ktLoadFigureFromDBDialog::OnCancelButton(wxCommandEvent& event) {
     if (modeless_)
         End(wxID_CANCEL);

@@ -101,6 +101,8 @@ public:
     bool IsModeless() const noexcept { return modeless_; }
     // Whether the browser has ended and is about to go.
     bool IsEnded() const;
+    // The browser to the front, with the progress window of its request above it.
+    void BringToFront();
     // Whether a request to the online service is on its way.
     bool IsLoading() const noexcept { return remoteRepository_.IsRequestRunning(); }
 

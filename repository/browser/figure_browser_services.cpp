@@ -75,7 +75,7 @@ ktLoadFigureFromDBDialog* ktFigureBrowserServices::GetCollectionBrowser() {
 bool ktFigureBrowserServices::ImportFromCollection() {
     // A second browser would ask the service a second time for the same pages.
     if (ktLoadFigureFromDBDialog* open = GetCollectionBrowser()) {
-        open->Raise();
+        open->BringToFront();
         return true;
     }
     return RunBrowser<bool>([] {

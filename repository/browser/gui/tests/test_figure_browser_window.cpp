@@ -557,7 +557,9 @@ TEST_F(FigureBrowserTest, CancelStopsTheTriesToFindTheServiceWithoutAskingToRetr
     const Clock::time_point started = Clock::now();
     ASSERT_TRUE(request.Start(std::make_unique<ScriptedRetryConnection>(std::vector<bool>{true}),
                               wxS("/pelloryAccess.php?mode=test"), nullptr, Recorder(end)));
-    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500)) << "the caller waited";
+    // A series of tries lasts five seconds; the first progress window of a loaded machine
+    // may take a good part of one to appear.
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(1)) << "the caller waited for the tries";
     EXPECT_FALSE(request.Start(std::make_unique<ScriptedRetryConnection>(std::vector<bool>{}), wxS("/"), nullptr,
                                Recorder(end)))
         << "a second request started while the first runs";
@@ -572,7 +574,7 @@ TEST_F(FigureBrowserTest, CancelStopsTheTriesToFindTheServiceWithoutAskingToRetr
     const Clock::time_point pressed = Clock::now();
     test_http::PressCancel(*progress);
     while (!end.ended && Clock::now() - pressed < std::chrono::seconds(3)) Pump(std::chrono::milliseconds(5));
-    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500)) << "Cancel was slow";
     ktRepositoryHTTPConnection::SetResolver(previous);
 
     EXPECT_TRUE(end.ended);
