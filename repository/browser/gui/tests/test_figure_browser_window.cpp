@@ -31,6 +31,7 @@
 #include "repository/browser/figure_browser_panels.h"
 #include "repository/repository_request.h"
 #include "repository/tests/gallery_fixture.h"
+#include "repository/tests/scripted_connection.h"
 #include "ui/widgets/resource_archive.h"
 #include "ui/widgets/tests/gui_test_environment.h"
 #include "ui/widgets/tests/loopback_http_server.h"
@@ -505,23 +506,7 @@ TEST_F(FigureBrowserTest, ClosingTheBrowserWhileItWaitsDropsTheRequest) {
     EXPECT_TRUE(Browser::IsRemoteConnectionAvailable());
 }
 
-// A connection that answers the retry question from a script and counts the questions.
-class ScriptedRetryConnection : public ktRepositoryHTTPConnection {
-public:
-    explicit ScriptedRetryConnection(std::vector<bool> answers)
-        : ktRepositoryHTTPConnection(true), answers_(std::move(answers)) {}
-    bool AskRetry() override {
-        ++asked;
-        if (answers_.empty()) return false;
-        const bool again = answers_.front();
-        answers_.erase(answers_.begin());
-        return again;
-    }
-    int asked = 0;
-
-private:
-    std::vector<bool> answers_;
-};
+using test_repository::ScriptedConnection;
 
 // What a request told its caller at its end.
 struct RequestEnd {
@@ -536,7 +521,7 @@ ktRepositoryRequest::Done Recorder(RequestEnd& end) {
         end.ended = true;
         end.cancelled = connection.WasCancelled();
         end.connected = connection.IsConnected();
-        end.asked = dynamic_cast<ScriptedRetryConnection&>(connection).asked;
+        end.asked = dynamic_cast<ScriptedConnection&>(connection).asked;
     };
 }
 
@@ -555,12 +540,12 @@ TEST_F(FigureBrowserTest, CancelStopsTheTriesToFindTheServiceWithoutAskingToRetr
     ktRepositoryRequest request;
     RequestEnd end;
     const Clock::time_point started = Clock::now();
-    ASSERT_TRUE(request.Start(std::make_unique<ScriptedRetryConnection>(std::vector<bool>{true}),
+    ASSERT_TRUE(request.Start(std::make_unique<ScriptedConnection>(std::vector<bool>{true}),
                               wxS("/pelloryAccess.php?mode=test"), nullptr, Recorder(end)));
     // A series of tries lasts five seconds; the first progress window of a loaded machine
     // may take a good part of one to appear.
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(1)) << "the caller waited for the tries";
-    EXPECT_FALSE(request.Start(std::make_unique<ScriptedRetryConnection>(std::vector<bool>{}), wxS("/"), nullptr,
+    EXPECT_FALSE(request.Start(std::make_unique<ScriptedConnection>(std::vector<bool>{}), wxS("/"), nullptr,
                                Recorder(end)))
         << "a second request started while the first runs";
     ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
@@ -602,7 +587,7 @@ TEST_F(FigureBrowserTest, AfterAFailedSeriesTheUserIsAskedAndYesTriesAgain) {
 
     ktRepositoryRequest request;
     RequestEnd end;
-    ASSERT_TRUE(request.Start(std::make_unique<ScriptedRetryConnection>(std::vector<bool>{true, false}),
+    ASSERT_TRUE(request.Start(std::make_unique<ScriptedConnection>(std::vector<bool>{true, false}),
                               wxS("/pelloryAccess.php?mode=test"), nullptr, Recorder(end)));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!end.ended && std::chrono::steady_clock::now() < until) Pump(std::chrono::milliseconds(5));
