@@ -960,10 +960,10 @@ void ktFrame::OnSaveFigureToGallery(wxCommandEvent& /*event*/) {
     if (view == nullptr || view->GetDoc() == nullptr) return;
     ktSaveFigureToDBDialog dialog(*view);
     dialog.Run();
-    if (const std::optional<ktGallerySubmission>& submission = dialog.GetSubmission()) SubmitToGallery(*submission);
+    if (const std::optional<ktGallerySubmission>& submission = dialog.GetSubmission()) SendSubmission(*submission);
 }
 
-void ktFrame::SubmitToGallery(const ktGallerySubmission& submission) {
+void ktFrame::SendSubmission(const ktGallerySubmission& submission) {
     if (!submission_) submission_ = std::make_unique<ktBackgroundSubmission>();
     const auto tell = [this](ktSubmissionResult result) {
         ktDialogRunner::Get().ShowMessage(this, SubmissionMessage(result), wxS("Quillaby"), wxOK | wxCENTRE);

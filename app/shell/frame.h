@@ -226,7 +226,7 @@ private:
     // File menu: the current figure saved to the figure gallery (the save dialog).
     void OnSaveFigureToGallery(wxCommandEvent& event);
     // Sends the submission the save dialog was asked for; one at a time.
-    void SubmitToGallery(const ktGallerySubmission& submission);
+    void SendSubmission(const ktGallerySubmission& submission);
     // File menu: a figure of the online collection opened as a new document.
     void OnLoadFigureFromCollection(wxCommandEvent& event);
     // The workbook commands of the File menu.
