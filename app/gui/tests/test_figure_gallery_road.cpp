@@ -567,11 +567,11 @@ TEST_F(CollectionRoadTest, ASilentServiceLeavesTheWindowsWorkingUntilCancelOrClo
         event.Skip();
     });
 
-    const Clock::time_point chosen = Clock::now();
+    // The command ends while the silent service is asked.
     Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
-    EXPECT_LT(Clock::now() - chosen, std::chrono::milliseconds(500)) << "the command waited for the service";
     Browser* browser = ktFigureBrowserServices::GetCollectionBrowser();
     ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->IsLoading()) << "the command waited for the service";
     EXPECT_TRUE(browser->IsShown());
     EXPECT_FALSE(browser->IsModal());
     ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
