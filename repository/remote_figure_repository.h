@@ -5,6 +5,12 @@
 // request on a connection of its own and reads the whole answer; figures the caller's list
 // already holds are excluded by the service through their hash codes and merged by name
 // when they arrive. Inert (true, nothing sent) until usePellory is set.
+//
+// The program's windows use the Start operations: the request runs behind a progress
+// window (ktRepositoryRequest) and the caller is told of the result as an event, with the
+// list handed back as the waiting operation leaves it. One runs at a time; destroying the
+// repository drops a running one unanswered. Inert, they answer at once, before they
+// return. The waiting operations serve callers without windows.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +18,7 @@
 #include <optional>
 
 #include "repository/repository_http_connection.h"
+#include "repository/repository_request.h"
 #include "repository/model/repository_objects.h"
 #include "repository/model/repository_xml_parser.h"
 
@@ -34,6 +41,22 @@ public:
     // Whether the user cancelled the last operation's request (its false means nothing
     // about the service then).
     bool WasCancelled() const noexcept { return cancelled_; }
+
+    // --- Requests that do not wait --------------------------------------------------------
+    // Told of an operation's result (as the waiting operation returns it) and its list.
+    using ListDone = std::function<void(bool ok, ktRepositoryEntries entries)>;
+    using FigureDone = std::function<void(bool ok, std::unique_ptr<ktRepositoryFigure> figure)>;
+    using TestDone = std::function<void(bool ok)>;
+    // The window the progress windows stand over.
+    void SetRequestParent(wxWindow* parent) { requestParent_ = parent; }
+    // Each false (nothing started, `done` never called) while a request runs.
+    bool StartTestConnection(TestDone done);
+    bool StartGetCategories(std::int32_t parentId, ListDone done);
+    bool StartGetFigures(ktRepositoryEntries entries, std::int32_t categoryId, ListDone done);
+    bool StartSearch(ktRepositoryEntries entries, const wxString& text, ListDone done);
+    bool StartGetFigureWithId(std::int32_t id, FigureDone done);
+    bool IsRequestRunning() const noexcept { return request_.IsRunning(); }
+    ktRepositoryRequest& GetRequest() { return request_; }
 
     bool GetCategoryList(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection, const wxString& path);
     bool RunRequest(ktRepositoryEntries& entries, ktRepositoryHTTPConnection& connection, const wxString& path);
@@ -60,9 +83,25 @@ private:
     void ReadAnswer(ktRepositoryHTTPConnection& connection, wxString& answer, const wxString& path);
     // Nothing when the service could not be reached; else what RunRequest answered.
     std::optional<bool> PostFigureRequest(ktRepositoryEntries& entries, const wxString& path, const wxString& column);
+    // The connections of the operations, their headers and form fields set.
+    std::unique_ptr<ktRepositoryHTTPConnection> MakeGetConnection();
+    std::unique_ptr<ktRepositoryHTTPConnection> MakePostConnection(const ktRepositoryEntries& entries,
+                                                                   const wxString& column);
+    // What the answers make of the list: the halves of the operations after the request.
+    bool AcceptCategories(ktRepositoryEntries& entries, const wxString& answer);
+    bool AcceptFigures(ktRepositoryEntries& entries, const ktRepositoryHTTPConnection& connection,
+                       const wxString& answer);
+    bool AcceptFigure(std::unique_ptr<ktRepositoryFigure>& figure, std::int32_t id, const wxString& answer);
+    // The figure list's request without waiting. A listing stands whatever the answer once
+    // the service was reached (`reachedIsEnough`); a search is as good as its answer.
+    bool StartFigureRequest(ktRepositoryEntries entries, const wxString& path, const wxString& column,
+                            bool reachedIsEnough, ListDone done);
 
     ktRepositoryXMLParser parser_;
     bool cancelled_ = false;
+    wxWindow* requestParent_ = nullptr;
+    // Last: a running request goes (unanswered) before the parser it would fill.
+    ktRepositoryRequest request_;
 };
 
 }  // namespace qb

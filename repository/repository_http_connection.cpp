@@ -17,7 +17,6 @@
 #include "doc/codec/url_encoding.h"
 #include "ui/dialogs/custom_dialog.h"
 #include "ui/drawview/dialog_runner.h"
-#include "ui/widgets/background_request.h"
 
 namespace qb {
 namespace {
@@ -104,39 +103,37 @@ wxString ktRepositoryHTTPConnection::ServiceAddress() const {
 
 wxString ktRepositoryHTTPConnection::ServiceName() const { return usePellory ? _("Pellory") : _("Figure Gallery"); }
 
+std::string ktRepositoryHTTPConnection::Host() const {
+    return wxURI(ServiceAddress()).GetServer().ToStdString(wxConvUTF8);
+}
+
+bool ktRepositoryHTTPConnection::TrySeries(const std::string& host, const std::atomic<bool>& cancel) {
+    for (int attempt = 0; attempt < kTriesPerSeries && !cancel; ++attempt) {
+        if (!host.empty() && TheResolver()(host, cancel)) return !cancel;
+        TheSleeper()(std::chrono::seconds(1), cancel);
+    }
+    return false;
+}
+
+void ktRepositoryHTTPConnection::SetConnectResult(bool found, bool cancelled) {
+    cancelled_ = cancelled;
+    connected_ = found && !cancelled;
+}
+
 bool ktRepositoryHTTPConnection::Connect() {
     if (connected_) return true;
     cancelled_ = false;
-    const wxURI address(ServiceAddress());
-    const std::string host = address.GetServer().ToStdString(wxConvUTF8);
+    const std::string host = Host();
+    // Nobody can press a Cancel while this thread waits.
+    const std::atomic<bool> never{false};
     for (;;) {
-        if (TrySeries(host)) {
-            connected_ = true;
-            return true;
-        }
-        if (cancelled_ || !AskRetry()) return false;
+        SetConnectResult(TrySeries(host, never), false);
+        if (connected_) return true;
+        if (!AskRetry()) return false;
     }
 }
 
-bool ktRepositoryHTTPConnection::TrySeries(const std::string& host) {
-    bool found = false;
-    const auto tries = [&found, &host](const std::atomic<bool>& cancel) {
-        for (int attempt = 0; attempt < kTriesPerSeries && !cancel; ++attempt) {
-            if (!host.empty() && TheResolver()(host, cancel)) {
-                found = true;
-                return;
-            }
-            TheSleeper()(std::chrono::seconds(1), cancel);
-        }
-    };
-    cancelled_ = !RunRequestAndWait(ServiceName(), wxString::Format(_("Looking for the %s on the network..."),
-                                                                    ServiceName()),
-                                    tries);
-    return found && !cancelled_;
-}
-
-bool ktRepositoryHTTPConnection::ReadAnswer(wxString& text, const wxString& path,
-                                            const std::function<void()>& pulse) {
+ktHttpRequest ktRepositoryHTTPConnection::MakeRequest(const wxString& path) {
     ktHttpRequest request;
     request.url = (ServiceAddress() + path).ToStdString(wxConvUTF8);
     request.body = std::exchange(postBuffer_, std::string());
@@ -144,24 +141,11 @@ bool ktRepositoryHTTPConnection::ReadAnswer(wxString& text, const wxString& path
     request.connectTimeout = std::chrono::seconds(4);
     request.totalTimeout = std::chrono::seconds(60);
     request.maxAnswerBytes = kMaxAnswerBytes;
-    // The transfer tells the worker thread of each block; the pulses are given on this one.
-    std::atomic<std::size_t> arrived{0};
-    std::size_t pulsedAt = 0;
-    request.onProgress = [&arrived](std::size_t size) { arrived = size; };
-    const auto pulseWhenMoreArrived = [&] {
-        if (pulse && arrived > pulsedAt) {
-            pulsedAt = arrived;
-            pulse();
-        }
-    };
-    ktHttpAnswer answer;
-    const auto fetch = [&answer, &request](const std::atomic<bool>& cancel) {
-        ktHttpRequest sent = request;
-        sent.cancel = &cancel;
-        answer = FetchHttp(sent);
-    };
-    RunRequestAndWait(ServiceName(), wxString::Format(_("Waiting for the answer of the %s..."), ServiceName()), fetch,
-                      pulseWhenMoreArrived);
+    return request;
+}
+
+bool ktRepositoryHTTPConnection::AcceptAnswer(const ktHttpAnswer& answer, const ktHttpRequest& request,
+                                              wxString& text) {
     cancelled_ = answer.failure == ktHttpAnswer::Failure::kCancelled;
     protocolError_ = !answer.Ok();
     errorText_ = DescribeHttpFailure(answer, request);
@@ -173,6 +157,15 @@ bool ktRepositoryHTTPConnection::ReadAnswer(wxString& text, const wxString& path
     if (protocolError_) return false;
     text += wxString::FromUTF8(answer.body.data(), answer.body.size());
     return true;
+}
+
+bool ktRepositoryHTTPConnection::ReadAnswer(wxString& text, const wxString& path,
+                                            const std::function<void()>& pulse) {
+    ktHttpRequest request = MakeRequest(path);
+    // The transfer runs on this thread, so it gives the pulses itself as blocks arrive.
+    if (pulse) request.onProgress = [&pulse](std::size_t /*arrived*/) { pulse(); };
+    const ktHttpAnswer answer = FetchHttp(request);
+    return AcceptAnswer(answer, request, text);
 }
 
 wxString ktRepositoryHTTPConnection::GetAnswerText(const wxString& path) {

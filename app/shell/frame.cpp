@@ -214,8 +214,11 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
 }
 
 ktFrame::~ktFrame() {
-    // A check still asking stops before the frame it would report over goes.
+    // A check or a submission still asking stops before the frame it would report over
+    // goes, and the collection's browser (a window of its own) goes with the program.
     updateCheck_.reset();
+    submission_.reset();
+    delete ktFigureBrowserServices::GetCollectionBrowser();
     if (manager_) manager_->SetWorkbookOpener(nullptr);
     ktFileAngleModeResolver::SetQuestion(nullptr);
     ktFileAngleModeResolver::SetModeListener(nullptr);
@@ -957,6 +960,23 @@ void ktFrame::OnSaveFigureToGallery(wxCommandEvent& /*event*/) {
     if (view == nullptr || view->GetDoc() == nullptr) return;
     ktSaveFigureToDBDialog dialog(*view);
     dialog.Run();
+    if (const std::optional<ktGallerySubmission>& submission = dialog.GetSubmission()) SendSubmission(*submission);
+}
+
+void ktFrame::SendSubmission(const ktGallerySubmission& submission) {
+    if (!submission_) submission_ = std::make_unique<ktBackgroundSubmission>();
+    const auto tell = [this](ktSubmissionResult result) {
+        ktDialogRunner::Get().ShowMessage(this, SubmissionMessage(result), wxS("Quillaby"), wxOK | wxCENTRE);
+    };
+    if (submission_->IsRunning()) {
+        // The figure is in the user's gallery already: it can be sent again later.
+        const wxString text = _("An earlier figure is still being sent to the Figure Gallery, so this one was not "
+                                "sent; it is saved in your local gallery, and you can submit it again later.");
+        SetStatusText(text, 0);
+        submission_->GetRequest().ShowRefusal(text);
+        return;
+    }
+    submission_->Start(submission, this, tell);
 }
 
 void ktFrame::OnLoadFigureFromCollection(wxCommandEvent& /*event*/) {

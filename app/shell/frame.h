@@ -41,6 +41,8 @@ class wxTextCtrl;
 namespace qb {
 
 class ktBackgroundUpdateCheck;
+class ktBackgroundSubmission;
+struct ktGallerySubmission;
 class ktCommandParser;
 class ktToolPanel;
 class ktView;
@@ -223,6 +225,8 @@ private:
     void OnCreateTestProgram(wxCommandEvent& event);
     // File menu: the current figure saved to the figure gallery (the save dialog).
     void OnSaveFigureToGallery(wxCommandEvent& event);
+    // Sends the submission the save dialog was asked for; one at a time.
+    void SendSubmission(const ktGallerySubmission& submission);
     // File menu: a figure of the online collection opened as a new document.
     void OnLoadFigureFromCollection(wxCommandEvent& event);
     // The workbook commands of the File menu.
@@ -254,6 +258,9 @@ private:
     std::unique_ptr<wxHtmlHelpController> help_;
     // Help > Check for Updates while it asks; stopped when the frame goes.
     std::unique_ptr<ktBackgroundUpdateCheck> updateCheck_;
+    // A figure on its way to the online gallery after the save dialog has closed; stopped
+    // when the frame goes.
+    std::unique_ptr<ktBackgroundSubmission> submission_;
     wxChoice* angleChoice_ = nullptr;
     wxTextCtrl* zoomField_ = nullptr;
     // Set while an event is with the current view, so that what the view sends on to the

@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
@@ -62,6 +64,7 @@ ktLoadFigureFromDBDialog::ktLoadFigureFromDBDialog(bool categoryExplorer, bool d
             gauge.SetValue(value);
         gauge.Update();
     };
+    remoteRepository_.SetRequestParent(this);
     BindEvents();
     Centre(wxBOTH);
 }
@@ -88,6 +91,8 @@ void ktLoadFigureFromDBDialog::BindEvents() {
     Bind(wxEVT_SIZE, &ktLoadFigureFromDBDialog::OnSize, this);
     Bind(wxEVT_IDLE, &ktLoadFigureFromDBDialog::OnIdle, this);
     Bind(wxEVT_MOUSEWHEEL, &ktLoadFigureFromDBDialog::OnMouseWheel, this);
+    Bind(wxEVT_BUTTON, &ktLoadFigureFromDBDialog::OnCancelButton, this, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &ktLoadFigureFromDBDialog::OnClose, this);
 }
 
 void ktLoadFigureFromDBDialog::UsePelloryCollection() {
@@ -99,24 +104,39 @@ void ktLoadFigureFromDBDialog::UsePelloryCollection() {
 }
 
 bool ktLoadFigureFromDBDialog::RunModal() {
+    // A modal loop would hold every other window while the service is asked, and a progress
+    // window over a modal one takes no clicks: the collection has ShowModeless.
+    if (IsCollectionMode()) throw std::logic_error("The collection's browser runs without a modal loop.");
     if (!localRepository_->IsOpen()) return false;
-    {
-        const wxBusyCursor busy;
-        if (IsCollectionMode() && !remoteConnectionAvailable) {
-            if (!remoteRepository_.TestConnection()) {
-                // The user who cancelled knows why nothing opens.
-                if (!remoteRepository_.WasCancelled()) ShowConnectionFailure();
-                SetCursor(wxNullCursor);
-                return false;
-            }
-            remoteConnectionAvailable = true;
-            topPanel_->ShowReconnect(false);
-        }
-    }
     if (!ShowCategory(0, 0)) return false;
     LayoutAll();
     shown_ = true;
     return ktDialogRunner::Get().RunFigureBrowser(*this) == wxID_OK;
+}
+
+bool ktLoadFigureFromDBDialog::ShowModeless() {
+    if (!localRepository_->IsOpen()) return false;
+    modeless_ = true;
+    LayoutAll();
+    Show();
+    shown_ = true;
+    if (!IsCollectionMode() || remoteConnectionAvailable) {
+        ShowCategory(0, 0);
+        return true;
+    }
+    // The service was gone last time: it is asked whether it is back before any page.
+    remoteRepository_.StartTestConnection([this](bool connected) {
+        if (!connected) {
+            // The user who cancelled knows why nothing opens.
+            if (!remoteRepository_.WasCancelled()) ShowConnectionFailure();
+            End(wxID_CANCEL);
+            return;
+        }
+        remoteConnectionAvailable = true;
+        topPanel_->ShowReconnect(false);
+        ShowCategory(0, 0);
+    });
+    return true;
 }
 
 void ktLoadFigureFromDBDialog::LayoutAll() {
@@ -125,8 +145,41 @@ void ktLoadFigureFromDBDialog::LayoutAll() {
     mainPanel_->LayoutPage();
 }
 
-void ktLoadFigureFromDBDialog::EndIfModal(int code) {
-    if (IsModal()) EndModal(code);
+void ktLoadFigureFromDBDialog::End(int code) {
+    if (IsModal()) {
+        EndModal(code);
+        return;
+    }
+    if (!modeless_ || IsEnded()) return;
+    // A request still on its way is dropped now; the browser goes at the next idle time.
+    remoteRepository_.GetRequest().Cancel();
+    Hide();
+    Destroy();
+}
+
+bool ktLoadFigureFromDBDialog::IsEnded() const {
+    // The toolkit's query only reads, but takes a pointer it could change.
+    auto* self = const_cast<ktLoadFigureFromDBDialog*>(this);
+    return IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(self));
+}
+
+void ktLoadFigureFromDBDialog::BringToFront() {
+    Raise();
+    if (wxWindow* progress = remoteRepository_.GetRequest().GetProgressWindow()) progress->Raise();
+}
+
+void ktLoadFigureFromDBDialog::OnCancelButton(wxCommandEvent& event) {
+    if (modeless_)
+        End(wxID_CANCEL);
+    else
+        event.Skip();
+}
+
+void ktLoadFigureFromDBDialog::OnClose(wxCloseEvent& event) {
+    if (modeless_)
+        End(wxID_CANCEL);
+    else
+        event.Skip();
 }
 
 void ktLoadFigureFromDBDialog::SetSelectLabel(const wxString& label) {
@@ -154,7 +207,7 @@ void ktLoadFigureFromDBDialog::OnSelectButton() {
         const HistoryPair pair{category->localId, category->remoteId};
         if (categoryExplorer_) {
             history_.push_back(pair);
-            EndIfModal(wxID_OK);
+            End(wxID_OK);
         }
         ShowCategory(pair.localId, pair.remoteId);
         return;
@@ -167,7 +220,11 @@ void ktLoadFigureFromDBDialog::OnSelectButton() {
 }
 
 void ktLoadFigureFromDBDialog::OnReconnect() {
-    const bool connected = remoteRepository_.TestConnection();
+    if (RefuseWhileLoading()) return;
+    remoteRepository_.StartTestConnection([this](bool connected) { OnReconnected(connected); });
+}
+
+void ktLoadFigureFromDBDialog::OnReconnected(bool connected) {
     // A cancelled attempt says nothing about the service.
     if (remoteRepository_.WasCancelled()) return;
     remoteConnectionAvailable = connected;
@@ -226,7 +283,7 @@ bool ktLoadFigureFromDBDialog::ImportIntoGallery(ktRepositoryFigure& figure) {
     // The figure goes to the caller in memory: the user's clipboard keeps what it holds.
     importedFigureData_ = figure.clipboardData;
     importedFileName_ = FigureFileName(figure.name, wxS(".qb"));
-    EndIfModal(wxID_OK);
+    End(wxID_OK);
     return true;
 }
 
@@ -285,7 +342,7 @@ bool ktLoadFigureFromDBDialog::ImportAsDocument(const ktRepositoryFigure& figure
     }
     if (!document) return false;
     document->SetCollectionImport(true);
-    EndIfModal(wxID_OK);
+    End(wxID_OK);
     return true;
 }
 

@@ -11,13 +11,20 @@
 //     importing; the chosen category is the last pair of the history.
 // Pages are stacked in the page area (MainPanel), one history pair and one crumb per page;
 // going back pops the three together. GUI thread only; the repositories are called from
-// event handlers, guarded by a busy flag that the next idle time clears. The online
-// collection's requests run on a worker thread behind a progress window with Cancel
-// (ktRepositoryHTTPConnection); a cancelled request leaves the page as it was.
+// event handlers, guarded by a busy flag that the next idle time clears.
+//
+// The online collection's requests never hold the program: each runs on a worker thread
+// behind a progress window with Cancel (ktRepositoryRequest), and the page is built when
+// its answer arrives as an event. Meanwhile the browser is drawn and answers: a click that
+// would ask for another page is refused with a word in the progress window, and closing
+// the browser drops the request (the answer then reaches nobody). A cancelled request
+// leaves the page as it was. So that no other window waits either, the collection's
+// browser is shown without a modal loop (ShowModeless) and ends by going away.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/dialog.h>
@@ -81,10 +88,23 @@ public:
     // document has told the user why). A collection import needs one.
     using DocumentOpener = std::function<ktDoc*(const wxString& path, const wxString& name)>;
     void SetDocumentOpener(DocumentOpener opener) { documentOpener_ = std::move(opener); }
-    // Shows the root page and runs the modal loop (through the dialog runner): true when
-    // it ended with OK (an import, or a confirmed choice in the category explorer). False
-    // without showing anything when the gallery cannot be opened or the root page fails.
+    // The gallery and the category explorer: shows the root page and runs the modal loop
+    // (through the dialog runner): true when it ended with OK (an import, or a confirmed
+    // choice in the category explorer). False without showing anything when the gallery
+    // cannot be opened or the root page fails. Never for the collection (a logic error).
     bool RunModal();
+    // The collection's way: shows the browser at once, without a modal loop, and asks for
+    // its root page; the browser destroys itself when it ends (an import, Cancel, the close
+    // box, a root page that cannot come). False, showing nothing, when the gallery cannot
+    // be opened; the caller then still owns (and destroys) the object.
+    bool ShowModeless();
+    bool IsModeless() const noexcept { return modeless_; }
+    // Whether the browser has ended and is about to go.
+    bool IsEnded() const;
+    // The browser to the front, with the progress window of its request above it.
+    void BringToFront();
+    // Whether a request to the online service is on its way.
+    bool IsLoading() const noexcept { return remoteRepository_.IsRequestRunning(); }
 
     // After a gallery import: a plain file name made from the figure's name (".qb"), and
     // the figure's data in the "XML" clipboard format.
@@ -94,6 +114,9 @@ public:
     const std::vector<HistoryPair>& GetHistory() const { return history_; }
 
     // --- Navigation ----------------------------------------------------------------------
+    // Each opening that asks the online service returns when the request is on its way
+    // (true) and builds its page when the answer arrives; nothing is opened (false) while
+    // another is on its way.
     // Opens the page of a category (0, 0: the root) from both repositories.
     bool ShowCategory(std::int32_t localId, std::int32_t remoteId);
     // Opens the detail page of one figure; in the category explorer ends the dialog with OK.
@@ -114,8 +137,9 @@ public:
     bool ImportSelectedFigure();
     // The Select/Import button.
     void OnSelectButton();
-    // The Attempt to Reconnect button.
+    // The Attempt to Reconnect button; the page follows the service's answer.
     void OnReconnect();
+    void OnReconnected(bool connected);
     void OnMouseWheel(wxMouseEvent& event);
 
     // --- State the panels and tests read ---------------------------------------------------
@@ -137,7 +161,20 @@ public:
     void LayoutAll();
 
 private:
+    enum class RemoteOutcome { kOk, kFailed, kCancelled };
+    using CategoriesRead = std::function<void(RemoteOutcome, ktRepositoryEntries)>;
+    // A category page asked for, while its entries are on their way.
+    struct PendingPage {
+        std::int32_t localId = 0;
+        std::int32_t remoteId = 0;
+        wxString crumb;
+        bool knownCategory = false;
+    };
+
     void BindEvents();
+    // Cancel and the close box of the browser without a modal loop: it goes.
+    void OnCancelButton(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnSize(wxSizeEvent& event);
     void ClearSelection() { SelectPanel(nullptr); }
@@ -145,12 +182,28 @@ private:
     // What a failed remote request does to the browser: the flag cleared, the reconnect
     // button shown, all local figures counted, every page stale, the user told.
     void OnRemoteFailure();
-    // Ends the modal loop when it runs (a page built before it started just stays).
-    void EndIfModal(int code);
+    // Ends the modal loop when it runs, or the browser shown without one (a page built
+    // before either started just stays).
+    void End(int code);
+    // End, once the user has seen the browser.
+    void EndWhenShown(int code) {
+        if (shown_) End(code);
+    }
+    // While a request is on its way: tells the user why nothing else is asked for; true.
+    bool RefuseWhileLoading();
+    // The result of a page opening that ended before its function returned.
+    void Settle(bool result);
     void SetSelectLabel(const wxString& label);
     void StartGauge();
-    // The categories of the page (local and remote merged).
-    bool ReadCategories(ktRepositoryEntries& categories, std::int32_t localId, std::int32_t remoteId);
+    // The categories of the page (local and remote merged), handed to `then`.
+    void ReadCategories(std::int32_t localId, std::int32_t remoteId, CategoriesRead then);
+    void MergeCategories(std::int32_t localId, ktRepositoryEntries local, ktRepositoryEntries remote,
+                         const CategoriesRead& then);
+    // The halves of the openings that come with the answers.
+    void OnCategoriesRead(const PendingPage& page, RemoteOutcome outcome, ktRepositoryEntries categories);
+    void BuildCategoryPage(const PendingPage& page, ktRepositoryEntries figures, ktRepositoryEntries categories);
+    bool ShowFigurePage(std::unique_ptr<ktRepositoryFigure> figure);
+    void ShowSearchPage(const wxString& term, ktRepositoryEntries results);
     // A category panel of the current page with the ids; null when none.
     const ktRepositoryObject* FindCategoryOnPage(std::int32_t localId, std::int32_t remoteId) const;
     void AddCrumb(const wxString& text, int kind, std::int32_t localId, std::int32_t remoteId);
@@ -176,6 +229,8 @@ private:
     bool busy_ = false;
     bool layoutPending_ = false;
     bool shown_ = false;
+    bool modeless_ = false;
+    std::optional<bool> settled_;
     wxString importedFileName_;
     std::vector<unsigned char> importedFigureData_;
 };

@@ -1,7 +1,9 @@
 // The figure browser's navigation: category pages merged from both repositories, a
 // figure's detail page, search pages, Back, Home, reloading and the crumbs' links. Each
 // opening pushes one page, one history pair and (when it knows the name) one crumb; going
-// back drops one of each.
+// back drops one of each. An opening that asks the online service goes on in the handler
+// of its answer (the online repository's Start operations); until then every other opening
+// is refused.
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -50,18 +52,40 @@ const ktRepositoryObject* ktLoadFigureFromDBDialog::FindCategoryOnPage(std::int3
     return nullptr;
 }
 
-bool ktLoadFigureFromDBDialog::ReadCategories(ktRepositoryEntries& categories, std::int32_t localId,
-                                              std::int32_t remoteId) {
-    ktRepositoryEntries local;
-    if (localId != -1) localRepository_->GetCategories(local, localId);
-    ktRepositoryEntries remote;
-    if (remoteId != -1 && remoteConnectionAvailable && !remoteRepository_.GetCategories(remote, remoteId)) {
-        // A cancelled request says nothing about the service.
-        if (!remoteRepository_.WasCancelled()) remoteConnectionAvailable = false;
-        return false;
+void ktLoadFigureFromDBDialog::Settle(bool result) { settled_ = result; }
+
+bool ktLoadFigureFromDBDialog::RefuseWhileLoading() {
+    if (!IsLoading()) return false;
+    // The page asked for first is on its way: the user learns why this click does nothing.
+    remoteRepository_.GetRequest().ShowRefusal(
+        wxGetTranslation(wxS("The browser is still waiting for the page asked for before. Wait for it, or cancel "
+                             "it to ask for another.")));
+    return true;
+}
+
+void ktLoadFigureFromDBDialog::ReadCategories(std::int32_t localId, std::int32_t remoteId, CategoriesRead then) {
+    auto local = std::make_shared<ktRepositoryEntries>();
+    if (localId != -1) localRepository_->GetCategories(*local, localId);
+    if (remoteId == -1 || !remoteConnectionAvailable) {
+        MergeCategories(localId, std::move(*local), ktRepositoryEntries(), then);
+        return;
     }
+    remoteRepository_.StartGetCategories(remoteId, [this, localId, local, then](bool ok, ktRepositoryEntries remote) {
+        if (!ok) {
+            // A cancelled request says nothing about the service.
+            const bool cancelled = remoteRepository_.WasCancelled();
+            if (!cancelled) remoteConnectionAvailable = false;
+            then(cancelled ? RemoteOutcome::kCancelled : RemoteOutcome::kFailed, ktRepositoryEntries());
+            return;
+        }
+        MergeCategories(localId, std::move(*local), std::move(remote), then);
+    });
+}
+
+void ktLoadFigureFromDBDialog::MergeCategories(std::int32_t localId, ktRepositoryEntries local,
+                                               ktRepositoryEntries remote, const CategoriesRead& then) {
     // The merged list starts as the local one; the entries are moved, not copied.
-    categories = std::move(local);
+    ktRepositoryEntries categories = std::move(local);
     std::vector<wxString> created;
     bl::MergeCategories(categories, std::move(remote), created);
     bool made = false;
@@ -71,69 +95,91 @@ bool ktLoadFigureFromDBDialog::ReadCategories(ktRepositoryEntries& categories, s
         localRepository_->GetCategories(again, localId);
         bl::AdoptLocalIds(categories, again);
     }
-    return true;
+    then(RemoteOutcome::kOk, std::move(categories));
 }
 
 bool ktLoadFigureFromDBDialog::ShowCategory(std::int32_t localId, std::int32_t remoteId) {
+    if (RefuseWhileLoading()) return false;
     SetSelectLabel(wxS("Select"));
     if (!IsCollectionMode()) topPanel_->LayoutRightButtons();
     if (busy_) return false;
     const wxBusyCursor busyCursor;
-    wxString crumb;
-    bool knownCategory = false;
+    PendingPage page{localId, remoteId, wxString(), false};
     if (localId == 0) {
         AddCrumb(wxGetTranslation(wxS("Home")), kLinkGoBack, 0, remoteId);
     } else if (const ktRepositoryObject* entry = FindCategoryOnPage(localId, remoteId)) {
-        crumb = entry->name;
-        knownCategory = true;
+        page.crumb = entry->name;
+        page.knownCategory = true;
     }
     StartGauge();
     ClearSelection();
     mainPanel_->Scroll(0, 0);
 
-    // The requests wait behind their progress window while the page area is still drawn;
-    // it is frozen only while the new page is built. A request the user cancelled leaves
-    // the page as it was.
-    ktRepositoryEntries categories;
-    if (!ReadCategories(categories, localId, remoteId)) {
-        if (localId == 0) RemoveLastCrumb();
-        if (remoteRepository_.WasCancelled()) return false;
+    // The requests wait behind their progress window while the browser and every other
+    // window go on; the page is built when the answers are in. A request the user
+    // cancelled leaves the page as it was.
+    settled_.reset();
+    ReadCategories(localId, remoteId, [this, page](RemoteOutcome outcome, ktRepositoryEntries categories) {
+        OnCategoriesRead(page, outcome, std::move(categories));
+    });
+    return settled_.value_or(true);
+}
+
+void ktLoadFigureFromDBDialog::OnCategoriesRead(const PendingPage& page, RemoteOutcome outcome,
+                                                ktRepositoryEntries categories) {
+    if (outcome != RemoteOutcome::kOk) {
+        if (page.localId == 0) RemoveLastCrumb();
         // The collection has nothing else to show: the user learns why it shows nothing
         // (or closes) rather than seeing it vanish.
-        if (IsCollectionMode()) ShowConnectionFailure();
-        if (shown_) EndIfModal(wxID_CANCEL);
-        return false;
+        if (outcome == RemoteOutcome::kFailed && IsCollectionMode()) ShowConnectionFailure();
+        if (outcome == RemoteOutcome::kFailed || history_.empty()) EndWhenShown(wxID_CANCEL);
+        Settle(false);
+        return;
     }
     ktRepositoryEntries figures;
-    if (localId != -1) localRepository_->GetFigures(figures, localId);
-    if (remoteId != -1 && remoteConnectionAvailable) {
-        const bool listed = remoteRepository_.GetFigures(figures, remoteId);
-        if (remoteRepository_.WasCancelled()) {
-            if (localId == 0) RemoveLastCrumb();
-            return false;
-        }
-        if (!listed) {
-            OnRemoteFailure();
-            if (IsCollectionMode()) {
-                if (localId == 0) RemoveLastCrumb();
-                if (shown_) EndIfModal(wxID_CANCEL);
-                return false;
-            }
-        }
+    if (page.localId != -1) localRepository_->GetFigures(figures, page.localId);
+    if (page.remoteId == -1 || !remoteConnectionAvailable) {
+        BuildCategoryPage(page, std::move(figures), std::move(categories));
+        return;
     }
+    auto held = std::make_shared<ktRepositoryEntries>(std::move(categories));
+    remoteRepository_.StartGetFigures(
+        std::move(figures), page.remoteId, [this, page, held](bool listed, ktRepositoryEntries received) {
+            if (remoteRepository_.WasCancelled()) {
+                if (page.localId == 0) RemoveLastCrumb();
+                if (history_.empty()) EndWhenShown(wxID_CANCEL);
+                Settle(false);
+                return;
+            }
+            if (!listed) {
+                OnRemoteFailure();
+                if (IsCollectionMode()) {
+                    if (page.localId == 0) RemoveLastCrumb();
+                    EndWhenShown(wxID_CANCEL);
+                    Settle(false);
+                    return;
+                }
+            }
+            BuildCategoryPage(page, std::move(received), std::move(*held));
+        });
+}
+
+void ktLoadFigureFromDBDialog::BuildCategoryPage(const PendingPage& page, ktRepositoryEntries figures,
+                                                 ktRepositoryEntries categories) {
     const wxWindowUpdateLocker frozen(mainPanel_);
     const bool built = mainPanel_->BuildPage(std::move(figures), std::move(categories), true);
-    if (knownCategory) AddCrumb(crumb, kLinkGoBack, localId, remoteId);
-    history_.push_back({localId, remoteId});
+    if (page.knownCategory) AddCrumb(page.crumb, kLinkGoBack, page.localId, page.remoteId);
+    history_.push_back({page.localId, page.remoteId});
     mainPanel_->LayoutPage();
-    return built;
+    Settle(built);
 }
 
 bool ktLoadFigureFromDBDialog::ShowFigure(std::int32_t localId, std::int32_t remoteId) {
     if (categoryExplorer_) {
-        EndIfModal(wxID_OK);
+        EndWhenShown(wxID_OK);
         return true;
     }
+    if (RefuseWhileLoading()) return false;
     SetSelectLabel(wxS("Import"));
     topPanel_->LayoutRightButtons();
     if (busy_) return false;
@@ -142,16 +188,29 @@ bool ktLoadFigureFromDBDialog::ShowFigure(std::int32_t localId, std::int32_t rem
     StartGauge();
     ClearSelection();
     mainPanel_->Scroll(0, 0);
-    std::unique_ptr<ktRepositoryFigure> figure;
-    if (localId != -1) {
-        localRepository_->GetFigureWithId(figure, localId);
-    } else if (remoteId != -1 && remoteConnectionAvailable && !remoteRepository_.GetFigureWithId(figure, remoteId)) {
-        figure.reset();
-        // A cancelled request leaves the page as it was.
-        if (remoteRepository_.WasCancelled()) return false;
-        OnRemoteFailure();
-        if (IsCollectionMode() && shown_) EndIfModal(wxID_CANCEL);
+    if (localId != -1 || remoteId == -1 || !remoteConnectionAvailable) {
+        std::unique_ptr<ktRepositoryFigure> figure;
+        if (localId != -1) localRepository_->GetFigureWithId(figure, localId);
+        return ShowFigurePage(std::move(figure));
     }
+    settled_.reset();
+    remoteRepository_.StartGetFigureWithId(remoteId, [this](bool ok, std::unique_ptr<ktRepositoryFigure> figure) {
+        if (!ok) {
+            figure.reset();
+            // A cancelled request leaves the page as it was.
+            if (remoteRepository_.WasCancelled()) {
+                Settle(false);
+                return;
+            }
+            OnRemoteFailure();
+            if (IsCollectionMode()) EndWhenShown(wxID_CANCEL);
+        }
+        Settle(ShowFigurePage(std::move(figure)));
+    });
+    return settled_.value_or(true);
+}
+
+bool ktLoadFigureFromDBDialog::ShowFigurePage(std::unique_ptr<ktRepositoryFigure> figure) {
     const wxWindowUpdateLocker frozen(mainPanel_);
     const bool loaded = figure != nullptr;
     if (loaded) {
@@ -164,11 +223,17 @@ bool ktLoadFigureFromDBDialog::ShowFigure(std::int32_t localId, std::int32_t rem
 }
 
 void ktLoadFigureFromDBDialog::SearchFigures(const wxString& term) {
-    if (busy_) return;
+    if (RefuseWhileLoading() || busy_) return;
     ktRepositoryEntries results;
     localRepository_->Search(results, term);
-    // A search the user cancelled shows no page of results.
-    if (!remoteRepository_.Search(results, term) && remoteRepository_.WasCancelled()) return;
+    remoteRepository_.StartSearch(std::move(results), term, [this, term](bool found, ktRepositoryEntries merged) {
+        // A search the user cancelled shows no page of results.
+        if (!found && remoteRepository_.WasCancelled()) return;
+        ShowSearchPage(term, std::move(merged));
+    });
+}
+
+void ktLoadFigureFromDBDialog::ShowSearchPage(const wxString& term, ktRepositoryEntries results) {
     SetSelectLabel(wxS("Select"));
     topPanel_->LayoutRightButtons();
     busy_ = true;
@@ -192,13 +257,13 @@ void ktLoadFigureFromDBDialog::SearchFigures(const wxString& term) {
 }
 
 void ktLoadFigureFromDBDialog::OnSearch() {
-    if (busy_) return;
+    if (RefuseWhileLoading() || busy_) return;
     searchTerm_ = topPanel_->GetSearchBox().GetValue();
     if (!searchTerm_.empty()) SearchFigures(searchTerm_);
 }
 
 bool ktLoadFigureFromDBDialog::GoBack() {
-    if (busy_) return false;
+    if (RefuseWhileLoading() || busy_) return false;
     busy_ = true;
     bool popped = true;
     {
@@ -234,7 +299,7 @@ bool ktLoadFigureFromDBDialog::GoBack() {
 }
 
 bool ktLoadFigureFromDBDialog::GoHome() {
-    if (busy_) return false;
+    if (RefuseWhileLoading() || busy_) return false;
     if (history_.size() > 1) history_.resize(1);
     SetSelectLabel(wxS("Select"));
     if (!IsCollectionMode()) topPanel_->LayoutRightButtons();
@@ -249,7 +314,7 @@ bool ktLoadFigureFromDBDialog::GoHome() {
 }
 
 bool ktLoadFigureFromDBDialog::ReloadPage() {
-    if (history_.empty()) return false;
+    if (history_.empty() || RefuseWhileLoading()) return false;
     const wxWindowUpdateLocker frozen(mainPanel_);
     ClearSelection();
     RemoveLastCrumb();
@@ -264,7 +329,7 @@ bool ktLoadFigureFromDBDialog::ReloadPage() {
 }
 
 void ktLoadFigureFromDBDialog::OnLinkClicked(int kind, std::int32_t localId, std::int32_t remoteId) {
-    if (busy_ || kind != kLinkGoBack) return;
+    if (RefuseWhileLoading() || busy_ || kind != kLinkGoBack) return;
     BreadcrumbDisplay& trail = topPanel_->GetTrail();
     while (trail.GetCount() >= 2) {
         const TextLink& last = trail.GetLink(trail.GetCount() - 1);

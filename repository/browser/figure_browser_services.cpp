@@ -1,9 +1,11 @@
 #include "repository/browser/figure_browser_services.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 #include "repository/browser/figure_browser_dialog.h"
 #include "repository/local_figure_repository.h"
@@ -33,6 +35,12 @@ namespace {
 
 const char* const kBrowserTitle = "Import a Figure";
 
+// The collection's browser on the screen: it owns itself, and this forgets it when it goes.
+wxWeakRef<ktLoadFigureFromDBDialog>& CollectionBrowser() {
+    static wxWeakRef<ktLoadFigureFromDBDialog> browser;
+    return browser;
+}
+
 ktLoadFigureFromDBDialog::DocumentOpener& TheDocumentOpener() {
     static ktLoadFigureFromDBDialog::DocumentOpener opener;
     return opener;
@@ -59,12 +67,25 @@ void ktFigureBrowserServices::SetDocumentOpener(ktLoadFigureFromDBDialog::Docume
     TheDocumentOpener() = std::move(opener);
 }
 
+ktLoadFigureFromDBDialog* ktFigureBrowserServices::GetCollectionBrowser() {
+    ktLoadFigureFromDBDialog* browser = CollectionBrowser().get();
+    return browser && !browser->IsEnded() ? browser : nullptr;
+}
+
 bool ktFigureBrowserServices::ImportFromCollection() {
+    // A second browser would ask the service a second time for the same pages.
+    if (ktLoadFigureFromDBDialog* open = GetCollectionBrowser()) {
+        open->BringToFront();
+        return true;
+    }
     return RunBrowser<bool>([] {
-        ktLoadFigureFromDBDialog browser(false, true, wxString());
-        browser.UsePelloryCollection();
-        browser.SetDocumentOpener(TheDocumentOpener());
-        return browser.RunModal();
+        auto browser = std::make_unique<ktLoadFigureFromDBDialog>(false, true, wxString());
+        browser->UsePelloryCollection();
+        browser->SetDocumentOpener(TheDocumentOpener());
+        if (!browser->ShowModeless()) return false;
+        // The browser is its own owner now: it goes when it ends.
+        CollectionBrowser() = browser.release();
+        return true;
     });
 }
 

@@ -23,8 +23,13 @@ public:
     // category mode. True with the local id of the category the user chose.
     static bool PickCategory(ktDrawView& view, std::int32_t& categoryId);
     // The browser on the online collection alone, for no view: the figure the user imports
-    // opens as a new document. True when one was opened.
+    // opens as a new document. The browser stays on the screen without holding the other
+    // windows, over the application's main window, until the user ends it; only one is
+    // open at a time: asked again, the open one comes to the front. True when a browser is
+    // on the screen.
     static bool ImportFromCollection();
+    // The collection's browser on the screen, else null.
+    static ktLoadFigureFromDBDialog* GetCollectionBrowser();
     // How the collection's import opens its document as one of the program's (installed
     // by the program at start, null removes it).
     static void SetDocumentOpener(ktLoadFigureFromDBDialog::DocumentOpener opener);

@@ -1,5 +1,7 @@
 #include "repository/save/gallery_submission.h"
 
+#include <memory>
+
 #include <wx/intl.h>
 
 #include "doc/codec/base64.h"
@@ -56,14 +58,33 @@ ktSubmissionResult ReadSubmissionAnswer(const wxString& answer) {
     return ktSubmissionResult::kRefused;
 }
 
+namespace {
+
+// What the connection and the answer say of a submission.
+ktSubmissionResult ResultOf(const ktRepositoryHTTPConnection& connection, const wxString& answer) {
+    if (connection.WasCancelled()) return ktSubmissionResult::kCancelled;
+    if (!connection.IsConnected()) return ktSubmissionResult::kNoAnswer;
+    return ReadSubmissionAnswer(answer);
+}
+
+}  // namespace
+
 ktSubmissionResult SubmitToGallery(const ktGallerySubmission& submission) {
     ktRepositoryHTTPConnection connection(false);
-    if (!connection.Connect())
-        return connection.WasCancelled() ? ktSubmissionResult::kCancelled : ktSubmissionResult::kNoAnswer;
+    if (!connection.Connect()) return ResultOf(connection, wxString());
     AddSubmissionFields(connection, submission);
     const wxString answer = connection.GetAnswerText(SubmissionPath(submission.categoryId));
-    if (connection.WasCancelled()) return ktSubmissionResult::kCancelled;
-    return ReadSubmissionAnswer(answer);
+    return ResultOf(connection, answer);
+}
+
+bool ktBackgroundSubmission::Start(const ktGallerySubmission& submission, wxWindow* parent, Done done) {
+    if (IsRunning()) return false;
+    auto connection = std::make_unique<ktRepositoryHTTPConnection>(false);
+    AddSubmissionFields(*connection, submission);
+    return request_.Start(std::move(connection), SubmissionPath(submission.categoryId), parent,
+                          [done = std::move(done)](ktRepositoryHTTPConnection& sent, const wxString& answer) {
+                              if (done) done(ResultOf(sent, answer));
+                          });
 }
 
 wxString SubmissionMessage(ktSubmissionResult result) {

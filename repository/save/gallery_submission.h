@@ -5,9 +5,14 @@
 // twelve fields in a fixed order, and the reading of its one-word answer.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
+
+#include "repository/repository_request.h"
+
+class wxWindow;
 
 namespace qb {
 
@@ -47,9 +52,26 @@ void AddSubmissionFields(ktRepositoryHTTPConnection& connection, const ktGallery
 // "InsertSucceeded" and "UpdateSucceeded" (white space around them aside) accept; an
 // empty answer is none; anything else is a refusal.
 ktSubmissionResult ReadSubmissionAnswer(const wxString& answer);
-// Sends the submission to the gallery service and reads its answer (the waiting is done
-// behind a progress window with Cancel).
+// Sends the submission to the gallery service and reads its answer, waiting where it is
+// called (for callers without windows; the program's use ktBackgroundSubmission).
 ktSubmissionResult SubmitToGallery(const ktGallerySubmission& submission);
+
+// A submission that never holds the program: it is sent behind a progress window with
+// Cancel while every window goes on, and its result comes to the handler as an event. Its
+// owner keeps it as long as the program may need it (the main window: a submission goes
+// on after the save dialog has closed); destroying it drops a running submission
+// unanswered.
+class ktBackgroundSubmission {
+public:
+    using Done = std::function<void(ktSubmissionResult result)>;
+    // False, sending nothing, while an earlier submission is on its way.
+    bool Start(const ktGallerySubmission& submission, wxWindow* parent, Done done);
+    bool IsRunning() const noexcept { return request_.IsRunning(); }
+    ktRepositoryRequest& GetRequest() { return request_; }
+
+private:
+    ktRepositoryRequest request_;
+};
 // The sentence the user is shown for the result.
 wxString SubmissionMessage(ktSubmissionResult result);
 

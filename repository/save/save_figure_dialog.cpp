@@ -271,8 +271,7 @@ bool ktSaveFigureToDBDialog::SaveFigure() {
         submission.epsData = exports.epsData;
         submission.clipboardData = exports.clipboardData;
         submission.fullPath = localRepository_->GetCategoryPath(categoryId);
-        const wxBusyCursor busy;
-        ShowNotice(SubmissionMessage(SubmitToGallery(submission)));
+        submission_ = std::move(submission);
     }
 
     ShowNotice(stored_ ? _("Figure successfully saved to local figure gallery")

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/dialog.h>
@@ -20,6 +21,7 @@
 #include "ui/widgets/dialog_ex.h"
 
 #include "repository/save/gallery_categories.h"
+#include "repository/save/gallery_submission.h"
 #include "ui/widgets/symbol_table.h"
 
 class wxButton;
@@ -59,6 +61,10 @@ public:
     // (the dialog is shown again); true when the save ran, whatever its outcome.
     bool SaveFigure();
     bool WasStored() const { return stored_; }
+    // The submission to the online gallery the user asked for with the save; none when the
+    // box was not ticked. It is sent once the dialog has closed (ktBackgroundSubmission),
+    // so that no window waits for the service.
+    const std::optional<ktGallerySubmission>& GetSubmission() const { return submission_; }
 
     wxString GetTitleText() const;
     wxString GetHeaderText() const;
@@ -92,6 +98,7 @@ private:
     std::vector<ktCategoryChoice> categories_;
     ktSymbolTable symbolMap_;
     bool stored_ = false;
+    std::optional<ktGallerySubmission> submission_;
 };
 
 }  // namespace qb

@@ -17,6 +17,7 @@
 
 #include "doc/codec/base64.h"
 #include "repository/remote_figure_repository.h"
+#include "repository/tests/scripted_connection.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/widgets/tests/loopback_http_server.h"
 
@@ -348,22 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerSize{"ServerError", Body("<figures/>", 500), false}),
     [](const ::testing::TestParamInfo<AnswerSize>& info) { return std::string(info.param.name); });
 
-// A connection whose question is answered by the test.
-class ScriptedConnection : public ktRepositoryHTTPConnection {
-public:
-    explicit ScriptedConnection(std::vector<bool> answers) : ktRepositoryHTTPConnection(true), answers_(answers) {}
-    bool AskRetry() override {
-        ++asked;
-        if (answers_.empty()) return false;
-        const bool answer = answers_.front();
-        answers_.erase(answers_.begin());
-        return answer;
-    }
-    int asked = 0;
-
-private:
-    std::vector<bool> answers_;
-};
+using test_repository::ScriptedConnection;
 
 TEST_F(RemoteRepositoryTest, AnUnknownHostIsTriedFiveTimesASecondApartThenTheUserIsAsked) {
     int lookups = 0;

@@ -31,9 +31,11 @@ public:
     enum class BrowserMode { kGallery, kCollection };
 
     virtual ~ktFigureGalleryServices() = default;
-    // Runs the figure browser modally for the view. The figure the user chose to import
-    // into the view's document; nothing after a cancel, a failure (the browser has told the
-    // user) or an import that opened a document of its own.
+    // Runs the figure browser for the view: the gallery modally, answering the figure the
+    // user chose to import into the view's document, or nothing after a cancel or a failure
+    // (the browser has told the user). The collection's browser asks a web service, so it
+    // holds no window: it is shown, nothing is answered at once, and its import opens a
+    // document of its own.
     virtual std::optional<ktGalleryFigure> RunFigureBrowser(ktDrawView& view, BrowserMode mode) = 0;
 
     // The installed services; null when none are.

@@ -4,13 +4,6 @@
 #include <utility>
 
 #include <wx/app.h>
-#include <wx/cursor.h>
-#include <wx/thread.h>
-#include <wx/timer.h>
-#include <wx/toplevel.h>
-#include <wx/window.h>
-
-#include "ui/widgets/request_progress_window.h"
 
 namespace qb {
 
@@ -53,55 +46,6 @@ void ktBackgroundRequest::Cancel() {
 void ktBackgroundRequest::Finish() {
     // The worker has delivered its end and is leaving: the join takes no time.
     if (worker_.joinable()) worker_.join();
-}
-
-namespace {
-
-// Whether this thread can wait in a nested event loop: the GUI thread of a program with a
-// window toolkit. Elsewhere (a headless program, a worker) the work runs where it is called.
-bool CanWaitInEventLoop() { return wxTheApp != nullptr && wxTheApp->IsGUI() && wxThread::IsMain(); }
-
-wxWindow* AskingWindow(wxWindow* parent) {
-    if (parent == nullptr) parent = wxGetActiveWindow();
-    if (parent == nullptr && wxTheApp) parent = wxTheApp->GetTopWindow();
-    return parent ? wxGetTopLevelParent(parent) : nullptr;
-}
-
-}  // namespace
-
-bool RunRequestAndWait(const wxString& title, const wxString& message, const ktBackgroundRequest::Work& work,
-                       const std::function<void()>& tick, wxWindow* parent) {
-    if (!CanWaitInEventLoop()) {
-        const std::atomic<bool> never{false};
-        work(never);
-        if (tick) tick();
-        return true;
-    }
-    // The progress window is the sign of the wait, and its Cancel button is to be used: no
-    // busy cursor over it while the caller's is set.
-    const wxBusyCursorSuspender noBusyCursor;
-    ktBackgroundRequest request;
-    ktRequestProgressWindow progress(AskingWindow(parent), title, message, [&request] { request.Cancel(); });
-    bool ended = false;
-    bool cancelled = false;
-    request.Start(work, [&](bool wasCancelled) {
-        ended = true;
-        cancelled = wasCancelled;
-        if (progress.IsModal()) progress.EndModal(wxID_CANCEL);
-    });
-    wxTimer ticker;
-    if (tick) {
-        ticker.Bind(wxEVT_TIMER, [&tick](wxTimerEvent&) { tick(); });
-        ticker.Start(100);
-    }
-    // The window's own modal loop is the wait: the event loop runs on (windows repaint,
-    // timers fire), the Cancel button answers, and no other window takes input that could
-    // start a second request or close the one that asked under it. The end arrives only
-    // as an event, so it cannot come before the loop runs.
-    progress.ShowModal();
-    ticker.Stop();
-    if (tick) tick();
-    return !cancelled && ended;
 }
 
 }  // namespace qb

@@ -24,6 +24,9 @@ ktRequestProgressWindow::ktRequestProgressWindow(wxWindow* parent, const wxStrin
     message_ = new wxStaticText(this, wxID_ANY, wxString());
     SetMessage(message);
     column->Add(message_, wxSizerFlags().Border(wxALL, FromDIP(12)).Expand());
+    note_ = new wxStaticText(this, wxID_ANY, wxString());
+    note_->Hide();
+    column->Add(note_, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12)).Expand());
     gauge_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(FromDIP(360), -1));
     column->Add(gauge_, wxSizerFlags().Border(wxLEFT | wxRIGHT, FromDIP(12)).Expand());
     cancel_ = new wxButton(this, wxID_CANCEL, _("Cancel"));
@@ -55,6 +58,14 @@ void ktRequestProgressWindow::SetMessage(const wxString& text) {
     messageText_ = text;
     message_->SetLabel(text);
     message_->Wrap(FromDIP(360));
+}
+
+void ktRequestProgressWindow::ShowNote(const wxString& text) {
+    noteText_ = text;
+    note_->SetLabel(text);
+    note_->Wrap(FromDIP(360));
+    note_->Show();
+    GetSizer()->Fit(this);
 }
 
 void ktRequestProgressWindow::OnTimer(wxTimerEvent& /*event*/) { gauge_->Pulse(); }

@@ -32,16 +32,21 @@ public:
     wxButton& GetCancelButton() const { return *cancel_; }
     // The message as given, before it was wrapped to the window's width.
     const wxString& GetMessage() const noexcept { return messageText_; }
+    // A new stage of the request (looking for the host, waiting for the answer).
+    void SetMessage(const wxString& text);
+    // A line under the message: why something the user asked for has to wait.
+    void ShowNote(const wxString& text);
+    const wxString& GetNote() const noexcept { return noteText_; }
 
 private:
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
 
-    void SetMessage(const wxString& text);
-
     std::function<void()> onCancel_;
     wxString messageText_;
+    wxString noteText_;
     wxStaticText* message_ = nullptr;
+    wxStaticText* note_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxButton* cancel_ = nullptr;
     wxTimer pulse_;

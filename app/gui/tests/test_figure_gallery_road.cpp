@@ -22,6 +22,7 @@
 #include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
@@ -33,9 +34,11 @@
 #include "doc/items/point.h"
 #include "repository/browser/figure_browser_dialog.h"
 #include "repository/browser/figure_browser_panels.h"
+#include "repository/browser/figure_browser_services.h"
 #include "repository/local_figure_repository.h"
 #include "ui/drawview/data_object_factory.h"
 #include "ui/widgets/tests/loopback_http_server.h"
+#include "ui/widgets/tests/request_progress_probe.h"
 
 namespace qb {
 namespace test_figure_gallery_road {
@@ -411,6 +414,11 @@ protected:
         if (wxConfigBase* config = wxConfigBase::Get(false)) config->Write(wxS("/Gallery/PelloryServer"), address);
     }
     std::size_t DocumentCount() const { return Manager().GetDocumentCount(); }
+    // The service's answer awaited, as the user waits for the page.
+    static void AwaitAnswer(Browser& browser) {
+        EXPECT_TRUE(PumpUntil([&browser] { return !browser.IsLoading(); })) << "the service's answer never came";
+        Idle(browser);
+    }
     // The document files the service hands out: a triangle saved by the program.
     std::string TriangleFile() {
         ktDoc& source = *CurrentView()->GetDoc();
@@ -454,27 +462,29 @@ TEST_F(CollectionRoadTest, AFigureOfTheCollectionOpensAsANewDocumentMarkedAsImpo
     ktDoc* before = CurrentView()->GetDoc();
     const std::size_t documents = DocumentCount();
 
-    wxString title;
-    runner->figureBrowserScript = [&](wxDialog& dialog) {
-        auto& browser = dynamic_cast<Browser&>(dialog);
-        title = browser.GetTitle();
-        EXPECT_TRUE(browser.IsCollectionMode());
-        Idle(browser);
-        Mouse(PanelNamed(browser, wxS("Kite")), wxEVT_LEFT_DOWN);
-        Press(browser, "FIGURE_BROWSER_SELECT");
-        Idle(browser);
-        browser.LayoutAll();
-        PumpFor(std::chrono::milliseconds(200));
-        // The screen as the X server has it: the toolkit's screen context keeps its first picture.
-        EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-detail-page.png"));
-        EXPECT_EQ(browser.GetBottomPanel().GetSelectButton().GetLabel(), wxS("Import"));
-        Press(browser, "FIGURE_BROWSER_SELECT");
-    };
+    // The browser comes at once, on no modal loop; its pages come with the service's answers.
     Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
+    Browser* browser = ktFigureBrowserServices::GetCollectionBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->IsShown());
+    EXPECT_FALSE(browser->IsModal());
+    EXPECT_TRUE(browser->IsCollectionMode());
+    EXPECT_EQ(browser->GetTitle(), wxS("Import TW File"));
+    AwaitAnswer(*browser);
+    Mouse(PanelNamed(*browser, wxS("Kite")), wxEVT_LEFT_DOWN);
+    Press(*browser, "FIGURE_BROWSER_SELECT");
+    AwaitAnswer(*browser);
+    browser->LayoutAll();
+    PumpFor(std::chrono::milliseconds(200));
+    // The screen as the X server has it: the toolkit's screen context keeps its first picture.
+    wxFileName::Mkdir(wxS("figure-gallery-road"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-detail-page.png"));
+    EXPECT_EQ(browser->GetBottomPanel().GetSelectButton().GetLabel(), wxS("Import"));
+    Press(*browser, "FIGURE_BROWSER_SELECT");
     ASSERT_TRUE(PumpUntil([&] { return DocumentCount() == documents + 1; }));
     PumpFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(runner->figureBrowsers, 1);
-    EXPECT_EQ(title, wxS("Import TW File"));
+    EXPECT_EQ(ktFigureBrowserServices::GetCollectionBrowser(), nullptr) << "the import ends the browser";
+    EXPECT_EQ(runner->figureBrowsers, 0) << "no modal loop ran";
     EXPECT_TRUE(runner->shown.empty());
 
     // The figure is a document of its own, named after it, never saved, and marked.
@@ -525,8 +535,9 @@ TEST_F(CollectionRoadTest, AClosedPortGivesTheConnectionMessageAndNoDocument) {
     const std::size_t documents = DocumentCount();
     for (int attempt = 1; attempt <= 2; ++attempt) {
         Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
+        EXPECT_TRUE(PumpUntil([&] { return runner->shown.size() == static_cast<std::size_t>(attempt); }));
         PumpFor(std::chrono::milliseconds(50));
-        EXPECT_EQ(runner->figureBrowsers, 0) << "attempt " << attempt;
+        EXPECT_EQ(ktFigureBrowserServices::GetCollectionBrowser(), nullptr) << "attempt " << attempt;
         EXPECT_EQ(DocumentCount(), documents) << "attempt " << attempt;
         ASSERT_EQ(runner->shown.size(), static_cast<std::size_t>(attempt)) << "one message per attempt";
         EXPECT_EQ(runner->shown.back().caption, wxS("Quillaby"));
@@ -534,6 +545,83 @@ TEST_F(CollectionRoadTest, AClosedPortGivesTheConnectionMessageAndNoDocument) {
             << runner->shown.back().message;
         EXPECT_FALSE(Browser::IsRemoteConnectionAvailable());
     }
+}
+
+// The service takes the connection and never answers. The command shows the browser at
+// once, and its request waits behind a progress window while every window goes on: the
+// canvas repaints and View > Axes does its work. Chosen again, the command brings the open
+// browser forward and asks nothing more. Cancel ends the request within half a second,
+// and the browser, with nothing to show, goes without a word. Closing the document the
+// command was chosen from leaves the browser waiting; closing the browser drops its
+// request within half a second.
+TEST_F(CollectionRoadTest, ASilentServiceLeavesTheWindowsWorkingUntilCancelOrClosingEndsTheWait) {
+    using Clock = std::chrono::steady_clock;
+    test_http::SilentLoopbackServer server;
+    PointCollectionAt(wxString::FromUTF8(server.Address()));
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    wxWindow* canvas = CurrentView()->GetCanvas();
+    int paints = 0;
+    canvas->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+
+    // The command ends while the silent service is asked.
+    Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
+    Browser* browser = ktFigureBrowserServices::GetCollectionBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->IsLoading()) << "the command waited for the service";
+    EXPECT_TRUE(browser->IsShown());
+    EXPECT_FALSE(browser->IsModal());
+    ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->GetParent(), browser);
+    EXPECT_TRUE(g_mainFrame->IsEnabled()) << "the main window is held while the browser waits";
+
+    paints = 0;
+    canvas->Refresh();
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_GT(paints, 0) << "the canvas was not drawn while the browser waited";
+    const std::size_t axes = AllOf<ktLineAxis>(*document).size();
+    Choose("VIEW_AXES");
+    EXPECT_NE(AllOf<ktLineAxis>(*document).size(), axes) << "the menu did not answer while the browser waited";
+    Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
+    EXPECT_EQ(ktFigureBrowserServices::GetCollectionBrowser(), browser) << "a second browser opened";
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.Accepted(), 1u) << "the service was asked twice";
+    ASSERT_EQ(test_http::ShownProgressWindow(), progress) << "the browser should still be waiting";
+    wxFileName::Mkdir(wxS("figure-gallery-road"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-waiting.png"));
+
+    const Clock::time_point pressed = Clock::now();
+    test_http::PressCancel(*progress);
+    ASSERT_TRUE(PumpUntil(
+        [] { return ktFigureBrowserServices::GetCollectionBrowser() == nullptr && !test_http::ShownProgressWindow(); },
+        std::chrono::seconds(3)));
+    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    EXPECT_TRUE(runner->shown.empty()) << "a cancel says nothing about the service";
+    EXPECT_TRUE(Browser::IsRemoteConnectionAvailable());
+
+    // Again; the document goes first, then the browser, both while it waits.
+    Choose("FILE_LOAD_FIGURE_FROM_PELLORY");
+    browser = ktFigureBrowserServices::GetCollectionBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(PumpUntil([&server] { return server.Accepted() == 2u; }, std::chrono::seconds(3)));
+    runner->answers = {wxNO};  // the changed axes are not kept
+    Choose("wxID_CLOSE");
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(Manager().GetDocumentCount(), 0u);
+    ASSERT_EQ(ktFigureBrowserServices::GetCollectionBrowser(), browser) << "the browser belongs to no document";
+    EXPECT_TRUE(browser->IsLoading());
+    const wxWeakRef<Browser> alive(browser);
+    const Clock::time_point closed = Clock::now();
+    browser->Close();
+    ASSERT_TRUE(PumpUntil([&alive] { return !alive && !test_http::ShownProgressWindow(); }, std::chrono::seconds(3)));
+    EXPECT_LT(Clock::now() - closed, std::chrono::milliseconds(500));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(ktFigureBrowserServices::GetCollectionBrowser(), nullptr);
+    EXPECT_EQ(Manager().GetDocumentCount(), 0u);
 }
 
 }  // namespace test_figure_gallery_road

@@ -21,18 +21,22 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/mstream.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
+#include "app/shell/frame.h"
 #include "doc/codec/base64.h"
 #include "doc/codec/md5_digest.h"
+#include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "repository/browser/figure_browser_dialog.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/widgets/tests/loopback_http_server.h"
+#include "ui/widgets/tests/request_progress_probe.h"
 
 namespace qb {
 namespace test_gallery_save_road {
@@ -260,10 +264,11 @@ TEST_F(GallerySaveRoadTest, TheFigureGoesIntoTheChosenCategoryWithItsPicturesAnd
     EXPECT_EQ(opened_[0].category, wxS("   angles"));
     EXPECT_FALSE(opened_[0].submit);
 
+    // The submission is sent once the dialog has closed; its word comes with the answer.
+    EXPECT_TRUE(gui_test::PumpUntil([this] { return runner->shown.size() >= 2; }));
     EXPECT_EQ(Messages(),
-              (std::vector<wxString>{wxS("Figure successfully submitted to the Figure Gallery, it will now be reviewed "
-                                         "and will be made accessible to all users once approved."),
-                                     kSaved}));
+              (std::vector<wxString>{kSaved, wxS("Figure successfully submitted to the Figure Gallery, it will now be "
+                                                 "reviewed and will be made accessible to all users once approved.")}));
     for (const auto& shown : runner->shown) EXPECT_EQ(shown.caption, wxS("Quillaby"));
 
     // The row, read behind the program's back in the user's copy of the gallery.
@@ -513,14 +518,71 @@ TEST_F(GallerySaveRoadTest, CancelStoresNothingAndAMissingGallerySaysTheSaveFail
     Choose("FILE_SAVE_FIGURE_TO_DB");
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_TRUE(opened_[0].categories.empty());
+    EXPECT_TRUE(gui_test::PumpUntil([this] { return runner->shown.size() >= 3; }));
     const std::vector<wxString> messages = Messages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], wxS("The figure gallery could not be opened: the file FigureGallery.db is missing from the "
                                "program's folder, or your copy of it could not be made."));
-    EXPECT_TRUE(messages[1].StartsWith(wxS("Submission to the Figure Gallery failed"))) << messages[1];
-    EXPECT_EQ(messages[2], wxS("Unfortunately, the attempt to save this as a template has failed, we apologize for "
+    EXPECT_EQ(messages[1], wxS("Unfortunately, the attempt to save this as a template has failed, we apologize for "
                                "the inconvenience."));
+    EXPECT_TRUE(messages[2].StartsWith(wxS("Submission to the Figure Gallery failed"))) << messages[2];
     EXPECT_FALSE(fs::exists(userGallery)) << "no gallery is made";
+}
+
+// The gallery service takes the submission's connection and never answers. The save
+// dialog closes with the figure stored, and the submission waits behind a progress window
+// over the main window while it goes on: the canvas repaints and View > Axes does its
+// work. A second submission meanwhile is refused, with the reason in the status line;
+// Cancel ends the wait within half a second and the user is told the figure can be sent
+// again later.
+TEST_F(GallerySaveRoadTest, ASubmissionToASilentServiceLeavesTheWindowWorkingAndEndsOnCancel) {
+    using Clock = std::chrono::steady_clock;
+    test_http::SilentLoopbackServer server;
+    PointGalleryAt(server.Address());
+    wxWindow* canvas = CurrentView()->GetCanvas();
+    int paints = 0;
+    canvas->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    AnswerDialog({wxS("Kite"), wxS("H"), wxS("F"), wxS("   Triangles"), true, ""});
+    // The command ends (its pictures take their time) while the silent service is asked:
+    // the figure is stored, and no word of the submission has come.
+    Choose("FILE_SAVE_FIGURE_TO_DB");
+    EXPECT_EQ(Messages(), std::vector<wxString>{kSaved}) << "the command waited for the service";
+    ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->GetParent(), g_mainFrame);
+    EXPECT_TRUE(g_mainFrame->IsEnabled());
+    ASSERT_TRUE(gui_test::PumpUntil([&server] { return server.Accepted() == 1u; }, std::chrono::seconds(3)));
+
+    paints = 0;
+    canvas->Refresh();
+    gui_test::PumpFor(std::chrono::milliseconds(300));
+    EXPECT_GT(paints, 0) << "the canvas was not drawn while the submission waited";
+    const std::size_t axes = gui_test::AllOf<ktLineAxis>(*document).size();
+    Choose("VIEW_AXES");
+    EXPECT_NE(gui_test::AllOf<ktLineAxis>(*document).size(), axes) << "the menu did not answer meanwhile";
+
+    // A second figure saved and submitted meanwhile: stored, not sent.
+    AnswerDialog({wxS("Dart"), wxS("H"), wxS("F"), wxS("   Triangles"), true, ""});
+    Choose("FILE_SAVE_FIGURE_TO_DB");
+    const wxString refused = wxS("An earlier figure is still being sent to the Figure Gallery, so this one was not "
+                                 "sent; it is saved in your local gallery, and you can submit it again later.");
+    EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(0), refused);
+    EXPECT_EQ(progress->GetNote(), refused);
+    EXPECT_EQ(Messages(), (std::vector<wxString>{kSaved, kSaved}));
+    EXPECT_EQ(GalleryRows(userGallery).Column("SELECT COUNT(*) FROM figures"), (std::vector<std::string>{"2"}));
+    gui_test::PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.Accepted(), 1u);
+
+    const Clock::time_point pressed = Clock::now();
+    test_http::PressCancel(*progress);
+    ASSERT_TRUE(gui_test::PumpUntil([this] { return runner->shown.size() == 3; }, std::chrono::seconds(3)));
+    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    EXPECT_EQ(Messages().back(), wxS("The submission to the Figure Gallery was cancelled; the figure is saved in your "
+                                     "local gallery, and you can submit it again later."));
+    EXPECT_EQ(test_http::ShownProgressWindow(), nullptr);
 }
 
 }  // namespace test_gallery_save_road

@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -21,12 +23,15 @@
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "doc/codec/base64.h"
 #include "doc/model/doc.h"
 #include "repository/browser/figure_browser_dialog.h"
 #include "repository/browser/figure_browser_panels.h"
+#include "repository/repository_request.h"
 #include "repository/tests/gallery_fixture.h"
+#include "repository/tests/scripted_connection.h"
 #include "ui/widgets/resource_archive.h"
 #include "ui/widgets/tests/gui_test_environment.h"
 #include "ui/widgets/tests/loopback_http_server.h"
@@ -106,9 +111,16 @@ protected:
         ASSERT_NE(panel, nullptr);
         browser.SelectPanel(panel);
         browser.OnSelectButton();
-        Idle(browser);
+        AwaitAnswer(browser);
     }
     static wxString SelectLabel(Browser& browser) { return browser.GetBottomPanel().GetSelectButton().GetLabel(); }
+    // The answer of the online service awaited (as the user waits), then the idle time.
+    static void AwaitAnswer(Browser& browser) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (browser.IsLoading() && std::chrono::steady_clock::now() < end) Pump(std::chrono::milliseconds(10));
+        EXPECT_FALSE(browser.IsLoading()) << "the service's answer never came";
+        Idle(browser);
+    }
 
     // The browser on the screen, kept as a picture for review. Once per test: after the
     // first read of the screen, the virtual server shows no later change of the window.
@@ -315,7 +327,7 @@ TEST_F(FigureBrowserTest, TheCollectionShowsTheFiguresOfTheOnlineServiceAndSaysW
     browser.UsePelloryCollection();
     EXPECT_EQ(browser.GetTitle(), wxS("Import TW File"));
     ASSERT_TRUE(browser.ShowCategory(0, 0));
-    Idle(browser);
+    AwaitAnswer(browser);
     EXPECT_EQ(Titles(browser), (std::vector<wxString>{wxS("Polygons"), wxS("Kite")}));
     EXPECT_EQ(dynamic_cast<const ktRepositoryCategory&>(PanelNamed(browser, wxS("Polygons"))->GetEntry()).numFigures, 2);
     EXPECT_FALSE(browser.GetTopPanel().IsReconnectShown());
@@ -324,7 +336,9 @@ TEST_F(FigureBrowserTest, TheCollectionShowsTheFiguresOfTheOnlineServiceAndSaysW
     // The service fails: the user is told once, the reconnect button shows, and the
     // dialog, were it running, would end.
     down = true;
-    EXPECT_FALSE(browser.ShowCategory(PanelNamed(browser, wxS("Polygons"))->GetEntry().localId, 12));
+    browser.ShowCategory(PanelNamed(browser, wxS("Polygons"))->GetEntry().localId, 12);
+    AwaitAnswer(browser);
+    EXPECT_EQ(browser.GetHistory().size(), 1u) << "no page was added";
     EXPECT_FALSE(Browser::IsRemoteConnectionAvailable());
     Browser::SetRemoteConnectionAvailable(true);
 }
@@ -368,11 +382,11 @@ TEST_F(FigureBrowserTest, AnImportedOnlineFigureLeavesItsIdInTheDocumentAndStays
         browser.SetTargetDocument(&document);
         ASSERT_FALSE(browser.IsCollectionMode());
         ASSERT_TRUE(browser.ShowCategory(0, 0));
-        Idle(browser);
+        AwaitAnswer(browser);
         for (std::size_t i = 0; i + 1 < c.road.size(); ++i) OpenCategory(browser, wxString::FromUTF8(c.road[i]));
         browser.SelectPanel(PanelNamed(browser, wxString::FromUTF8(c.road.back())));
         browser.OnSelectButton();
-        Idle(browser);
+        AwaitAnswer(browser);
         ASSERT_EQ(SelectLabel(browser), wxS("Import")) << c.road.back();
         ASSERT_TRUE(browser.ImportSelectedFigure()) << c.road.back();
         const std::vector<unsigned char>& data = browser.GetImportedFigureData();
@@ -387,11 +401,12 @@ TEST_F(FigureBrowserTest, AnImportedOnlineFigureLeavesItsIdInTheDocumentAndStays
     EXPECT_TRUE(runner->shown.empty());
 }
 
-// The collection's service takes the connection and never answers: the request waits
-// behind its progress window while the browser goes on repainting and timers fire; Cancel
-// ends it within half a second and leaves the browser as it was, with no word about the
-// service (it did nothing wrong that the user knows of).
-TEST_F(FigureBrowserTest, ACollectionRequestToASilentServiceIsCancelledWithinHalfASecond) {
+// The collection's service takes the connection and never answers. The browser asks and
+// returns at once: the request waits behind its progress window while the browser goes on
+// repainting and timers fire; a second page asked for meanwhile is refused with a word in
+// the progress window; Cancel ends the request within half a second and leaves the page as
+// it was, with no word about the service (it did nothing wrong that the user knows of).
+TEST_F(FigureBrowserTest, ACollectionRequestToASilentServiceLeavesTheBrowserWorkingAndEndsOnCancel) {
     test_http::SilentLoopbackServer server;
     wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxString::FromUTF8(server.Address()));
     Browser browser(false, true, wxString());
@@ -400,59 +415,119 @@ TEST_F(FigureBrowserTest, ACollectionRequestToASilentServiceIsCancelledWithinHal
     Pump(std::chrono::milliseconds(100));
 
     using Clock = std::chrono::steady_clock;
-    int ticksWhileWaiting = 0;
-    int paintsWhileWaiting = 0;
-    Clock::time_point pressedAt{};
-    wxString waitingMessage;
-    browser.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
-        if (test_http::ShownProgressWindow()) ++paintsWhileWaiting;
+    int paints = 0;
+    browser.Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
         event.Skip();
     });
+    int ticks = 0;
     wxTimer ticker;
-    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
-        if (!progress) return;
-        ++ticksWhileWaiting;
-        browser.Refresh();
-        // Half a second into the wait for the answer, the user gives up.
-        if (ticksWhileWaiting == 10 && pressedAt == Clock::time_point{}) {
-            waitingMessage = progress->GetMessage();
-            pressedAt = Clock::now();
-            test_http::PressCancel(*progress);
-        }
-    });
-    ticker.Start(50);
-    const bool opened = browser.ShowCategory(0, 0);
-    const Clock::time_point ended = Clock::now();
-    ticker.Stop();
+    ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
 
-    EXPECT_FALSE(opened);
-    ASSERT_NE(pressedAt, Clock::time_point{}) << "no progress window waited long enough to be cancelled";
-    EXPECT_LT(ended - pressedAt, std::chrono::milliseconds(500));
-    EXPECT_EQ(waitingMessage, wxS("Waiting for the answer of the Pellory..."));
-    EXPECT_GE(ticksWhileWaiting, 10);
-    EXPECT_GT(paintsWhileWaiting, 0) << "the browser was not drawn while it waited";
-    EXPECT_EQ(test_http::ShownProgressWindow(), nullptr);
+    // The opening returns while the silent service is asked.
+    EXPECT_TRUE(browser.ShowCategory(0, 0));
+    EXPECT_TRUE(browser.IsLoading()) << "the browser waited for the service";
+    ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->GetParent(), &browser);
+
+    paints = 0;
+    ticker.Start(20);
+    browser.Refresh();
+    Pump(std::chrono::milliseconds(500));
+    EXPECT_GT(paints, 0) << "the browser was not drawn while it waited";
+    EXPECT_GE(ticks, 5) << "the timer did not fire while the browser waited";
+    EXPECT_EQ(progress->GetMessage(), wxS("Waiting for the answer of the Pellory..."));
     EXPECT_GE(server.Accepted(), 1u);
+
+    // A second page while the first is on its way: refused, and the user is told why.
+    browser.GetTopPanel().GetSearchBox().ChangeValue(wxS("kite"));
+    browser.OnSearch();
+    EXPECT_FALSE(browser.GoHome());
+    EXPECT_EQ(progress->GetNote(),
+              wxS("The browser is still waiting for the page asked for before. Wait for it, or cancel it to ask "
+                  "for another."));
+    EXPECT_EQ(test_http::ShownProgressWindow(), progress) << "the first request goes on";
+    EXPECT_EQ(server.Accepted(), 1u) << "nothing more was asked";
+
+    const Clock::time_point pressed = Clock::now();
+    test_http::PressCancel(*progress);
+    while (browser.IsLoading() && Clock::now() - pressed < std::chrono::seconds(3)) Pump(std::chrono::milliseconds(5));
+    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    ticker.Stop();
+    Pump(std::chrono::milliseconds(50));
+    EXPECT_FALSE(browser.IsLoading());
+    EXPECT_EQ(test_http::ShownProgressWindow(), nullptr);
     EXPECT_TRUE(browser.GetRemoteRepository().WasCancelled());
     EXPECT_TRUE(Browser::IsRemoteConnectionAvailable()) << "a cancel says nothing about the service";
     EXPECT_TRUE(Crumbs(browser).empty());
+    EXPECT_TRUE(browser.GetHistory().empty());
     EXPECT_TRUE(runner->shown.empty());
 }
 
-// A host that is never found: the tries and the pauses between them run behind the
-// progress window, and Cancel ends the series within half a second without the question
-// whether to try again.
-TEST_F(FigureBrowserTest, CancelStopsTheTriesToFindTheServiceWithoutAskingToRetry) {
-    class CountingConnection : public ktRepositoryHTTPConnection {
-    public:
-        CountingConnection() : ktRepositoryHTTPConnection(true) {}
-        bool AskRetry() override {
-            ++asked;
-            return false;
+// The browser shown without a modal loop goes while its request waits (Cancel, the close
+// box): the request is dropped within half a second, its progress window goes, and the
+// answer it would have brought reaches nobody.
+TEST_F(FigureBrowserTest, ClosingTheBrowserWhileItWaitsDropsTheRequest) {
+    test_http::SilentLoopbackServer server;
+    wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxString::FromUTF8(server.Address()));
+    using Clock = std::chrono::steady_clock;
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "the Cancel button");
+        auto* browser = new Browser(false, true, wxString());
+        browser->UsePelloryCollection();
+        ASSERT_TRUE(browser->ShowModeless());
+        EXPECT_TRUE(browser->IsModeless());
+        EXPECT_TRUE(browser->IsShown());
+        const wxWeakRef<Browser> alive(browser);
+        ASSERT_TRUE(browser->IsLoading());
+        const wxWeakRef<ktRequestProgressWindow> progress(test_http::ShownProgressWindow());
+        ASSERT_TRUE(progress);
+        Pump(std::chrono::milliseconds(200));
+
+        const Clock::time_point closed = Clock::now();
+        if (closeBox) {
+            browser->Close();
+        } else {
+            wxWindow* cancel = browser->FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->ProcessWindowEvent(click);
         }
-        int asked = 0;
+        while ((alive || progress) && Clock::now() - closed < std::chrono::seconds(3)) Pump(std::chrono::milliseconds(5));
+        EXPECT_LT(Clock::now() - closed, std::chrono::milliseconds(500));
+        EXPECT_FALSE(alive) << "the browser stayed";
+        EXPECT_FALSE(progress) << "the progress window stayed";
+        Pump(std::chrono::milliseconds(100));
+        EXPECT_TRUE(runner->shown.empty());
+    }
+    EXPECT_TRUE(Browser::IsRemoteConnectionAvailable());
+}
+
+using test_repository::ScriptedConnection;
+
+// What a request told its caller at its end.
+struct RequestEnd {
+    bool ended = false;
+    bool cancelled = false;
+    bool connected = false;
+    int asked = 0;
+};
+
+ktRepositoryRequest::Done Recorder(RequestEnd& end) {
+    return [&end](ktRepositoryHTTPConnection& connection, const wxString&) {
+        end.ended = true;
+        end.cancelled = connection.WasCancelled();
+        end.connected = connection.IsConnected();
+        end.asked = dynamic_cast<ScriptedConnection&>(connection).asked;
     };
+}
+
+// A host that is never found: the tries and the pauses between them run behind the
+// progress window while the caller has long returned, and Cancel ends the series within
+// half a second without the question whether to try again.
+TEST_F(FigureBrowserTest, CancelStopsTheTriesToFindTheServiceWithoutAskingToRetry) {
     std::atomic<int> lookups{0};
     const auto previous = ktRepositoryHTTPConnection::SetResolver([&lookups](const std::string&, const std::atomic<bool>&) {
         ++lookups;
@@ -461,31 +536,68 @@ TEST_F(FigureBrowserTest, CancelStopsTheTriesToFindTheServiceWithoutAskingToRetr
     wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxS("https://pellory.invalid"));
 
     using Clock = std::chrono::steady_clock;
-    Clock::time_point pressedAt{};
-    wxString message;
-    wxTimer ticker;
-    int ticks = 0;
-    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
-        if (!progress || ++ticks != 8 || pressedAt != Clock::time_point{}) return;
-        message = progress->GetMessage();
-        pressedAt = Clock::now();
-        test_http::PressCancel(*progress);
-    });
-    ticker.Start(50);
-    CountingConnection connection;
-    const bool connected = connection.Connect();
-    const Clock::time_point ended = Clock::now();
-    ticker.Stop();
+    ktRepositoryRequest request;
+    RequestEnd end;
+    const Clock::time_point started = Clock::now();
+    ASSERT_TRUE(request.Start(std::make_unique<ScriptedConnection>(std::vector<bool>{true}),
+                              wxS("/pelloryAccess.php?mode=test"), nullptr, Recorder(end)));
+    // A series of tries lasts five seconds; the first progress window of a loaded machine
+    // may take a good part of one to appear.
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(1)) << "the caller waited for the tries";
+    EXPECT_FALSE(request.Start(std::make_unique<ScriptedConnection>(std::vector<bool>{}), wxS("/"), nullptr,
+                               Recorder(end)))
+        << "a second request started while the first runs";
+    ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->GetMessage(), wxS("Looking for the Pellory on the network..."));
+    // Into the pause of a second after the first try.
+    while (lookups == 0 && Clock::now() - started < std::chrono::seconds(3)) Pump(std::chrono::milliseconds(5));
+    Pump(std::chrono::milliseconds(100));
+    EXPECT_FALSE(end.ended);
+
+    const Clock::time_point pressed = Clock::now();
+    test_http::PressCancel(*progress);
+    while (!end.ended && Clock::now() - pressed < std::chrono::seconds(3)) Pump(std::chrono::milliseconds(5));
+    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500)) << "Cancel was slow";
     ktRepositoryHTTPConnection::SetResolver(previous);
 
-    EXPECT_FALSE(connected);
-    ASSERT_NE(pressedAt, Clock::time_point{});
-    EXPECT_LT(ended - pressedAt, std::chrono::milliseconds(500));
-    EXPECT_EQ(message, wxS("Looking for the Pellory on the network..."));
-    EXPECT_TRUE(connection.WasCancelled());
-    EXPECT_EQ(connection.asked, 0);
+    EXPECT_TRUE(end.ended);
+    EXPECT_TRUE(end.cancelled);
+    EXPECT_FALSE(end.connected);
+    EXPECT_EQ(end.asked, 0);
     EXPECT_EQ(lookups.load(), 1) << "the first pause of a second was cut short";
+    EXPECT_FALSE(request.IsRunning());
+    Pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(test_http::ShownProgressWindow(), nullptr);
+}
+
+// After a series of five failed tries the retry question is asked on the GUI thread; Yes
+// starts the next series, No ends the request as one that found nothing.
+TEST_F(FigureBrowserTest, AfterAFailedSeriesTheUserIsAskedAndYesTriesAgain) {
+    std::atomic<int> lookups{0};
+    const auto previousResolver = ktRepositoryHTTPConnection::SetResolver(
+        [&lookups](const std::string&, const std::atomic<bool>&) {
+            ++lookups;
+            return false;
+        });
+    const auto previousSleeper =
+        ktRepositoryHTTPConnection::SetSleeper([](std::chrono::milliseconds, const std::atomic<bool>&) {});
+    wxConfigBase::Get()->Write(wxS("/Gallery/PelloryServer"), wxS("https://pellory.invalid"));
+
+    ktRepositoryRequest request;
+    RequestEnd end;
+    ASSERT_TRUE(request.Start(std::make_unique<ScriptedConnection>(std::vector<bool>{true, false}),
+                              wxS("/pelloryAccess.php?mode=test"), nullptr, Recorder(end)));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!end.ended && std::chrono::steady_clock::now() < until) Pump(std::chrono::milliseconds(5));
+    ktRepositoryHTTPConnection::SetResolver(previousResolver);
+    ktRepositoryHTTPConnection::SetSleeper(previousSleeper);
+
+    EXPECT_TRUE(end.ended);
+    EXPECT_FALSE(end.cancelled);
+    EXPECT_FALSE(end.connected);
+    EXPECT_EQ(end.asked, 2);
+    EXPECT_EQ(lookups.load(), 2 * ktRepositoryHTTPConnection::kTriesPerSeries);
 }
 
 }  // namespace
