@@ -66,7 +66,7 @@ bool ktLoadFigureFromDBDialog::RefuseWhileLoading() {
 void ktLoadFigureFromDBDialog::ReadCategories(std::int32_t localId, std::int32_t remoteId, CategoriesRead then) {
     auto local = std::make_shared<ktRepositoryEntries>();
     if (localId != -1) localRepository_->GetCategories(*local, localId);
-    if (remoteId == -1 || !remoteConnectionAvailable) {
+    if (remoteId == -1 || !IsRemoteConnectionAvailable()) {
         MergeCategories(localId, std::move(*local), ktRepositoryEntries(), then);
         return;
     }
@@ -74,7 +74,7 @@ void ktLoadFigureFromDBDialog::ReadCategories(std::int32_t localId, std::int32_t
         if (!ok) {
             // A cancelled request says nothing about the service.
             const bool cancelled = remoteRepository_.WasCancelled();
-            if (!cancelled) remoteConnectionAvailable = false;
+            if (!cancelled) SetRemoteConnectionAvailable(false);
             then(cancelled ? RemoteOutcome::kCancelled : RemoteOutcome::kFailed, ktRepositoryEntries());
             return;
         }
@@ -138,7 +138,7 @@ void ktLoadFigureFromDBDialog::OnCategoriesRead(const PendingPage& page, RemoteO
     }
     ktRepositoryEntries figures;
     if (page.localId != -1) localRepository_->GetFigures(figures, page.localId);
-    if (page.remoteId == -1 || !remoteConnectionAvailable) {
+    if (page.remoteId == -1 || !IsRemoteConnectionAvailable()) {
         BuildCategoryPage(page, std::move(figures), std::move(categories));
         return;
     }
@@ -188,7 +188,7 @@ bool ktLoadFigureFromDBDialog::ShowFigure(std::int32_t localId, std::int32_t rem
     StartGauge();
     ClearSelection();
     mainPanel_->Scroll(0, 0);
-    if (localId != -1 || remoteId == -1 || !remoteConnectionAvailable) {
+    if (localId != -1 || remoteId == -1 || !IsRemoteConnectionAvailable()) {
         std::unique_ptr<ktRepositoryFigure> figure;
         if (localId != -1) localRepository_->GetFigureWithId(figure, localId);
         return ShowFigurePage(std::move(figure));
