@@ -1015,5 +1015,35 @@ TEST_F(OutputWindowTest, ThePaneKeepsTheHeightItWasGivenWhenHiddenAndShownAgain)
     EXPECT_EQ(page->GetSashPosition(), dragged);
 }
 
+// A result put in the output window while the canvas's first paint is still to come (as on
+// a busy machine, where the frame is laid out and shown before the server asks for the
+// paint): making the pane paints the frame at once, and that first paint frames the figure
+// and syncs the pane. There is one pane all the same, the one the splitter shows, and
+// closing it finds it there.
+TEST_F(ResultCommandsTest, TheOutputPaneMadeBeforeTheFirstPaintIsTheOneBelowTheCanvas) {
+    // The frame laid out and shown with the canvas held from painting; then its first
+    // paint, which lays the blank page and asks for the figure's paint after it.
+    ktCanvas* canvas = view->GetCanvas();
+    canvas->Freeze();
+    EXPECT_TRUE(drawview_window_test::PumpEventsUntil(
+        [canvas] { return canvas->IsShownOnScreen() && canvas->GetClientSize().x > 300; }));
+    PumpEventsFor(std::chrono::milliseconds(100));
+    canvas->Thaw();
+    canvas->Update();
+    wxTheApp->ProcessPendingEvents();
+    Select({distance});
+    Choose("CALC_SHOW_IN_OUTPUT_WINDOW", true);
+    ASSERT_NE(view->GetOutputWindow(), nullptr);
+    ktFramePage* page = view->GetFramePage();
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    EXPECT_EQ(page->GetWindow2(), view->GetOutputWindow()->GetNotebook());
+    int notebooks = 0;
+    for (const wxWindow* child : page->GetChildren()) notebooks += dynamic_cast<const wxAuiNotebook*>(child) ? 1 : 0;
+    EXPECT_EQ(notebooks, 1);
+    EXPECT_EQ(view->GetOutputWindow()->GetPageCount(), 1);
+    Choose("VIEW_OUTPUT", false);
+    EXPECT_FALSE(view->IsOutputWindowShown());
+}
+
 }  // namespace test_result_commands
 }  // namespace qb
