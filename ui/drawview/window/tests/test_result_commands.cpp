@@ -14,7 +14,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/confbase.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 
 #include "doc/file/doc_file_io.h"
@@ -41,6 +40,7 @@
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/views/item_icons.h"
 #include "ui/views/view_services.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_result_commands {
@@ -823,12 +823,7 @@ protected:
         frame->Raise();
         PumpEventsFor(std::chrono::milliseconds(300));
         const wxRect area = frame->GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
+        const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
         wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));
