@@ -9,8 +9,9 @@
 # Extra arguments after the option go to ctest, e.g. ./test.sh --ci -L engine -R Sum
 # The long runs (ctest label "long", e.g. the full undo random walk) are left out by the
 # test presets; run them with `ctest -L long` in the build folder. Every test program is
-# also registered whole, as one process (label "whole"), left out by the presets for now:
-# run them with `ctest -L whole`, or scripts/run_whole_programs.sh for shuffled orders.
+# registered twice: each test alone (label "each"), which the release preset runs, and
+# the whole program as one process (label "whole"), which the ci preset runs instead;
+# scripts/run_whole_programs.sh runs them whole in shuffled orders.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -1256,6 +1256,9 @@ private:
     std::unique_ptr<ktOutputWindow> outputWindow_;
     int outputSashPosition_ = 0;
     bool syncingOutput_ = false;
+    // Set while the output pane's window is being made: making its notebook paints the
+    // frame at once, and the canvas's first paint asks for the pane again.
+    wxRecursionGuardFlag makingOutputWindow_ = 0;
     std::unique_ptr<ViewTransform> ownTransform_;
     bool useOwnTransform_ = false;
     bool printing_ = false;

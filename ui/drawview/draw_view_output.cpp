@@ -23,6 +23,12 @@ ktOutputWindow* ktDrawView::GetOutputWindow() {
     ktFramePage* page = framePage_.get();
     if (!page) return nullptr;
     if (!outputWindow_) {
+        // The notebook's layout paints the frame before the window exists, and a canvas
+        // not yet painted frames its figure then and syncs the pane, which asks for the
+        // window again: that call gets none, or the page would hold two notebooks and
+        // the splitter the one the view does not know.
+        const wxRecursionGuard making(makingOutputWindow_);
+        if (making.IsInside()) return nullptr;
         ktOutputWindow::Handler handler;
         handler.pageChosen = [this](const ktItemWeakRef& item) { SelectFromOutputWindow(item); };
         handler.pageClosed = [this](const ktItemWeakRef& item) { CloseOutputOf(item); };

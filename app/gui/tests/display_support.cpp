@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <dlfcn.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -122,6 +124,23 @@ void WindowManagerProcess::Stop() {
         waitpid(pid_, nullptr, 0);
     }
     pid_ = -1;
+}
+
+bool ToolkitSeesWindowManager() {
+    // The graphics library comes with the toolkit; its functions are looked up rather than
+    // linked, so the tests need no development files of it. The hint asked about is the one
+    // the toolkit asks before it shows a frame: it then waits for the manager's answer.
+    using ScreenFunction = void* (*)();
+    using AtomFunction = void* (*)(const char* name, int onlyIfExists);
+    using HintFunction = int (*)(void* screen, void* atom);
+    static const auto defaultScreen = reinterpret_cast<ScreenFunction>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    static const auto atom = reinterpret_cast<AtomFunction>(dlsym(RTLD_DEFAULT, "gdk_atom_intern"));
+    static const auto supports =
+        reinterpret_cast<HintFunction>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_supports_net_wm_hint"));
+    if (defaultScreen == nullptr || atom == nullptr || supports == nullptr) return false;
+    void* screen = defaultScreen();
+    if (screen == nullptr) return false;
+    return supports(screen, atom("_NET_REQUEST_FRAME_EXTENTS", 0)) != 0;
 }
 
 bool SaveScreenPicture(const std::string& path) {

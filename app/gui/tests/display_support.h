@@ -35,6 +35,12 @@ private:
     pid_t pid_ = -1;
 };
 
+// Whether the toolkit of this process takes the display to have a window manager that
+// tells frames their borders. It learns of a manager's end from the display's events, after
+// the manager has gone: until then it shows a new frame only once the gone manager answers,
+// which on a bare display never happens, and the frame stays unshown.
+bool ToolkitSeesWindowManager();
+
 // Saves what the whole screen shows now as a PNG file; false when it could not. Read from
 // the X server itself: the toolkit's screen context keeps handing out its first picture.
 bool SaveScreenPicture(const std::string& path);

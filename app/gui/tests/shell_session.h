@@ -68,6 +68,12 @@ protected:
     void TearDown() override {
         ProgramFixture::TearDown();
         windowManager_.Stop();
+        // Until the toolkit knows the manager has gone, a later test's frame on the bare
+        // display would wait for it and never show.
+        if (UnderWindowManager() && !WindowManagerProcess::IsRunning()) {
+            EXPECT_TRUE(PumpUntil([] { return !ToolkitSeesWindowManager(); }, std::chrono::seconds(60)))
+                << "the toolkit still takes the ended window manager to be there";
+        }
     }
 
     bool UnderWindowManager() const { return GetParam(); }

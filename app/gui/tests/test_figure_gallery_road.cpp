@@ -18,8 +18,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/config.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -38,6 +36,7 @@
 #include "repository/local_figure_repository.h"
 #include "ui/drawview/data_object_factory.h"
 #include "ui/widgets/tests/loopback_http_server.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 #include "ui/widgets/tests/request_progress_probe.h"
 
 namespace qb {
@@ -134,12 +133,7 @@ protected:
     }
     static void ScreenPicture(wxWindow& window, const std::string& name) {
         const wxRect area = window.GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
+        const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
         wxFileName::Mkdir("figure-gallery-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("figure-gallery-road/" + name + ".png", wxBITMAP_TYPE_PNG));
     }

@@ -317,11 +317,11 @@ TEST_F(BackgroundEvaluateTest, ClosingManyRunningEvaluationsReturnsAtOnce) {
     for (const auto& evaluation : evaluations) all.push_back(evaluation.get());
     const auto before = Clock::now();
     ktBackgroundEvaluate::StopMany(all);
-    // The budget stays below the time a stop waits before it gives a worker up, so that a
-    // give-up still fails.
-    EXPECT_LT(Clock::now() - before,
-              std::min(sanitizer_build::TimeBudget(std::chrono::seconds(3)),
-                       0.9 * std::chrono::duration<double>(ktBackgroundEvaluate::GetStopTimeout())));
+    // The fault is a stop that waits the stop timeout, once for a worker given up or once
+    // for each worker in turn: the bound is nine tenths of one timeout, so that a give-up
+    // still fails, and forty workers unwinding at the lowest priority on a machine loaded
+    // several times over (which took three and a half seconds) still pass.
+    EXPECT_LT(Clock::now() - before, 0.9 * std::chrono::duration<double>(ktBackgroundEvaluate::GetStopTimeout()));
     // Every worker was joined: none outlives its owner.
     EXPECT_EQ(GetRunningEvaluationCount(), 0);
     for (const auto& evaluation : evaluations) {

@@ -16,8 +16,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/config.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/sstream.h>
@@ -36,6 +34,7 @@
 #include "ui/widgets/tests/gui_test_environment.h"
 #include "ui/widgets/tests/loopback_http_server.h"
 #include "ui/widgets/tests/request_progress_probe.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb::test_figure_browser {
 namespace {
@@ -129,12 +128,7 @@ protected:
         browser.LayoutAll();
         Pump(std::chrono::milliseconds(250));
         const wxRect area = browser.GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
+        const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
         wxFileName::Mkdir("figure-browser", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("figure-browser/" + name + ".png", wxBITMAP_TYPE_PNG));
     }

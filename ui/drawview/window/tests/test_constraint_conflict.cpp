@@ -14,8 +14,6 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/xrc/xmlres.h>
 
@@ -35,6 +33,7 @@
 #include "ui/drawview/resolve_conflict_dialog.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/widgets/resource_archive.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_constraint_conflict {
@@ -76,12 +75,7 @@ std::vector<std::wstring> Figure(ktDoc& document) {
 // working folder for a person to look at.
 void SaveScreenshot(wxWindow& window) {
     const wxRect area = window.GetScreenRect();
-    wxBitmap bitmap(area.width, area.height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
+    const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
     wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));

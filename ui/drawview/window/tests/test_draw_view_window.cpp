@@ -7,8 +7,6 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -22,6 +20,7 @@
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/frame_page.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_draw_view_window {
@@ -123,12 +122,7 @@ protected:
         frame->Raise();
         PumpEventsFor(std::chrono::milliseconds(200));
         const wxRect area = frame->GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
+        const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
         const wxImage image = bitmap.ConvertToImage();
         wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -13,7 +13,6 @@
 #include <wx/bitmap.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -34,6 +33,7 @@
 #include "ui/notation/value_buffer_set.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_target.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_figure_window {
@@ -93,12 +93,7 @@ protected:
         frame->Raise();
         PumpEventsFor(std::chrono::milliseconds(200));
         const wxRect area = frame->GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
+        const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
         const wxImage image = bitmap.ConvertToImage();
         wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -21,7 +21,9 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/views/view_services.h"
 
 namespace qb {
 namespace test_generator_road {
@@ -89,6 +91,10 @@ protected:
     }
 
     results_test_support::ResultsEnvironment environment;
+    // The draw view's services, as the program installs them at its start: once the canvas
+    // has painted, the view measures its figure for the scroll bars through the items'
+    // images, and a measure's label asks them for the view's scale.
+    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
     TestViewFrame* frame = nullptr;
     ktDoc document;
     std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();

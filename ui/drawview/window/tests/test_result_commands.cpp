@@ -14,7 +14,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/confbase.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 
 #include "doc/file/doc_file_io.h"
@@ -41,6 +40,7 @@
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/views/item_icons.h"
 #include "ui/views/view_services.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_result_commands {
@@ -823,12 +823,7 @@ protected:
         frame->Raise();
         PumpEventsFor(std::chrono::milliseconds(300));
         const wxRect area = frame->GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
+        const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
         wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));
@@ -1013,6 +1008,36 @@ TEST_F(OutputWindowTest, ThePaneKeepsTheHeightItWasGivenWhenHiddenAndShownAgain)
     Choose("VIEW_OUTPUT", true);
     ASSERT_TRUE(view->IsOutputWindowShown());
     EXPECT_EQ(page->GetSashPosition(), dragged);
+}
+
+// A result put in the output window while the canvas's first paint is still to come (as on
+// a busy machine, where the frame is laid out and shown before the server asks for the
+// paint): making the pane paints the frame at once, and that first paint frames the figure
+// and syncs the pane. There is one pane all the same, the one the splitter shows, and
+// closing it finds it there.
+TEST_F(ResultCommandsTest, TheOutputPaneMadeBeforeTheFirstPaintIsTheOneBelowTheCanvas) {
+    // The frame laid out and shown with the canvas held from painting; then its first
+    // paint, which lays the blank page and asks for the figure's paint after it.
+    ktCanvas* canvas = view->GetCanvas();
+    canvas->Freeze();
+    EXPECT_TRUE(drawview_window_test::PumpEventsUntil(
+        [canvas] { return canvas->IsShownOnScreen() && canvas->GetClientSize().x > 300; }));
+    PumpEventsFor(std::chrono::milliseconds(100));
+    canvas->Thaw();
+    canvas->Update();
+    wxTheApp->ProcessPendingEvents();
+    Select({distance});
+    Choose("CALC_SHOW_IN_OUTPUT_WINDOW", true);
+    ASSERT_NE(view->GetOutputWindow(), nullptr);
+    ktFramePage* page = view->GetFramePage();
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    EXPECT_EQ(page->GetWindow2(), view->GetOutputWindow()->GetNotebook());
+    int notebooks = 0;
+    for (const wxWindow* child : page->GetChildren()) notebooks += dynamic_cast<const wxAuiNotebook*>(child) ? 1 : 0;
+    EXPECT_EQ(notebooks, 1);
+    EXPECT_EQ(view->GetOutputWindow()->GetPageCount(), 1);
+    Choose("VIEW_OUTPUT", false);
+    EXPECT_FALSE(view->IsOutputWindowShown());
 }
 
 }  // namespace test_result_commands

@@ -43,15 +43,18 @@ protected:
 
     ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
 
-    // The view on the screen after its first paint, which places the world origin at the
-    // canvas's centre and the figure on the paper.
+    // The view on the screen after the figure's first drawing, which places the world
+    // origin at the canvas's centre and the figure on the paper. The canvas's first paint
+    // lays only the blank page and the figure follows at the next one: a test that went on
+    // after the blank page read places that the figure's first drawing then moved (the
+    // drawing of an export placed it, and the region asked for lay off by a few pixels).
     ktCanvas* OpenAndPaint() {
         EXPECT_TRUE(view->OnCreate(&document, 0));
         ktCanvas* canvas = view->GetCanvas();
         if (!canvas) return nullptr;
         EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 300; }));
         canvas->Refresh();
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
+        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetFigureDrawCount() > 0; }));
         return canvas;
     }
 

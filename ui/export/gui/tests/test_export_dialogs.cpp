@@ -12,8 +12,6 @@
 
 #include <wx/config.h>
 #include <wx/dcclient.h>
-#include <wx/dcscreen.h>
-#include <wx/dcmemory.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -23,6 +21,7 @@
 #include "ui/export/export_dialogs.h"
 #include "ui/plots/dialogs/tests/output_document_support.h"
 #include "ui/widgets/resource_archive.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_export_dialogs {
@@ -97,11 +96,7 @@ TEST_F(ExportDialogsTest, TheAppletDialogOffersVariablesAndCompleteResultsAndWri
     wxFileName::Mkdir(wxS("export-dialogs"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     {
         const wxRect rect = dialog->GetScreenRect();
-        wxBitmap picture(rect.GetSize());
-        wxMemoryDC memory(picture);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        memory.SelectObject(wxNullBitmap);
+        const wxBitmap picture = screen_test_support::ReadScreenPart(rect);
         EXPECT_TRUE(picture.SaveFile(wxS("export-dialogs/java_applet_dialog.png"), wxBITMAP_TYPE_PNG));
     }
     dialog->Hide();

@@ -4,6 +4,8 @@
 // waiting, real clicks through the X server's test extension, and pictures of windows saved
 // under widget-pictures/ in the build folder for a person to look at.
 
+#include <dlfcn.h>
+
 #include <chrono>
 
 #include <wx/app.h>
@@ -11,6 +13,7 @@
 #include <wx/dcscreen.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/graphics.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -37,15 +40,37 @@ inline void ClickAt(wxWindow& window, const wxPoint& point) {
     PumpFor(std::chrono::milliseconds(120));
 }
 
+// The drawing library's surface of the screen lives on between screen DCs and keeps the
+// image it read first: a later read in the same process got that image back, so that a
+// picture showed a window of an earlier test. Marked as drawn on by someone else, the
+// surface reads the screen again. The library is loaded with the toolkit; its two
+// functions are looked up rather than linked, so the tests need no development files of it.
+inline void ForgetScreenImage(wxScreenDC& screen) {
+    using TargetFunction = void* (*)(void* context);
+    using MarkDirtyFunction = void (*)(void* surface);
+    static const auto target = reinterpret_cast<TargetFunction>(dlsym(RTLD_DEFAULT, "cairo_get_target"));
+    static const auto markDirty = reinterpret_cast<MarkDirtyFunction>(dlsym(RTLD_DEFAULT, "cairo_surface_mark_dirty"));
+    wxGraphicsContext* context = screen.GetGraphicsContext();
+    if (target == nullptr || markDirty == nullptr || context == nullptr || context->GetNativeContext() == nullptr)
+        return;
+    markDirty(target(context->GetNativeContext()));
+}
+
+// A part of the screen as it shows now, top-level windows over it included.
+inline wxBitmap ReadScreenPart(const wxRect& part) {
+    wxBitmap picture(part.width, part.height, 24);
+    wxMemoryDC memory(picture);
+    wxScreenDC screen;
+    ForgetScreenImage(screen);
+    memory.Blit(0, 0, part.width, part.height, &screen, part.x, part.y);
+    memory.SelectObject(wxNullBitmap);
+    return picture;
+}
+
 // A part of the screen (top-level windows over it included), as widget-pictures/<name>.png.
 inline bool SaveScreenPart(const wxRect& part, const wxString& name) {
     if (part.IsEmpty()) return false;
-    wxBitmap picture(part.GetSize());
-    {
-        wxMemoryDC memory(picture);
-        wxScreenDC screen;
-        memory.Blit(0, 0, part.width, part.height, &screen, part.x, part.y);
-    }
+    const wxBitmap picture = ReadScreenPart(part);
     wxFileName::Mkdir(wxS("widget-pictures"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return picture.SaveFile(wxS("widget-pictures/") + name + wxS(".png"), wxBITMAP_TYPE_PNG);
 }

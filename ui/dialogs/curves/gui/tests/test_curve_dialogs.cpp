@@ -16,8 +16,6 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
@@ -37,6 +35,7 @@
 #include "engine/notation/parser/algebra_parser.h"
 #include "ui/dialogs/curves/curve_dialogs.h"
 #include "ui/widgets/resource_archive.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_curve_dialogs {
@@ -110,12 +109,7 @@ void KeepPicture(wxDialog& dialog, const std::string& name) {
     dialog.Update();
     PumpFor(std::chrono::milliseconds(500));
     const wxRect area = dialog.GetScreenRect();
-    wxBitmap bitmap(area.width, area.height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
+    const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
     wxFileName::Mkdir("curve-dialogs", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("curve-dialogs/" + name + ".png", wxBITMAP_TYPE_PNG));
 }

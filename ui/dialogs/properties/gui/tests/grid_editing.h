@@ -13,8 +13,6 @@
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/fontdlg.h>
 #include <wx/modalhook.h>
@@ -23,6 +21,8 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb::grid_editing {
 
@@ -158,12 +158,7 @@ inline void SaveWindowPicture(wxWindow& window, const std::string& folder, const
     window.Update();
     PumpFor(std::chrono::milliseconds(200));
     const wxRect area = window.GetScreenRect();
-    wxBitmap bitmap(area.width, area.height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    }
+    const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString(folder + "/" + name + ".png"), wxBITMAP_TYPE_PNG));
 }

@@ -9,14 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
 #include "ui/plots/dialogs/gui/tests/dialog_script_support.h"
 #include "ui/plots/dialogs/plot_dialog.h"
 #include "ui/plots/dialogs/table_dialog.h"
+#include "ui/widgets/display/tests/screen_test_support.h"
 
 namespace qb {
 namespace test_plot_dialog_layouts {
@@ -49,12 +48,7 @@ protected:
             places.push_back(place);
         }
         const wxRect area = dialog.GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
+        const wxBitmap bitmap = screen_test_support::ReadScreenPart(area);
         wxFileName::Mkdir("plot-dialogs", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("plot-dialogs/" + name + ".png", wxBITMAP_TYPE_PNG));
         dialog.Hide();
