@@ -1304,7 +1304,10 @@ const std::vector<Walk::Action>& Walk::Actions() {
         // the variable measured against the stand-in line of met ends (seed 5 of 3000 steps,
         // its saves at steps 1276 and 1299: d from 5.17 to 0.26), and a distance added after
         // a relaxed one is left unsolved where the figure read back solves it (seed 311 with
-        // a reopen after every step, at step 447).
+        // a reopen after every step, at step 447: DA = 4 stays 2 with no failure reported,
+        // while the figure saved just before, read back, takes the same relaxing and the
+        // same distance and solves it; the fault lies in what the live figure keeps and a
+        // file does not).
         {"add angle constraint at a variable", EnvironmentNumber("QB_USER_WALK_VARIABLE_ANGLES", 0) != 0 ? 2 : 0,
          [](Walk& w) { return w.VariableAngleConstraint(); }},
     };
