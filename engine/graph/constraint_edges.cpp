@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/graph/congruences.h"
 #include "engine/graph/graph_type_codes.h"
@@ -92,6 +93,20 @@ HBReal LeverOfSide(const gobject& point, const gobject& side) {
     return HBReal(std::max(1.0, reach / length));
 }
 
+// An infinite line the file keeps by its own numbers, its unit normal and offset to ten
+// decimals, comes back turned about the origin by their rounding: a point on it misses it
+// by up to half the last decimal times the point's distance from the origin (times the
+// square root of 2, the normal's two numbers) plus once more for the offset. That is 1e-8
+// at 250 from the origin, above the zero test: the line read was counted as off its point
+// and moved through it, by more than the file keeps.
+bool WithinTheRoundingOfItsNumbers(const gobject& point, const gobject& line, HBReal gap) {
+    constexpr double kHalfLastDecimal = 0.5e-10;
+    if (point.value_kind() != gtype::kPoint || line.type_code() != gtype::kLine) return false;
+    const double reach = CheckedDistance(point.as_point(), s_point(HBReal(0.0), HBReal(0.0))).GetValue();
+    if (!std::isfinite(reach)) return false;
+    return WithinTolerance(gap, HBReal(kHalfLastDecimal * (std::numbers::sqrt2 * reach + 1)));
+}
+
 }  // namespace
 
 gincidence::gincidence(gobject* point, gobject* object) : edge(point, object) {}
@@ -119,7 +134,8 @@ bool gincidence::holds(HBReal tolerance) const {
     // lever is at least 1, so a gap within the tolerance itself passes without it: the
     // check of every incidence of a figure just read rarely needs more.
     const HBReal gap = gdistance::measure_between(*first(), *second());
-    return WithinTolerance(gap, tolerance) || WithinTolerance(gap, tolerance * LeverOfSide(*first(), *second()));
+    return WithinTolerance(gap, tolerance) || WithinTolerance(gap, tolerance * LeverOfSide(*first(), *second())) ||
+           WithinTheRoundingOfItsNumbers(*first(), *second(), gap);
 }
 
 HBGObject gincidence::new_instance(gobject* firstCopy, gobject* secondCopy) const {

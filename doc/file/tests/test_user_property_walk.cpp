@@ -21,7 +21,7 @@
 // gives them as a QB_USER_WALK_REPLAY list that runs them alone. QB_USER_WALK_NO_SHRINK=1
 // skips the shrinking; QB_USER_WALK_TRACE=1 prints the items and engine objects after every
 // step and keeps the two texts of a differing round trip, and the saved file, beside the
-// test's folder.
+// test's folder, and the figure of the first failing step as qb_user_walk_failed.qb.
 // QB_USER_WALK_KEEP_GOING=1 walks on past a failing step and reports every step that failed
 // (without shrinking): one run then shows all the faults a seed meets, not only the first.
 // QB_USER_WALK_REOPEN_FROM=N saves and reopens the document after every step from the Nth
@@ -35,6 +35,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -307,6 +309,56 @@ double Apart(const Xy& a, const Xy& b) { return std::hypot(b.x - a.x, b.y - a.y)
 // lies along the x axis, whatever way the last bits between them point.
 bool EndsMet(const Xy& direction) { return std::max(std::abs(direction.x), std::abs(direction.y)) < 1e-9; }
 
+// The area of a polygon from its corners in order, and its perimeter. Corners that have met
+// are one corner, as a segment's met ends are: the last bits between them, levered by a
+// corner far out, make an area of nothing (seed 13 at step 9322: two corners 1e-10 apart
+// and one 78000 away gave 3.8e-6).
+double PolygonArea(std::vector<Xy> corners, double& perimeter) {
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Xy& next = corners[(i + 1) % n];
+        if (EndsMet({next.x - corners[i].x, next.y - corners[i].y})) next = corners[i];
+    }
+    double twice = 0;
+    perimeter = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Xy& p = corners[i];
+        const Xy& q = corners[(i + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+        perimeter += Apart(p, q);
+    }
+    return std::abs(twice) / 2;
+}
+
+// The coordinate is the number its ten decimals read back as: it stands where a text put it.
+bool AsWritten(double value) {
+    std::array<char, 64> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 10);
+    if (written.ec != std::errc()) return false;
+    return std::strtod(std::string(digits.data(), written.ptr).c_str(), nullptr) == value;
+}
+
+// How far a polygon's area may stand from its corners' shoelace sum where corners stand as
+// a text put them (a file opened, an undo): the measure takes the figure's exact area (a
+// triangle whose corner is held at the middle of the others encloses nothing), while such
+// a corner is off the figure by its ten decimals' rounding, up to 7.1e-11, which moves the
+// sum by half the distance of the corner's neighbours times that. A corner the solve
+// placed carries no rounding. (Seed 4 at step 1479, after an undo: a flat triangle 57 long
+// whose middle corner the text rounded gave 1.6e-9.)
+double AreaRounding(const std::vector<Xy>& corners) {
+    const std::size_t n = corners.size();
+    double rounding = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (AsWritten(corners[i].x) && AsWritten(corners[i].y))
+            rounding += Apart(corners[(i + n - 1) % n], corners[(i + 1) % n]) / 2 * 7.1e-11;
+    return rounding;
+}
+// How far a shape's area may stray from the one its points give (no corners: a circle's
+// or a regular polygon's).
+double AreaAllowance(double area, const std::vector<Xy>& corners) {
+    return Clean() * std::max(1.0, area) + AreaRounding(corners);
+}
+
 Xy DirectionOf(const ktLine& line) {
     const gobject* start = line.GetStartPointObject();
     const gobject* end = line.GetEndPointObject();
@@ -378,7 +430,9 @@ class Walk {
             ResolveConflict();
             if (document_->GetCommandDepth() != 0) return "a step was left open";
             if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) Trace(description);
-            return Check();
+            const std::string failure = Check();
+            if (!failure.empty()) KeepFailingFigure();
+            return failure;
         } catch (const std::exception& failure) {
             return std::string("exception: ") + failure.what();
         }
@@ -816,6 +870,16 @@ class Walk {
                       ignored);
     }
 
+    // QB_USER_WALK_TRACE: the figure of a failing step saved beside the test's folder, to be
+    // opened alone (the first failing step's, under QB_USER_WALK_KEEP_GOING).
+    void KeepFailingFigure() {
+        if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) == 0) return;
+        const fs::path file = folder_.parent_path() / "qb_user_walk_failed.qb";
+        if (keptFailing_ || !Doc().OnSaveDocument(wxString(file.wstring()))) return;
+        keptFailing_ = true;
+        std::cerr << "-- the failing figure is kept in " << file << "\n";
+    }
+
     std::string SaveAndReopen() {
         std::string difference;
         std::string saved;
@@ -1070,7 +1134,8 @@ class Walk {
             double perimeter = 0;
             if (!ShapeMeasures(measure->GetParentObject(0), area, perimeter)) continue;
             const double shown = std::abs(ResultScalar(*measure));
-            if (!Near(shown, area)) return Mismatch(measure, shown, area);
+            if (std::abs(shown - area) > AreaAllowance(area, CornersAt(measure->GetParentObject(0))))
+                return Mismatch(measure, shown, area) + CornersOf(measure->GetParentObject(0));
         }
         for (const auto& measure : AllOf<ktPerimeterMeasure>(Doc())) {
             double area = 0;
@@ -1124,6 +1189,25 @@ class Walk {
         return {};
     }
 
+    // A polygon's corners; none for another shape.
+    static std::vector<Xy> CornersAt(const HBGObject& shape) {
+        std::vector<Xy> corners;
+        if (auto* polygon = dynamic_cast<gcurvilinear_polygon*>(shape.get()))
+            for (gobject* piece : polygon->pieces().live())
+                if (const auto* side = dynamic_cast<gpolygon_segment*>(piece)) corners.push_back(At(side->first_end()));
+        return corners;
+    }
+    // A polygon's corners to the last digit, for a failure message (a flat one's area is
+    // decided by its last places); empty for another shape.
+    static std::string CornersOf(const HBGObject& shape) {
+        std::ostringstream out;
+        out.precision(17);
+        out << " (corners";
+        for (const Xy& corner : CornersAt(shape)) out << " (" << corner.x << ", " << corner.y << ")";
+        out << ")";
+        return out.str();
+    }
+
     // The area and perimeter of a circle (from its centre and radius point), a polygon (from
     // its corners) or a regular n-gon (from its centre and vertex).
     bool ShapeMeasures(const HBGObject& shape, double& area, double& perimeter) {
@@ -1147,19 +1231,15 @@ class Walk {
         if (std::dynamic_pointer_cast<ktPolygon>(item)) {
             auto* polygon = dynamic_cast<gcurvilinear_polygon*>(shape.get());
             if (polygon == nullptr) return false;
-            double twice = 0;
-            perimeter = 0;
+            std::vector<Xy> corners;
             for (gobject* piece : polygon->pieces().live()) {
                 auto* side = dynamic_cast<gpolygon_segment*>(piece);
                 // Only straight sides here: a side along an n-gon or a curve is not the
                 // segment between its ends.
                 if (side == nullptr || piece->type_code() != gtype::kPolygonSegment) return false;
-                const Xy p = At(side->first_end());
-                const Xy q = At(side->second_end());
-                twice += p.x * q.y - q.x * p.y;
-                perimeter += Apart(p, q);
+                corners.push_back(At(side->first_end()));
             }
-            area = std::abs(twice) / 2;
+            area = PolygonArea(corners, perimeter);
             return true;
         }
         return false;
@@ -1171,6 +1251,7 @@ class Walk {
     std::string reopenFailure_;
     int stepsRun_ = 0;
     bool readBack_ = false;  // the measures checked are those of a document just read back
+    bool keptFailing_ = false;
 };
 
 const std::vector<Walk::Action>& Walk::Actions() {
@@ -1223,7 +1304,10 @@ const std::vector<Walk::Action>& Walk::Actions() {
         // the variable measured against the stand-in line of met ends (seed 5 of 3000 steps,
         // its saves at steps 1276 and 1299: d from 5.17 to 0.26), and a distance added after
         // a relaxed one is left unsolved where the figure read back solves it (seed 311 with
-        // a reopen after every step, at step 447).
+        // a reopen after every step, at step 447: DA = 4 stays 2 with no failure reported,
+        // while the figure saved just before, read back, takes the same relaxing and the
+        // same distance and solves it; the fault lies in what the live figure keeps and a
+        // file does not).
         {"add angle constraint at a variable", EnvironmentNumber("QB_USER_WALK_VARIABLE_ANGLES", 0) != 0 ? 2 : 0,
          [](Walk& w) { return w.VariableAngleConstraint(); }},
     };
@@ -1578,6 +1662,38 @@ TEST(UserWalkTextComparison, NumbersAgreeToTheLastPlacesWholeExponentIncluded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.saved) + " / " + c.reopened);
         EXPECT_EQ(FirstDifference(c.saved, c.reopened).empty(), c.same);
+    }
+}
+
+// The walk's area of a polygon against its corners: corners that have met are one, and a
+// corner standing where a text put it may move the area by its rounding; anything else is
+// held to the walk's own measure.
+TEST(UserWalkAreaCheck, MetCornersAreOneAndCornersAsReadMayCarryTheirRounding) {
+    struct Case {
+        const char* name;
+        std::vector<Xy> corners;
+        double shown;
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"two corners 1e-10 apart and one far out (seed 13)",
+         {{6.4808177801993301, 6.2256342537997291}, {33877.050011928688, -70659.818915010372},
+          {6.4808177801266957, 6.2256342537294636}},
+         0.0, true},
+        {"a flat triangle whose middle corner the text rounded (seed 4)",
+         {{-5.678567141, -2.2963401265}, {22.4523592924, -6.5518811486}, {50.5832857257, -10.8074221708}},
+         0.0, true},
+        {"the same with its middle corner placed 3e-10 off by a solve",
+         {{-5.678567141, -2.2963401265}, {22.45235929265, -6.55188114835}, {50.5832857257, -10.8074221708}},
+         0.0, false},
+        {"a thin triangle whose corners stand apart", {{0, 0}, {4, 1e-6}, {2, -1e-6}}, 0.0, false},
+        {"a thin triangle measured as it is", {{0, 0}, {4, 1e-6}, {2, -1e-6}}, 3e-6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double perimeter = 0;
+        const double area = PolygonArea(c.corners, perimeter);
+        EXPECT_EQ(std::abs(c.shown - area) <= AreaAllowance(area, c.corners), c.agrees) << area;
     }
 }
 

@@ -2253,6 +2253,47 @@ TEST_F(UserWalkFaults, ALineAtRightAnglesReadBackWritesTheSameDirectionEveryTime
               "");
 }
 
+// A line the file keeps by its own numbers, and points on it far out: the file rounds the
+// line's unit normal to ten decimals, which turns the line about the origin and misses a
+// point 250 out by 1e-8, above the zero test. The line read was counted as off its point
+// and moved through it along its normal, or the point onto it, by more than the file keeps,
+// and the next save wrote other numbers (seed 162 at step 8104).
+TEST_F(UserWalkFaults, ALineThroughAPointFarOutReadsBackWhereTheFileHasIt) {
+    struct Case {
+        const char* name;
+        const char* figure;  // between the document's tags
+    };
+    const Case cases[] = {
+        {"the point alone on the line",
+         R"xml(<point name="F" id="2" index="39" x="120.6014137720" y="-216.4374535219" draw_index="5"/>
+        <line_infinite id="12" draw_index="10" index="35" a="-0.8616182997" b="-0.5075568004" c="-5.9419163310"/>
+        <incidence id="25" draw_index="27" index="25" point="2" curve="12"/>)xml"},
+        {"a second line through the point and one near the origin",
+         R"xml(<point name="F" id="2" index="39" x="120.6014137720" y="-216.4374535219" draw_index="5"/>
+        <point name="C" id="4" index="33" x="-2.9500000000" y="-6.6990381057" draw_index="15"/>
+        <line_infinite id="9" draw_index="3" index="41" a="0.8616182997" b="0.5075568004" c="5.9419163310"/>
+        <line_infinite id="12" draw_index="10" index="35" a="-0.8616182997" b="-0.5075568004" c="-5.9419163310"/>
+        <incidence id="18" draw_index="7" index="38" point="2" curve="9"/>
+        <incidence id="20" draw_index="17" index="32" point="4" curve="9"/>
+        <incidence id="25" draw_index="27" index="25" point="2" curve="12"/>)xml"},
+    };
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        const std::string text = std::string(R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="walk.qb">
+        )xml") + figureCase.figure + R"xml(
+    </document>
+</kt>)xml";
+        const temporary_folder::TemporaryFolder folder{"qb_walk_faults_far_point_"};
+        const std::filesystem::path path = folder / "figure.xml";
+        document_text::WriteBytes(path, text);
+        const std::string saved = document_text::Narrow(round_trip::OpenedAndSaved(path));
+        EXPECT_NE(saved.find(R"(a="-0.8616182997" b="-0.5075568004" c="-5.9419163310")"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(R"(x="120.6014137720" y="-216.4374535219")"), std::string::npos) << saved;
+    }
+}
+
 // Two parallel sets held at right angles to each other (CI at right angles to BC, HC along
 // CI, HJ along BC), then CI or HC tied parallel to HJ or BC: the engine refused the tie
 // between the two sets, yet they were merged into one item of four lines that the figure

@@ -45,6 +45,26 @@ TEST(GIncidence, HoldsTable) {
         gincidence* on = keep(new gincidence(p, axis));
         EXPECT_EQ(on->holds(HBReal(0.1)), c.holds) << c.name;
     }
+    // A line kept by its own numbers, rounded to ten decimals, and a point far out on the
+    // line they were rounded from: it misses the line read by what the rounding explains
+    // (1e-8 at 250 out), and no more passes (seed 162 of the user walk).
+    struct FarCase {
+        const char* name;
+        s_point point;
+        bool holds;
+    } far[] = {
+        {"250 out, missed by the rounding", s_point(120.6014137720, -216.4374535219), true},
+        {"250 out, 1e-7 off", s_point(120.6014137720 + 0.8616182997e-7, -216.4374535219 + 0.5075568004e-7), false},
+        {"near the origin, 1e-8 off", s_point(-6.8962281013 - 1.2e-8 * 0.8616182997, -1.2e-8 * 0.5075568004),
+         false},
+    };
+    for (const FarCase& c : far) {
+        Keep keep;
+        gpoint* p = keep(new gpoint(c.point));
+        gline* read = keep(new gline(s_line(HBReal(-0.8616182997), HBReal(-0.5075568004), HBReal(-5.9419163310))));
+        EXPECT_EQ(keep(new gincidence(p, read))->holds(HBReal(1e-8)), c.holds) << c.name;
+    }
+
     // Point and point: their distance.
     Keep keep;
     gpoint* a = keep(new gpoint(s_point(1, 1)));
