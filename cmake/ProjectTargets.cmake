@@ -80,6 +80,29 @@ function(qb_unity_sources target batch_size)
   endif()
 endfunction()
 
+# Whether any of the libraries, or a library one of them links, is the wanted one. The
+# libraries are the project's, defined before the tests that ask.
+function(qb_links_library out wanted)
+  set(pending ${ARGN})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending library)
+    if(library STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${library} OR library IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${library})
+    get_target_property(linked ${library} INTERFACE_LINK_LIBRARIES)
+    if(linked)
+      list(APPEND pending ${linked})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 function(qb_add_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS;PCH" ${ARGN})
   set(sources)
@@ -140,6 +163,14 @@ function(qb_add_tests)
                              "${PROJECT_SOURCE_DIR}/cmake/gui_test_display.cpp")
     # Alone: it runs before the program's main, apart from the tests' batches.
     set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/gui_test_display.cpp"
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+  # Every program that links the algebra bounds its computations by counted work (see
+  # the file), so a test's results do not depend on the machine's load.
+  qb_links_library(links_algebra qb_symbolic ${ARG_LIBS})
+  if(links_algebra)
+    list(APPEND test_sources "${PROJECT_SOURCE_DIR}/cmake/test_algebra_work_clock.cpp")
+    set_source_files_properties("${PROJECT_SOURCE_DIR}/cmake/test_algebra_work_clock.cpp"
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   endif()
   add_executable(${target} ${test_sources})

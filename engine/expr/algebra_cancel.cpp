@@ -1,8 +1,11 @@
 #include "engine/expr/algebra_cancel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <mutex>
+
+#include "engine/expr/algebra_bound_clock.h"
 
 namespace qb {
 
@@ -17,35 +20,74 @@ namespace {
 // which the traversals make far more often than once a millisecond.
 constexpr int32_t kPollsBetweenClockReads = 1024;
 
+using Clock = std::chrono::steady_clock;
+
+std::atomic<AlgebraBoundClock> gBoundClock{AlgebraBoundClock::kWallTime};
+
 thread_local bool tBoundActive = false;
-thread_local std::chrono::steady_clock::time_point tDeadline;
+thread_local Clock::time_point tDeadline;
+// The clock of this thread's bounds, chosen when the outermost one starts, so nested
+// bounds never compare the deadlines of two clocks.
+thread_local bool tCountsWork = false;
+// The counted clock of this thread: a tick for every poll made inside a bound.
+thread_local Clock::time_point tWorkClock;
+// The countdown as last set: the polls made since are it minus the countdown now.
+thread_local int32_t tCountdownSet = 0;
+
+void SetCountdown(int32_t polls) {
+    detail::tPollsBeforeClock = polls;
+    tCountdownSet = polls;
+}
+
+// Adds the polls made since the countdown was set to the counted clock.
+void AdvanceWorkClock() {
+    if (!tBoundActive || !tCountsWork) return;
+    const int64_t polls = int64_t{tCountdownSet} - detail::tPollsBeforeClock;
+    tWorkClock += kAlgebraWorkTick * polls;
+    tCountdownSet = detail::tPollsBeforeClock;
+}
+
+Clock::time_point BoundClockNow() {
+    AdvanceWorkClock();
+    return tCountsWork ? tWorkClock : Clock::now();
+}
 
 }  // namespace
+
+void SetAlgebraBoundClock(AlgebraBoundClock clock) {
+    gBoundClock.store(clock, std::memory_order_relaxed);
+}
+
+AlgebraBoundClock AlgebraBoundClockInUse() { return gBoundClock.load(std::memory_order_relaxed); }
 
 void detail::CheckAlgebraTimeBound() {
     if (!tBoundActive) {
         tPollsBeforeClock = std::numeric_limits<int32_t>::max();
         return;
     }
-    if (std::chrono::steady_clock::now() >= tDeadline) {
-        tPollsBeforeClock = 0;  // every later poll in the scope throws too
+    if (BoundClockNow() >= tDeadline) {
+        SetCountdown(0);  // every later poll in the scope throws too
         throw ScopedAlgebraTimeBound::Exceeded{};
     }
-    tPollsBeforeClock = kPollsBetweenClockReads;
+    SetCountdown(kPollsBetweenClockReads);
 }
 
 ScopedAlgebraTimeBound::ScopedAlgebraTimeBound(std::chrono::steady_clock::duration limit)
     : outerActive_(tBoundActive), outerDeadline_(tDeadline) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (!outerActive_) {
+        tCountsWork = gBoundClock.load(std::memory_order_relaxed) == AlgebraBoundClock::kCountedWork;
+    }
+    const auto deadline = BoundClockNow() + limit;
     tDeadline = outerActive_ ? std::min(deadline, outerDeadline_) : deadline;
     tBoundActive = true;
-    detail::tPollsBeforeClock = 0;  // the first poll reads the clock
+    SetCountdown(0);  // the first poll reads the clock
 }
 
 ScopedAlgebraTimeBound::~ScopedAlgebraTimeBound() {
+    AdvanceWorkClock();  // the work done in this scope counts for the outer one
     tBoundActive = outerActive_;
     tDeadline = outerDeadline_;
-    detail::tPollsBeforeClock = 0;
+    SetCountdown(0);
 }
 
 namespace {

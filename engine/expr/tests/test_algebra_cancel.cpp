@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/expr/algebra_bound_clock.h"
+
 namespace qb {
 namespace test_algebra_cancel {
 
@@ -30,7 +32,14 @@ private:
 
 class AlgebraCancelTest : public ::testing::Test {
 protected:
-    void TearDown() override { ClearAlgebraCancelMonitor(); }
+    void TearDown() override {
+        ClearAlgebraCancelMonitor();
+        SetAlgebraBoundClock(programClock_);
+    }
+
+private:
+    // The test programs count work; a test that sets another clock gives it back.
+    const AlgebraBoundClock programClock_ = AlgebraBoundClockInUse();
 };
 
 TEST_F(AlgebraCancelTest, NoMonitorNeverThrows) {
@@ -105,6 +114,7 @@ TEST_F(AlgebraCancelTest, ReplacingAndClearingReleaseTheMonitor) {
 // bound ends no later than the outer one; leaving the scopes lifts the bound.
 TEST_F(AlgebraCancelTest, ATimeBoundStopsThePollsPastItsDeadline) {
     using namespace std::chrono_literals;
+    SetAlgebraBoundClock(AlgebraBoundClock::kWallTime);
     {
         const ScopedAlgebraTimeBound generous(10s);
         for (int i = 0; i < 5000; ++i) ASSERT_NO_THROW(CheckAlgebraCancel());
@@ -121,6 +131,46 @@ TEST_F(AlgebraCancelTest, ATimeBoundStopsThePollsPastItsDeadline) {
         EXPECT_THROW(CheckAlgebraCancel(), ScopedAlgebraTimeBound::Exceeded);
     }
     for (int i = 0; i < 5000; ++i) ASSERT_NO_THROW(CheckAlgebraCancel());
+}
+
+// The polls a thread makes under a bound of the given number of work ticks before the
+// bound stops them, after a pause that takes time but does no work.
+long PollsWithinWorkBound(int64_t ticks, std::chrono::milliseconds pause) {
+    const ScopedAlgebraTimeBound bound(kAlgebraWorkTick * ticks);
+    std::this_thread::sleep_for(pause);
+    long polls = 0;
+    try {
+        for (;;) {
+            CheckAlgebraCancel();
+            ++polls;
+        }
+    } catch (const ScopedAlgebraTimeBound::Exceeded&) {
+    }
+    return polls;
+}
+
+// On the counted clock a bound ends after the same work on every run, whatever time
+// passes: a pause many times the bound's length costs no poll. On the wall clock the same
+// pause spends the bound.
+TEST_F(AlgebraCancelTest, ABoundOnCountedWorkEndsAfterTheSameWorkWhateverTheTime) {
+    using namespace std::chrono_literals;
+    constexpr int64_t kTicks = 5000;  // half a millisecond on the counted clock
+    SetAlgebraBoundClock(AlgebraBoundClock::kCountedWork);
+    const long quick = PollsWithinWorkBound(kTicks, 0ms);
+    const long paused = PollsWithinWorkBound(kTicks, 20ms);
+    EXPECT_EQ(paused, quick);
+    // The clock is read once every so many polls, so the bound ends at the first read past
+    // its length.
+    EXPECT_GE(quick, kTicks);
+    EXPECT_LT(quick, kTicks + 2048);
+    {
+        // Nested: the work in the inner scope counts against the outer bound.
+        const ScopedAlgebraTimeBound outer(kAlgebraWorkTick * kTicks);
+        EXPECT_LT(PollsWithinWorkBound(kTicks * 10, 0ms), kTicks + 2048);
+        EXPECT_THROW(CheckAlgebraCancel(), ScopedAlgebraTimeBound::Exceeded);
+    }
+    SetAlgebraBoundClock(AlgebraBoundClock::kWallTime);
+    EXPECT_EQ(PollsWithinWorkBound(kTicks, 20ms), 0);
 }
 
 }  // namespace test_algebra_cancel

@@ -704,6 +704,9 @@ TEST_F(DrawViewRoutesTest, ALanguageIsWrittenForTheNextStartAndAMissingOneIsRepo
     Open();
     const wxString file = wxFileName::CreateTempFileName(wxS("qb-language"));
     auto* config = new wxConfigEx(wxS("qbtest"), wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    // The fixture's store is the toolkit's, not the program's: the program's Set would drop
+    // it (and leak it) unless it is put back at the end.
+    wxConfigBase* const fixtureStore = wxConfigBase::Get(false);
     wxConfigEx* previous = wxConfigEx::Set(config);
     auto runner = std::make_shared<ktScriptedDialogRunner>();
     const auto previousRunner = ktDialogRunner::Install(runner);
@@ -723,6 +726,7 @@ TEST_F(DrawViewRoutesTest, ALanguageIsWrittenForTheNextStartAndAMissingOneIsRepo
     ktDrawView::SetAvailableLanguages({});
     ktDialogRunner::Install(previousRunner);
     delete wxConfigEx::Set(previous);
+    wxConfigBase::Set(fixtureStore);
     wxRemoveFile(file);
 }
 

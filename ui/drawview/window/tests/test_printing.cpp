@@ -209,7 +209,9 @@ TEST_F(PrintingTest, ThePreviewOpensAFrameOfItsOwnOnTheFigure) {
     EXPECT_EQ(preview->GetTitle(), wxS("Print Preview"));
     EXPECT_TRUE(preview->IsShown());
     PumpEventsFor(std::chrono::milliseconds(200));
-    preview->Destroy();
+    // Closed as a user closes it: the frame then gives back the windows its modality
+    // disabled. Destroyed directly, it kept them disabled and its disabler leaked.
+    preview->Close(true);
     PumpEventsFor(std::chrono::milliseconds(50));
 }
 
@@ -251,7 +253,7 @@ TEST_F(PrintingTest, APreviewThatCannotBeLaidOutSaysPrintingErrorAndOpensNoWindo
     std::vector<wxWindow*> opened;
     for (wxWindow* window : wxTopLevelWindows)
         if (dynamic_cast<wxPreviewFrame*>(window)) opened.push_back(window);
-    for (wxWindow* preview : opened) preview->Destroy();
+    for (wxWindow* preview : opened) preview->Close(true);
     PumpEventsFor(std::chrono::milliseconds(50));
 }
 

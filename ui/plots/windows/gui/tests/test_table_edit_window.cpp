@@ -175,7 +175,9 @@ TEST_F(TableEditWindowTest, PreviewShowsThePagesOfTheTable) {
         }
         if (preview != nullptr) {
             EXPECT_EQ(preview->GetTitle(), wxS("Table Print Preview"));
-            preview->Destroy();
+            // Closed as a user closes it, so the frame gives back the windows its
+            // modality disabled (and frees what disabled them).
+            preview->Close(true);
             Settle();
         } else {
             EXPECT_EQ(hook.messages.size(), 1u);
