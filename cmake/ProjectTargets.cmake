@@ -3,7 +3,8 @@
 # qb_add_library(NAME DIRS dir... [LIBS lib...] [PCH header...])
 #   A static library of every .cpp directly inside the given folders, compiled in
 #   unity batches (QB_UNITY), with the given headers precompiled (the toolkit's, for
-#   the layers that use it: they cost each unit seconds to parse). New sources are picked up on the next build
+#   the layers that use it: they cost each unit seconds to parse) once for every library
+#   that asks for the same ones. New sources are picked up on the next build
 #   (CONFIGURE_DEPENDS).
 #
 # qb_add_tests(DIR dir PREFIX name LIBS lib... [PCH header...])
@@ -41,30 +42,32 @@ set(QB_TEST_PCH_HEADERS
 # anyway); it cuts a quarter of the time of a test unit.
 set(QB_TEST_COMPILE_OPTIONS -O0 -g0 -Winvalid-pch)
 
-# The target that owns a precompiled header shared by test programs. Every test program
-# with the same extra headers (the toolkit's, most of them) reuses one header compiled
+# The target that owns a precompiled header shared by several targets. Every library,
+# and every test program, with the same precompiled headers reuses one header compiled
 # once: each costs half a minute to compile, and a cold build on two cores would
-# otherwise compile the same one about thirty times. The owner takes the compile flags
-# of the first program that asks for it (the toolkit's definitions come with its
-# libraries); the others have the same ones, since every layer uses one toolkit build.
-function(qb_test_pch_owner out)
-  cmake_parse_arguments(ARG "" "" "PCH;LIBS" ${ARGN})
+# otherwise compile the same toolkit headers once per library and test program.
+# KIND names the family: the libraries and the test programs compile with different
+# options (optimisation, GoogleTest's definitions), so each family has its own owners.
+# The owner takes the compile flags of the first target that asks for it (the toolkit's
+# definitions come with its libraries); the others have the same ones, since every layer
+# uses one toolkit build, or more definitions that the headers do not read.
+function(qb_pch_owner out)
+  cmake_parse_arguments(ARG "" "KIND" "PCH;LIBS;OPTIONS" ${ARGN})
+  set(owner "qb_${ARG_KIND}_pch")
   if(ARG_PCH)
     string(MD5 key "${ARG_PCH}")
     string(SUBSTRING "${key}" 0 8 key)
-    set(owner "qb_test_pch_${key}")
-  else()
-    set(owner qb_test_pch)
+    set(owner "${owner}_${key}")
   endif()
   if(NOT TARGET ${owner})
-    add_library(${owner} OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
-    target_link_libraries(${owner} PRIVATE qb_options ${ARG_LIBS} GTest::gtest GTest::gmock)
+    add_library(${owner} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_owner.cpp)
+    target_link_libraries(${owner} PRIVATE qb_options ${ARG_LIBS})
     target_include_directories(${owner} PRIVATE ${QB_GMP_INCLUDE_DIR})
-    target_compile_options(${owner} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
-    target_precompile_headers(${owner} PRIVATE ${QB_TEST_PCH_HEADERS} ${ARG_PCH})
+    target_compile_options(${owner} PRIVATE ${ARG_OPTIONS})
+    target_precompile_headers(${owner} PRIVATE ${ARG_PCH})
     # A precompiled header records the absolute paths of the headers it read. With the
     # cache's base folder set, checkouts in two folders would share one cached header, and
-    # a test program would then see its headers at two paths ("redefinition of class …").
+    # a program would then see its headers at two paths ("redefinition of class …").
     # The header is cached per folder instead.
     if(CCACHE_PROGRAM)
       set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER
@@ -115,7 +118,8 @@ function(qb_add_library name)
     target_link_libraries(${name} PUBLIC qb_options ${ARG_LIBS})
     qb_unity_sources(${name} ${QB_UNITY_BATCH_SIZE})
     if(ARG_PCH)
-      target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+      qb_pch_owner(owner KIND lib PCH ${ARG_PCH} LIBS ${ARG_LIBS})
+      target_precompile_headers(${name} REUSE_FROM ${owner})
     endif()
     set_property(GLOBAL APPEND PROPERTY QB_LIBRARIES ${name})
   else()
@@ -176,7 +180,8 @@ function(qb_add_tests)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_options(${target} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
-  qb_test_pch_owner(owner PCH ${ARG_PCH} LIBS ${ARG_LIBS})
+  qb_pch_owner(owner KIND test PCH ${QB_TEST_PCH_HEADERS} ${ARG_PCH}
+               LIBS ${ARG_LIBS} GTest::gtest GTest::gmock OPTIONS ${QB_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${target} REUSE_FROM ${owner})
   qb_unity_sources(${target} ${QB_TEST_UNITY_BATCH_SIZE})
   if(ARG_GUI)

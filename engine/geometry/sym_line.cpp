@@ -26,7 +26,7 @@ SymScalar Equal(const SymScalar& left, const SymScalar& right) {
 
 // The node's simplification on a private copy of the interior: simplification sorts
 // sums and products in place, which must not reach the line's own coefficients.
-SymScalar Simplified(SymScalar s) {
+SymScalar SimplifiedPrivateCopy(SymScalar s) {
     s.CopyStructure();
     return s.MutableNode().Simplify();
 }
@@ -111,7 +111,7 @@ SymScalar SymLine::SlopeInterceptEquation() const {
     } else {
         result = solvedForY();
     }
-    return Simplified(std::move(result));
+    return SimplifiedPrivateCopy(std::move(result));
 }
 
 void SymLine::WriteTo(HBWriteFile& stream) const {

@@ -1,1 +1,0 @@
-// The unit that owns the test programs' shared precompiled header; it holds no code.
