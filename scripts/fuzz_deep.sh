@@ -22,6 +22,13 @@ log=build/fuzz-logs/$target.log
 
 dictionary=()
 [ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")
+# The read-only document target runs without libFuzzer's entropic schedule. Each input
+# of it reaches some 40,000 edges of the engine and the document model (opening any file
+# builds a document), and after each input the schedule looks every rarely seen edge up
+# in its list of rare ones: measured, that lookup took 83% of the processor time of
+# loading the corpus and a sixth of each later input, more than the read itself.
+schedule=()
+[ "$target" = fuzz_document_read_only ] && schedule=(-entropic=0)
 # Fixed findings kept out of the corpus (fuzz/findings/README.md) start the run too.
 regressions=()
 [ -d "fuzz/regressions/$target" ] && regressions=("fuzz/regressions/$target")
@@ -35,7 +42,7 @@ start=$(date +%s)
 status=0
 "$build/fuzz/$target" -max_total_time="$seconds" -runs="$runs" -timeout=20 -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix="build/fuzz-findings/$target-" "${dictionary[@]}" \
-  "$corpus" "fuzz/corpus/$target" "${regressions[@]}" >"$log" 2>&1 || status=$?
+  "${schedule[@]}" "$corpus" "fuzz/corpus/$target" "${regressions[@]}" >"$log" 2>&1 || status=$?
 echo "$target: ran $(($(date +%s) - start)) s, exit status $status (log: $log)"
 grep -E "^#[0-9]+ +DONE|^Done [0-9]+ runs|^stat::" "$log" || true
 # A slow unit (over 10 s, "slow-unit-*") is kept for a look but ends nothing: on a loaded

@@ -100,15 +100,20 @@ void NonPolyRecurseFirstSymScalarFunctional::Apply(SymScalar& s) {
 
 // --- Or searches ------------------------------------------------------------------------
 
+bool OrSymScalarFunctional::FirstMeeting(const SymScalar& s) {
+    // A node one handle holds cannot be met twice.
+    return s->RefCount() == 1 || searchedShared_.insert(s.NodePtr()).second;
+}
+
 void OrSymScalarFunctional::Apply(SymScalar& s) {
-    if (found_) return;
+    if (found_ || !FirstMeeting(s)) return;
     Visit(s);
     if (found_) return;
     s.MutableNode().ApplyToOperands(*this);
 }
 
 void PolyOrSymScalarFunctional::Apply(SymScalar& s) {
-    if (found_) return;
+    if (found_ || !FirstMeeting(s)) return;
     Visit(s);
     if (found_) return;
     if (s->IsPolynomialForm()) s.MutableNode().ApplyToOperands(*this);

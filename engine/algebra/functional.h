@@ -122,7 +122,10 @@ public:
     void Apply(SymScalar& s) override;
 };
 
-// Search with early exit: the node, then its operands, until Matches succeeds.
+// Search with early exit: the node, then its operands, until Matches succeeds. A node
+// that several handles hold is searched once: met again, it matched nothing the first
+// time (the search would have stopped), so it is passed over. Matches must depend on
+// the node alone.
 class OrSymScalarFunctional : public SymScalarFunctional {
 public:
     void Apply(SymScalar& s) override;
@@ -132,7 +135,15 @@ public:
     bool Found() const { return found_; }
 
 protected:
+    // False for a shared node this search has entered before (and records it): on an
+    // expression whose operands share nodes, the tree searched node by node is
+    // exponentially larger than its nodes.
+    bool FirstMeeting(const SymScalar& s);
+
     bool found_ = false;
+
+private:
+    std::unordered_set<const RValue*> searchedShared_;
 };
 
 // As Or, entering the operands only of nodes of polynomial form.

@@ -5,6 +5,7 @@
 
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/codegen/engine_initialization.h"
+#include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/function_program_writer.h"
 #include "engine/expr/node_tag.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
@@ -107,7 +108,7 @@ int32_t CodeGenerator::WriteProcedure(const std::wstring& name, SymScalarList& r
 int32_t CodeGenerator::WriteScalarFunction(const std::wstring& name, const SymScalar& scalar,
                                            std::wstring& out) {
     SymScalarList results;
-    results.Append(scalar);
+    results.Append(DeepCopyExpression(scalar));
     SymScalarList parameters;
     SymScalarList locals;
     if (CollectVariables(results, parameters, locals) != 0) return 0;
@@ -122,9 +123,11 @@ int32_t CodeGenerator::WriteScalarFunction(const std::wstring& name, const SymSc
 
 int32_t CodeGenerator::WriteVectorFunction(const std::wstring& name, const SymVector& vector,
                                            std::wstring& out) {
+    // One copier for both components, so that a node they share stays one node.
+    ExpressionDeepCopier copier;
     SymScalarList results;
-    results.Append(vector.X());
-    results.Append(vector.Y());
+    results.Append(copier.Copy(vector.X()));
+    results.Append(copier.Copy(vector.Y()));
     SymScalarList parameters;
     SymScalarList locals;
     if (CollectVariables(results, parameters, locals) != 0) return 0;

@@ -36,7 +36,10 @@ class CodeGenerator {
                              SymScalarList& locals) const;
     // The procedure form: header, parameters, body, statements, the result list.
     int32_t WriteProcedure(const std::wstring& name, SymScalarList& results, std::wstring& out);
-    // The function forms of one scalar or of a vector's two components.
+    // The function forms of one scalar or of a vector's two components. They print a
+    // deep copy: the consolidation of CollectVariables rewrites the results in place,
+    // and a held value that is printed must stay as it was (an intermediate variable
+    // and a plain variable of the same name would otherwise become one node of it).
     int32_t WriteScalarFunction(const std::wstring& name, const SymScalar& scalar,
                                 std::wstring& out);
     int32_t WriteVectorFunction(const std::wstring& name, const SymVector& vector,

@@ -71,6 +71,38 @@ TEST_F(AnalysisFunctionalsTest, SearchesStopAtTheFirstMatchInPreOrder) {
     EXPECT_FALSE(Applied(e, ContainsTypeFunctional(NodeTag::Cos)).Found());
 }
 
+// Counts the nodes its search looked at.
+class CountingContainsType final : public OrSymScalarFunctional {
+  public:
+    explicit CountingContainsType(NodeTag tag) : tag_(tag) {}
+    bool Matches(SymScalar& s) override {
+        ++looked;
+        return s.IsTag(tag_);
+    }
+    int looked = 0;
+
+  private:
+    NodeTag tag_;
+};
+
+// A node that several operands share is searched once: twenty powers, each of the one
+// below to itself, are a tree of two million nodes held in twenty-three.
+TEST_F(AnalysisFunctionalsTest, SearchesEnterASharedNodeOnce) {
+    const SymScalar base = Sin(x_, false) + y_;
+    CountingContainsType inBase(NodeTag::Cos);
+    EXPECT_FALSE(Applied(base, inBase).Found());
+    SymScalar tower = base;
+    for (int i = 0; i < 20; ++i) tower = Pow(tower, tower);
+    CountingContainsType missing(NodeTag::Cos);
+    EXPECT_FALSE(Applied(tower, missing).Found());
+    EXPECT_EQ(missing.looked, inBase.looked + 20);  // the base's nodes and the powers
+    CountingContainsType deepest(NodeTag::Variable);
+    EXPECT_TRUE(Applied(tower, deepest).Found());
+    EXPECT_TRUE(Applied(tower, ContainsTypeFunctional(NodeTag::Sin)).Found());
+    EXPECT_TRUE(Applied(tower, ContainsFunctional(y_)).Found());
+    EXPECT_FALSE(Applied(tower, ContainsFunctional(z_)).Found());
+}
+
 TEST_F(AnalysisFunctionalsTest, PolynomialSearchesStayInTheSkeleton) {
     const SymScalar s = Sin(x_, false) + Int(1);
     EXPECT_TRUE(Applied(s, PolyContainsTypeFunctional(NodeTag::Sin)).Found());

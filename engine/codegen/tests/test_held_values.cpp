@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/codegen/algebra_code_generators.h"
 #include "engine/codegen/install_code_generators.h"
 #include "engine/codegen/tests/codegen_test_support.h"
+#include "engine/expr/streams/hb_buf_object.h"
+#include "engine/expr/streams/hb_write_file.h"
+#include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_object.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"
@@ -103,6 +108,36 @@ TEST_F(HeldValues, Scalars) {
               L"    t : (s*y),\r\n"
               L"    (t+(((s)^(2))/(x)))\r\n"
               L")\r\n");
+}
+
+// The function form makes variables of the same name one node in what it prints; the
+// held value keeps its own nodes: an intermediate variable named x beside a plain x (the
+// two print alike) and two separately made y stay as they were, byte for byte.
+TEST_F(HeldValues, PrintingLeavesTheHeldValueAsItWas) {
+    const SymScalar x = Var(L"x", 2.0);
+    const SymScalar namedX = Named(L"x", Sum({Var(L"a", 1.0), PiConstant()}));
+    const SymScalar scalar = Sum({namedX, x, Var(L"y", 3.0), Var(L"y", 3.0)});
+    const SymScalar second = Sum({x, Var(L"y", 3.0)});
+    const SymVector vector(scalar, second, false);
+    const auto image = [](const SymExpression& value) {
+        const CountedRef<HBBufObject> buffer = SymExpressionToMemory(value);
+        return std::vector<std::uint8_t>(buffer->Bytes().begin(), buffer->Bytes().end());
+    };
+    const SymExpression heldScalar(scalar);
+    const SymExpression heldSecond(second);
+    const std::vector<std::uint8_t> scalarBefore = image(heldScalar);
+    const std::vector<std::uint8_t> secondBefore = image(heldSecond);
+    const SymScalarObject object(scalar);
+    for (const auto& print : {&SymScalarObject::ToMathematica, &SymScalarObject::ToMaple,
+                              &SymScalarObject::ToMupad, &SymScalarObject::ToDerive,
+                              &SymScalarObject::ToMaxima, &SymScalarObject::ToNSpire}) {
+        EXPECT_FALSE((object.*print)().empty());
+        EXPECT_EQ(image(heldScalar), scalarBefore);
+    }
+    EXPECT_FALSE(vector.ToMaple().empty());
+    EXPECT_EQ(image(heldScalar), scalarBefore);
+    EXPECT_EQ(image(heldSecond), secondBefore);
+    EXPECT_TRUE(scalar.ContainsType(NodeTag::IntermediateVariable));
 }
 
 }  // namespace test_held_values

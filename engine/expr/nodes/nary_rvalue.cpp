@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/algebra/functional.h"
@@ -127,9 +128,23 @@ void NaryRValue::MaterializeNegation() const {
     const OperandList& terms = static_cast<const NaryRValue&>(source.Node()).Operands();
     OperandList negated;
     negated.reserve(terms.size());
+    // A term the source holds more than once is negated once, and its uses share that
+    // negation as they shared the term: negated anew at every use, a sum of n uses of
+    // one term negated k times would hold n chains of k products where the source holds
+    // one node (a short builder input asked for a million nodes so). A node held by one
+    // handle only cannot repeat, so only shared terms are looked up.
+    std::unordered_map<const RValue*, SymScalar> negatedShared;
     for (const SymScalar& term : terms) {
+        const bool shared = term->RefCount() > 1;
+        if (shared) {
+            if (const auto known = negatedShared.find(term.NodePtr()); known != negatedShared.end()) {
+                negated.push_back(known->second);
+                continue;
+            }
+        }
         SymScalar x = term;
         for (uint32_t k = 0; k < pendingNegations_; ++k) x = x->Negate();
+        if (shared) negatedShared.emplace(term.NodePtr(), x);
         negated.push_back(std::move(x));
     }
     operands_ = std::move(negated);

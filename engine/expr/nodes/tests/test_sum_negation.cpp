@@ -159,5 +159,29 @@ TEST(SumNegation, ALongRunOfNegationsIsNoChainOfNodes) {
     EXPECT_EQ(odd.ToText(), EagerNegation(EagerNegation(EagerNegation(s))).ToText());
 }
 
+// A term the sum holds many times is negated once, and the negated list holds that one
+// negation as many times: the sum's sharing survives its negation. Negated anew at every
+// use, a sum of a thousand uses of x negated three times would build three thousand
+// products (and their -1 factors), and a difference taken again and again of such a sum
+// grows by that much at each step.
+TEST(SumNegation, ATermHeldManyTimesIsNegatedOnce) {
+    const SymScalar x = Var(L"x", 0.5);
+    const SymScalar y = Var(L"y", 2.0);
+    List terms;
+    for (int i = 0; i < 1000; ++i) terms.push_back(i % 100 == 0 ? y : x);
+    const SymScalar s = Sum(std::move(terms));
+    const SymScalar negated = -(-(-s));
+    const int64_t before = RValue::LiveNodeCount();
+    ASSERT_EQ(negated->OperandCount(), 1000);
+    // x and y each negated three times: a product of -1 and the term, thrice.
+    EXPECT_EQ(RValue::LiveNodeCount(), before + 2 * 3 * 2);
+    const List& operands = AsNary(negated.Node())->Operands();
+    for (size_t i = 0; i < operands.size(); ++i) {
+        EXPECT_TRUE(operands[i].SameNode(operands[i % 100 == 0 ? 0 : 1])) << i;
+    }
+    EXPECT_EQ(negated.ToText(), EagerNegation(EagerNegation(EagerNegation(s))).ToText());
+    EXPECT_EQ(negated->NumericValue().GetValue(), -(10 * 2.0 + 990 * 0.5));
+}
+
 }  // namespace test_sum_negation
 }  // namespace qb
