@@ -11,8 +11,8 @@
 #include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/polynomial_image_gcd.h"
 #include "engine/algebra/rewriting_functionals.h"
-#include "engine/expr/change_counter.h"
 #include "engine/algebra/tests/polynomial_test_support.h"
+#include "engine/expr/change_counter.h"
 
 namespace qb {
 namespace test_polynomial_division {
