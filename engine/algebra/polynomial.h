@@ -178,6 +178,8 @@ class Polynomial : public SCoefficientList {
     // remainder is left (dropped), and also when a step cannot lower the degree (the
     // leading coefficients do not divide exactly, or the divisor is zero).
     Polynomial Divide(const Polynomial& divisor, bool& inexact) const;
+    // Divide by long division on the expression coefficients, step by step.
+    Polynomial DivideOnExpressions(const Polynomial& divisor, bool& inexact) const;
     // Divide, taking the quotient of the last exact division the gcd made on this thread
     // when this polynomial and the divisor have that division's terms and variable: the
     // gcd proves a divisor by dividing, and its caller then divides by the gcd again.

@@ -16,6 +16,7 @@
 #include "engine/algebra/integer_polynomial_reader.h"
 #include "engine/algebra/polynomial_image_gcd.h"
 #include "engine/algebra/polynomial.h"
+#include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
@@ -43,6 +44,27 @@ SymScalar ExactDivide(const SymScalar& a, const SymScalar& b) {
 
 Polynomial Polynomial::Divide(const Polynomial& divisor, bool& inexact) const {
     CheckAlgebraCancel();
+    // Exact divisions (the gcd proving its divisor, the cancellation dividing by it)
+    // of large multivariate polynomials run on packed monomials: long division on
+    // expression coefficients expands and simplifies every partial remainder.
+    const SymScalar scale = Simplified(scale_ / divisor.scale_);
+    if (variable_.SameNode(divisor.variable_) ||
+        AreCanonicallyEqual(variable_, divisor.variable_)) {
+        if (std::optional<std::vector<CoefficientTerm>> terms =
+                TryDividePolynomialsExactly(Terms(), divisor.Terms(), variable_)) {
+            Polynomial quotient(variable_);
+            for (const CoefficientTerm& term : *terms) {
+                quotient.AppendTerm(term.coefficient, term.power);
+            }
+            quotient.scale_ = scale;
+            inexact = false;
+            return quotient;
+        }
+    }
+    return DivideOnExpressions(divisor, inexact);
+}
+
+Polynomial Polynomial::DivideOnExpressions(const Polynomial& divisor, bool& inexact) const {
     Polynomial remainder = *this;
     remainder.Detach();
     Polynomial quotient(variable_);

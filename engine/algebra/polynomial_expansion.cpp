@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/algebra/polynomial.h"
 #include "engine/algebra/term_decomposer.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
@@ -122,6 +125,15 @@ bool IsAtomCandidate(const SymScalar& x) { return IsFreeVariable(x) || IsFunctio
 // met again (the same node or a canonically equal one) gets its first index.
 class AtomTable {
   public:
+    AtomTable() = default;
+    // The division kernel reads the marked atoms of the common-factor search (inert
+    // wrappers of roots and reals) as atoms too: they stand for themselves by design.
+    explicit AtomTable(bool inertAtoms) : inertAtoms_(inertAtoms) {}
+
+    bool IsAtom(const SymScalar& x) const {
+        return IsAtomCandidate(x) || (inertAtoms_ && x.IsTag(NodeTag::Inert));
+    }
+
     // The index of x, or -1 when the table is full.
     int Index(const SymScalar& x) {
         for (size_t i = 0; i < atoms_.size(); ++i) {
@@ -145,6 +157,7 @@ class AtomTable {
   private:
     std::vector<SymScalar> atoms_;
     bool hasFunctionAtoms_ = false;
+    bool inertAtoms_ = false;
 };
 
 // A term as read from a node: coefficient (numerator over a positive
@@ -177,7 +190,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
         mpz_mul(term.denominator.get(), term.denominator.get(), v.get());
         return true;
     }
-    if (IsAtomCandidate(f)) {
+    if (atoms.IsAtom(f)) {
         const int atom = atoms.Index(f);
         if (atom < 0) return false;
         term.powers.emplace_back(atom, 1);
@@ -185,7 +198,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
     }
     if (const auto* p = AsPower(f)) {
         const auto* e = p->Exponent().As<RVInteger>();
-        if (e == nullptr || !IsAtomCandidate(p->Base())) return false;
+        if (e == nullptr || !atoms.IsAtom(p->Base())) return false;
         const BigInteger& value = e->Value();
         if (value.IsSpecial() || value.IsNegative() || value.IsZero() || value.Count() > 2 ||
             value.CompareMagnitude(BigInteger(static_cast<int32_t>(kMaxReadExponent))) ==
@@ -760,6 +773,136 @@ SymScalar ExpandPower(const SymScalar& base, uint32_t n) {
     return ToNode(r, atoms, packing);
 }
 
+// --- Exact division --------------------------------------------------------------------
+
+// The terms of a polynomial in x given by its coefficient list, each term of a
+// coefficient read with x to the term's power as one more factor.
+bool ReadCoefficientList(std::span<const CoefficientTerm> list, int xAtom,
+                         std::vector<ParsedTerm>& terms, AtomTable& atoms) {
+    for (const CoefficientTerm& entry : list) {
+        const size_t first = terms.size();
+        if (!ReadPolynomial(entry.coefficient, terms, atoms)) return false;
+        if (entry.power == 0) continue;
+        for (size_t i = first; i < terms.size(); ++i) {
+            terms[i].powers.emplace_back(xAtom, entry.power);
+        }
+    }
+    return true;
+}
+
+// The monomial's exponent of each atom.
+std::vector<uint32_t> ExponentsOf(uint64_t key, const Packing& packing) {
+    std::vector<uint32_t> e(packing.atoms);
+    for (size_t i = 0; i < packing.atoms; ++i) e[i] = packing.Exponent(key, i);
+    return e;
+}
+
+// The quotient a / b of packed polynomials when b divides a exactly (over the
+// integers: a leading coefficient that does not divide is left to the general path,
+// as is a remainder). Terms are taken highest monomial first in the lexicographic
+// order the packed words give; a quotient term whose exponent of some atom passes
+// that atom's degree in a minus its degree in b cannot belong to an exact quotient,
+// which also keeps every product of the division inside the fields.
+std::optional<PackedPolynomial> DivideExactly(const PackedPolynomial& a, const PackedPolynomial& b,
+                                              const std::vector<uint64_t>& degreeA,
+                                              const std::vector<uint64_t>& degreeB,
+                                              const Packing& packing) {
+    if (b.Size() == 0) return std::nullopt;
+    std::vector<size_t> orderB(b.Size());
+    for (size_t i = 0; i < orderB.size(); ++i) orderB[i] = i;
+    std::sort(orderB.begin(), orderB.end(),
+              [&b](size_t i, size_t j) { return b.keys[i] > b.keys[j]; });
+    const uint64_t leadKey = b.keys[orderB.front()];
+    mpz_srcptr leadCoefficient = b.coefficients[orderB.front()].get();
+    const std::vector<uint32_t> leadExponents = ExponentsOf(leadKey, packing);
+
+    std::map<uint64_t, Mpz, std::greater<>> remainder;
+    for (size_t i = 0; i < a.Size(); ++i) {
+        mpz_add(remainder[a.keys[i]].get(), remainder[a.keys[i]].get(), a.coefficients[i].get());
+    }
+    PackedPolynomial quotient;
+    uint32_t sincePoll = 0;
+    Mpz product;
+    while (!remainder.empty()) {
+        auto top = remainder.begin();
+        if (top->second.Sign() == 0) {
+            remainder.erase(top);
+            continue;
+        }
+        const std::vector<uint32_t> e = ExponentsOf(top->first, packing);
+        for (size_t v = 0; v < packing.atoms; ++v) {
+            if (e[v] < leadExponents[v] || e[v] - leadExponents[v] > degreeA[v] - degreeB[v]) {
+                return std::nullopt;
+            }
+        }
+        if (!mpz_divisible_p(top->second.get(), leadCoefficient)) return std::nullopt;
+        if (quotient.Size() >= static_cast<size_t>(kMaxMultipliedOutTerms)) return std::nullopt;
+        const uint64_t key = top->first - leadKey;
+        Mpz t;
+        mpz_divexact(t.get(), top->second.get(), leadCoefficient);
+        remainder.erase(top);
+        for (size_t n = 1; n < orderB.size(); ++n) {
+            const size_t j = orderB[n];
+            mpz_mul(product.get(), t.get(), b.coefficients[j].get());
+            Mpz& r = remainder[key + b.keys[j]];
+            mpz_sub(r.get(), r.get(), product.get());
+        }
+        quotient.keys.push_back(key);
+        quotient.coefficients.push_back(std::move(t));
+        sincePoll += static_cast<uint32_t>(b.Size());
+        if (sincePoll >= kPollInterval) {
+            CheckAlgebraCancel();
+            sincePoll = 0;
+        }
+    }
+    return quotient;
+}
+
+std::optional<std::vector<CoefficientTerm>> DividePacked(std::span<const CoefficientTerm> a,
+                                                         std::span<const CoefficientTerm> b,
+                                                         const SymScalar& x) {
+    AtomTable atoms(true);
+    if (!atoms.IsAtom(x)) return std::nullopt;
+    const int xAtom = atoms.Index(x);
+    std::vector<ParsedTerm> ta;
+    std::vector<ParsedTerm> tb;
+    if (!ReadCoefficientList(a, xAtom, ta, atoms) || !ReadCoefficientList(b, xAtom, tb, atoms)) {
+        return std::nullopt;
+    }
+    const std::vector<uint64_t> degreeA = MaxExponents(ta, atoms.Size());
+    const std::vector<uint64_t> degreeB = MaxExponents(tb, atoms.Size());
+    uint64_t bound = 1;
+    for (size_t i = 0; i < atoms.Size(); ++i) {
+        // An atom of higher degree in b than in a: b cannot divide a.
+        if (degreeB[i] > degreeA[i]) return std::nullopt;
+        bound = std::max(bound, degreeA[i]);
+    }
+    Packing packing;
+    if (!ChoosePacking(atoms.Size(), bound, packing)) return std::nullopt;
+    if (atoms.HasFunctionAtoms() && !AtomsBehaveAsVariables(atoms, degreeA)) return std::nullopt;
+    const PackedPolynomial pa = Pack(ta, packing);
+    const PackedPolynomial pb = Pack(tb, packing);
+    std::optional<PackedPolynomial> q = DivideExactly(pa, pb, degreeA, degreeB, packing);
+    if (!q) return std::nullopt;
+    // (na / da) / (nb / db) = (na / nb) db / da.
+    for (Mpz& c : q->coefficients) mpz_mul(c.get(), c.get(), pb.denominator.get());
+    // The quotient's coefficients of the powers of x, highest power first.
+    const int shift = packing.width * xAtom;
+    const uint64_t xMask = ((uint64_t{1} << packing.width) - 1) << shift;
+    std::map<uint32_t, PackedPolynomial, std::greater<>> byPower;
+    for (size_t i = 0; i < q->Size(); ++i) {
+        PackedPolynomial& c = byPower[static_cast<uint32_t>((q->keys[i] & xMask) >> shift)];
+        c.keys.push_back(q->keys[i] & ~xMask);
+        c.coefficients.push_back(std::move(q->coefficients[i]));
+    }
+    std::vector<CoefficientTerm> terms;
+    for (auto& [power, c] : byPower) {
+        c.denominator = Mpz(pa.denominator);
+        terms.push_back(CoefficientTerm{power, ToNode(c, atoms, packing)});
+    }
+    return terms;
+}
+
 }  // namespace
 
 SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b) {
@@ -777,6 +920,16 @@ SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n) {
         return ExpandPower(base, n);
     } catch (const KernelDeclined&) {
         return SymScalar(nullptr);
+    }
+}
+
+std::optional<std::vector<CoefficientTerm>> TryDividePolynomialsExactly(
+    std::span<const CoefficientTerm> a, std::span<const CoefficientTerm> b, const SymScalar& x) {
+    if (kernelDisabled || a.empty() || b.empty()) return std::nullopt;
+    try {
+        return DividePacked(a, b, x);
+    } catch (const KernelDeclined&) {
+        return std::nullopt;
     }
 }
 

@@ -20,6 +20,9 @@
 // (counted after merging, so it may refuse before the last pair of terms).
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/expr/sym_scalar.h"
 
@@ -46,6 +49,18 @@ SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n);
 // all in canonical order with no like neighbours. Simplify leaves such a sum as
 // it is, term for term, so an expansion need not simplify it again.
 bool IsCanonicalPolynomialSum(const SymScalar& x);
+
+struct CoefficientTerm;
+
+// The quotient a / b of two polynomials in x, each given by its coefficient list
+// (powers of x with coefficients free of x), when b divides a exactly and the kernel
+// can read both (the same atoms as above, and the inert wrappers with which the
+// common-factor search hides roots); the quotient's terms, highest power first, each
+// coefficient in the canonical expanded form. Nothing when the kernel declines, a
+// leading coefficient does not divide over the integers or a remainder is left: the
+// caller then divides on expressions, which says what it leaves.
+std::optional<std::vector<CoefficientTerm>> TryDividePolynomialsExactly(
+    std::span<const CoefficientTerm> a, std::span<const CoefficientTerm> b, const SymScalar& x);
 
 // While an object of this class lives, the kernel declines on this thread, so
 // that tests and benchmarks can run the general path on the same input.

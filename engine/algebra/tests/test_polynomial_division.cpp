@@ -8,8 +8,11 @@
 #include <string>
 
 #include "engine/algebra/polynomial.h"
+#include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/polynomial_image_gcd.h"
+#include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/tests/polynomial_test_support.h"
+#include "engine/expr/change_counter.h"
 
 namespace qb {
 namespace test_polynomial_division {
@@ -328,6 +331,70 @@ TEST_F(PolynomialDivision, GcdOfBivariateProducts) {
             CheckGcd(Expanded(g * f1), Expanded(g * f2), g, x);
         }
     }
+}
+
+}  // namespace test_polynomial_division
+}  // namespace qb
+
+namespace qb {
+namespace test_polynomial_division {
+
+// Division on packed monomials and on expression coefficients give one quotient (by
+// engine text, node for node), and say inexact alike: multivariate dividends, function
+// and root atoms, the inert wrappers the common-factor search hides roots in, rational
+// coefficients, and divisors that leave a remainder.
+TEST_F(PolynomialDivision, PackedDivisionGivesTheQuotientOfTheExpressionDivision) {
+    const SymScalar a = Var(L"a", 1.5);
+    const SymScalar s = Sin(y, false);
+    const SymScalar c = Cos(y, false);
+    const SymScalar root = Sqrt(a + Int(3));
+    SymScalar inert = root;
+    inert.CopyStructure();
+    MakeInertFunctional(NextInertMarker()).Apply(inert);
+    struct Case {
+        SymScalar dividend;
+        SymScalar divisor;
+    };
+    const SymScalar u = x * s + a * c + Int(2);
+    const SymScalar v = Pow(x, Int(2)) * c - a * root + Int(3) * s;
+    const Case cases[] = {
+        {Expanded(u * v), u},
+        {Expanded(u * v * v), v},
+        {Expanded((x + inert) * (x * a - inert * s)), x + inert},
+        {Expanded((x / Int(2) + a * Q(1, 3)) * (x * s - Q(5, 7))), x * s - Q(5, 7)},
+        {Expanded(Pow(x + a + s, Int(4))), Expanded(Pow(x + a + s, Int(2)))},
+        // Remainders: the quotient and the inexact flag are the expression division's.
+        {Expanded(u * v) + Int(1), u},
+        {Expanded(u * v) + x, v},
+        {Pow(x, Int(3)) + a, Int(2) * x + Int(2)},
+        {x * a + Int(1), Pow(a, Int(2)) * x},
+    };
+    for (const Case& k : cases) {
+        bool inexactPacked = false;
+        bool inexactGeneral = false;
+        const std::wstring packed = Text(P(k.dividend).Divide(P(k.divisor), inexactPacked));
+        std::wstring general;
+        {
+            const GeneralExpansionScope general_path;
+            general = Text(P(k.dividend).Divide(P(k.divisor), inexactGeneral));
+        }
+        EXPECT_EQ(packed, general) << k.dividend.ToText() << " / " << k.divisor.ToText();
+        EXPECT_EQ(inexactPacked, inexactGeneral) << k.dividend.ToText();
+    }
+}
+
+// A quotient of hundreds of terms in six atoms: the product comes back exactly.
+TEST_F(PolynomialDivision, PackedDivisionOfALargeProductReturnsTheOtherFactor) {
+    const SymScalar a = Var(L"a", 1.5);
+    const SymScalar b = Var(L"b", 0.5);
+    const SymScalar s = Sin(y, false);
+    const SymScalar c = Cos(y, false);
+    const SymScalar f = Expanded(Pow(x * s + a * c + b + Int(1), Int(5)));
+    const SymScalar g = Expanded(Pow(x * c - b * s + a, Int(4)));
+    bool inexact = true;
+    const Polynomial q = P(Expanded(f * g)).Divide(P(g), inexact);
+    EXPECT_FALSE(inexact);
+    EXPECT_TRUE(IsExactlyZero(q.ToSymScalar() - f));
 }
 
 }  // namespace test_polynomial_division
