@@ -64,27 +64,13 @@ fi
 status=0
 "${launcher[@]}" ctest "${ctest_args[@]}" 2>&1 | tee "$output" |
   awk '!/^ *Start +[0-9]+: / && !/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed /' || status=$?
-# The GUI tests share one virtual display, and on a loaded machine a program now and
-# then fails to connect to it. So the failed tests run once more, alone: a test that
-# fails again is a real failure, and one that passes is named in the log.
-if [ "$status" -ne 0 ] && [ -s "build/$preset/Testing/Temporary/LastTestsFailed.log" ]; then
-  echo "== Running the failed tests once more"
-  if "${launcher[@]}" ctest --preset "$preset" --rerun-failed --output-on-failure 2>&1 |
-       tee -a "$output" | tail -n 5; then
-    status=0
-    echo "== They passed when run again: the failures above did not repeat"
-  fi
-fi
 test_seconds=$((SECONDS - test_started))
 
 printf '== Done in %ds: build %ds, tests %ds (all output in %s)\n' \
   $((SECONDS - started)) "$build_seconds" "$test_seconds" "$output"
-# The first count is the whole run's; after a second run of the failed tests, the last
-# count says how many of them failed again.
 counts=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$output")
 if [ -n "$counts" ]; then
-  read -r _ total <<<"$(head -n 1 <<<"$counts")"
-  read -r failed _ <<<"$(tail -n 1 <<<"$counts")"
+  read -r failed total <<<"$counts"
   echo "tests: $((total - failed)) passed, $failed failed"
 fi
 exit "$status"

@@ -23,12 +23,21 @@ server=""
 trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; fi; rm -rf "$dir"' EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
+# On a loaded machine a server now and then fails to start; it is started again here,
+# a few times with growing pauses, rather than the test program run again.
 mkfifo "$dir/display" || exit 1
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
-server=$!
-read -r number <"$dir/display"
+number=""
+for pause in 0 1 2 4; do
+  sleep "$pause"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+  server=$!
+  read -r number <"$dir/display"
+  [ -n "$number" ] && break
+  wait "$server" 2>/dev/null
+  server=""
+done
 if [ -z "$number" ]; then
-  echo "The virtual X server did not start:" >&2
+  echo "The virtual X server did not start after four tries:" >&2
   cat "$dir/log" >&2
   exit 1
 fi

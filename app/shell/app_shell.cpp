@@ -40,6 +40,7 @@
 #include "ui/drawview/cursor_table.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/views/item_icons.h"
 #include "ui/views/view_services.h"
 #include "ui/widgets/locale_ex.h"
 #include "ui/widgets/resource_archive.h"
@@ -68,6 +69,9 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     g_zoomScalesGeometry = options_.zoomView ? 0 : 1;
     g_forceDisplayProperties = options_.forceDisplayProperties;
     ktDrawView::SetDefaultZoomTarget(g_zoomScalesGeometry);
+    // The icon markup is off at every start, never stored: a start after a stop in the
+    // same process must not show the icons the earlier session turned on.
+    SetIconMarkup(false);
     ktDocFileIO::SetPlainSaveAllowed(options_.xmlEnabled);
     ktDocFileIO::SetConvertOnLoad(options_.convertOnLoad);
     if (wxTheApp) wxTheApp->SetAppName(wxS("Quillaby"));

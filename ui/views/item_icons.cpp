@@ -1,7 +1,11 @@
 #include "ui/views/item_icons.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 
+#include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/log.h>
 
@@ -13,6 +17,51 @@ namespace qb {
 namespace {
 
 bool g_iconMarkup = false;
+
+// The file a resource location reads from: the archive of an archive entry ("...#zip:name"),
+// else the location itself.
+wxFileName ResourceFile(const wxString& location) {
+    const int entry = location.Find(wxS('#'));
+    const wxString file = entry == wxNOT_FOUND ? location : location.Left(static_cast<size_t>(entry));
+    return file.StartsWith(wxS("file:")) ? wxFileSystem::URLToFileName(file) : wxFileName(file);
+}
+
+// The icons read so far, by location. Every label of a figure asks for its icon on every
+// paint while the markup is on, and each read opened the archive and went through its
+// entries; a picture is read again only when its file has changed (size or time).
+class IconCache {
+public:
+    wxImage Get(const wxString& location) {
+        const wxFileName file = ResourceFile(location);
+        const wxULongLong size = file.GetSize();
+        const wxDateTime time = file.FileExists() ? file.GetModificationTime() : wxDateTime();
+        const wxLongLong changed = time.IsValid() ? time.GetValue() : wxLongLong(-1);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = images_.find(location);
+        if (found != images_.end() && found->second.size == size && found->second.changed == changed)
+            return found->second.image.Copy();
+        wxImage image = LoadFileSystemImage(location, wxBITMAP_TYPE_ANY, -1);
+        if (image.IsOk()) images_[location] = Entry{size, changed, image.Copy()};
+        else images_.erase(location);
+        return image;
+    }
+
+private:
+    struct Entry {
+        wxULongLong size;
+        wxLongLong changed;
+        // Copied in and out: the toolkit's reference counts are not atomic, and a paint
+        // on another thread must not share them.
+        wxImage image;
+    };
+    std::mutex mutex_;
+    std::map<wxString, Entry> images_;
+};
+
+IconCache& Icons() {
+    static IconCache cache;
+    return cache;
+}
 
 }  // namespace
 
@@ -49,7 +98,7 @@ wxImage LoadViewResourceImage(const wxString& name) {
 wxBitmap GetItemIcon(const ktItem* item) {
     const wxString name = GetItemIconName(item);
     if (name.empty()) return wxBitmap();
-    const wxImage image = LoadViewResourceImage(name);
+    const wxImage image = Icons().Get(GetViewServices().GetResourcePath(name));
     if (!image.IsOk()) return wxBitmap();
     return wxBitmap(image, wxBITMAP_SCREEN_DEPTH);
 }

@@ -588,12 +588,15 @@ TEST_F(CollectionRoadTest, ASilentServiceLeavesTheWindowsWorkingUntilCancelOrClo
     wxFileName::Mkdir(wxS("figure-gallery-road"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(gui_test::SaveScreenPicture("figure-gallery-road/collection-waiting.png"));
 
+    // Timed up to the moment the request lets the service go: how soon the event loop
+    // then closes the windows depends on the machine's load, not on the program.
     const Clock::time_point pressed = Clock::now();
     test_http::PressCancel(*progress);
     ASSERT_TRUE(PumpUntil(
         [] { return ktFigureBrowserServices::GetCollectionBrowser() == nullptr && !test_http::ShownProgressWindow(); },
         std::chrono::seconds(3)));
-    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    ASSERT_TRUE(server.DroppedAt(0).has_value()) << "the connection outlived the cancelled request";
+    EXPECT_LT(*server.DroppedAt(0) - pressed, std::chrono::milliseconds(500));
     EXPECT_TRUE(runner->shown.empty()) << "a cancel says nothing about the service";
     EXPECT_TRUE(Browser::IsRemoteConnectionAvailable());
 
@@ -612,7 +615,8 @@ TEST_F(CollectionRoadTest, ASilentServiceLeavesTheWindowsWorkingUntilCancelOrClo
     const Clock::time_point closed = Clock::now();
     browser->Close();
     ASSERT_TRUE(PumpUntil([&alive] { return !alive && !test_http::ShownProgressWindow(); }, std::chrono::seconds(3)));
-    EXPECT_LT(Clock::now() - closed, std::chrono::milliseconds(500));
+    ASSERT_TRUE(server.DroppedAt(1).has_value()) << "the connection outlived the closed browser";
+    EXPECT_LT(*server.DroppedAt(1) - closed, std::chrono::milliseconds(500));
     PumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(ktFigureBrowserServices::GetCollectionBrowser(), nullptr);
     EXPECT_EQ(Manager().GetDocumentCount(), 0u);

@@ -256,6 +256,9 @@ TEST_F(FileDropTest, AFailureWhileADroppedFigureIsReadIsReportedAndTheProgramGoe
     EXPECT_NO_THROW(dropped = target->OnDropFiles(10, 10, files));
     ktDocIO::SetDefault(standard);
     EXPECT_TRUE(dropped);
+    // The message comes from the event loop, which a loaded machine may take a while to
+    // reach: waited for, not a fixed pause.
+    PumpUntil([this] { return !runner->shown.empty(); }, std::chrono::seconds(5));
     PumpFor(std::chrono::milliseconds(50));
     ASSERT_EQ(runner->shown.size(), 1u);
     EXPECT_NE(runner->shown[0].message.Find(wxS("a lack of memory")), wxNOT_FOUND) << runner->shown[0].message;

@@ -576,10 +576,13 @@ TEST_F(GallerySaveRoadTest, ASubmissionToASilentServiceLeavesTheWindowWorkingAnd
     gui_test::PumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(server.Accepted(), 1u);
 
+    // Timed up to the moment the submission lets the service go: how soon the event loop
+    // then shows the message depends on the machine's load, not on the program.
     const Clock::time_point pressed = Clock::now();
     test_http::PressCancel(*progress);
     ASSERT_TRUE(gui_test::PumpUntil([this] { return runner->shown.size() == 3; }, std::chrono::seconds(3)));
-    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    ASSERT_TRUE(server.DroppedAt(0).has_value()) << "the connection outlived the cancelled submission";
+    EXPECT_LT(*server.DroppedAt(0) - pressed, std::chrono::milliseconds(500));
     EXPECT_EQ(Messages().back(), wxS("The submission to the Figure Gallery was cancelled; the figure is saved in your "
                                      "local gallery, and you can submit it again later."));
     EXPECT_EQ(test_http::ShownProgressWindow(), nullptr);

@@ -42,6 +42,7 @@
 #include "doc/model/doc.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/view.h"
+#include "ui/views/item_icons.h"
 
 namespace qb {
 namespace test_main_frame {
@@ -151,6 +152,20 @@ TEST_F(MainFrameTest, AFreshStartShowsTheWholeFrameWithOneEmptyDocument) {
     EXPECT_TRUE(manager->GetCurrentDocument()->GetFilename().empty());
     EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
     ASSERT_NE(manager->GetCurrentView(), nullptr);
+}
+
+// The icon markup is the process's switch: a program started again in the same process
+// (as every window test starts it) starts with the markup off, as a user's does.
+TEST_F(MainFrameTest, IconMarkupIsOffAtEveryStart) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(IsIconMarkupOn());
+    wxCommandEvent toggle(wxEVT_MENU, CommandId("VIEW_TOGGLE_MARKUP"));
+    toggle.SetEventObject(g_mainFrame);
+    g_mainFrame->GetEventHandler()->ProcessEvent(toggle);
+    ASSERT_TRUE(IsIconMarkupOn()) << "View > Icon Markup turned the markup on";
+    Stop();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(IsIconMarkupOn()) << "the markup of the session before";
 }
 
 TEST_F(MainFrameTest, TheTestSwitchAddsTheTestMenuLast) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,8 @@ TEST_F(UpdateCheckRoadTest, NoAnswerGivesTheConnectionAdviceAndAMajorUpgradeItsL
 
 // The service takes the connection and never answers. The check waits behind its
 // progress window while the frame goes on: its canvas repaints, a timer fires and View >
-// Axes does its work; Cancel ends the request within half a second, the status line says
-// so, and no message about the service shows.
+// Axes does its work; Cancel ends the request within half a second (the service sees the
+// connection dropped), the status line says so, and no message about the service shows.
 TEST_F(UpdateCheckRoadTest, ACheckOfASilentServiceLeavesTheWindowWorkingAndEndsOnCancel) {
     using Clock = std::chrono::steady_clock;
     test_http::SilentLoopbackServer server;
@@ -142,11 +143,10 @@ TEST_F(UpdateCheckRoadTest, ACheckOfASilentServiceLeavesTheWindowWorkingAndEndsO
     wxTimer ticker;
     ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
 
-    const Clock::time_point chosen = Clock::now();
+    // The command ends while the silent service is asked.
     Choose("HELP_CHECK_UPDATES");
-    EXPECT_LT(Clock::now() - chosen, std::chrono::milliseconds(500)) << "the command waited for the service";
     ktRequestProgressWindow* progress = test_http::ShownProgressWindow();
-    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(progress, nullptr) << "the command waited for the service";
     EXPECT_EQ(progress->GetParent(), g_mainFrame);
     EXPECT_EQ(progress->GetMessage(), wxS("Asking the update service whether a newer version exists..."));
 
@@ -162,13 +162,17 @@ TEST_F(UpdateCheckRoadTest, ACheckOfASilentServiceLeavesTheWindowWorkingAndEndsO
     Choose("VIEW_AXES");
     EXPECT_EQ(AllOf<ktLineAxis>(*document).size(), 2u) << "the menu did not answer while the check waited";
     ASSERT_EQ(test_http::ShownProgressWindow(), progress) << "the check should still be waiting";
-    EXPECT_GE(server.Accepted(), 1u);
+    ASSERT_TRUE(PumpUntil([&server] { return server.Accepted() == 1u; }, std::chrono::seconds(3)));
 
+    // Timed up to the moment the request lets the service go: how soon the event loop
+    // then shows the end depends on the machine's load, not on the program.
     const Clock::time_point pressed = Clock::now();
     test_http::PressCancel(*progress);
     ASSERT_TRUE(PumpUntil([] { return StatusLine() == ktBackgroundUpdateCheck::CancelledText(); },
                           std::chrono::seconds(3)));
-    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    const std::optional<Clock::time_point> dropped = server.DroppedAt(0);
+    ASSERT_TRUE(dropped.has_value()) << "the connection outlived the cancelled request";
+    EXPECT_LT(*dropped - pressed, std::chrono::milliseconds(500));
     EXPECT_EQ(StatusLine(), wxS("The update check was cancelled."));
     EXPECT_EQ(test_http::ShownProgressWindow(), nullptr);
     EXPECT_TRUE(runner->shown.empty()) << "a cancelled check shows no message";

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <thread>
@@ -191,24 +192,21 @@ private:
 
 // A service that takes connections and never says a word: it accepts each one and holds
 // it open, reading nothing, until it goes. What a hung server looks like to the program.
+// It notes when the program drops each connection: that moment is when a cancelled
+// request has ended, whatever the program's event loop does before it shows so.
 class SilentLoopbackServer {
 public:
+    using Clock = std::chrono::steady_clock;
+
     SilentLoopbackServer() : listener_(ListenOnLoopback(8, port_)) {
         thread_ = std::thread([this] {
-            while (!stopping_) {
-                pollfd entry{listener_, POLLIN, 0};
-                if (::poll(&entry, 1, 20) <= 0) continue;
-                const int connection = ::accept(listener_, nullptr, nullptr);
-                if (connection < 0) continue;
-                const std::lock_guard<std::mutex> lock(mutex_);
-                held_.push_back(connection);
-            }
+            while (!stopping_) Serve();
         });
     }
     ~SilentLoopbackServer() {
         stopping_ = true;
         thread_.join();
-        for (const int connection : held_) ::close(connection);
+        for (const Held& held : held_) ::close(held.socket);
         ::close(listener_);
     }
     SilentLoopbackServer(const SilentLoopbackServer&) = delete;
@@ -218,6 +216,13 @@ public:
     std::size_t Accepted() const {
         const std::lock_guard<std::mutex> lock(mutex_);
         return held_.size();
+    }
+    // When the program closed the connection accepted as the index-th (from 0); empty
+    // while it holds the connection, or before it was made.
+    std::optional<Clock::time_point> DroppedAt(std::size_t index) const {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (index >= held_.size()) return std::nullopt;
+        return held_[index].dropped;
     }
 
     // A listening socket on 127.0.0.1 with the given backlog; the port chosen is stored.
@@ -235,11 +240,40 @@ public:
     }
 
 private:
+    struct Held {
+        int socket = -1;
+        std::optional<Clock::time_point> dropped;
+    };
+
+    // One wait for a new connection or for the program to close one it holds. Only the
+    // other side's close is waited for: the request it sent stays unread, and its bytes
+    // must not wake the wait.
+    void Serve() {
+        std::vector<pollfd> entries{{listener_, POLLIN, 0}};
+        std::vector<std::size_t> watched;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (std::size_t i = 0; i < held_.size(); ++i) {
+                if (held_[i].dropped) continue;
+                entries.push_back({held_[i].socket, POLLRDHUP, 0});
+                watched.push_back(i);
+            }
+        }
+        if (::poll(entries.data(), entries.size(), 20) <= 0) return;
+        const Clock::time_point now = Clock::now();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (std::size_t k = 0; k < watched.size(); ++k)
+            if ((entries[k + 1].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) held_[watched[k]].dropped = now;
+        if ((entries[0].revents & POLLIN) == 0) return;
+        const int connection = ::accept(listener_, nullptr, nullptr);
+        if (connection >= 0) held_.push_back({connection, std::nullopt});
+    }
+
     int port_ = 0;
     int listener_ = -1;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
-    std::vector<int> held_;
+    std::vector<Held> held_;
     std::thread thread_;
 };
 

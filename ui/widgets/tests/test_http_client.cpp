@@ -152,7 +152,8 @@ TEST(HttpClientTest, ACancelledRequestStopsAtOnce) {
 }
 
 // A server that takes the connection and never answers: the Cancel button's case. The
-// transfer ends within half a second of the cancel, wherever it waits.
+// transfer ends within half a second of the cancel, wherever it waits, and closes its
+// connection as it ends (the window tests time a Cancel by that close).
 TEST(HttpClientTest, ACancelledRequestToASilentServerEndsWithinHalfASecond) {
     test_http::SilentLoopbackServer server;
     for (const auto wait : {0ms, 300ms, 1200ms}) {
@@ -174,6 +175,12 @@ TEST(HttpClientTest, ACancelledRequestToASilentServerEndsWithinHalfASecond) {
         EXPECT_EQ(DescribeHttpFailure(answer, request), wxS("The request was cancelled."));
     }
     EXPECT_GE(server.Accepted(), 2u) << "the later cancels came while the connection stood";
+    const auto ended = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < server.Accepted(); ++i) {
+        while (!server.DroppedAt(i) && std::chrono::steady_clock::now() - ended < 1s)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_TRUE(server.DroppedAt(i).has_value()) << "connection " << i << " outlived its cancelled transfer";
+    }
 }
 
 // A time-out names the limit that ran out: the connection's when none was made, the whole

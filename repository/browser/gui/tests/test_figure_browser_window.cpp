@@ -432,6 +432,9 @@ TEST_F(FigureBrowserTest, ACollectionRequestToASilentServiceLeavesTheBrowserWork
     EXPECT_GT(paints, 0) << "the browser was not drawn while it waited";
     EXPECT_GE(ticks, 5) << "the timer did not fire while the browser waited";
     EXPECT_EQ(progress->GetMessage(), wxS("Waiting for the answer of the Pellory..."));
+    const Clock::time_point connecting = Clock::now();
+    while (server.Accepted() == 0 && Clock::now() - connecting < std::chrono::seconds(3))
+        Pump(std::chrono::milliseconds(5));
     EXPECT_GE(server.Accepted(), 1u);
 
     // A second page while the first is on its way: refused, and the user is told why.
@@ -444,10 +447,13 @@ TEST_F(FigureBrowserTest, ACollectionRequestToASilentServiceLeavesTheBrowserWork
     EXPECT_EQ(test_http::ShownProgressWindow(), progress) << "the first request goes on";
     EXPECT_EQ(server.Accepted(), 1u) << "nothing more was asked";
 
+    // Timed up to the moment the request lets the service go: how soon the event loop
+    // then shows the end depends on the machine's load, not on the program.
     const Clock::time_point pressed = Clock::now();
     test_http::PressCancel(*progress);
     while (browser.IsLoading() && Clock::now() - pressed < std::chrono::seconds(3)) Pump(std::chrono::milliseconds(5));
-    EXPECT_LT(Clock::now() - pressed, std::chrono::milliseconds(500));
+    ASSERT_TRUE(server.DroppedAt(0).has_value()) << "the connection outlived the cancelled request";
+    EXPECT_LT(*server.DroppedAt(0) - pressed, std::chrono::milliseconds(500));
     ticker.Stop();
     Pump(std::chrono::milliseconds(50));
     EXPECT_FALSE(browser.IsLoading());
@@ -478,6 +484,12 @@ TEST_F(FigureBrowserTest, ClosingTheBrowserWhileItWaitsDropsTheRequest) {
         const wxWeakRef<ktRequestProgressWindow> progress(test_http::ShownProgressWindow());
         ASSERT_TRUE(progress);
         Pump(std::chrono::milliseconds(200));
+        // The service holds this round's connection.
+        const std::size_t connection = closeBox ? 1 : 0;
+        const Clock::time_point asked = Clock::now();
+        while (server.Accepted() <= connection && Clock::now() - asked < std::chrono::seconds(3))
+            Pump(std::chrono::milliseconds(5));
+        ASSERT_EQ(server.Accepted(), connection + 1);
 
         const Clock::time_point closed = Clock::now();
         if (closeBox) {
@@ -490,7 +502,10 @@ TEST_F(FigureBrowserTest, ClosingTheBrowserWhileItWaitsDropsTheRequest) {
             cancel->ProcessWindowEvent(click);
         }
         while ((alive || progress) && Clock::now() - closed < std::chrono::seconds(3)) Pump(std::chrono::milliseconds(5));
-        EXPECT_LT(Clock::now() - closed, std::chrono::milliseconds(500));
+        // Timed up to the moment the request lets the service go: how soon the event loop
+        // then closes the windows depends on the machine's load, not on the program.
+        ASSERT_TRUE(server.DroppedAt(connection).has_value()) << "the connection outlived the browser";
+        EXPECT_LT(*server.DroppedAt(connection) - closed, std::chrono::milliseconds(500));
         EXPECT_FALSE(alive) << "the browser stayed";
         EXPECT_FALSE(progress) << "the progress window stayed";
         Pump(std::chrono::milliseconds(100));

@@ -5,6 +5,9 @@
 // entry for nothing). Dialogs are answered by the scripted dialog runner; the few items
 // that end the program, close the figure or open a window of the toolkit that no script
 // can answer are listed with the reason they are left out.
+//
+// A test program of its own: its five passes take as long as all the other window tests
+// of the program together, and run beside them.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_environment.h"
 #include "app/gui/tests/program_fixture.h"
 #include "app/gui/tests/shell_session.h"
 #include "app/shell/app_globals.h"
@@ -33,6 +37,9 @@
 
 namespace qb {
 namespace test_menu_walk {
+
+const ::testing::Environment* const kMenuWalkEnvironment =
+    ::testing::AddGlobalTestEnvironment(new gui_test::ProgramEnvironment("app_gui_walk_tests", QB_TEST_RES_ZIP));
 
 using gui_test::PumpFor;
 
