@@ -15,6 +15,7 @@
 // and so drawn above it: the figure meets them all along, so they are kept in a clear
 // picture of their own laid over the figure; 2 shown, the axes added first and so drawn
 // beneath the figure, kept in the background picture), zoom (1 or 100).
+// The 90th percentile over single paints comes with the repetitions (paint_percentile.h).
 // Needs a display: xvfb-run -a bench/bench_background_repaint
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@
 #include <utility>
 
 #include "bench/chain_figure.h"
+#include "bench/paint_percentile.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -142,7 +144,10 @@ void BM_BackgroundRepaint(benchmark::State& state) {
         if (!figure.Paint()) ++unpainted;
     Report(state, figure, unpainted, rendersBefore, keptAxesBefore, laidOverBefore);
 }
-BENCHMARK(BM_BackgroundRepaint)->ArgsProduct({{1, 2, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundRepaint)
+    ->ArgsProduct({{1, 2, 0}, {1, 100}})
+    ->ComputeStatistics("p90", bench::Percentile90)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BackgroundPanRepaint(benchmark::State& state) {
     BackgroundFigure& figure = Figure(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -156,7 +161,10 @@ void BM_BackgroundPanRepaint(benchmark::State& state) {
     }
     Report(state, figure, unpainted, rendersBefore, keptAxesBefore, laidOverBefore);
 }
-BENCHMARK(BM_BackgroundPanRepaint)->ArgsProduct({{1, 2, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundPanRepaint)
+    ->ArgsProduct({{1, 2, 0}, {1, 100}})
+    ->ComputeStatistics("p90", bench::Percentile90)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb

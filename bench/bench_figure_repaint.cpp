@@ -20,6 +20,9 @@
 // BM_CanvasExpose paints it again because the window system asked (an expose): nothing
 // in the figure or the view changed, so the canvas copies the picture it kept.
 //
+// The repaint's 90th percentile over single paints comes with the repetitions (see
+// paint_percentile.h).
+//
 // Needs a display: xvfb-run -a bench/bench_figure_repaint
 
 #include <benchmark/benchmark.h>
@@ -37,6 +40,7 @@
 #include <vector>
 
 #include "bench/chain_figure.h"
+#include "bench/paint_percentile.h"
 #include "bench/window_figure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -188,7 +192,11 @@ void BM_CanvasRepaint(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
     state.counters["drawn"] = static_cast<double>(figure.Drawn());
 }
-BENCHMARK(BM_CanvasRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasRepaint)
+    ->Arg(1)
+    ->Arg(0)
+    ->ComputeStatistics("p90", bench::Percentile90)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CanvasExpose(benchmark::State& state) {
     CanvasFigure& figure = OnCanvas(state.range(0) != 0);

@@ -2,7 +2,7 @@
 
 // The timed loop of the document save benchmarks: the document saved as the program
 // saves it (compressed) into memory, its fastest save reported against the fastest bare
-// SAX pass over the given text ("x_sax", sax_pass_peer.h).
+// SAX pass over the given text ("x_sax", sax_pass_peer.h), and the file's size.
 
 #include <benchmark/benchmark.h>
 #include <wx/mstream.h>
@@ -18,14 +18,18 @@ namespace qb::bench {
 inline void TimeCompressedSaves(benchmark::State& state, ktDocFileIO& io, const ktDoc& document,
                                 const std::vector<unsigned char>& text) {
     FastestIteration fastest;
+    wxFileOffset saved = 0;
     for (auto _ : state) {
         fastest.Start();
         wxMemoryOutputStream out;
         if (!io.SaveDocument(document, out, true)) state.SkipWithError("not saved");
-        benchmark::DoNotOptimize(out.GetLength());
+        saved = out.GetLength();
+        benchmark::DoNotOptimize(saved);
         fastest.Stop();
     }
     fastest.Report(state, text);
+    // The compressed file's size: what a faster compression costs on the disk.
+    state.counters["file_bytes"] = static_cast<double>(saved);
 }
 
 }  // namespace qb::bench

@@ -121,6 +121,12 @@ wxConfigEx::wxConfigEx(const wxString& appName, const wxString& vendorName,
                        long style)
     : wxFileConfig(appName, vendorName, localFilename, globalFilename, style) {}
 
+bool wxConfigEx::DoWriteString(const wxString& key, const wxString& value) {
+    wxString held;
+    if (wxFileConfig::DoReadString(key, &held) && held == value) return true;
+    return wxFileConfig::DoWriteString(key, value);
+}
+
 wxString wxConfigEx::UserFilePath(const wxString& appName) {
     const wxString name = appName.Lower();
     wxFileName path(XdgConfigFolder(), name + wxS(".conf"));

@@ -58,6 +58,14 @@ public:
     // the first sub-key that is absent or unreadable (the sub-keys read before it
     // stay applied). When all seven are read the font counts as set.
     static bool ReadFont(const wxConfigBase& config, const wxString& key, ktFontDescription& font);
+
+protected:
+    // A write of the value the store holds already under the key changes nothing. The
+    // toolkit's file store counts every write as a change and then writes its whole file
+    // back when it is flushed; the program writes every display default at exit, so
+    // each exit rewrote the whole file although nothing had changed. Every typed write
+    // (numbers, flags, binary data) reaches the store through this one.
+    bool DoWriteString(const wxString& key, const wxString& value) override;
 };
 
 // Reading and writing the keys of one configuration group at a time; the group

@@ -101,6 +101,40 @@ TEST_F(ConfigObjectTest, SettingsPersistBetweenRuns) {
     EXPECT_EQ(store->ReadLong(wxS("/Frame.Width"), 0), 1024);
 }
 
+// The program writes every setting it keeps at exit (the display defaults alone are
+// thousands of lines). Values written again unchanged must leave the user's file alone:
+// the file is given a line after the store read it, which a rewrite would drop. A
+// changed value is written.
+TEST_F(ConfigObjectTest, WritingTheValuesHeldLeavesTheFileUnwritten) {
+    const auto writeSettings = [](wxConfigBase& store, long width) {
+        store.SetPath(wxS("/DP_03"));
+        EXPECT_TRUE(wxConfigEx::WriteColour(store, wxS("Line.Color"), ktColour(1, 2, 3)));
+        EXPECT_TRUE(wxConfigEx::WriteFont(store, wxS("Text"), ktFontDescription::Swiss(14)));
+        EXPECT_TRUE(store.Write(wxS("Visible"), true));
+        EXPECT_TRUE(store.Write(wxS("Name"), wxS("a \"quoted\" name\twith a tab")));
+        EXPECT_TRUE(store.Write(wxS("/Frame/Scale"), 1.25));
+        EXPECT_TRUE(store.Write(wxS("/Frame/Width"), width));
+        store.SetPath(wxS("/"));
+    };
+    {
+        auto store = OpenStore();
+        writeSettings(*store, 1024);
+    }
+    const std::string written = FileText(UserFile());
+    ASSERT_NE(written.find("Width=1024"), std::string::npos);
+    auto store = OpenStore();
+    // The store has read the file; the line added now is one it does not hold.
+    const std::string marked = written + "[Marker]\nUnread=1\n";
+    WriteUserFile(marked);
+    writeSettings(*store, 1024);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(FileText(UserFile()), marked);
+
+    writeSettings(*store, 800);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_NE(FileText(UserFile()).find("Width=800"), std::string::npos);
+}
+
 TEST_F(ConfigObjectTest, AFileOfGarbageGivesDefaultsAndIsKeptAside) {
     const std::string garbage("\xff\xfe\x00\x01garbage\x80\x81\n[[[\n=\n", 20);
     WriteUserFile(garbage);
