@@ -41,12 +41,10 @@ namespace {
 constexpr int kVersionMajor = 2;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionBuild = 8;
-// The compression level of a saved file: the fastest. Compressing at zlib's default level
-// took about half of a save of a figure with stored measures; the fastest level saves it
-// in about a third less time for a file about half as large again (a figure of 2,000
-// objects: 300 KB instead of 190 KB). Every level writes the same zlib stream format,
-// which any reader inflates alike.
-constexpr int kSaveCompressionLevel = 1;
+// The compression level of a saved file: the default level of zlib, which libdeflate's
+// levels follow. The file format fixes it: the fastest level saves a figure with stored
+// measures in about a third less time, but its files are about half as large again.
+constexpr int kSaveCompressionLevel = 6;
 
 std::atomic<bool>& PlainSaveSwitch() {
     static std::atomic<bool> allowed{false};
