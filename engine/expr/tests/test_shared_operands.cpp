@@ -14,6 +14,7 @@
 
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hb_name.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/shared_comparison_memo.h"
 #include "engine/expr/sym_scalar.h"
@@ -254,6 +255,33 @@ TEST(SharedOperands, NodeCountsEnterASharedNodeOnce) {
         const SymScalar chain = Chain(step, 60);
         EXPECT_EQ(chain.NodeCount(), std::numeric_limits<int32_t>::max()) << name;
         EXPECT_EQ(chain.ComputeComplexity(), std::numeric_limits<int32_t>::max()) << name;
+    }
+}
+
+// Sign codes ask each operand's code, and a shared node answers once per question: a
+// chain over pi (non-negative) of sixty steps that each use the step below twice
+// answers at once, and a few steps answer as the tree written out does.
+TEST(SharedOperands, SignCodesReadASharedNodeOnce) {
+    const auto overPi = [](const Step& step, int steps) {
+        SymScalar s(new RVPi());
+        for (int i = 0; i < steps; ++i) s = step(s);
+        return s;
+    };
+    const Step cube = [](const SymScalar& s) {
+        return Node(NodeTag::Sum, Node(NodeTag::Power, s, SymScalar(3)), s);
+    };
+    const std::pair<const char*, Step> steps[] = {
+        {"square plus itself", SquarePlusItself}, {"cube plus itself", cube},
+        {"product", kCases[0].step},              {"sum", kCases[1].step}};
+    for (const auto& [name, step] : steps) {
+        for (int n = 1; n <= 6; ++n) {
+            const SymScalar chain = overPi(step, n);
+            SymScalar tree = chain;
+            tree.CopyStructure();
+            EXPECT_EQ(chain->SignCode(), tree->SignCode()) << name << ", " << n << " steps";
+            EXPECT_EQ(chain->SignCode(), RValue::kSignNonNegative) << name << ", " << n << " steps";
+        }
+        EXPECT_EQ(overPi(step, 60)->SignCode(), RValue::kSignNonNegative) << name;
     }
 }
 
