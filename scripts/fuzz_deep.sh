@@ -16,6 +16,12 @@ target=$1
 seconds=${2:-1800}
 runs=${3:-1000000}
 build=build/fuzz
+# The read-only document target comes from the "fuzz-reader" build, with coverage in the
+# document reader's library only (cmake --preset fuzz-reader && ninja -C build/fuzz-reader
+# fuzz_document_read_only): the engine and the document model behind the reader are
+# checked by the sanitizers without coverage, whose counters and traced comparisons cost
+# each input more than the read itself.
+[ "$target" = fuzz_document_read_only ] && build=build/fuzz-reader
 corpus=build/fuzz-corpus/$target
 mkdir -p "$corpus" build/fuzz-findings build/fuzz-logs
 log=build/fuzz-logs/$target.log

@@ -32,6 +32,25 @@ int32_t NodeCountFunctional::Measure(const SymScalar& s) const {
 }
 
 void NodeCountFunctional::Apply(SymScalar& s) {
+    // Every node adds zero or more, so a count that reached the limit stays there.
+    if (count_ == std::numeric_limits<int32_t>::max()) return;
+    // A leaf is counted at once; a node only one handle holds is met along one path.
+    const bool shared = s->RefCount() > 1 && s->OperandAt(0) != nullptr;
+    if (!shared) {
+        CountFrom(s);
+        return;
+    }
+    const RValue* node = &s.Node();
+    if (const auto known = sharedCounts_.find(node); known != sharedCounts_.end()) {
+        Add(known->second.second);
+        return;
+    }
+    const int32_t before = count_;
+    CountFrom(s);
+    sharedCounts_.emplace(node, std::make_pair(SymScalar(s), count_ - before));
+}
+
+void NodeCountFunctional::CountFrom(SymScalar& s) {
     // These two kinds stand for one of their parts: the score is that part's score.
     // It is added to what was counted before (at the root of an expression, where
     // these kinds stand, nothing was), so that a nested one does not wipe out the

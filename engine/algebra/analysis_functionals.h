@@ -19,7 +19,9 @@
 #include <map>
 #include <vector>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/algebra/functional.h"
 
@@ -87,7 +89,8 @@ class RecursiveContainsFunctional final : public RecursiveOrSymScalarFunctional 
 // The number of nodes met by the recurse-first order, definitions of intermediate
 // variables not entered (a variable also passes the traversal to the expression it
 // carries, so a variable counts its node plus that expression's nodes). Shared nodes
-// count once per path. Two kinds count by their content instead:
+// count once per path, but are entered once: a node with operands met again adds the
+// count it added the first time. Two kinds count by their content instead:
 //   an expression with assumptions counts as its expression;
 //   an either-or node counts as the smaller of its two branches.
 // The count saturates at INT32_MAX.
@@ -107,7 +110,14 @@ class NodeCountFunctional : public RecurseFirstSymScalarFunctional {
     void Add(int64_t n) noexcept;
 
   private:
+    // The count at s, as Apply makes it.
+    void CountFrom(SymScalar& s);
+
     int32_t count_ = 0;
+    // The counts of the shared nodes entered so far, by node; the handles keep each
+    // node (and so its address) for the functional's life. A chain of n levels that
+    // each use the level below twice is 2^n paths of a few nodes each.
+    std::unordered_map<const RValue*, std::pair<SymScalar, int32_t>> sharedCounts_;
 };
 
 // The complexity score that decides between simplification candidates: the node

@@ -12,6 +12,7 @@
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/integer_transformer.h"
+#include "engine/expr/sign_code_memo.h"
 #include "engine/expr/nodes/product_rvalue.h"
 #include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/shared_walk_memo.h"
@@ -215,7 +216,7 @@ bool ProductRValue::PiMultiple(int16_t& numerator, int16_t& denominator) const {
 int32_t ProductRValue::SignCode() const {
     bool negative = false;
     for (const SymScalar& f : Operands()) {
-        const int32_t code = f->SignCode();
+        const int32_t code = SignCodeRemembering(f.Node());
         if (code == kSignUnknown) return kSignUnknown;
         if (code == kSignNegative) negative = !negative;
     }

@@ -14,6 +14,7 @@
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/integer_transformer.h"
+#include "engine/expr/sign_code_memo.h"
 #include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/big_integer.h"
@@ -171,7 +172,7 @@ int32_t SumRValue::SignCode() const {
     bool anyNegative = false;
     bool anyPositive = false;
     for (const SymScalar& term : Operands()) {
-        const int32_t code = term->SignCode();
+        const int32_t code = SignCodeRemembering(term.Node());
         if (code == kSignNegative) {
             anyNegative = true;
         } else if (code == kSignNonNegative) {

@@ -18,11 +18,14 @@ constexpr int64_t kStepsWorthRemembering = 8;
 // compares as it would without the memo.
 constexpr std::size_t kMostAnswers = std::size_t{1} << 18;
 
+// The comparisons whose answers are remembered: each answers from the two nodes alone.
+enum class RememberedOrder : std::uint8_t { kCanonical, kReverse, kEquality };
+
 // One remembered answer. An empty slot has no first node.
 struct ComparedPair {
     const RValue* first = nullptr;
     const RValue* second = nullptr;
-    bool reverse = false;  // under the reverse canonical order
+    RememberedOrder order = RememberedOrder::kCanonical;
     int32_t answer = kCompareEqual;
 };
 
@@ -41,12 +44,12 @@ std::uint64_t Mixed(std::uint64_t x) noexcept {
 // (every comparison of two marked nodes asks), and most of them miss.
 class PairTable {
   public:
-    const ComparedPair* Find(const RValue& a, const RValue& b, bool reverse) const {
+    const ComparedPair* Find(const RValue& a, const RValue& b, RememberedOrder order) const {
         if (slots_.empty()) return nullptr;
-        for (std::size_t i = SlotOf(a, b, reverse);; i = (i + 1) & (slots_.size() - 1)) {
+        for (std::size_t i = SlotOf(a, b, order);; i = (i + 1) & (slots_.size() - 1)) {
             const ComparedPair& slot = slots_[i];
             if (slot.first == nullptr) return nullptr;
-            if (slot.first == &a && slot.second == &b && slot.reverse == reverse) return &slot;
+            if (slot.first == &a && slot.second == &b && slot.order == order) return &slot;
         }
     }
 
@@ -59,15 +62,15 @@ class PairTable {
     std::size_t Count() const { return count_; }
 
   private:
-    std::size_t SlotOf(const RValue& a, const RValue& b, bool reverse) const {
+    std::size_t SlotOf(const RValue& a, const RValue& b, RememberedOrder order) const {
         const auto x = reinterpret_cast<std::uintptr_t>(&a);
         const auto y = reinterpret_cast<std::uintptr_t>(&b);
-        return static_cast<std::size_t>(Mixed(Mixed(x) + y + (reverse ? 1 : 0))) &
+        return static_cast<std::size_t>(Mixed(Mixed(x) + y + static_cast<std::uint64_t>(order))) &
                (slots_.size() - 1);
     }
 
     void Place(const ComparedPair& pair) {
-        std::size_t i = SlotOf(*pair.first, *pair.second, pair.reverse);
+        std::size_t i = SlotOf(*pair.first, *pair.second, pair.order);
         while (slots_[i].first != nullptr) i = (i + 1) & (slots_.size() - 1);
         slots_[i] = pair;
     }
@@ -106,6 +109,21 @@ void Hold(ComparisonMemoState& memo, const RValue& node) {
     memo.held.emplace_back(const_cast<RValue*>(&node));
 }
 
+// The order of the comparison when its answers may be remembered: the canonical order,
+// its reverse and the canonical equality, whose answers depend on the two nodes alone.
+bool RemembersAnswersOf(const SymScalarComparison& comparison, RememberedOrder& order) {
+    if (&comparison == &TheCanonicalComparison()) {
+        order = RememberedOrder::kCanonical;
+    } else if (&comparison == &TheReverseCanonicalComparison()) {
+        order = RememberedOrder::kReverse;
+    } else if (&comparison == &TheCanonicalEqualityComparison()) {
+        order = RememberedOrder::kEquality;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SharedComparisonScope::SharedComparisonScope() : outermost_(!tComparisonMemo.open) {
@@ -114,36 +132,53 @@ SharedComparisonScope::SharedComparisonScope() : outermost_(!tComparisonMemo.ope
 
 SharedComparisonScope::~SharedComparisonScope() {
     if (!outermost_) return;
-    // The entries leave the memo before the nodes are released: releasing them may
-    // free nodes.
     ComparisonMemoState& memo = tComparisonMemo;
     memo.open = false;
+    // Most comparisons remember nothing (see CompareRemembering).
+    if (memo.held.empty() && memo.answers.Count() == 0) return;
+    // The entries leave the memo before the nodes are released: releasing them may
+    // free nodes.
     memo.answers = PairTable();
     std::vector<SymScalar> released;
     released.swap(memo.held);
     for (const SymScalar& node : released) node->SetInComparisonMemo(false);
 }
 
-int32_t CompareRemembering(const RValue& a, const RValue& b, const SymScalarComparison& comparison) {
-    ComparisonMemoState& memo = tComparisonMemo;
-    if (!memo.open) return comparison.Compare(a, b);
-    const int64_t start = ++memo.steps;
-    const bool forward = &comparison == &TheCanonicalComparison();
-    if (!forward && &comparison != &TheReverseCanonicalComparison()) {
-        return comparison.Compare(a, b);
-    }
+namespace {
+
+int32_t CompareInOpenMemo(ComparisonMemoState& memo, const RValue& a, const RValue& b,
+                          const SymScalarComparison& comparison, RememberedOrder order) {
+    const int64_t start = memo.steps;
     // Marked nodes passed PairWorthRemembering when they were remembered.
     if (a.InComparisonMemo() && b.InComparisonMemo() && &a != &b) {
-        if (const ComparedPair* known = memo.answers.Find(a, b, !forward)) return known->answer;
+        if (const ComparedPair* known = memo.answers.Find(a, b, order)) return known->answer;
     }
     const int32_t answer = comparison.Compare(a, b);
     if (memo.steps - start >= kStepsWorthRemembering && memo.answers.Count() < kMostAnswers &&
         PairWorthRemembering(a, b)) {
-        memo.answers.Insert(ComparedPair{&a, &b, !forward, answer});
+        memo.answers.Insert(ComparedPair{&a, &b, order, answer});
         Hold(memo, a);
         Hold(memo, b);
     }
     return answer;
 }
+
+}  // namespace
+
+int32_t CompareRemembering(const RValue& a, const RValue& b, const SymScalarComparison& comparison) {
+    ComparisonMemoState& memo = tComparisonMemo;
+    ++memo.steps;
+    RememberedOrder order = RememberedOrder::kCanonical;
+    if (!RemembersAnswersOf(comparison, order)) return comparison.Compare(a, b);
+    if (memo.open) return CompareInOpenMemo(memo, a, b, comparison, order);
+    // Outside a simplification the memo lasts for this one comparison: a value compared
+    // with its copy (or with a value built alike) meets the same pair of shared operands
+    // once per path down to them, 2^n times below n levels that each use the level
+    // beneath twice. Nothing changes a node while a comparison reads it.
+    const SharedComparisonScope comparisonOnly;
+    return CompareInOpenMemo(memo, a, b, comparison, order);
+}
+
+int64_t ComparedPairsOnThisThread() { return tComparisonMemo.steps; }
 
 }  // namespace qb

@@ -11,8 +11,8 @@
 // factors, term after term), so that the comparisons cost the size of the parts times
 // the number of times they meet, although each part is built once.
 //
-// RValue::CompareWith, where the canonical order and its reverse descend into the
-// operands, asks through CompareRemembering: during a simplification, the answer for a
+// RValue::CompareWith, where the canonical order, its reverse and the canonical
+// equality descend into the operands, asks through CompareRemembering: the answer for a
 // pair of nodes that both have more than one owner, once it took more than a few steps,
 // is remembered and handed back when the pair is met again. A node in some remembered
 // pair is marked (RValue::InComparisonMemo), and a pair is looked up only when both of
@@ -23,7 +23,10 @@
 // when one handle holds it alone, and the memo holds both nodes of every pair, so no
 // node it keys is changed or freed (and its address taken by another) while the entry
 // exists. The memo opens with the outermost simplification on the thread
-// (SharedComparisonScope) and drops every entry, and the marks, when that ends.
+// (SharedComparisonScope) and drops every entry, and the marks, when that ends; outside
+// a simplification, a comparison opens it for itself and drops it when it answers (a
+// value compared with its deep copy meets each pair of shared operands once per path
+// down to them).
 
 #include <cstdint>
 
@@ -44,7 +47,15 @@ class SharedComparisonScope {
     const bool outermost_;
 };
 
-// comparison.Compare(a, b), remembered as above while a scope is open.
+// The comparison AreCanonicallyEqual asks (sym_scalar_comparison.h): 0 for canonically
+// equal, 1 otherwise (no order).
+const SymScalarComparison& TheCanonicalEqualityComparison();
+
+// comparison.Compare(a, b), remembered as above.
 int32_t CompareRemembering(const RValue& a, const RValue& b, const SymScalarComparison& comparison);
+
+// The pairs of nodes the comparisons on this thread have met so far (each call of
+// CompareRemembering): the work a comparison did is the difference across it.
+int64_t ComparedPairsOnThisThread();
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/expr/shared_comparison_memo.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -66,8 +67,14 @@ void MergeSort(std::span<SymScalar> items, std::vector<SymScalar>& buffer,
 
 }  // namespace
 
+const SymScalarComparison& TheCanonicalEqualityComparison() {
+    static const CanonicalEqualityComparison comparison;
+    return comparison;
+}
+
 bool AreCanonicallyEqual(const RValue& a, const RValue& b) {
-    return CanonicalEqualityComparison().Compare(a, b) == kCompareEqual;
+    // Through the memo of shared pairs (shared_comparison_memo.h), like every level below.
+    return a.CompareWith(b, TheCanonicalEqualityComparison()) == kCompareEqual;
 }
 
 bool AreCanonicallyEqual(const SymScalar& a, const SymScalar& b) {

@@ -1,6 +1,7 @@
 #include "engine/expr/nodes/power_rvalue.h"
 
 #include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/sign_code_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
@@ -69,11 +70,18 @@ int32_t PowerRValue::SignCode() const {
     // A non-negative base (an angle in [0, pi] included) keeps every real power
     // non-negative; the angle code itself is not passed on, x^3 of such an angle is
     // no angle.
-    if (Base()->IsNonNegative()) return kSignNonNegative;
+    // The base's code is read once: read for each question, a chain of odd powers would
+    // read the bottom 2^n times. A sine answers "non-negative" from its argument
+    // instead (SinRValue::IsNonNegative), the one node whose answer is not its code's.
+    const RValue& base = Base().Node();
+    const bool sine = base.IsTag(NodeTag::Sin);
+    if (sine && base.IsNonNegative()) return kSignNonNegative;
+    const int32_t code = SignCodeRemembering(base);
+    if (!sine && (code == kSignNonNegative || code == kSignAngleZeroToPi)) return kSignNonNegative;
     const BigInteger* n = IntegerValue(Exponent());
     if (n == nullptr) return IsEvenRoot() ? kSignNonNegative : kSignUnknown;
     if (n->IsEven()) return kSignNonNegative;
-    return Base()->SignCode();
+    return code;
 }
 
 uint16_t PowerRValue::SmallExponent() const {

@@ -7,11 +7,18 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hb_name.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/shared_comparison_memo.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
 namespace test_shared_operands {
@@ -157,6 +164,125 @@ TEST(SharedOperands, DerivativesSubstitutionsAndEvaluationsMeetASharedNodeOnce) 
     EXPECT_DOUBLE_EQ(ValueOf(waves->Substitute(x, y, true)), ValueOf(waves));
     EXPECT_TRUE(std::isfinite(ValueOf(waves->Derivative(x))));
     EXPECT_EQ(RValue::LiveNodeCount(), live);
+}
+
+// The three comparisons that descend into operands, by the name a failure reports.
+struct Order {
+    const char* name;
+    const SymScalarComparison& comparison;
+};
+
+const Order kOrders[] = {
+    {"canonical", TheCanonicalComparison()},
+    {"reverse canonical", TheReverseCanonicalComparison()},
+    {"canonical equality", TheCanonicalEqualityComparison()},
+};
+
+// The fuzzed builder's step: the value times itself plus itself, through the operators.
+SymScalar SquarePlusItself(const SymScalar& s) { return s * s + s; }
+
+// A chain compared with its deep copy (which shares its nodes as the chain does) meets
+// each pair of their nodes once, outside any simplification as inside one: at twenty
+// steps the pair at the bottom is reached along 2^20 paths.
+TEST(SharedOperands, AChainIsComparedWithItsDeepCopyOncePerPairOfNodes) {
+    std::vector<std::pair<const char*, Step>> steps{{"square plus itself", SquarePlusItself}};
+    for (const Case& c : kCases) steps.emplace_back(c.name, c.step);
+    for (const auto& [name, step] : steps) {
+        const SymScalar chain = Chain(step, 20);
+        SymScalar copy = chain;
+        copy.DeepCopy();
+        ASSERT_FALSE(copy.SameNode(chain)) << name;
+        for (const Order& order : kOrders) {
+            const int64_t before = ComparedPairsOnThisThread();
+            EXPECT_EQ(chain.CompareTo(copy, order.comparison), kCompareEqual)
+                << name << ", " << order.name;
+            EXPECT_LT(ComparedPairsOnThisThread() - before, 2'000) << name << ", " << order.name;
+        }
+        const int64_t before = ComparedPairsOnThisThread();
+        EXPECT_TRUE(AreCanonicallyEqual(chain, copy)) << name;
+        EXPECT_LT(ComparedPairsOnThisThread() - before, 2'000) << name;
+    }
+}
+
+// Remembered answers are the answers: two chains that differ at the bottom (x against
+// y) compare as their trees written out do, whose nodes are never shared and so never
+// remembered.
+TEST(SharedOperands, SharedChainsCompareAsTheirTreesDo) {
+    const auto chainOn = [](const Step& step, SymScalar s, int steps) {
+        for (int i = 0; i < steps; ++i) s = step(s);
+        return s;
+    };
+    const auto treeOf = [](SymScalar s) {
+        s.CopyStructure();
+        return s;
+    };
+    const SymScalar y(HBName(L"y"), HBReal(2.0));
+    std::vector<std::pair<const char*, Step>> steps{{"square plus itself", SquarePlusItself}};
+    for (const Case& c : kCases) steps.emplace_back(c.name, c.step);
+    for (const auto& [name, step] : steps) {
+        for (int n = 1; n <= 6; ++n) {
+            const SymScalar onX = chainOn(step, X(), n);
+            const SymScalar onY = chainOn(step, y, n);
+            for (const Order& order : kOrders) {
+                const std::string what = std::string(name) + ", " + std::to_string(n) + " steps, " +
+                                         order.name;
+                EXPECT_EQ(onX.CompareTo(onY, order.comparison),
+                          treeOf(onX).CompareTo(treeOf(onY), order.comparison))
+                    << what;
+                EXPECT_EQ(onY.CompareTo(onX, order.comparison),
+                          treeOf(onY).CompareTo(treeOf(onX), order.comparison))
+                    << what;
+            }
+        }
+    }
+}
+
+// Node counts are of the tree the chain stands for (shared nodes once per path), but a
+// shared node is entered once: a few steps count as the tree written out does, sixty
+// steps (2^60 paths) reach the count's limit at once.
+TEST(SharedOperands, NodeCountsEnterASharedNodeOnce) {
+    std::vector<std::pair<const char*, Step>> steps{{"square plus itself", SquarePlusItself}};
+    for (const Case& c : kCases) steps.emplace_back(c.name, c.step);
+    for (const auto& [name, step] : steps) {
+        for (int n = 1; n <= 6; ++n) {
+            const SymScalar chain = Chain(step, n);
+            SymScalar tree = chain;
+            tree.CopyStructure();
+            EXPECT_EQ(chain.NodeCount(), tree.NodeCount()) << name << ", " << n << " steps";
+            EXPECT_EQ(chain.ComputeComplexity(), tree.ComputeComplexity())
+                << name << ", " << n << " steps";
+        }
+        const SymScalar chain = Chain(step, 60);
+        EXPECT_EQ(chain.NodeCount(), std::numeric_limits<int32_t>::max()) << name;
+        EXPECT_EQ(chain.ComputeComplexity(), std::numeric_limits<int32_t>::max()) << name;
+    }
+}
+
+// Sign codes ask each operand's code, and a shared node answers once per question: a
+// chain over pi (non-negative) of sixty steps that each use the step below twice
+// answers at once, and a few steps answer as the tree written out does.
+TEST(SharedOperands, SignCodesReadASharedNodeOnce) {
+    const auto overPi = [](const Step& step, int steps) {
+        SymScalar s(new RVPi());
+        for (int i = 0; i < steps; ++i) s = step(s);
+        return s;
+    };
+    const Step cube = [](const SymScalar& s) {
+        return Node(NodeTag::Sum, Node(NodeTag::Power, s, SymScalar(3)), s);
+    };
+    const std::pair<const char*, Step> steps[] = {
+        {"square plus itself", SquarePlusItself}, {"cube plus itself", cube},
+        {"product", kCases[0].step},              {"sum", kCases[1].step}};
+    for (const auto& [name, step] : steps) {
+        for (int n = 1; n <= 6; ++n) {
+            const SymScalar chain = overPi(step, n);
+            SymScalar tree = chain;
+            tree.CopyStructure();
+            EXPECT_EQ(chain->SignCode(), tree->SignCode()) << name << ", " << n << " steps";
+            EXPECT_EQ(chain->SignCode(), RValue::kSignNonNegative) << name << ", " << n << " steps";
+        }
+        EXPECT_EQ(overPi(step, 60)->SignCode(), RValue::kSignNonNegative) << name;
+    }
 }
 
 // A list holding one node many times prints the node once and repeats its text; a
