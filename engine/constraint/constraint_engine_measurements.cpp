@@ -212,6 +212,12 @@ SymScalar constraint_engine::MeasureArea(const HBGObject& object) {
 }
 
 HBReal constraint_engine::MeasureAreaValue(const HBGObject& object) {
+    // The exact area's value is its expression summed in doubles, whose terms for a thin
+    // polygon far out dwarf the area; plain straight sides have the area to the last place.
+    if (object->type_code() == gtype::kCurvilinearPolygon) {
+        auto& polygon = static_cast<gcurvilinear_polygon&>(*object);
+        if (has_only_plain_straight_sides(polygon)) return polygon_numeric_area(polygon);
+    }
     return MeasureArea(object).Value();
 }
 

@@ -197,10 +197,60 @@ bool IsFlatStraightPolygon(gcurvilinear_polygon& polygon) {
     return true;
 }
 
+// A sum carried with the rounding error of every addition (Ogita, Rump and Oishi's Sum2),
+// as if in twice the precision of a double.
+class CompensatedSum {
+  public:
+    void Add(double x) {
+        const double sum = sum_ + x;
+        const double back = sum - sum_;
+        error_ += (sum_ - (sum - back)) + (x - back);
+        sum_ = sum;
+    }
+    // The product taken whole: the fused multiply-add gives the rounding error of a * b.
+    void AddProduct(double a, double b) {
+        const double product = a * b;
+        Add(product);
+        error_ += std::fma(a, b, -product);
+    }
+    double Value() const { return sum_ + error_; }
+
+  private:
+    double sum_ = 0.0;
+    double error_ = 0.0;
+};
+
+// Twice the signed area enclosed by straight sides, by the shoelace sum of their ends'
+// cross products. A thin polygon far from the origin has terms many orders larger than
+// its area, and the plain sum kept too few of their places: a corner at (-2.8e7, 1.4e8)
+// with an area of 6.7e7 lost its ninth digit. Each product is taken whole and the sum
+// carried with its errors, which leaves the rounding of the result alone.
+double StraightSidesTwiceArea(gcurvilinear_polygon& polygon) {
+    CompensatedSum twice;
+    for (gobject* piece : polygon.pieces().live()) {
+        const auto* side = static_cast<gpolygon_segment*>(piece);
+        const s_point p = side->first_end()->as_point();
+        const s_point q = side->second_end()->as_point();
+        twice.AddProduct(p.x.GetValue(), q.y.GetValue());
+        twice.AddProduct(-q.x.GetValue(), p.y.GetValue());
+    }
+    return twice.Value();
+}
+
 }  // namespace
+
+bool has_only_plain_straight_sides(gcurvilinear_polygon& polygon) {
+    bool any = false;
+    for (gobject* piece : polygon.pieces().live()) {
+        if (piece->type_code() != gtype::kPolygonSegment) return false;
+        any = true;
+    }
+    return any;
+}
 
 HBReal polygon_numeric_area(gcurvilinear_polygon& polygon) {
     if (IsFlatStraightPolygon(polygon)) return HBReal(0.0);
+    if (has_only_plain_straight_sides(polygon)) return HBReal(std::abs(StraightSidesTwiceArea(polygon)) / 2);
     HBReal sum(0.0);
     for (gobject* piece : polygon.pieces().live()) {
         sum = sum + static_cast<gpolygon_segment*>(piece)->area_contribution();

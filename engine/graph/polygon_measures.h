@@ -46,7 +46,11 @@ int32_t arc_side_count(const gcurvilinear_polygon& polygon);
 
 // --- Polygon measures ------------------------------------------------------------------
 
-// |Σ area contributions| and Σ lengths (absolute) over the pieces.
+// Whether every piece is a plain straight side between two points (no n-gon side, no
+// piece along a curve), and there is one.
+bool has_only_plain_straight_sides(gcurvilinear_polygon& polygon);
+// |Σ area contributions| and Σ lengths (absolute) over the pieces; the area of plain
+// straight sides is taken to the last place of a double however far out they lie.
 HBReal polygon_numeric_area(gcurvilinear_polygon& polygon);
 HBReal polygon_numeric_perimeter(gcurvilinear_polygon& polygon);
 // The exact area: the n-gon's own when the polygon is every side of one n-gon, else the

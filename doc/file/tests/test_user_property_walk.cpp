@@ -312,7 +312,11 @@ bool EndsMet(const Xy& direction) { return std::max(std::abs(direction.x), std::
 // The area of a polygon from its corners in order, and its perimeter. Corners that have met
 // are one corner, as a segment's met ends are: the last bits between them, levered by a
 // corner far out, make an area of nothing (seed 13 at step 9322: two corners 1e-10 apart
-// and one 78000 away gave 3.8e-6).
+// and one 78000 away gave 3.8e-6). Each product is taken whole (its rounding error by a
+// fused multiply-add) and the sum carried with its errors: a thin polygon far out has
+// terms many orders larger than its area (seed 13 at step 9341: a corner at (-2.8e7,
+// 1.4e8), terms to 1e16, an area of 4e7), and their plain sum in doubles is off in the
+// ninth digit, or the sixth for a thinner one.
 double PolygonArea(std::vector<Xy> corners, double& perimeter) {
     const std::size_t n = corners.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -320,14 +324,25 @@ double PolygonArea(std::vector<Xy> corners, double& perimeter) {
         if (EndsMet({next.x - corners[i].x, next.y - corners[i].y})) next = corners[i];
     }
     double twice = 0;
+    double errors = 0;
+    const auto add = [&](double a, double b) {
+        const double product = a * b;
+        errors += std::fma(a, b, -product);
+        const double sum = twice + product;
+        // Knuth's two-sum: what the addition rounded away.
+        const double back = sum - twice;
+        errors += (twice - (sum - back)) + (product - back);
+        twice = sum;
+    };
     perimeter = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Xy& p = corners[i];
         const Xy& q = corners[(i + 1) % n];
-        twice += p.x * q.y - q.x * p.y;
+        add(p.x, q.y);
+        add(-q.x, p.y);
         perimeter += Apart(p, q);
     }
-    return std::abs(twice) / 2;
+    return std::abs(twice + errors) / 2;
 }
 
 // The coordinate is the number its ten decimals read back as: it stands where a text put it.
@@ -1688,6 +1703,10 @@ TEST(UserWalkAreaCheck, MetCornersAreOneAndCornersAsReadMayCarryTheirRounding) {
          0.0, false},
         {"a thin triangle whose corners stand apart", {{0, 0}, {4, 1e-6}, {2, -1e-6}}, 0.0, false},
         {"a thin triangle measured as it is", {{0, 0}, {4, 1e-6}, {2, -1e-6}}, 3e-6, true},
+        {"a thin triangle far out, its area to the last place",
+         {{2.5, -1.25}, {-28123300.75, 140234405.0}, {-14061649.375, 70117203.125}}, 47763.75, true},
+        {"the same off in the sixth digit, as a plain sum of its terms gave",
+         {{2.5, -1.25}, {-28123300.75, 140234405.0}, {-14061649.375, 70117203.125}}, 47763.875, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

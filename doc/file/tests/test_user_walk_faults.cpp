@@ -3780,4 +3780,56 @@ TEST_F(UserWalkFaults, ASideTouchingACircleJustAlongFromAnEndByTheCircleReadsBac
     figure.StopAllEvaluations();
 }
 
+// Thin triangles with a corner far out: the shoelace terms run to 1e16 while the area is
+// far smaller, and the plain sum of them in doubles showed the area off in its ninth digit
+// (seed 13: a corner at (-2.8e7, 1.4e8), an area of 4e7), in its sixth for the thinner one.
+// The area shown, and the number the measure gives, are the corners' area to the last
+// place, read back as well. The corners' cross products are whole in 2^-5, so the areas
+// are these numbers exactly.
+TEST_F(UserWalkFaults, AThinPolygonFarOutMeasuresTheAreaOfItsCorners) {
+    struct Triangle {
+        s_point far;
+        s_point middle;
+        double area;
+    };
+    const Triangle triangles[] = {
+        {s_point(HBReal(-28123456.75), HBReal(140234567.5)), s_point(HBReal(-14061726.125), HBReal(70117282.875)),
+         66601851.96875},
+        {s_point(HBReal(-28123300.75), HBReal(140234405.0)), s_point(HBReal(-14061649.375), HBReal(70117203.125)),
+         47763.75},
+    };
+    for (const Triangle& t : triangles) {
+        const ktItemWeakRef a = Point(2.5, -1.25);
+        const ktItemWeakRef b = document.AddPoint(t.far, HBReal(0.0));
+        const ktItemWeakRef c = document.AddPoint(t.middle, HBReal(0.0));
+        const ktItemWeakRef triangle = document.AddPolygon(
+            std::list<HBGObject>{document.GetEngineObject(a), document.GetEngineObject(b), document.GetEngineObject(c)},
+            {a.lock(), b.lock(), c.lock()});
+        ASSERT_TRUE(triangle.lock());
+        ASSERT_TRUE(document.AddAreaMeasure(triangle, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+    }
+    const auto expectTheAreas = [&](ktDoc& figure, const char* when) {
+        figure.Recompute(false);
+        const auto measures = AllOf<ktAreaMeasure>(figure);
+        ASSERT_EQ(measures.size(), std::size(triangles)) << when;
+        for (std::size_t k = 0; k < measures.size(); ++k) {
+            const double exact = triangles[k].area;
+            ktResult result;
+            measures[k]->GetCurrentResult(result);
+            const SymExpression shown = result.GetValue().GetExpression();
+            ASSERT_TRUE(shown.IsScalar()) << when;
+            EXPECT_NEAR(shown.AsScalar().Value().GetValue(), exact, 1e-9 * exact) << when << ", triangle " << k;
+            EXPECT_NEAR(measures[k]->GetNumericValue().GetValue(), exact, 1e-9 * exact) << when << ", triangle " << k;
+        }
+    };
+    expectTheAreas(document, "as built");
+    const temporary_folder::TemporaryFolder folder{"qb_thin_far_out_"};
+    ASSERT_TRUE(document.OnSaveDocument(folder.PathOf("thin.qb")));
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(reopened.OnOpenDocument(folder.PathOf("thin.qb")));
+    expectTheAreas(reopened, "read back");
+    reopened.StopAllEvaluations();
+}
+
 }  // namespace qb::test_user_walk_faults
