@@ -147,8 +147,16 @@ function(qb_add_whole_program_test target prefix gui screen)
   if(gui)
     list(APPEND labels gui)
   endif()
+  # The longest program (the window tests of the program itself) takes about 450 s in the
+  # release build on two busy cores. The sanitizers make every step several times slower
+  # (cmake/sanitizer_build.h), and under AddressSanitizer that program ran past 1500 s, so
+  # their builds give a whole program four times as long rather than cut it off half run.
+  set(timeout 1500)
+  if(QB_SANITIZE OR QB_TSAN)
+    math(EXPR timeout "${timeout} * 4")
+  endif()
   set_tests_properties(${prefix}.whole PROPERTIES LABELS "${labels}" COST ${cost}
-                       TIMEOUT 1500 ENVIRONMENT "${environment}")
+                       TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 function(qb_add_tests)
