@@ -5,6 +5,7 @@
 #include "engine/algebra/morpher.h"
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/node_budget.h"
 #include "engine/expr/nodes/either_or_rvalue.h"
 
 namespace qb {
@@ -23,13 +24,23 @@ bool ExpressionMorpher::TryMorph(SymScalar& s) const {
         }
         if (!Applies(s)) return false;
         const int32_t before = Complexity(s);
-        SymScalar candidate = Morph(s);
+        const std::uint64_t budget = CandidateNodeBudget(before);
+        SymScalar candidate = budget == 0 ? Morph(s) : MorphWithinBudget(s, budget);
         if (Complexity(candidate) >= before) return false;
         s = std::move(candidate);
         return true;
     } catch (const AlgebraException&) {
         return false;
     }
+}
+
+SymScalar ExpressionMorpher::MorphWithinBudget(const SymScalar& s, std::uint64_t budget) const {
+    const NodeBudgetScope scope(budget, "the rewritten expression grew too large to be simpler");
+    SymScalar candidate = Morph(s);
+    // The steps inside may have caught the refusal and handed back what they had: a
+    // candidate finished without them is no candidate.
+    scope.Check();
+    return candidate;
 }
 
 bool ExpressionMorpher::TryMorphThroughout(SymScalar& s) const {

@@ -32,15 +32,25 @@ class ExpressionMorpher {
     virtual bool IsExpanding() const { return false; }
     // The complexity score (SymScalar::ComputeComplexity), the same for every morpher.
     virtual int32_t Complexity(const SymScalar& s) const;
+    // The most nodes (node_budget.h) building one candidate may make when it has to beat
+    // this complexity score; 0 for no bound. A morpher that multiplies out or brings
+    // sums over a common denominator builds candidates hundreds of times the size of
+    // what it must beat before they lose; past the bound TryMorph gives the candidate up.
+    virtual std::uint64_t CandidateNodeBudget(int32_t) const { return 0; }
 
     // s becomes Morph(s) when that lowers the complexity score strictly; an either-or
     // node has its branches tried instead (the second only when the first did not
-    // change). Returns whether s changed. An AlgebraException leaves s as it was.
+    // change). Returns whether s changed. An AlgebraException, or a candidate that
+    // passes its node budget, leaves s as it was.
     bool TryMorph(SymScalar& s) const;
     // When Applies(s): TryMorph on every operand directly under a non-polynomial node,
     // bottom-up, then on s itself. s must be a tree its caller holds alone
     // (SymScalar::CopyStructure): the operands are replaced in place. Always false.
     bool TryMorphThroughout(SymScalar& s) const;
+
+  private:
+    // Morph(s), throwing AlgebraException when it makes more than `budget` nodes.
+    SymScalar MorphWithinBudget(const SymScalar& s, std::uint64_t budget) const;
 };
 
 // A private copy of in: interior nodes unshared, leaves shared, so in-place rewrites of

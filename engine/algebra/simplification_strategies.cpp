@@ -2,6 +2,9 @@
 
 #include "engine/algebra/simplification_strategies.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/algebra/identity_rewriting_functionals.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/special_morphers.h"
@@ -24,6 +27,26 @@ SymScalar ExpandedNumDen(const SymScalar& s) {
            }).front();
 }
 
+// Candidate node budgets, per unit of the complexity score a candidate must beat, with
+// a floor under which every candidate is built in full (small expressions cost little
+// either way). A winning candidate is below its input, but the steps that build it pass
+// through larger intermediate forms: over the test suites and the benchmarks, a winner
+// made at most about 170 nodes per unit when multiplying out with squares removed, 160
+// in the trigonometric simplification, 410 in the rational simplification node by node
+// and 13 in the light factorisation. The ratios below stand about twice above those; the
+// candidates that lose on a four-bar linkage's measures make 300 to 2,200 per unit, and
+// each costs a tenth of a second or more when built in full.
+constexpr std::uint64_t kCandidateBudgetFloor = 20000;
+constexpr std::uint64_t kExpansionNodesPerUnit = 400;
+constexpr std::uint64_t kTrigNodesPerUnit = 400;
+constexpr std::uint64_t kRecursiveRationalNodesPerUnit = 800;
+constexpr std::uint64_t kFactorLiteNodesPerUnit = 100;
+
+std::uint64_t BudgetFor(int32_t complexity, std::uint64_t nodesPerUnit) {
+    const auto units = static_cast<std::uint64_t>(std::max<int32_t>(complexity, 0));
+    return std::max(kCandidateBudgetFloor, units * nodesPerUnit);
+}
+
 }  // namespace
 
 SymScalar RationalSimplifyMorpher::Morph(const SymScalar& in) const { return RationalSimplify(in); }
@@ -34,6 +57,14 @@ SymScalar RecursiveRationalSimplifyMorpher::Morph(const SymScalar& in) const {
 
 SymScalar FactorLiteMorpher::Morph(const SymScalar& in) const {
     return RewriteWith(FactorLiteFunctional(), in);
+}
+
+std::uint64_t RecursiveRationalSimplifyMorpher::CandidateNodeBudget(int32_t complexity) const {
+    return BudgetFor(complexity, kRecursiveRationalNodesPerUnit);
+}
+
+std::uint64_t FactorLiteMorpher::CandidateNodeBudget(int32_t complexity) const {
+    return BudgetFor(complexity, kFactorLiteNodesPerUnit);
 }
 
 SymScalar ExpCombineMorpher::Morph(const SymScalar& in) const {
@@ -51,6 +82,10 @@ SymScalar TrigSimplifyMorpher::Morph(const SymScalar& in) const {
 
 bool TrigSimplifyMorpher::Applies(const SymScalar& s) const {
     return s.ContainsType(NodeTag::Sin) || s.ContainsType(NodeTag::Cos);
+}
+
+std::uint64_t TrigSimplifyMorpher::CandidateNodeBudget(int32_t complexity) const {
+    return BudgetFor(complexity, kTrigNodesPerUnit);
 }
 
 SymScalar SinSquaredRemovalMorpher::Morph(const SymScalar& in) const {
@@ -73,6 +108,10 @@ SymScalar ExpandAndSinSquaredRemovalMorpher::Morph(const SymScalar& in) const {
     }
     s = RewriteWith(ExpandFractionalPowersFunctional(), s);
     return Canonicalized(s).Expand();
+}
+
+std::uint64_t ExpandAndSinSquaredRemovalMorpher::CandidateNodeBudget(int32_t complexity) const {
+    return BudgetFor(complexity, kExpansionNodesPerUnit);
 }
 
 SymScalar QuickSimplifyMorpher::Morph(const SymScalar& in) const {

@@ -16,6 +16,10 @@
 //
 // QuickTrigSimplify and StandardSimplify are the composite routines of the staged
 // simplification.
+//
+// The morphers that multiply out, bring sums over a common denominator or expand angles
+// bound the nodes a candidate may make (ExpressionMorpher::CandidateNodeBudget) in
+// proportion to the complexity score it has to beat.
 
 #include "engine/algebra/morpher.h"
 
@@ -29,11 +33,13 @@ class RationalSimplifyMorpher final : public ExpressionMorpher {
 class RecursiveRationalSimplifyMorpher final : public ExpressionMorpher {
   public:
     SymScalar Morph(const SymScalar& in) const override;
+    std::uint64_t CandidateNodeBudget(int32_t complexity) const override;
 };
 
 class FactorLiteMorpher final : public ExpressionMorpher {
   public:
     SymScalar Morph(const SymScalar& in) const override;
+    std::uint64_t CandidateNodeBudget(int32_t complexity) const override;
 };
 
 // Applies to expressions with an exponential.
@@ -51,6 +57,7 @@ class TrigSimplifyMorpher final : public TrigExpressionMorpher {
   public:
     SymScalar Morph(const SymScalar& in) const override;
     bool Applies(const SymScalar& s) const override;
+    std::uint64_t CandidateNodeBudget(int32_t complexity) const override;
 };
 
 // kind: Sin, Cos, Sinh or Cosh. Applies to expressions with a node of that kind.
@@ -72,6 +79,7 @@ class ExpandAndSinSquaredRemovalMorpher final : public ExpressionMorpher {
         : first_(first), second_(second) {}
     SymScalar Morph(const SymScalar& in) const override;
     bool IsExpanding() const override { return true; }
+    std::uint64_t CandidateNodeBudget(int32_t complexity) const override;
 
   private:
     NodeTag first_;

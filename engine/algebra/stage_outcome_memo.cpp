@@ -2,6 +2,8 @@
 
 #include "engine/algebra/stage_outcome_memo.h"
 
+#include <algorithm>
+
 #include "engine/algebra/unchanged_input_memo.h"
 
 namespace qb {
@@ -61,8 +63,26 @@ void StageOutcomeMemo::Remember(const std::string& key, const Outcome& outcome) 
     }
 }
 
+void StageOutcomeMemo::RememberRefusal(const std::string& key, std::uint64_t nodesMade) {
+    if (key.empty() || refusals_.size() >= kMaxEntries || keyBytes_ + key.size() > kMaxKeyBytes) {
+        return;
+    }
+    const auto [entry, added] = refusals_.emplace(key, nodesMade);
+    if (added) {
+        keyBytes_ += key.size();
+    } else {
+        entry->second = std::max(entry->second, nodesMade);
+    }
+}
+
+std::uint64_t StageOutcomeMemo::KnownNeed(const std::string& key) const {
+    const auto found = refusals_.find(key);
+    return found == refusals_.end() ? 0 : found->second;
+}
+
 void StageOutcomeMemo::ForgetAll() noexcept {
     tMemo.outcomes_.clear();
+    tMemo.refusals_.clear();
     tMemo.keyBytes_ = 0;
     tMemo.outcomeNodes_ = 0;
 }

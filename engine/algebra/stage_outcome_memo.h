@@ -35,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/node_budget.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -68,6 +70,13 @@ class StageOutcomeMemo {
     std::optional<Outcome> Find(const std::string& key) const;
     void Remember(const std::string& key, const Outcome& outcome);
 
+    // The step on these inputs made this many nodes and was still unfinished when a node
+    // budget (node_budget.h) refused it: met again with no more left, it is refused at
+    // once rather than built up to the same point.
+    void RememberRefusal(const std::string& key, std::uint64_t nodesMade);
+    // The nodes the step on the key's inputs is known to need beyond, 0 when unknown.
+    std::uint64_t KnownNeed(const std::string& key) const;
+
     // Drops every outcome this thread holds (a sequence of stages starts or ends).
     static void ForgetAll() noexcept;
 
@@ -86,6 +95,7 @@ class StageOutcomeMemo {
     static constexpr int64_t kMaxOutcomeNodes = 500000;
 
     std::unordered_map<std::string, Outcome> outcomes_;
+    std::unordered_map<std::string, std::uint64_t> refusals_;
     std::size_t keyBytes_ = 0;
     int64_t outcomeNodes_ = 0;
 };
@@ -101,7 +111,16 @@ StageOutcomeMemo::Outcome RecalledOrComputed(CostlyStep step,
     if (memo == nullptr || !StageOutcomeMemo::WorthRemembering(inputs)) return compute();
     const std::string key = StageOutcomeMemo::KeyOf(step, inputs);
     if (std::optional<StageOutcomeMemo::Outcome> known = memo->Find(key)) return std::move(*known);
-    StageOutcomeMemo::Outcome outcome = compute();
+    const std::uint64_t need = memo->KnownNeed(key);
+    if (need > 0 && NodeBudgetLeft() <= need) RefuseOverNodeBudget();
+    const std::uint64_t madeBefore = NodesMadeOnThread();
+    StageOutcomeMemo::Outcome outcome;
+    try {
+        outcome = compute();
+    } catch (const AlgebraException&) {
+        if (NodeBudgetLeft() == 0) memo->RememberRefusal(key, NodesMadeOnThread() - madeBefore);
+        throw;
+    }
     memo->Remember(key, outcome);
     return outcome;
 }

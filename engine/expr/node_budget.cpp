@@ -34,4 +34,11 @@ NodeBudgetScope::~NodeBudgetScope() {
 
 void NodeBudgetScope::Check() const { CheckNodeBudget(); }
 
+std::uint64_t NodeBudgetLeft() noexcept {
+    const std::uint64_t made = NodesMadeOnThread();
+    return made >= detail::tNodeBudgetEnd ? 0 : detail::tNodeBudgetEnd - made;
+}
+
+void RefuseOverNodeBudget() { detail::ThrowOverNodeBudget(); }
+
 }  // namespace qb

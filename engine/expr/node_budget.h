@@ -57,6 +57,13 @@ class NodeBudgetScope {
     const char* previousRefusal_;
 };
 
+// The nodes the calling thread may still make before the innermost ending scope refuses;
+// 0 once it refused, the largest value when no scope bounds the thread.
+std::uint64_t NodeBudgetLeft() noexcept;
+// Throws AlgebraException with the innermost ending scope's refusal at once: for a step
+// known to need more nodes than are left.
+[[noreturn]] void RefuseOverNodeBudget();
+
 // Throws AlgebraException with the innermost ending scope's refusal when the nodes made
 // on this thread passed its budget. Cheap: one comparison.
 inline void CheckNodeBudget() {

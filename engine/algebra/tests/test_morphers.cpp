@@ -1,7 +1,7 @@
 // The morpher framework and the named simplification strategies: the complexity test
-// around each tried rewrite, either-or branches, engine errors, the forms the strategies
-// give, agreement with the original at random points for seeded random expressions, and
-// cancellation from another thread.
+// around each tried rewrite, either-or branches, engine errors, node budgets of
+// candidates, the forms the strategies give, agreement with the original at random
+// points for seeded random expressions, and cancellation from another thread.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +59,27 @@ class CancellingMorpher final : public ExpressionMorpher {
     SymScalar Morph(const SymScalar&) const override { throw AlgebraCancel::Exception{}; }
 };
 
+// Multiplies a power out on the way, as the expanding strategies do, and answers the
+// first variable (a lower score) whether or not the expansion finished: a step that
+// catches the refusal of a node budget and hands back what it has.
+class ExpandingMorpher final : public ExpressionMorpher {
+  public:
+    ExpandingMorpher(SymScalar answer, std::uint64_t budget)
+        : answer_(std::move(answer)), budget_(budget) {}
+    SymScalar Morph(const SymScalar& in) const override {
+        try {
+            (void)Pow(in, Int(8)).Expand();
+        } catch (const AlgebraException&) {
+        }
+        return answer_;
+    }
+    std::uint64_t CandidateNodeBudget(int32_t) const override { return budget_; }
+
+  private:
+    SymScalar answer_;
+    std::uint64_t budget_;
+};
+
 class MorpherTest : public ::testing::Test {
   protected:
     SymScalar x_ = Var(L"x", 0.7);
@@ -85,6 +106,22 @@ TEST_F(MorpherTest, TryMorphCatchesEngineErrorsButNotCancellation) {
     // The full strategy cancels (x^2 - 1)/(x - 1) through the polynomial gcd.
     const SymScalar fraction = Simplified((Pow(x_, Int(2)) - Int(1)) / (x_ - Int(1)));
     EXPECT_EQ(FullSimplifyMorpher().Morph(fraction).ToText(), L"(1+x)");
+}
+
+TEST_F(MorpherTest, ACandidatePastItsNodeBudgetIsGivenUp) {
+    const SymScalar sum = Simplified(x_ + y_ + Var(L"z", 2.0) + Int(1));
+    for (const std::uint64_t budget : {std::uint64_t{0}, std::uint64_t{1000000}}) {
+        SymScalar s = sum;
+        EXPECT_TRUE(ExpandingMorpher(x_, budget).TryMorph(s)) << budget;
+        EXPECT_EQ(s.ToText(), L"x");
+    }
+    // Within 50 nodes the expansion cannot finish: its candidate is no candidate, even
+    // though the step swallowed the refusal.
+    SymScalar s = sum;
+    EXPECT_FALSE(ExpandingMorpher(x_, 50).TryMorph(s));
+    EXPECT_EQ(s.ToText(), sum.ToText());
+    // No budget reaches past the tried rewrite.
+    EXPECT_EQ(Pow(sum, Int(8)).Expand()->OperandCount(), 165);
 }
 
 TEST_F(MorpherTest, EitherOrBranchesAreTriedOneAtATime) {

@@ -1,6 +1,7 @@
 // The memo of costly steps' outcomes: while a scope is open, large inputs met again
 // take the first outcome, equal to a fresh computation and private to its caller;
-// small inputs, calls outside any scope and calls after ForgetAll compute afresh.
+// small inputs, calls outside any scope and calls after ForgetAll compute afresh; a step
+// a node budget refused is refused at once when met again with no more nodes left.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include "engine/algebra/stage_outcome_memo.h"
 #include "engine/algebra/tests/polynomial_test_support.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/node_budget.h"
 #include "engine/expr/nodes/sum_rvalue.h"
 
 namespace qb {
@@ -141,6 +144,43 @@ TEST_F(StageOutcomeMemoTest, ASumOfLargeFractionsTakesItsCommonNumeratorOnceKnow
     EXPECT_EQ(common(sum()), fresh);
     EXPECT_GT(StageOutcomeMemo::HitCount(), afterFirst);
     EXPECT_EQ(afterFirst, before);
+}
+
+TEST_F(StageOutcomeMemoTest, AStepANodeBudgetRefusedIsRefusedAtOnceWithNoMoreLeft) {
+    const SymScalar input = Large(6, x);
+    int32_t computed = 0;
+    const auto step = [&]() {
+        return RecalledOrComputed(CostlyStep::kNumDenExpansion, {&input}, [&]() {
+            ++computed;
+            return StageOutcomeMemo::Outcome{Large(8, x - y)};
+        });
+    };
+    const auto refusedWithin = [&](std::uint64_t budget) {
+        const NodeBudgetScope scope(budget, "too large");
+        try {
+            step();
+        } catch (const AlgebraException&) {
+            return true;
+        }
+        return false;
+    };
+    const StageOutcomeScope stage;
+    EXPECT_TRUE(refusedWithin(500));
+    EXPECT_EQ(computed, 1);
+    // The same budget again: refused without building the step up to the same point.
+    EXPECT_TRUE(refusedWithin(500));
+    EXPECT_TRUE(refusedWithin(100));
+    EXPECT_EQ(computed, 1);
+    // With room to finish it is built, and its outcome is kept.
+    EXPECT_FALSE(refusedWithin(100000000));
+    EXPECT_EQ(computed, 2);
+    EXPECT_FALSE(refusedWithin(500));
+    EXPECT_EQ(computed, 2);
+
+    // A new sequence of stages knows no refusal either.
+    StageOutcomeMemo::ForgetAll();
+    EXPECT_TRUE(refusedWithin(500));
+    EXPECT_EQ(computed, 3);
 }
 
 TEST_F(StageOutcomeMemoTest, KeysTellStepsAndInputListsApart) {
