@@ -210,8 +210,101 @@ void Unpack(const std::uint32_t* limbs, std::size_t n, Digit* out) {
     }
 }
 
+// Operands of up to this many digits (four 64-bit words, some 77 decimal digits: the
+// coefficients of most expanded products) are multiplied here on 64-bit words. At these
+// sizes the product itself takes a few nanoseconds; the call into GMP, with the copies
+// into its limbs and back, took longer than that.
+constexpr std::size_t kShortWords = 4;
+constexpr std::size_t kShortDigits = 4 * kShortWords;
+
+__extension__ typedef unsigned __int128 WordProduct;
+
+// The top word of a number: its last k digits (1 to 4), d[0] the lowest.
+std::uint64_t TopWord(const Digit* d, std::size_t k) {
+    std::uint64_t word = 0;
+    for (std::size_t i = k; i-- > 0;) word = (word << 16) | d[i];
+    return word;
+}
+
+// Copies `count` whole words (a number known to the compiler, so that the copy is a few
+// moves rather than a call) between digits and words, least significant first.
+template <std::size_t count>
+void DigitsToWords(const Digit* d, std::uint64_t* words) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, d, count * sizeof(std::uint64_t));
+    } else {
+        for (std::size_t i = 0; i < count; ++i) words[i] = TopWord(d + 4 * i, 4);
+    }
+}
+
+template <std::size_t count>
+void WordsToDigits(const std::uint64_t* words, Digit* d) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(d, words, count * sizeof(std::uint64_t));
+    } else {
+        for (std::size_t i = 0; i < 4 * count; ++i) d[i] = static_cast<Digit>(words[i / 4] >> (16 * (i % 4)));
+    }
+}
+
+// r[0, n + m) = a[0, n) * b[0, m) for an a of XN words (4 XN - 3 to 4 XN digits) and a b
+// of YN words, schoolbook on 64-bit words straight from the digits and back into r. The
+// sizes are known to the compiler, which unrolls every loop.
+template <std::size_t XN, std::size_t YN>
+void MultiplyWords(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
+    std::uint64_t x[XN];
+    std::uint64_t y[YN];
+    DigitsToWords<XN - 1>(a, x);
+    x[XN - 1] = TopWord(a + 4 * (XN - 1), n - 4 * (XN - 1));
+    DigitsToWords<YN - 1>(b, y);
+    y[YN - 1] = TopWord(b + 4 * (YN - 1), m - 4 * (YN - 1));
+
+    std::uint64_t z[XN + YN];
+    std::uint64_t carry = 0;
+    for (std::size_t k = 0; k < XN; ++k) {
+        const WordProduct t = WordProduct{x[k]} * y[0] + carry;
+        z[k] = static_cast<std::uint64_t>(t);
+        carry = static_cast<std::uint64_t>(t >> 64);
+    }
+    z[XN] = carry;
+    for (std::size_t i = 1; i < YN; ++i) {
+        carry = 0;
+        for (std::size_t k = 0; k < XN; ++k) {
+            const WordProduct t = WordProduct{x[k]} * y[i] + z[i + k] + carry;
+            z[i + k] = static_cast<std::uint64_t>(t);
+            carry = static_cast<std::uint64_t>(t >> 64);
+        }
+        z[i + XN] = carry;
+    }
+
+    // The product has n + m digits, more than 4 (XN + YN - 2): the words below those
+    // are whole, the rest of its digits come from the top two words (whose digits above
+    // n + m are zero).
+    constexpr std::size_t kWhole = XN + YN - 2;
+    WordsToDigits<kWhole>(z, r);
+    for (std::size_t i = 4 * kWhole; i < n + m; ++i) r[i] = static_cast<Digit>(z[i / 4] >> (16 * (i % 4)));
+}
+
+using ShortKernel = void (*)(const Digit*, std::size_t, const Digit*, std::size_t, Digit*);
+
+// The kernel for an a of xn >= yn words at [xn - 1][yn - 1].
+constexpr ShortKernel kShortKernels[kShortWords][kShortWords] = {
+    {MultiplyWords<1, 1>, nullptr, nullptr, nullptr},
+    {MultiplyWords<2, 1>, MultiplyWords<2, 2>, nullptr, nullptr},
+    {MultiplyWords<3, 1>, MultiplyWords<3, 2>, MultiplyWords<3, 3>, nullptr},
+    {MultiplyWords<4, 1>, MultiplyWords<4, 2>, MultiplyWords<4, 3>, MultiplyWords<4, 4>},
+};
+
+// r[0, n + m) = a[0, n) * b[0, m) for kShortDigits >= n >= m.
+void MultiplyShort(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
+    kShortKernels[(n + 3) / 4 - 1][(m + 3) / 4 - 1](a, n, b, m, r);
+}
+
 // r[0, n + m) = a[0, n) * b[0, m) for n >= m; r overlaps neither.
 void MultiplyDigits(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
+    if (n <= kShortDigits) {
+        MultiplyShort(a, n, b, m, r);
+        return;
+    }
     if (m >= gmp_kernels::kMultiplyThreshold) {
         gmp_kernels::Multiply(a, n, b, m, r);
         return;
