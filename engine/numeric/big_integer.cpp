@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -226,6 +227,18 @@ std::uint64_t TopWord(const Digit* d, std::size_t k) {
     return word;
 }
 
+// The top word of a number with whole words below it: one eight-byte load that ends at
+// its last digit, shifted down past the digits of the word below.
+std::uint64_t TopWordAfterWholeWords(const Digit* d, std::size_t k) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word;
+        std::memcpy(&word, d + k - 4, sizeof word);
+        return word >> (16 * (4 - k));
+    } else {
+        return TopWord(d, k);
+    }
+}
+
 // Copies `count` whole words (a number known to the compiler, so that the copy is a few
 // moves rather than a call) between digits and words, least significant first.
 template <std::size_t count>
@@ -253,10 +266,17 @@ template <std::size_t XN, std::size_t YN>
 void MultiplyWords(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
     std::uint64_t x[XN];
     std::uint64_t y[YN];
+    const auto top = [](const Digit* d, std::size_t k, auto words) {
+        if constexpr (decltype(words)::value > 1) {
+            return TopWordAfterWholeWords(d, k);
+        } else {
+            return TopWord(d, k);
+        }
+    };
     DigitsToWords<XN - 1>(a, x);
-    x[XN - 1] = TopWord(a + 4 * (XN - 1), n - 4 * (XN - 1));
+    x[XN - 1] = top(a + 4 * (XN - 1), n - 4 * (XN - 1), std::integral_constant<std::size_t, XN>{});
     DigitsToWords<YN - 1>(b, y);
-    y[YN - 1] = TopWord(b + 4 * (YN - 1), m - 4 * (YN - 1));
+    y[YN - 1] = top(b + 4 * (YN - 1), m - 4 * (YN - 1), std::integral_constant<std::size_t, YN>{});
 
     std::uint64_t z[XN + YN];
     std::uint64_t carry = 0;
@@ -276,12 +296,9 @@ void MultiplyWords(const Digit* a, std::size_t n, const Digit* b, std::size_t m,
         z[i + XN] = carry;
     }
 
-    // The product has n + m digits, more than 4 (XN + YN - 2): the words below those
-    // are whole, the rest of its digits come from the top two words (whose digits above
-    // n + m are zero).
-    constexpr std::size_t kWhole = XN + YN - 2;
-    WordsToDigits<kWhole>(z, r);
-    for (std::size_t i = 4 * kWhole; i < n + m; ++i) r[i] = static_cast<Digit>(z[i / 4] >> (16 * (i % 4)));
+    // Every word goes out whole: r has room for them (ProductRoom), and the digits above
+    // the product's n + m are zero.
+    WordsToDigits<XN + YN>(z, r);
 }
 
 using ShortKernel = void (*)(const Digit*, std::size_t, const Digit*, std::size_t, Digit*);
@@ -294,12 +311,20 @@ constexpr ShortKernel kShortKernels[kShortWords][kShortWords] = {
     {MultiplyWords<4, 1>, MultiplyWords<4, 2>, MultiplyWords<4, 3>, MultiplyWords<4, 4>},
 };
 
-// r[0, n + m) = a[0, n) * b[0, m) for kShortDigits >= n >= m.
+// r[0, n + m) = a[0, n) * b[0, m) for kShortDigits >= n >= m; r has room for
+// ProductRoom(n, m) digits.
 void MultiplyShort(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
     kShortKernels[(n + 3) / 4 - 1][(m + 3) / 4 - 1](a, n, b, m, r);
 }
 
-// r[0, n + m) = a[0, n) * b[0, m) for n >= m; r overlaps neither.
+// The digits MultiplyDigits writes for n >= m digits: short products are stored a whole
+// 64-bit word at a time, the top word's zero digits too.
+std::size_t ProductRoom(std::size_t n, std::size_t m) {
+    return n <= kShortDigits ? 4 * ((n + 3) / 4 + (m + 3) / 4) : n + m;
+}
+
+// r[0, n + m) = a[0, n) * b[0, m) for n >= m; r overlaps neither and has room for
+// ProductRoom(n, m) digits.
 void MultiplyDigits(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
     if (n <= kShortDigits) {
         MultiplyShort(a, n, b, m, r);
@@ -746,7 +771,7 @@ void BigInteger::MultiplyInto(const BigInteger& a, const BigInteger& b, BigInteg
         const BigInteger& x = a.count_ >= b.count_ ? a : b;
         const BigInteger& y = a.count_ >= b.count_ ? b : a;
         const std::size_t n = std::size_t{x.count_} + y.count_;
-        out.Reserve(n, false);
+        out.Reserve(ProductRoom(x.count_, y.count_), false);
         MultiplyDigits(x.Data(), x.count_, y.Data(), y.count_, out.Data());
         out.SetTrimmedCount(n);
         out.flags_ = a.flags_;

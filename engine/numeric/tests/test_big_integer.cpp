@@ -428,6 +428,51 @@ TEST(BigIntegerIdentities, HoldForRandomOperandsOfUpTo300Digits) {
     }
 }
 
+// Products of up to four 64-bit words are multiplied on words loaded from the digits: every
+// pair of lengths from 1 to 18 digits (each side of every word's end), with top digits
+// of all sizes and all-ones digits for the longest carries, against a product made of
+// one-digit steps (a times each digit of b, shifted in by Horner's rule).
+TEST(BigIntegerArithmetic, ShortProductsAgreeWithOneDigitStepsAcrossEveryWordBoundary) {
+    Operands rnd(7);
+    const auto reference = [](const BigInteger& a, const BigInteger& b) {
+        BigInteger sum;
+        for (std::size_t i = b.Count(); i-- > 0;) {
+            sum.MultiplySmall(256);
+            sum.MultiplySmall(256);
+            BigInteger row = a;
+            if (row.IsNegative()) row.Negate();
+            row.MultiplySmall(b.DigitAt(i));
+            sum += row;
+        }
+        if (a.IsNegative() != b.IsNegative()) sum.Negate();
+        return sum;
+    };
+    for (std::size_t n = 1; n <= 18; ++n) {
+        for (std::size_t m = 1; m <= 18; ++m) {
+            for (int round = 0; round < 4; ++round) {
+                Digits da(n);
+                Digits db(m);
+                for (auto& x : da) x = round == 0 ? 0xFFFF : rnd.Digit();
+                for (auto& x : db) x = round == 0 ? 0xFFFF : rnd.Digit();
+                da.back() = round == 1 ? 1 : (da.back() == 0 ? 0x1234 : da.back());
+                db.back() = db.back() == 0 ? 0x4321 : db.back();
+                const BigInteger a = BigInteger::FromDigits(da, round == 2);
+                const BigInteger b = BigInteger::FromDigits(db, round == 3);
+                SCOPED_TRACE(std::to_string(n) + " by " + std::to_string(m) + " digits, round " +
+                             std::to_string(round));
+                const BigInteger product = a * b;
+                EXPECT_EQ(product, reference(a, b));
+                // Trimmed: n + m digits or one fewer, the top one not zero.
+                EXPECT_GE(product.Count() + 1, n + m);
+                EXPECT_NE(product.DigitAt(product.Count() - 1), 0);
+                BigInteger inPlace = a;
+                inPlace *= b;
+                EXPECT_EQ(inPlace, product);
+            }
+        }
+    }
+}
+
 TEST(BigIntegerIdentities, HoldForOperandsOfThousandsOfDigits) {
     // Long enough that every working buffer of the products, divisions, gcds and
     // text conversions lives on the heap.
