@@ -43,9 +43,8 @@ void WriteSymScalarElement(wxXmlOutputStream& stream, const wxString& name,
     stream.StartElement("symscalar");
     stream.WriteAttribute("name", name);
     stream.WriteAttribute("evaluate", static_cast<std::uint32_t>(evaluate ? 1 : 0));
-    std::wstring text = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
-    text += WriteMathMLSemantics(expression, true, true, StoredExpressionLayout());
-    stream.WriteCData(std::wstring_view(text));
+    const std::wstring math = WriteMathMLSemantics(expression, true, true, StoredExpressionLayout());
+    stream.WriteCData(L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", math);
     stream.EndElement();
 }
 

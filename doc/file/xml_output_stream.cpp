@@ -118,6 +118,41 @@ void wxUnicodeOutputStream::WriteWide(const wchar_t* text, std::size_t length) {
     }
 }
 
+void wxUnicodeOutputStream::WriteCDataContent(std::wstring_view data, int& closingBrackets) {
+    // Room for the longest thing one character turns into: the 13 units of "]]><![CDATA[>".
+    constexpr std::size_t kMaxBytesPerChar = 32;
+    static constexpr std::wstring_view kSplitClose = L"]]><![CDATA[>";
+    unsigned char* out = block_.get() + used_;
+    const auto put = [&out](std::uint32_t unit) {
+        out[0] = static_cast<unsigned char>(unit & 0xFF);
+        out[1] = static_cast<unsigned char>(unit >> 8);
+        out += 2;
+    };
+    for (const wchar_t raw : data) {
+        if (kBlockBytes - static_cast<std::size_t>(out - block_.get()) < kMaxBytesPerChar) {
+            used_ = static_cast<std::size_t>(out - block_.get());
+            Flush();
+            out = block_.get();
+        }
+        const auto value = static_cast<std::uint32_t>(raw);
+        const std::uint32_t c = IsXmlChar(value) ? value : kXmlReplacementChar;
+        if (c == L'>' && closingBrackets >= 2) {
+            for (const wchar_t unit : kSplitClose) put(static_cast<std::uint32_t>(unit));
+            closingBrackets = 0;
+            continue;
+        }
+        closingBrackets = c == L']' ? closingBrackets + 1 : 0;
+        if (c < 0x10000) {
+            put(c);
+        } else {
+            const std::uint32_t offset = c - 0x10000;
+            put(0xD800 + (offset >> 10));
+            put(0xDC00 + (offset & 0x3FF));
+        }
+    }
+    used_ = static_cast<std::size_t>(out - block_.get());
+}
+
 void wxUnicodeOutputStream::PutChar16(std::uint16_t unit) {
     const wchar_t character = static_cast<wchar_t>(unit);
     WriteWide(&character, 1);
@@ -230,29 +265,19 @@ void wxXmlOutputStream::WriteCData(const wxString& data) {
     WriteCData(std::wstring_view(data.wc_str(), data.length()));
 }
 
-void wxXmlOutputStream::WriteCData(std::wstring_view data) {
+void wxXmlOutputStream::WriteCData(std::wstring_view data) { WriteCData(data, std::wstring_view()); }
+
+void wxXmlOutputStream::WriteCData(std::wstring_view head, std::wstring_view tail) {
     CloseStartTag();
     AppendText(piece_, indent_);
     piece_ += L"<![CDATA[";
-    // One pass into the piece: sections hold whole stored expressions, and building
-    // the safe text character by character in a string of its own, then searching it
-    // and joining it with the markup, cost more than writing the rest of the file.
-    // "]]>" would end the section early: the section closes after "]]" and a new one
-    // begins before ">", which a reader joins back into the same character data.
-    const std::size_t start = piece_.size();
-    piece_.reserve(start + data.size() + 4);
-    for (const wchar_t raw : data) {
-        const auto c = IsXmlChar(static_cast<std::uint32_t>(raw))
-                           ? raw
-                           : static_cast<wchar_t>(kXmlReplacementChar);
-        const std::size_t written = piece_.size() - start;
-        if (c == L'>' && written >= 2 && piece_[piece_.size() - 1] == L']' &&
-            piece_[piece_.size() - 2] == L']') {
-            piece_ += L"]]><![CDATA[>";
-            continue;
-        }
-        piece_ += c;
-    }
+    WritePiece();
+    // Straight into the text stream, checked and converted in one pass: sections hold
+    // whole stored expressions, most of a document's text, and gathering the safe text in
+    // a string of its own first cost more than writing the rest of the file.
+    int closingBrackets = 0;
+    stream_->WriteCDataContent(head, closingBrackets);
+    stream_->WriteCDataContent(tail, closingBrackets);
     piece_ += L"]]>\n";
     WritePiece();
     FlushAtTopLevel();

@@ -58,6 +58,13 @@ class wxUnicodeOutputStream : public wxTextOutputStream {
     // The same for wide text.
     void WriteWide(const wchar_t* text, std::size_t length);
 
+    // The data of a CDATA section, converted as WriteWide does in the same pass:
+    // characters XML does not allow become U+FFFD, and a "]]>" is split after its "]]"
+    // (the section closes, and a new one opens before the ">"). closingBrackets counts the
+    // "]" that the section's data written so far ends with; it carries the check from one
+    // call to the next of the same section and starts at 0.
+    void WriteCDataContent(std::wstring_view data, int& closingBrackets);
+
     // The units are gathered and reach the byte stream in blocks: a document is written
     // in many thousands of small pieces, and a write to the byte stream costs far more
     // than the piece. Flush hands over what is gathered; the destructor does too. Only
@@ -94,6 +101,8 @@ class wxXmlOutputStream {
     void WriteText(const wxString& text);
     void WriteCData(const wxString& data);
     void WriteCData(std::wstring_view data);
+    // One section of head's text followed by tail's, without joining them first.
+    void WriteCData(std::wstring_view head, std::wstring_view tail);
     void WriteCData(const wchar_t* data) { WriteCData(std::wstring_view(data)); }
     void WriteComment(const wxString& text);
     // Three comment lines: a rule, the title framed by count fills on each side and a
