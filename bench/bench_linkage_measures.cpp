@@ -20,14 +20,17 @@
 // Maxima definition before the expression) runs in a child process; the median of five
 // timed batches of its CPU time is the counter "maxima_ms" (-1 when Maxima is not
 // installed), and "ratio" is our median over Maxima's, so both figures come from one
-// run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima out; BENCH_LINKAGE_PRINT
-// prints each final result). "median_ms" is the median of the iterations (run with
+// run; "median_cpu_ms" and "ratio_cpu" are the same with the thread's CPU time of each
+// iteration, which like Maxima's figure leaves out the waits for a core on a loaded
+// machine (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima out;
+// BENCH_LINKAGE_PRINT prints each final result). "median_ms" is the median of the iterations (run with
 // --benchmark_min_time large enough for several); the counters "nodes_in", "nodes_s<i>"
 // and "ms_s<i>" show each stage's output size and time from the last iteration, and
 // "outcomes_reused" how many outcomes of costly steps its stages took from their memo
 // (stage_outcome_memo.h).
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -290,6 +293,13 @@ SymExpression RunStages(const std::vector<std::uint8_t>& image, StageRecord& rec
     return e;
 }
 
+// The CPU time the calling thread has used, in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1000.0 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
+}
+
 // The middle value (the mean of the two middle ones for an even count); values not empty.
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -469,18 +479,21 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
     StageRecord record;
     SymExpression final;
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     int64_t outcomesReused = 0;
     for (auto _ : state) {
         outcomesReused = -StageOutcomeMemo::HitCount();
         // Every iteration is a first evaluation: nothing a run before it learned is known.
         UnchangedInputMemo::Standard().Clear();
         UnchangedInputMemo::QuickTrig().Clear();
+        const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         final = RunStages(image, record);
         benchmark::DoNotOptimize(final);
         times.push_back(std::chrono::duration<double, std::milli>(
                             std::chrono::steady_clock::now() - start)
                             .count());
+        cpuTimes.push_back(ThreadCpuMs() - cpuStart);
         outcomesReused += StageOutcomeMemo::HitCount();
     }
     state.counters["nodes_in"] = record.nodesIn;
@@ -500,6 +513,11 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
     state.counters["median_ms"] = median;
     state.counters["maxima_ms"] = maximaSeconds < 0 ? -1.0 : 1000.0 * maximaSeconds;
     state.counters["ratio"] = maximaSeconds > 0 ? median / (1000.0 * maximaSeconds) : -1.0;
+    // Maxima's figure is its CPU time (elapsed_run_time): on a loaded machine the
+    // wall-clock median above also holds the waits for a core, which Maxima's leaves out.
+    const double cpuMedian = Median(cpuTimes);
+    state.counters["median_cpu_ms"] = cpuMedian;
+    state.counters["ratio_cpu"] = maximaSeconds > 0 ? cpuMedian / (1000.0 * maximaSeconds) : -1.0;
     if (!peerNote.empty()) state.SetLabel(peerNote);
     if (std::getenv("BENCH_LINKAGE_PRINT") != nullptr) {
         std::fprintf(stderr, "%s\n", Narrow(final.AsScalar().ToText()).c_str());
