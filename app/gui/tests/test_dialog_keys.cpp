@@ -20,6 +20,7 @@
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
@@ -81,14 +82,17 @@ public:
     using Fill = std::function<void(wxDialog&)>;
     // `messages` counts the messages shown so far: those shown while the dialog took the
     // key are its refusals.
-    KeyInDialog(int key, Fill fill, std::function<std::size_t()> messages)
-        : key_(key), fill_(std::move(fill)), messages_(std::move(messages)) {
+    // With `whenActive` the key waits until the window manager has made the dialog the
+    // active window and the toolkit has given one of its controls the focus.
+    KeyInDialog(int key, Fill fill, std::function<std::size_t()> messages, bool whenActive = false)
+        : key_(key), fill_(std::move(fill)), messages_(std::move(messages)), whenActive_(whenActive) {
         Start(30);
     }
 
     void Notify() override {
         wxDialog* dialog = ShownModalDialog();
         if (dialog == nullptr) return;
+        if (whenActive_ && !HasFocusIn(*dialog)) return;
         Stop();
         seen = true;
         title = dialog->GetTitle();
@@ -115,9 +119,15 @@ public:
     wxString title;
 
 private:
+    static bool HasFocusIn(wxDialog& dialog) {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return dialog.IsActive() && focus != nullptr && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == &dialog;
+    }
+
     int key_;
     Fill fill_;
     std::function<std::size_t()> messages_;
+    bool whenActive_ = false;
 };
 
 // A text field of the dialog, by its layout name.
@@ -189,13 +199,13 @@ public:
     }
 
     // The command chosen from the menus with the key pressed in its dialog.
-    std::unique_ptr<KeyInDialog> Press(const DialogCase& c, int key) {
+    std::unique_ptr<KeyInDialog> Press(const DialogCase& c, int key, bool whenActive = false) {
         auto press = std::make_unique<KeyInDialog>(key, key == WXK_RETURN ? c.fill : KeyInDialog::Fill(),
-                                                   [this] { return runner->shown.size(); });
+                                                   [this] { return runner->shown.size(); }, whenActive);
         Choose(c.command);
         // A command that asks a service first (the update check) shows its dialog when the
-        // answer arrives.
-        PumpUntil([&press] { return press->seen; }, std::chrono::seconds(3));
+        // answer arrives; a window manager makes it active on its own schedule.
+        PumpUntil([&press] { return press->seen; }, std::chrono::seconds(whenActive ? 20 : 3));
         PumpFor(std::chrono::milliseconds(50));
         return press;
     }
@@ -286,6 +296,58 @@ const DialogCase kDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogKeysTableTest, testing::ValuesIn(kDialogs),
+                         [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.command); });
+
+// Under a window manager the dialog becomes the active window and the toolkit gives one of
+// its controls the focus; Return pressed then, before anything else, still accepts. (The
+// toolkit's own first choice in a property grid dialog was Cancel, left of OK.)
+class DialogKeysUnderWindowManagerTest : public DialogKeysTest, public testing::WithParamInterface<DialogCase> {
+protected:
+    void SetUp() override {
+        if (!WindowManagerProcess::IsInstalled() && !WindowManagerProcess::IsRunning()) {
+#ifdef QB_REQUIRE_TEST_TOOLS
+            GTEST_FAIL() << "the window manager \"" << WindowManagerProcess::kProgram << "\" is not on the path";
+#else
+            GTEST_SKIP() << "no window manager: \"" << WindowManagerProcess::kProgram << "\" is not on the path";
+#endif
+        }
+        ASSERT_TRUE(windowManager_.Start()) << "the window manager did not take the display";
+        DialogKeysTest::SetUp();
+    }
+    void TearDown() override {
+        DialogKeysTest::TearDown();
+        windowManager_.Stop();
+        // Until the toolkit knows the manager has gone, a later test's frame on the bare
+        // display would wait for it and never show.
+        if (!WindowManagerProcess::IsRunning()) {
+            EXPECT_TRUE(PumpUntil([] { return !ToolkitSeesWindowManager(); }, std::chrono::seconds(60)))
+                << "the toolkit still takes the ended window manager to be there";
+        }
+    }
+
+private:
+    WindowManagerProcess windowManager_;
+};
+
+TEST_P(DialogKeysUnderWindowManagerTest, ReturnInTheActiveDialogAcceptsIt) {
+    const DialogCase& c = GetParam();
+    ASSERT_NE(Start({wxS("-t")}), nullptr);
+    const std::unique_ptr<KeyInDialog> enter = Press(c, WXK_RETURN, true);
+    ASSERT_TRUE(enter->seen) << c.command << ": no active dialog with the focus in it";
+    EXPECT_TRUE(enter->closed) << enter->title << " ignored Return";
+    EXPECT_EQ(enter->returnCode, c.acceptedCode) << enter->title;
+    EXPECT_EQ(enter->refusals, 0u) << enter->title << " refused its input";
+}
+
+// The export dialogs: a property grid and their buttons, nothing else that takes the focus.
+std::vector<DialogCase> ExportDialogs() {
+    std::vector<DialogCase> cases;
+    for (const DialogCase& c : kDialogs)
+        if (std::string(c.command).starts_with("FILE_EXPORT_")) cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ExportDialogs, DialogKeysUnderWindowManagerTest, testing::ValuesIn(ExportDialogs()),
                          [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.command); });
 
 // The update check's message with a link has buttons of its own and no Cancel: Escape
