@@ -20,7 +20,6 @@
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/gui/tests/display_support.h"
 #include "app/gui/tests/window_road.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
@@ -82,17 +81,14 @@ public:
     using Fill = std::function<void(wxDialog&)>;
     // `messages` counts the messages shown so far: those shown while the dialog took the
     // key are its refusals.
-    // With `whenActive` the key waits until the window manager has made the dialog the
-    // active window and the toolkit has given one of its controls the focus.
-    KeyInDialog(int key, Fill fill, std::function<std::size_t()> messages, bool whenActive = false)
-        : key_(key), fill_(std::move(fill)), messages_(std::move(messages)), whenActive_(whenActive) {
+    KeyInDialog(int key, Fill fill, std::function<std::size_t()> messages)
+        : key_(key), fill_(std::move(fill)), messages_(std::move(messages)) {
         Start(30);
     }
 
     void Notify() override {
         wxDialog* dialog = ShownModalDialog();
         if (dialog == nullptr) return;
-        if (whenActive_ && !HasFocusIn(*dialog)) return;
         Stop();
         seen = true;
         title = dialog->GetTitle();
@@ -119,15 +115,9 @@ public:
     wxString title;
 
 private:
-    static bool HasFocusIn(wxDialog& dialog) {
-        const wxWindow* focus = wxWindow::FindFocus();
-        return dialog.IsActive() && focus != nullptr && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == &dialog;
-    }
-
     int key_;
     Fill fill_;
     std::function<std::size_t()> messages_;
-    bool whenActive_ = false;
 };
 
 // A text field of the dialog, by its layout name.
@@ -199,13 +189,13 @@ public:
     }
 
     // The command chosen from the menus with the key pressed in its dialog.
-    std::unique_ptr<KeyInDialog> Press(const DialogCase& c, int key, bool whenActive = false) {
+    std::unique_ptr<KeyInDialog> Press(const DialogCase& c, int key) {
         auto press = std::make_unique<KeyInDialog>(key, key == WXK_RETURN ? c.fill : KeyInDialog::Fill(),
-                                                   [this] { return runner->shown.size(); }, whenActive);
+                                                   [this] { return runner->shown.size(); });
         Choose(c.command);
         // A command that asks a service first (the update check) shows its dialog when the
-        // answer arrives; a window manager makes it active on its own schedule.
-        PumpUntil([&press] { return press->seen; }, std::chrono::seconds(whenActive ? 20 : 3));
+        // answer arrives.
+        PumpUntil([&press] { return press->seen; }, std::chrono::seconds(3));
         PumpFor(std::chrono::milliseconds(50));
         return press;
     }
@@ -298,48 +288,30 @@ const DialogCase kDialogs[] = {
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogKeysTableTest, testing::ValuesIn(kDialogs),
                          [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.command); });
 
-// Under a window manager the dialog becomes the active window and the toolkit gives one of
-// its controls the focus; Return pressed then, before anything else, still accepts. (The
-// toolkit's own first choice in a property grid dialog was Cancel, left of OK.)
-class DialogKeysUnderWindowManagerTest : public DialogKeysTest, public testing::WithParamInterface<DialogCase> {
-protected:
-    void SetUp() override {
-        if (!WindowManagerProcess::IsInstalled() && !WindowManagerProcess::IsRunning()) {
-#ifdef QB_REQUIRE_TEST_TOOLS
-            GTEST_FAIL() << "the window manager \"" << WindowManagerProcess::kProgram << "\" is not on the path";
-#else
-            GTEST_SKIP() << "no window manager: \"" << WindowManagerProcess::kProgram << "\" is not on the path";
-#endif
-        }
-        ASSERT_TRUE(windowManager_.Start()) << "the window manager did not take the display";
-        DialogKeysTest::SetUp();
-    }
-    void TearDown() override {
-        DialogKeysTest::TearDown();
-        windowManager_.Stop();
-        // Until the toolkit knows the manager has gone, a later test's frame on the bare
-        // display would wait for it and never show.
-        if (!WindowManagerProcess::IsRunning()) {
-            EXPECT_TRUE(PumpUntil([] { return !ToolkitSeesWindowManager(); }, std::chrono::seconds(60)))
-                << "the toolkit still takes the ended window manager to be there";
-        }
-    }
+// The export dialogs hold a property grid, which keeps Return for its rows, and their
+// buttons. Their first focus is on OK: once a window manager makes such a dialog active,
+// the toolkit would otherwise put it on the first button of its own order, Cancel (left of
+// OK), and Return pressed at once cancelled.
+class ExportDialogFocusTest : public DialogKeysTest, public testing::WithParamInterface<DialogCase> {};
 
-private:
-    WindowManagerProcess windowManager_;
-};
-
-TEST_P(DialogKeysUnderWindowManagerTest, ReturnInTheActiveDialogAcceptsIt) {
-    const DialogCase& c = GetParam();
+TEST_P(ExportDialogFocusTest, TheFirstFocusIsOnOkSoThatReturnAtOnceAccepts) {
     ASSERT_NE(Start({wxS("-t")}), nullptr);
-    const std::unique_ptr<KeyInDialog> enter = Press(c, WXK_RETURN, true);
-    ASSERT_TRUE(enter->seen) << c.command << ": no active dialog with the focus in it";
+    DialogCase c = GetParam();
+    wxString focused;
+    c.fill = [&focused, fill = c.fill](wxDialog& dialog) {
+        const wxWindow* focus = wxWindow::FindFocus();
+        focused = focus == nullptr ? wxString(wxS("nothing")) : focus->GetLabel();
+        if (focus != nullptr && focus == dialog.FindWindow(wxID_OK)) focused = wxS("OK");
+        fill(dialog);
+    };
+    const std::unique_ptr<KeyInDialog> enter = Press(c, WXK_RETURN);
+    ASSERT_TRUE(enter->seen) << c.command << " showed no dialog";
+    EXPECT_EQ(focused.ToStdString(), "OK") << enter->title << " first focused another control";
     EXPECT_TRUE(enter->closed) << enter->title << " ignored Return";
-    EXPECT_EQ(enter->returnCode, c.acceptedCode) << enter->title;
-    EXPECT_EQ(enter->refusals, 0u) << enter->title << " refused its input";
+    EXPECT_EQ(enter->returnCode, wxID_OK) << enter->title;
 }
 
-// The export dialogs: a property grid and their buttons, nothing else that takes the focus.
+// The dialogs of the two export commands.
 std::vector<DialogCase> ExportDialogs() {
     std::vector<DialogCase> cases;
     for (const DialogCase& c : kDialogs)
@@ -347,7 +319,7 @@ std::vector<DialogCase> ExportDialogs() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ExportDialogs, DialogKeysUnderWindowManagerTest, testing::ValuesIn(ExportDialogs()),
+INSTANTIATE_TEST_SUITE_P(ExportDialogs, ExportDialogFocusTest, testing::ValuesIn(ExportDialogs()),
                          [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.command); });
 
 // The update check's message with a link has buttons of its own and no Cancel: Escape
