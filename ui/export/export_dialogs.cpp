@@ -101,6 +101,10 @@ int ktExportDialog::ShowModal() {
                                     "program's resources.")));
         return wxID_CANCEL;
     }
+    // The first focus goes to the default button. Left to itself, the toolkit gives it to
+    // the first button in its own order (Cancel, left of OK) once the window manager makes
+    // the dialog active, and Return pressed at once then cancelled the export.
+    if (wxWindow* accept = FindWindow(GetAffirmativeId())) accept->SetFocus();
     const int answer = wxDialogEx::ShowModal();
     if (answer == wxID_OK) {
         ApplyToSettings();

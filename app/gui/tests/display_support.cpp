@@ -3,6 +3,8 @@
 
 #include "app/gui/tests/display_support.h"
 
+#include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -141,6 +143,23 @@ bool ToolkitSeesWindowManager() {
     void* screen = defaultScreen();
     if (screen == nullptr) return false;
     return supports(screen, atom("_NET_REQUEST_FRAME_EXTENTS", 0)) != 0;
+}
+
+void ForgetWindowManagerBorders() {
+    // The toolkit keeps one remembered border per kind of window (with a title bar or not,
+    // a tool window or not): a window of each kind the program shows, never shown itself,
+    // hands it borders of nothing.
+    const wxTopLevelWindowGTK::DecorSize none;
+    for (const long style : {static_cast<long>(wxDEFAULT_FRAME_STYLE),
+                             static_cast<long>(wxDEFAULT_FRAME_STYLE | wxFRAME_TOOL_WINDOW),
+                             static_cast<long>(wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW), static_cast<long>(wxBORDER_NONE)}) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, style);
+        frame->GTKUpdateDecorSize(none);
+        frame->Destroy();
+    }
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString());
+    dialog->GTKUpdateDecorSize(none);
+    dialog->Destroy();
 }
 
 bool SaveScreenPicture(const std::string& path) {

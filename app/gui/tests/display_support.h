@@ -41,6 +41,13 @@ private:
 // which on a bare display never happens, and the frame stays unshown.
 bool ToolkitSeesWindowManager();
 
+// Makes the toolkit forget the borders and title bar a window manager gave its windows. It
+// keeps them for the whole process and sizes every later frame and dialog to make room for
+// them, also on a bare display: after a test under a manager, the program's frame came out
+// 2 pixels narrower and 25 lower inside than before, and so did the canvas of every later
+// test. Call it once the toolkit no longer sees the manager.
+void ForgetWindowManagerBorders();
+
 // Saves what the whole screen shows now as a PNG file; false when it could not. Read from
 // the X server itself: the toolkit's screen context keeps handing out its first picture.
 bool SaveScreenPicture(const std::string& path);

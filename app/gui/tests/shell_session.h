@@ -73,6 +73,7 @@ protected:
         if (UnderWindowManager() && !WindowManagerProcess::IsRunning()) {
             EXPECT_TRUE(PumpUntil([] { return !ToolkitSeesWindowManager(); }, std::chrono::seconds(60)))
                 << "the toolkit still takes the ended window manager to be there";
+            ForgetWindowManagerBorders();
         }
     }
 

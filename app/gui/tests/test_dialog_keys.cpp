@@ -288,6 +288,40 @@ const DialogCase kDialogs[] = {
 INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogKeysTableTest, testing::ValuesIn(kDialogs),
                          [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.command); });
 
+// The export dialogs hold a property grid, which keeps Return for its rows, and their
+// buttons. Their first focus is on OK: once a window manager makes such a dialog active,
+// the toolkit would otherwise put it on the first button of its own order, Cancel (left of
+// OK), and Return pressed at once cancelled.
+class ExportDialogFocusTest : public DialogKeysTest, public testing::WithParamInterface<DialogCase> {};
+
+TEST_P(ExportDialogFocusTest, TheFirstFocusIsOnOkSoThatReturnAtOnceAccepts) {
+    ASSERT_NE(Start({wxS("-t")}), nullptr);
+    DialogCase c = GetParam();
+    wxString focused;
+    c.fill = [&focused, fill = c.fill](wxDialog& dialog) {
+        const wxWindow* focus = wxWindow::FindFocus();
+        focused = focus == nullptr ? wxString(wxS("nothing")) : focus->GetLabel();
+        if (focus != nullptr && focus == dialog.FindWindow(wxID_OK)) focused = wxS("OK");
+        fill(dialog);
+    };
+    const std::unique_ptr<KeyInDialog> enter = Press(c, WXK_RETURN);
+    ASSERT_TRUE(enter->seen) << c.command << " showed no dialog";
+    EXPECT_EQ(focused.ToStdString(), "OK") << enter->title << " first focused another control";
+    EXPECT_TRUE(enter->closed) << enter->title << " ignored Return";
+    EXPECT_EQ(enter->returnCode, wxID_OK) << enter->title;
+}
+
+// The dialogs of the two export commands.
+std::vector<DialogCase> ExportDialogs() {
+    std::vector<DialogCase> cases;
+    for (const DialogCase& c : kDialogs)
+        if (std::string(c.command).starts_with("FILE_EXPORT_")) cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ExportDialogs, ExportDialogFocusTest, testing::ValuesIn(ExportDialogs()),
+                         [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.command); });
+
 // The update check's message with a link has buttons of its own and no Cancel: Escape
 // closes it as its close box does, Return answers with its first button.
 TEST_F(DialogKeysTest, TheUpdateChecksOwnMessageTakesEscapeAndReturn) {

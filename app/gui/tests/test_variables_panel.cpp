@@ -250,10 +250,11 @@ TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     EXPECT_EQ(panel->GetAnimation().GetState(), ktVariableAnimation::kPlaying);
     EXPECT_TRUE(IsOn("wxID_PVD_PLAY"));
     EXPECT_NEAR(Value(), 1.0, 1e-9) << "playing starts at the minimum";
-    // Frames come from the timer: the value moves, and the figure with it.
+    // Frames come from the timer: the value moves, and the figure with it. A loaded machine
+    // delivers fewer frames a second, so the frames are awaited rather than a fixed time.
     std::set<long> seen;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < until) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seen.size() < 5 && std::chrono::steady_clock::now() < until) {
         PumpFor(std::chrono::milliseconds(40));
         EXPECT_NEAR(Apart(), Value(), 1e-9);
         EXPECT_GE(Value(), 1.0 - 1e-9);
