@@ -55,7 +55,11 @@ bool IsImperialUnits() {
         long imperial = 1;
         if (config->Read(wxS("/Settings/Imperial"), &imperial) && imperial == 0) return false;
     }
-    return LocaleMeasuresInInches();
+    // Every new document asks (its default paper), and loading the locale's data costs
+    // more than the rest of a document's setup; the environment the locale comes from
+    // stays as the program started, so it is asked once.
+    static const bool inches = LocaleMeasuresInInches();
+    return inches;
 }
 
 }  // namespace qb
