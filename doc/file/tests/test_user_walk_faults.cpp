@@ -2679,8 +2679,41 @@ TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSa
     }
 }
 
-
-
+// An angle label read at a place closer to its vertex than half the clearance (the vertex
+// of two lines nearly along each other comes back from the file's rounding that far moved,
+// seed 10) stands where it was read, and a save and open keeps it there: it was put back a
+// whole clearance further out, 1e-4 off what the file said.
+TEST_F(UserWalkFaults, AnAngleLabelReadCloseToItsVertexStandsWhereItWasRead) {
+    const temporary_folder::TemporaryFolder folder("qb_label_read_close_to_its_vertex_");
+    // Two sides crossing at (0.5, 0.25), the label read this far from there along (0.6, 0.8).
+    const double reaches[] = {0.0, 2e-5, 4.9e-5, 0.99e-4, 3e-4};
+    for (const double reach : reaches) {
+        SCOPED_TRACE(testing::Message() << "read " << reach << " from the vertex");
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef ab = figure.AddLineSegment(at(-2.5, -1.25), at(3.5, 1.75));
+        const ktItemWeakRef cd = figure.AddLineSegment(at(-1.5, 2.25), at(2.5, -1.75));
+        const ktItemWeakRef measure = figure.AddAngleMeasure(dvAngleQuadrant(true, true), ab, cd,
+                                                             ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        const auto angle = std::dynamic_pointer_cast<ktAngleMeasure>(measure.lock());
+        ASSERT_TRUE(angle);
+        const s_point read(HBReal(0.5 + 0.6 * reach), HBReal(0.25 + 0.8 * reach));
+        angle->PlaceAtReadPosition(read);
+        const s_point stored = angle->GetPositionToStore();
+        EXPECT_NEAR(stored.x.GetValue(), read.x.GetValue(), 1e-12);
+        EXPECT_NEAR(stored.y.GetValue(), read.y.GetValue(), 1e-12);
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
+        const auto again = AllOf<ktAngleMeasure>(reopened);
+        ASSERT_EQ(again.size(), 1U);
+        const s_point reread = again[0]->GetPositionToStore();
+        EXPECT_NEAR(reread.x.GetValue(), read.x.GetValue(), 1e-10);
+        EXPECT_NEAR(reread.y.GetValue(), read.y.GetValue(), 1e-10);
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
 
 // A triangle EFG whose corners have met, |EG| held equal to |GF|, GF at pi/3 to BA: G is
 // placed where the line at that angle through F meets the bisector of E and F. The bisector
