@@ -2715,6 +2715,60 @@ TEST_F(UserWalkFaults, AnAngleLabelReadCloseToItsVertexStandsWhereItWasRead) {
     }
 }
 
+// A side EC whose ends have met, its slope held at a variable, CF at pi/6 to it and held
+// parallel to FE and to a line: a file keeps only the side's ends, so read back it lies on
+// the line of met ends until the solve turns it. Its slope measured there (0) went to the
+// variable's expression, the side was solved horizontal, CF turned to pi/6 from the x axis
+// and C, with the points on it, moved 18.5 along (seed 17). Read back, the figure stands as
+// saved.
+TEST_F(UserWalkFaults, ASideWhoseEndsMetHeldAtASlopeVariableReadsBackAtThatSlope) {
+    const temporary_folder::TemporaryFolder folder("qb_walk_faults_met_slope_");
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"met.xml\" id=\"0\" title=\"met.xml\">\n"
+        "<point name=\"F\" id=\"1\" index=\"5\" x=\"-7.7155042734\" y=\"7.2214869580\" draw_index=\"1\"/>\n"
+        "<point name=\"C\" id=\"2\" index=\"4\" x=\"0.6527257203\" y=\"1.3522254997\" draw_index=\"2\"/>\n"
+        "<point name=\"E\" id=\"3\" index=\"3\" x=\"0.6527257203\" y=\"1.3522254997\" draw_index=\"3\"/>\n"
+        "<line_segment id=\"9\" index=\"2\" pt1=\"3\" pt2=\"2\" draw_index=\"4\"/>\n"
+        "<line_segment id=\"10\" index=\"1\" pt1=\"2\" pt2=\"1\" draw_index=\"5\"/>\n"
+        "<line_segment id=\"11\" index=\"6\" pt1=\"1\" pt2=\"3\" draw_index=\"8\"/>\n"
+        "<line_infinite id=\"15\" draw_index=\"9\" index=\"7\" a=\"0.5742172309\" b=\"0.8187029814\" "
+        "c=\"-1.5033610881\"/>\n"
+        "<angle_constraint id=\"17\" index=\"1\" attach_mode=\"constant_clearance\" x=\"0.6528023751\" "
+        "y=\"1.3522897185\" draw_index=\"6\" quadrant=\"0\" counter_clockwise=\"0\" add_pi=\"1\">"
+        "<parent id=\"10\"/><parent id=\"9\"/><symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml "
+        "version=\"1.0\" encoding=\"UTF-16\"?><math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>6</mn>"
+        "</mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn>"
+        "<cn type = 'integer'>6</cn></apply></annotation-xml></semantics></math>]]></symscalar></angle_constraint>\n"
+        "<direction_constraint id=\"18\" index=\"0\" attach_mode=\"constant_clearance\" x=\"0.6528257203\" "
+        "y=\"1.3522254997\" draw_index=\"7\" angle_slide=\"0.0000000000\" direction_type=\"slope\">"
+        "<parent id=\"9\"/><symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+        "encoding=\"UTF-16\"?><math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'>"
+        "<ci variable-value = \"-2.14889532110586\">a</ci></annotation-xml></semantics></math>]]></symscalar>"
+        "</direction_constraint>\n"
+        "<parallel_constraint id=\"23\" draw_index=\"10\" index=\"8\"><child id=\"10\"/><child id=\"11\"/>"
+        "<child id=\"15\"/></parallel_constraint>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "met.xml", text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(folder.PathOf("met.xml")));
+    for (const auto& point : AllOf<ktPoint>(figure)) {
+        SCOPED_TRACE(wxString(point->GetEngineObject()->name_text()).ToStdString());
+        const s_point at = point->GetEngineObject()->as_point();
+        const bool f = point->GetEngineObject()->name_text() == L"F";
+        EXPECT_NEAR(at.x.GetValue(), f ? -7.7155042734 : 0.6527257203, 1e-9);
+        EXPECT_NEAR(at.y.GetValue(), f ? 7.2214869580 : 1.3522254997, 1e-9);
+    }
+    for (const auto& segment : AllOf<ktLineSegment>(figure)) {
+        if (segment->GetStartPointObject()->name_text() == L"F" || segment->GetEndPointObject()->name_text() == L"F")
+            continue;
+        const s_line line = segment->GetNumericLine();
+        EXPECT_NEAR(-line.n.x.GetValue() / line.n.y.GetValue(), -2.148895321105863, 1e-9) << "the slope of EC";
+    }
+    figure.StopAllEvaluations();
+}
+
 // A triangle EFG whose corners have met, |EG| held equal to |GF|, GF at pi/3 to BA: G is
 // placed where the line at that angle through F meets the bisector of E and F. The bisector
 // of two points that have met keeps the direction it had while they were apart, but a
