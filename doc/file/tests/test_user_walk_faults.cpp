@@ -2769,6 +2769,64 @@ TEST_F(UserWalkFaults, ASideWhoseEndsMetHeldAtASlopeVariableReadsBackAtThatSlope
     figure.StopAllEvaluations();
 }
 
+// BA, whose ends have met, runs through H at the distance a from D, and an angle label of
+// BA and EB stands where the file has it. The reading placed the label while BA lay on the
+// line of met ends; the variables' values set, the solve turned BA to H, and the figure's
+// own solve then failed (as it had when saved) and put the figure back there. The label
+// kept its offset from the bisector of the line of met ends and stood 3.3e-5 off where it
+// was saved (seed 1): a figure read back that cannot be solved places its labels again too.
+TEST_F(UserWalkFaults, AnAngleLabelOfAFigureReadBackUnsolvedStandsWhereItWasSaved) {
+    const temporary_folder::TemporaryFolder folder("qb_walk_faults_unsolved_label_");
+    const std::string value = "<symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+                              "encoding=\"UTF-16\"?><math><semantics><mrow>";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"unsolved.xml\" id=\"0\" title=\"unsolved.xml\">\n"
+        "<point name=\"A\" id=\"1\" index=\"32\" x=\"-8.5763691259\" y=\"3.6414694592\" draw_index=\"4\"/>\n"
+        "<point name=\"B\" id=\"2\" index=\"31\" x=\"-8.5763691259\" y=\"3.6414694592\" draw_index=\"9\"/>\n"
+        "<point name=\"C\" id=\"3\" index=\"30\" x=\"-3.6251748475\" y=\"6.2976381650\" draw_index=\"11\"/>\n"
+        "<point name=\"E\" id=\"4\" index=\"28\" x=\"-6.9259710331\" y=\"4.5268590278\" draw_index=\"13\"/>\n"
+        "<point name=\"D\" id=\"5\" index=\"19\" x=\"-10.2267672187\" y=\"2.7560798906\" draw_index=\"22\"/>\n"
+        "<point name=\"H\" id=\"6\" index=\"8\" x=\"-9.9602634216\" y=\"2.5775182264\" draw_index=\"30\"/>\n"
+        "<line_segment id=\"8\" index=\"26\" pt1=\"1\" pt2=\"3\" draw_index=\"2\"/>\n"
+        "<line_segment id=\"9\" index=\"23\" pt1=\"4\" pt2=\"2\" draw_index=\"7\"/>\n"
+        "<line_segment id=\"11\" index=\"15\" pt1=\"2\" pt2=\"1\" draw_index=\"3\"/>\n"
+        "<midpoint_constraint id=\"14\" index=\"11\" pt1=\"3\" pt2=\"5\" midpoint=\"4\"/>\n"
+        "<incidence id=\"15\" draw_index=\"32\" index=\"7\" point=\"6\" curve=\"11\"/>\n"
+        "<distance_constraint id=\"18\" index=\"1\" attach_mode=\"constant_clearance\" x=\"-10.0935153202\" "
+        "y=\"2.6667990585\" draw_index=\"36\"><parent id=\"5\"/><parent id=\"6\"/>" +
+        value +
+        "<mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = \"0.320793612472521\">a"
+        "</ci></annotation-xml></semantics></math>]]></symscalar></distance_constraint>\n"
+        "<parallel_constraint id=\"19\" draw_index=\"45\" index=\"1\"><child id=\"9\"/><child id=\"8\"/>"
+        "</parallel_constraint>\n"
+        "<angle_measure id=\"32\" name=\"m[4]\" attach_mode=\"constant_clearance\" x=\"-8.5762851476\" "
+        "y=\"3.6415237516\" draw_index=\"35\" type=\"1\" quadrant=\"2\" line0_side=\"positive\" "
+        "line1_side=\"positive\" value_is_valid=\"1\"><parent id=\"9\"/><parent id=\"11\"/>" +
+        value +
+        "<mn>0.16303455397284</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'real'>"
+        "0.16303455397284</cn></annotation-xml></semantics></math>]]></symscalar></angle_measure>\n"
+        "<variables><variable name=\"a\" value=\"0.3207936124725338\" min=\"0.1552902419\" max=\"0.6211609677\" "
+        "locked=\"0\" anim_dur=\"4\" anim_mode=\"once\"/></variables>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "unsolved.xml", text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(folder.PathOf("unsolved.xml")));
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
+    for (ktDoc* read : {&figure, &reopened}) {
+        SCOPED_TRACE(read == &figure ? "read" : "saved and read again");
+        const auto angles = AllOf<ktAngleMeasure>(*read);
+        ASSERT_EQ(angles.size(), 1U);
+        const s_point label = angles[0]->GetPositionToStore();
+        EXPECT_NEAR(label.x.GetValue(), -8.5762851476, 1e-9);
+        EXPECT_NEAR(label.y.GetValue(), 3.6415237516, 1e-9);
+    }
+    figure.StopAllEvaluations();
+    reopened.StopAllEvaluations();
+}
+
 // A triangle EFG whose corners have met, |EG| held equal to |GF|, GF at pi/3 to BA: G is
 // placed where the line at that angle through F meets the bisector of E and F. The bisector
 // of two points that have met keeps the direction it had while they were apart, but a
