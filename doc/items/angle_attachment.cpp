@@ -156,11 +156,15 @@ void ktLineLineAngleAttachment::MoveTo(const ktAttachedItem& item, const s_point
     angleOffset_ = OffsetForDirection(geometry, HBReal::Atan2(d.y, d.x));
     HBReal clearance = LabelClearance(item, geometry, ignoreClearance);
     // At constant distance the small clearance is only taken off a distance that holds it,
-    // so a label put on the vertex stores 0, not a negative distance. A label that sits at
-    // the clearance itself (where a new label is first drawn) is read back a rounding error
-    // short of it: it must store 0 too, or every save and undo would push it out by the
-    // clearance once more.
-    if (AngleClearanceIgnored(item, ignoreClearance) && distance < HBReal(kAngleLabelMinimumClearance * 0.5))
+    // so a label put on the vertex stores 0, not a negative distance. Not a position read
+    // back: it takes off the very clearance the position written added, so that it stands
+    // where it was saved. The vertex of two lines nearly along each other comes back from
+    // the file's rounding far enough moved (1e-4 at 1,900 out) to bring a label saved at
+    // the clearance within half of it, and the label was put back a whole clearance
+    // further out (seeds 10 and 1). A label at the clearance itself, read back a rounding
+    // error short of it, stores that error below 0 and comes back where it was written.
+    if (!ignoreClearance && AngleClearanceIgnored(item, ignoreClearance) &&
+        distance < HBReal(kAngleLabelMinimumClearance * 0.5))
         clearance = HBReal(0);
     distance_ = distance - clearance;
     // A label put inside the clearance goes out to it, but not one read back (a position

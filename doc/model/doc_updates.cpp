@@ -98,6 +98,11 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
             // dropped with its step, or that step would stay open and the window would
             // offer to relax a constraint nobody just added.
             if (pendingReport_ && !pendingReport_->whileReading) failureReport_ = pendingReport_;
+            // It stands where the reading's last solve put it (the variables' values set),
+            // not where the labels were read: a segment whose ends have met had turned from
+            // the line of met ends to its constraints' since, and an angle label on it
+            // turned with it, away from where it was saved (seed 1).
+            if (resultsRead_) PlaceLabelsAgainAtReadPositions();
         } else {
             RefreshCurveItems();
             // The engine's first plan of a figure just read reports its results changed,

@@ -233,8 +233,33 @@ void gangle::set_value(HBReal value) {
     set_flag(gflag::kDefined, IsUsableNumber(value));
 }
 
+namespace {
+
+// How far a side drawn from two points may turn by its ends' ten decimals, as a file keeps
+// them: each end off by half the last decimal in x and in y, both across the side, turns it
+// by twice that end's error over its length. 7e-8 for a side 1.4e-3 long (seed 9), above
+// the zero test: read back, an angle held on it was counted as broken and solved again,
+// moving the far points it places by more than the file keeps. Other objects: nothing.
+double TurnByTheRoundingOfItsEnds(const gobject& side) {
+    constexpr double kHalfLastDecimal = 0.5e-10;
+    // Ends closer than this have met: the constraints turn such a side, not its ends.
+    constexpr double kShortestSide = 1e-6;
+    const int32_t code = side.type_code();
+    if (code != gtype::kSegment && code != gtype::kVector) return 0.0;
+    const auto& segment = static_cast<const gsegment&>(side);
+    if (segment.first_endpoint() == nullptr || segment.second_endpoint() == nullptr) return 0.0;
+    const double length =
+        CheckedDistance(segment.first_endpoint()->as_point(), segment.second_endpoint()->as_point()).GetValue();
+    if (!std::isfinite(length) || length < kShortestSide) return 0.0;
+    return 2 * kHalfLastDecimal * std::numbers::sqrt2 / length;
+}
+
+}  // namespace
+
 bool gangle::holds(HBReal tolerance) const {
-    return WithinTolerance(AngleDifference(measure(), value()), tolerance);
+    const HBReal off = AngleDifference(measure(), value());
+    return WithinTolerance(off, tolerance) ||
+           WithinTolerance(off, HBReal(TurnByTheRoundingOfItsEnds(*first()) + TurnByTheRoundingOfItsEnds(*second())));
 }
 
 HBReal gangle::edge_result_value() const { return value(); }

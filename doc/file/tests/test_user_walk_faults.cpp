@@ -2679,8 +2679,153 @@ TEST_F(UserWalkFaults, AnAngleLabelOfSegmentsNearlyAlongOneLineStaysWhereItWasSa
     }
 }
 
+// An angle label read at a place closer to its vertex than half the clearance (the vertex
+// of two lines nearly along each other comes back from the file's rounding that far moved,
+// seed 10) stands where it was read, and a save and open keeps it there: it was put back a
+// whole clearance further out, 1e-4 off what the file said.
+TEST_F(UserWalkFaults, AnAngleLabelReadCloseToItsVertexStandsWhereItWasRead) {
+    const temporary_folder::TemporaryFolder folder("qb_label_read_close_to_its_vertex_");
+    // Two sides crossing at (0.5, 0.25), the label read this far from there along (0.6, 0.8).
+    const double reaches[] = {0.0, 2e-5, 4.9e-5, 0.99e-4, 3e-4};
+    for (const double reach : reaches) {
+        SCOPED_TRACE(testing::Message() << "read " << reach << " from the vertex");
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto at = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef ab = figure.AddLineSegment(at(-2.5, -1.25), at(3.5, 1.75));
+        const ktItemWeakRef cd = figure.AddLineSegment(at(-1.5, 2.25), at(2.5, -1.75));
+        const ktItemWeakRef measure = figure.AddAngleMeasure(dvAngleQuadrant(true, true), ab, cd,
+                                                             ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        const auto angle = std::dynamic_pointer_cast<ktAngleMeasure>(measure.lock());
+        ASSERT_TRUE(angle);
+        const s_point read(HBReal(0.5 + 0.6 * reach), HBReal(0.25 + 0.8 * reach));
+        angle->PlaceAtReadPosition(read);
+        const s_point stored = angle->GetPositionToStore();
+        EXPECT_NEAR(stored.x.GetValue(), read.x.GetValue(), 1e-12);
+        EXPECT_NEAR(stored.y.GetValue(), read.y.GetValue(), 1e-12);
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
+        const auto again = AllOf<ktAngleMeasure>(reopened);
+        ASSERT_EQ(again.size(), 1U);
+        const s_point reread = again[0]->GetPositionToStore();
+        EXPECT_NEAR(reread.x.GetValue(), read.x.GetValue(), 1e-10);
+        EXPECT_NEAR(reread.y.GetValue(), read.y.GetValue(), 1e-10);
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
 
+// A side EC whose ends have met, its slope held at a variable, CF at pi/6 to it and held
+// parallel to FE and to a line: a file keeps only the side's ends, so read back it lies on
+// the line of met ends until the solve turns it. Its slope measured there (0) went to the
+// variable's expression, the side was solved horizontal, CF turned to pi/6 from the x axis
+// and C, with the points on it, moved 18.5 along (seed 17). Read back, the figure stands as
+// saved.
+TEST_F(UserWalkFaults, ASideWhoseEndsMetHeldAtASlopeVariableReadsBackAtThatSlope) {
+    const temporary_folder::TemporaryFolder folder("qb_walk_faults_met_slope_");
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"met.xml\" id=\"0\" title=\"met.xml\">\n"
+        "<point name=\"F\" id=\"1\" index=\"5\" x=\"-7.7155042734\" y=\"7.2214869580\" draw_index=\"1\"/>\n"
+        "<point name=\"C\" id=\"2\" index=\"4\" x=\"0.6527257203\" y=\"1.3522254997\" draw_index=\"2\"/>\n"
+        "<point name=\"E\" id=\"3\" index=\"3\" x=\"0.6527257203\" y=\"1.3522254997\" draw_index=\"3\"/>\n"
+        "<line_segment id=\"9\" index=\"2\" pt1=\"3\" pt2=\"2\" draw_index=\"4\"/>\n"
+        "<line_segment id=\"10\" index=\"1\" pt1=\"2\" pt2=\"1\" draw_index=\"5\"/>\n"
+        "<line_segment id=\"11\" index=\"6\" pt1=\"1\" pt2=\"3\" draw_index=\"8\"/>\n"
+        "<line_infinite id=\"15\" draw_index=\"9\" index=\"7\" a=\"0.5742172309\" b=\"0.8187029814\" "
+        "c=\"-1.5033610881\"/>\n"
+        "<angle_constraint id=\"17\" index=\"1\" attach_mode=\"constant_clearance\" x=\"0.6528023751\" "
+        "y=\"1.3522897185\" draw_index=\"6\" quadrant=\"0\" counter_clockwise=\"0\" add_pi=\"1\">"
+        "<parent id=\"10\"/><parent id=\"9\"/><symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml "
+        "version=\"1.0\" encoding=\"UTF-16\"?><math><semantics><mfrac><mrow><mi>&pi;</mi></mrow><mrow><mn>6</mn>"
+        "</mrow></mfrac><annotation-xml encoding='MathML-Content'><apply><divide/><cn type = 'constant'>&pi;</cn>"
+        "<cn type = 'integer'>6</cn></apply></annotation-xml></semantics></math>]]></symscalar></angle_constraint>\n"
+        "<direction_constraint id=\"18\" index=\"0\" attach_mode=\"constant_clearance\" x=\"0.6528257203\" "
+        "y=\"1.3522254997\" draw_index=\"7\" angle_slide=\"0.0000000000\" direction_type=\"slope\">"
+        "<parent id=\"9\"/><symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+        "encoding=\"UTF-16\"?><math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'>"
+        "<ci variable-value = \"-2.14889532110586\">a</ci></annotation-xml></semantics></math>]]></symscalar>"
+        "</direction_constraint>\n"
+        "<parallel_constraint id=\"23\" draw_index=\"10\" index=\"8\"><child id=\"10\"/><child id=\"11\"/>"
+        "<child id=\"15\"/></parallel_constraint>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "met.xml", text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(folder.PathOf("met.xml")));
+    for (const auto& point : AllOf<ktPoint>(figure)) {
+        SCOPED_TRACE(wxString(point->GetEngineObject()->name_text()).ToStdString());
+        const s_point at = point->GetEngineObject()->as_point();
+        const bool f = point->GetEngineObject()->name_text() == L"F";
+        EXPECT_NEAR(at.x.GetValue(), f ? -7.7155042734 : 0.6527257203, 1e-9);
+        EXPECT_NEAR(at.y.GetValue(), f ? 7.2214869580 : 1.3522254997, 1e-9);
+    }
+    for (const auto& segment : AllOf<ktLineSegment>(figure)) {
+        if (segment->GetStartPointObject()->name_text() == L"F" || segment->GetEndPointObject()->name_text() == L"F")
+            continue;
+        const s_line line = segment->GetNumericLine();
+        EXPECT_NEAR(-line.n.x.GetValue() / line.n.y.GetValue(), -2.148895321105863, 1e-9) << "the slope of EC";
+    }
+    figure.StopAllEvaluations();
+}
 
+// BA, whose ends have met, runs through H at the distance a from D, and an angle label of
+// BA and EB stands where the file has it. The reading placed the label while BA lay on the
+// line of met ends; the variables' values set, the solve turned BA to H, and the figure's
+// own solve then failed (as it had when saved) and put the figure back there. The label
+// kept its offset from the bisector of the line of met ends and stood 3.3e-5 off where it
+// was saved (seed 1): a figure read back that cannot be solved places its labels again too.
+TEST_F(UserWalkFaults, AnAngleLabelOfAFigureReadBackUnsolvedStandsWhereItWasSaved) {
+    const temporary_folder::TemporaryFolder folder("qb_walk_faults_unsolved_label_");
+    const std::string value = "<symscalar name=\"value\" evaluate=\"1\"><![CDATA[<?xml version=\"1.0\" "
+                              "encoding=\"UTF-16\"?><math><semantics><mrow>";
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+        "<document name=\"unsolved.xml\" id=\"0\" title=\"unsolved.xml\">\n"
+        "<point name=\"A\" id=\"1\" index=\"32\" x=\"-8.5763691259\" y=\"3.6414694592\" draw_index=\"4\"/>\n"
+        "<point name=\"B\" id=\"2\" index=\"31\" x=\"-8.5763691259\" y=\"3.6414694592\" draw_index=\"9\"/>\n"
+        "<point name=\"C\" id=\"3\" index=\"30\" x=\"-3.6251748475\" y=\"6.2976381650\" draw_index=\"11\"/>\n"
+        "<point name=\"E\" id=\"4\" index=\"28\" x=\"-6.9259710331\" y=\"4.5268590278\" draw_index=\"13\"/>\n"
+        "<point name=\"D\" id=\"5\" index=\"19\" x=\"-10.2267672187\" y=\"2.7560798906\" draw_index=\"22\"/>\n"
+        "<point name=\"H\" id=\"6\" index=\"8\" x=\"-9.9602634216\" y=\"2.5775182264\" draw_index=\"30\"/>\n"
+        "<line_segment id=\"8\" index=\"26\" pt1=\"1\" pt2=\"3\" draw_index=\"2\"/>\n"
+        "<line_segment id=\"9\" index=\"23\" pt1=\"4\" pt2=\"2\" draw_index=\"7\"/>\n"
+        "<line_segment id=\"11\" index=\"15\" pt1=\"2\" pt2=\"1\" draw_index=\"3\"/>\n"
+        "<midpoint_constraint id=\"14\" index=\"11\" pt1=\"3\" pt2=\"5\" midpoint=\"4\"/>\n"
+        "<incidence id=\"15\" draw_index=\"32\" index=\"7\" point=\"6\" curve=\"11\"/>\n"
+        "<distance_constraint id=\"18\" index=\"1\" attach_mode=\"constant_clearance\" x=\"-10.0935153202\" "
+        "y=\"2.6667990585\" draw_index=\"36\"><parent id=\"5\"/><parent id=\"6\"/>" +
+        value +
+        "<mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = \"0.320793612472521\">a"
+        "</ci></annotation-xml></semantics></math>]]></symscalar></distance_constraint>\n"
+        "<parallel_constraint id=\"19\" draw_index=\"45\" index=\"1\"><child id=\"9\"/><child id=\"8\"/>"
+        "</parallel_constraint>\n"
+        "<angle_measure id=\"32\" name=\"m[4]\" attach_mode=\"constant_clearance\" x=\"-8.5762851476\" "
+        "y=\"3.6415237516\" draw_index=\"35\" type=\"1\" quadrant=\"2\" line0_side=\"positive\" "
+        "line1_side=\"positive\" value_is_valid=\"1\"><parent id=\"9\"/><parent id=\"11\"/>" +
+        value +
+        "<mn>0.16303455397284</mn></mrow><annotation-xml encoding='MathML-Content'><cn type = 'real'>"
+        "0.16303455397284</cn></annotation-xml></semantics></math>]]></symscalar></angle_measure>\n"
+        "<variables><variable name=\"a\" value=\"0.3207936124725338\" min=\"0.1552902419\" max=\"0.6211609677\" "
+        "locked=\"0\" anim_dur=\"4\" anim_mode=\"once\"/></variables>\n"
+        "</document>\n</kt>\n";
+    document_text::WriteBytes(folder / "unsolved.xml", text);
+    ktDoc figure;
+    figure.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(figure.OnOpenDocument(folder.PathOf("unsolved.xml")));
+    ktDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpen(figure, folder / "figure.qb", reopened));
+    for (ktDoc* read : {&figure, &reopened}) {
+        SCOPED_TRACE(read == &figure ? "read" : "saved and read again");
+        const auto angles = AllOf<ktAngleMeasure>(*read);
+        ASSERT_EQ(angles.size(), 1U);
+        const s_point label = angles[0]->GetPositionToStore();
+        EXPECT_NEAR(label.x.GetValue(), -8.5762851476, 1e-9);
+        EXPECT_NEAR(label.y.GetValue(), 3.6415237516, 1e-9);
+    }
+    figure.StopAllEvaluations();
+    reopened.StopAllEvaluations();
+}
 
 // A triangle EFG whose corners have met, |EG| held equal to |GF|, GF at pi/3 to BA: G is
 // placed where the line at that angle through F meets the bisector of E and F. The bisector

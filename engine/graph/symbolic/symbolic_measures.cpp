@@ -5,6 +5,7 @@
 #include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {
@@ -168,7 +169,39 @@ void SymDirection::set_numeric_value(HBReal value) {
     set_direction_vector(direction);
 }
 
-HBReal SymDirection::measured_value() const { return slopeForm_ ? slope() : direction_angle(); }
+namespace {
+
+// A segment or vector whose ends have met has no direction of its own: read back, it lies
+// on the fixed line of met ends until the solve turns it to the one its constraints give.
+// Once turned, its line is the one they gave it, and measures as any other.
+bool LiesOnTheLineOfMetEnds(const gobject& line) {
+    const int32_t code = line.type_code();
+    if (code != gtype::kSegment && code != gtype::kVector) return false;
+    const auto& segment = static_cast<const gsegment&>(line);
+    if (!segment.ends_met()) return false;
+    const s_line now = line.as_line();
+    const s_line fallback = segment.line_through_ends();
+    return now.n.x.GetValue() == fallback.n.x.GetValue() && now.n.y.GetValue() == fallback.n.y.GetValue() &&
+           now.c.GetValue() == fallback.c.GetValue();
+}
+
+}  // namespace
+
+HBReal SymDirection::measured_value() const {
+    // The measured number goes to the value's expression, and a free variable in it follows
+    // the figure. A side whose ends have met, read back (a file keeps only its ends), lies
+    // on the line of met ends, not on the line it is held to: measured there, the slope of
+    // 0 became the variable's value for the read figure, the side was solved horizontal
+    // and what stands on it at an angle turned with it (seed 17). Such a side measures what
+    // it is held to, as it did solved.
+    if (LiesOnTheLineOfMetEnds(*first())) {
+        const s_vector held = as_vector();
+        if (!slopeForm_) return HBReal::NormalizeAngle(held.Angle());
+        if (HBReal::Abs(held.x) < HBReal(kVerticalSlopeRun)) return HBReal(HBReal::Kind::PlusInfinity);
+        return held.y * HBReal::Reciprocal(held.x);
+    }
+    return slopeForm_ ? slope() : direction_angle();
+}
 
 void SymDirection::accept(gobjectVisitor& visitor) {
     AcceptSymEdge(*this, visitor, &SymEdgeVisitor::visit_direction);

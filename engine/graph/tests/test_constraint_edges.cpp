@@ -212,6 +212,42 @@ TEST(GAngle, TheSavedStateKeepsTheQuadrant) {
     EXPECT_EQ(angle->measure().GetValue(), measured.GetValue());
 }
 
+// An angle held on a side drawn from two points holds within the turn its ends' ten
+// decimals explain: a side 1.4e-3 long, read back, turns by up to 1e-7 (seed 9 of the user
+// walk), above the zero test, and the angle was solved again, moving the far points it
+// places. A side no shorter than its rounding needs, or a turn beyond it, still fails.
+TEST(GAngle, HoldsOnAShortSideWithinTheTurnItsEndsRoundingExplains) {
+    struct Case {
+        const char* name;
+        double length;
+        double lift;  // the far end moved across the side, as a rounding would
+        bool holds;
+    } cases[] = {
+        {"1.4e-3 long, its end lifted by a rounding", 1.4e-3, 0.84e-10, true},
+        {"1.4e-3 long, its end lifted by more than the file's rounding", 1.4e-3, 3e-10, false},
+        {"1.4 long, turned as far", 1.4, 0.84e-7, false},
+        {"1.4 long, its end lifted by a rounding", 1.4, 0.84e-10, true},
+    };
+    for (const Case& c : cases) {
+        Keep keep;
+        gpoint* i = keep(new gpoint(s_point(-5.5962243808, -0.0554588998)));
+        gpoint* b = keep(new gpoint(s_point(-5.5962243808 + c.length, -0.0554588998)));
+        gpoint* j = keep(new gpoint(s_point(-3.4913699351, -1.0020882064)));
+        gpoint* e = keep(new gpoint(s_point(-3.4913699351 + 0.5, -1.0020882064 + 0.5 * std::sqrt(3.0))));
+        gsegment* ib = keep(new gsegment(i, b));
+        gsegment* je = keep(new gsegment(j, e));
+        ib->set_line_value(ib->line_through_ends());
+        je->set_line_value(je->line_through_ends());
+        gangle* angle = keep(new gangle(ib, je, HBReal(0)));
+        angle->set_orientation_bits(kAngleKeepSign);
+        angle->set_value(angle->measure());
+        ASSERT_TRUE(angle->holds(HBReal(1e-8))) << c.name;
+        b->SetLocation(s_point(-5.5962243808 + c.length, -0.0554588998 + c.lift));
+        ib->set_line_value(ib->line_through_ends());
+        EXPECT_EQ(angle->holds(HBReal(1e-8)), c.holds) << c.name;
+    }
+}
+
 TEST(GConcentric, HoldsAndWeight) {
     Keep keep;
     gbasic_circle* a = keep(new gbasic_circle(s_circle(0, 0, 1)));
