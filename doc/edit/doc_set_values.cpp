@@ -122,6 +122,10 @@ bool ktDoc::ReplaceConstraintObject(const ktItemPtr& item, const HBGObject& old,
     ForgetValuesBeforeSolve();
     KeepValuesBeforeSolve();
     constraint_engine& engine = *GetEngine();
+    // Where the old object stands in the engine's order: a refusal puts the old value back
+    // there. The order is part of the figure (a file keeps it and a figure read back is
+    // solved in it), and a refused value leaves the document as it was, its text included.
+    const int32_t place = engine.IndexOfObject(old);
     SilentDeletionHandler silent;
     // The old object goes first (the engine takes no second edge of the same kind between
     // the same objects).
@@ -144,7 +148,10 @@ bool ktDoc::ReplaceConstraintObject(const ktItemPtr& item, const HBGObject& old,
     // with it.
     PutBackValuesBeforeSolve();
     if (replacement) engine.DeleteObject(replacement, &silent, false);
-    if (const HBGObject restored = makeOld()) itemSet_->ReplaceEngineObject(item, restored);
+    if (const HBGObject restored = makeOld()) {
+        itemSet_->ReplaceEngineObject(item, restored);
+        engine.MoveObjectToPosition(restored, place);
+    }
     // The engine or the item refusing the object is no news to the user; a figure the value
     // cannot be drawn with is.
     if (taken) {

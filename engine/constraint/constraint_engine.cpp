@@ -337,6 +337,16 @@ void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t po
     cache.listRevision = objects_.revision();
 }
 
+void constraint_engine::MoveObjectToPosition(const HBGObject& object, int32_t position) {
+    int32_t own = IndexOfObject(object);
+    if (own < 0 || position < 0) return;
+    const auto last = static_cast<int32_t>(CurrentObjectPositions().handles.size()) - 1;
+    position = std::min(position, last);
+    // One neighbour at a time: each exchange moves one object by one place.
+    const int32_t step = position > own ? 1 : -1;
+    for (; own != position; own += step) SwapObjectToPosition(object, own + step);
+}
+
 bool constraint_engine::ObjectsStandAt(const std::vector<std::pair<int32_t, const gobject*>>& placements) const {
     std::size_t next = 0;
     int32_t position = 0;

@@ -161,6 +161,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // IndexOfObject counts them). Positions outside them (as read from a damaged file) and
     // an object not in the set are ignored.
     void SwapObjectToPosition(const HBGObject& object, int32_t position);
+    // Moves the object's entry to the position (as IndexOfObject counts them), the live
+    // objects between shifting by one: the order the others stand in is kept. A position
+    // beyond the live objects moves it to the last one; an object not in the set is ignored.
+    void MoveObjectToPosition(const HBGObject& object, int32_t position);
     // Whether each object stands at its position already (positions as IndexOfObject
     // counts them, in ascending order), so that moving each there would change nothing.
     // One walk of the live objects and no position table: a figure read back into an

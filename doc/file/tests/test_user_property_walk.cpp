@@ -21,7 +21,8 @@
 // gives them as a QB_USER_WALK_REPLAY list that runs them alone. QB_USER_WALK_NO_SHRINK=1
 // skips the shrinking; QB_USER_WALK_TRACE=1 prints the items and engine objects after every
 // step and keeps the two texts of a differing round trip, and the saved file, beside the
-// test's folder, and the figure of the first failing step as qb_user_walk_failed.qb.
+// test's folder, and the figure of the first failing step as qb_user_walk_failed.qb, with the
+// figure that step started from as qb_user_walk_before.xml.
 // QB_USER_WALK_KEEP_GOING=1 walks on past a failing step and reports every step that failed
 // (without shrinking): one run then shows all the faults a seed meets, not only the first.
 // QB_USER_WALK_REOPEN_FROM=N saves and reopens the document after every step from the Nth
@@ -440,6 +441,14 @@ class Walk {
         const Action& action = Actions()[static_cast<std::size_t>(step.action)];
         try {
             description = action.name;
+            // Under QB_USER_WALK_TRACE the figure the step starts from, kept beside the
+            // failing one if the step fails: the step alone can then be taken again on it.
+            // Written as a save writes it, with the exact values a numeric solve left out
+            // (which the reopen after every step completes as well).
+            if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) {
+                Doc().CompleteExactValues();
+                ktDocFileIO::WriteFileText(Doc(), before_);
+            }
             const std::string what = action.run(*this);
             if (!what.empty()) description += ": " + what;
             ResolveConflict();
@@ -893,6 +902,9 @@ class Walk {
         if (keptFailing_ || !Doc().OnSaveDocument(wxString(file.wstring()))) return;
         keptFailing_ = true;
         std::cerr << "-- the failing figure is kept in " << file << "\n";
+        const fs::path before = folder_.parent_path() / "qb_user_walk_before.xml";
+        document_text::WriteBytes(before, std::string(before_.begin(), before_.end()));
+        std::cerr << "-- the figure the failing step started from is kept in " << before << "\n";
     }
 
     std::string SaveAndReopen() {
@@ -1267,6 +1279,7 @@ class Walk {
     int stepsRun_ = 0;
     bool readBack_ = false;  // the measures checked are those of a document just read back
     bool keptFailing_ = false;
+    std::vector<unsigned char> before_;  // under QB_USER_WALK_TRACE: the figure before the step
 };
 
 const std::vector<Walk::Action>& Walk::Actions() {

@@ -263,6 +263,28 @@ TEST_F(UserWalkFaults, ARefusedValueOverAVariableLeavesTheFigureAndTheVariableAs
     EXPECT_FALSE(document.TakeFailureReport());
 }
 
+// A refused value puts the constraint back where it stood in the engine's order, not at
+// the head of it with the objects it passed shifted by one: the file keeps that order and
+// a figure read back is solved in it, so the refused edit changed the document's text
+// and could change how it reads (seed 4 of the user's walk, at step 4322: a distance
+// typed over and refused moved from 24th place to the first).
+TEST_F(UserWalkFaults, ARefusedValueLeavesTheEngineOrderAndTheTextAsTheyWere) {
+    TriangleWithSides3And4And(L"5");
+    const auto distances = AllOf<ktDistanceConstraint>(document);
+    ASSERT_EQ(distances.size(), 3U);
+    std::map<const ktItem*, int> orders;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) orders[item.get()] = document.GetEngineOrder(*item);
+    const std::string text = Text(false);
+    for (const auto& side : {distances[0], distances[1]}) {  // AB and BC, older than CA
+        SCOPED_TRACE(side->GetValueText());
+        ASSERT_GT(document.GetEngineOrder(*side), 0) << "not the newest object";
+        EXPECT_FALSE(document.SetItemValue(side, Value(L"20"), true));
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            EXPECT_EQ(document.GetEngineOrder(*item), orders[item.get()]);
+        EXPECT_EQ(Text(false), text);
+    }
+}
+
 // The same figure with the third side a variable, changed as the slider changes it. The
 // engine solved the new value, met the step that has no solution and kept the half-moved
 // figure and the refused value, and nobody heard of it. Refused now: the figure and the

@@ -204,6 +204,28 @@ TEST_F(EngineFixture, IndexAndSwapFollowTheLiveObjects) {
     EXPECT_EQ(engine_.IndexOfObject(d), 2);
 }
 
+// A move keeps the order of the objects it passes, where a swap exchanges two: what puts
+// an object taken out and made again back where it stood.
+TEST_F(EngineFixture, AMoveShiftsTheObjectsBetweenByOne) {
+    // Set order (newest first): e, d, c, b, a.
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject c = Point(2, 0);
+    const HBGObject d = Point(3, 0);
+    const HBGObject e = Point(4, 0);
+    engine_.MoveObjectToPosition(e, 3);
+    EXPECT_EQ(SetOrder(), (std::vector<gobject*>{d.get(), c.get(), b.get(), e.get(), a.get()}));
+    engine_.MoveObjectToPosition(a, 1);
+    EXPECT_EQ(SetOrder(), (std::vector<gobject*>{d.get(), a.get(), c.get(), b.get(), e.get()}));
+    // Beyond the live objects: the last place; removed objects are not counted.
+    engine_.MarkForDeletion(b.get());
+    engine_.MoveObjectToPosition(d, 1000);
+    EXPECT_EQ(engine_.IndexOfObject(d), 3);
+    EXPECT_EQ(engine_.IndexOfObject(e), 2);
+    engine_.MoveObjectToPosition(d, -1);  // ignored
+    EXPECT_EQ(engine_.IndexOfObject(d), 3);
+}
+
 TEST_F(EngineFixture, ThePlanningsTemporaryObjectsTakeNoPosition) {
     // Set order (newest first): helper, c, b, a. The helper is the planning's, made after a
     // file is read: counted, it would move every position a file stores by one.
