@@ -87,6 +87,10 @@ gvariable* VariableEngine::GetOrCreateVariable(const SymScalar& variable) {
         return found;
     }
     SymScalar copy = variable;
+    // The variable's number is the one its node stores, which every value naming it shares.
+    // The handle's cached number need not be: a value edge keeps the figure's measure there,
+    // and a vertex made from it would hold another number than the values write.
+    if (const auto* node = copy.As<RVVariable>()) copy.SetCachedValue(node->StoredValue());
     if (copy.Value().GetValue() == 0.0 && copy.Value().IsFinite()) copy.SetValue(HBReal(1.0));
     auto* vertex = new gvariable(copy);
     AddObject(vertex);

@@ -598,6 +598,51 @@ TEST_F(FigureReadBack, AVariableReadsBackAsTheSameNumberFromEveryPlaceItIsWritte
     EXPECT_EQ(again.GetVariables().FindVariable(name.GetText()).GetValue().Value().GetValue(), std::numbers::pi);
 }
 
+// A slope held at the variable a, which the figure misses in its tenth decimal (a file
+// keeps ten for the points): within the variable engine's tolerance, so a keeps its value.
+// The constraint's engine value wrote the slope it measured into a's node, which every value
+// naming a shares, while the variable engine kept its own number: the constraint wrote one
+// number for a and the variables section another, and the figure read back wrote the
+// second in both. A step that enters the values into the engine anew (a value typed
+// elsewhere) then made a from the number the constraint's value had kept.
+TEST_F(FigureReadBack, AVariableTheFigureMissesInItsLastDecimalsWritesOneNumberEverywhere) {
+    const std::string figure = R"xml(<?xml version="1.0"?>
+<kt app="Quillaby" version="2.0.8">
+    <document name="slope.qb">
+        <point name="C" id="6" index="20" x="-3.6567494753" y="6.5053557998" draw_index="1"/>
+        <point name="F" id="7" index="15" x="-3.6434547403" y="6.5012877277" draw_index="2"/>
+        <line_segment id="13" index="13" pt1="6" pt2="7" draw_index="0"><misc_properties permanent="1"/></line_segment>
+        <direction_constraint id="18" index="3" attach_mode="constant_clearance" x="-3.6500021083" y="6.5033217638" draw_index="3" angle_slide="0.0000000000" direction_type="slope"><parent id="13"/><symscalar name="value" evaluate="1">
+            <![CDATA[<math><semantics><mrow><mi>a</mi></mrow><annotation-xml encoding='MathML-Content'><ci variable-value = "-0.305991214467592">a</ci></annotation-xml></semantics></math>]]>
+        </symscalar></direction_constraint>
+    </document>
+</kt>)xml";
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_slope_"};
+    document_text::WriteBytes(folder / "slope.xml", figure);
+    ASSERT_NO_FATAL_FAILURE(Open(document, folder / "slope.xml"));
+    // The number the constraint writes for a, and the one the variables section does.
+    const auto expectOneNumberForA = [&](const char* when) {
+        static const std::regex inValue(R"re(variable-value = "([^"]+)">a</ci>)re");
+        static const std::regex inVariables(R"re(<variable name="a" value="([^"]+)")re");
+        const std::string text = document_text::SnapshotText(document);
+        std::smatch value;
+        std::smatch variable;
+        ASSERT_TRUE(std::regex_search(text, value, inValue)) << when;
+        ASSERT_TRUE(std::regex_search(text, variable, inVariables)) << when;
+        const double own = std::stod(variable[1].str());
+        EXPECT_NEAR(std::stod(value[1].str()), own, 1e-15 * std::abs(own)) << when;
+        EXPECT_NEAR(own, -0.305991214467592, 1e-15) << when << ": a keeps the value it was read with";
+    };
+    expectOneNumberForA("read");
+    const ktItemWeakRef length = document.AddDistanceConstraint(Point(1, 1), Point(2, 1), Value(L"2"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    document.SetItemValue(length, Value(L"3"), true);
+    ASSERT_FALSE(document.TakeFailureReport());
+    expectOneNumberForA("a value typed elsewhere");
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+}
+
 // A segment CM copies the length of CH, whose end C is where two nearly parallel sides
 // cross. Read back, C keeps its numbers (they meet both incidences), while its exact value
 // is derived anew from the sides' rounded ends and lies along them by far more than the

@@ -65,6 +65,13 @@ class QuantitativeSymEdge : public SymEdge {
     // Replaces the value scalar. Default: nothing.
     virtual void set_symbolic_value(const SymScalar& value);
     // Stores the number as the value scalar's cached number and as the edge's number.
+    // A measure's or constraint's value keeps it in the cache alone: a value that is a bare
+    // variable shares that variable's node with the variable engine and with every other
+    // value naming it, and the number here is the figure's measure. Written into the node it
+    // would move the variable behind the variable engine's back (which keeps a variable the
+    // figure misses by less than its tolerance), and the variable's own number and the one
+    // its uses write would differ. (A count stores its number in the node: the n-gon reads
+    // its count from there.)
     virtual void set_numeric_value(HBReal value) = 0;
     // The value measured on the current figure.
     virtual HBReal measured_value() const = 0;

@@ -14,8 +14,9 @@ SymGProportionalpoint::SymGProportionalpoint(SymGeometricSolver* solver, gobject
       SymGeomObj(solver),
       QuantitativeSymEdge(ratio) {}
 
+// The number goes into the value scalar's cache alone (see QuantitativeSymEdge).
 void SymGProportionalpoint::set_numeric_value(HBReal value) {
-    scalar_.SetValue(value);
+    scalar_.SetCachedValue(value);
     set_ratio(value);
 }
 

@@ -57,8 +57,9 @@ SymDistance::SymDistance(gobject* point, gobject* congruence, bool tracked)
 
 SymScalar SymDistance::symbolic_value() const { return scalar_; }
 
+// The number goes into the value scalar's cache alone (see QuantitativeSymEdge).
 void SymDistance::set_numeric_value(HBReal value) {
-    if (!scalar_.IsEmpty()) scalar_.SetValue(value);
+    if (!scalar_.IsEmpty()) scalar_.SetCachedValue(value);
     set_value(value);
 }
 
@@ -104,7 +105,7 @@ void SymAngle::set_angle_value(const SymAngleValue& angle) {
 SymScalar SymAngle::symbolic_value() const { return angle_value().Value(); }
 
 void SymAngle::set_numeric_value(HBReal value) {
-    scalar_.SetValue(value);
+    scalar_.SetCachedValue(value);
     set_value(value);
 }
 
@@ -124,7 +125,7 @@ SymRadius::SymRadius(gobject* circle, const SymScalar& value)
     : QuantitativeMeasure(value, circle, value.Value()) {}
 
 void SymRadius::set_numeric_value(HBReal value) {
-    scalar_.SetValue(value);
+    scalar_.SetCachedValue(value);
     set_value(value);
 }
 
@@ -158,7 +159,7 @@ SymScalar SymDirection::symbolic_value() const {
 
 void SymDirection::set_numeric_value(HBReal value) {
     SymScalar* scalar = value_scalar();
-    if (!scalar->IsEmpty()) scalar->SetValue(value);
+    if (!scalar->IsEmpty()) scalar->SetCachedValue(value);
     s_vector direction;
     if (slopeForm_) {
         direction = value.IsInfinite() ? s_vector(HBReal(0.0), HBReal(1.0))
