@@ -219,8 +219,8 @@ bool AwaitPlaced(const wxTopLevelWindow& window, std::chrono::milliseconds limit
 
 bool PlaceAndSettle(wxTopLevelWindow& window, const wxRect& rect, std::chrono::milliseconds limit) {
     window.SetSize(rect);
-    // The toolkit says at once that the window is where it was asked to be; it is only
-    // when the server agrees.
+    // The toolkit reports the asked place and size at once; the window has them only once
+    // the server reports them too.
     return AwaitPlaced(window, limit) && window.GetScreenRect() == rect;
 }
 
