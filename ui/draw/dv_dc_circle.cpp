@@ -47,11 +47,6 @@ EdgeCrossings CrossEdgeWithCircle(const s_point& centre, double r, double nx, do
     return e;
 }
 
-// How far a side of the interior's polygon may stray inside the circle, in pixels.
-constexpr double kInteriorTolerance = 0.25;
-// Enough sides for any arc a window shows; a bound only against absurd input.
-constexpr int kMostInteriorSides = 20000;
-
 // The circle's interior where it can meet the view [minX, maxX] x [minY, maxY], as a
 // polygon whose sides lie within a quarter pixel of the circle. A fixed polygon of a few
 // hundred sides misses the outline of a circle millions of pixels wide by thousands of
@@ -78,9 +73,7 @@ std::vector<s_point> VisibleInteriorPolygon(double cx, double cy, double r, doub
         from = middle + low;
         span = high - low;
     }
-    const double finest = r > kInteriorTolerance ? 2.0 * std::acos(1.0 - kInteriorTolerance / r) : kTwoPi;
-    const double step = std::min(finest, kTwoPi / kEllipsePolygonSides);
-    const int sides = std::clamp(static_cast<int>(std::ceil(span / step)), 1, kMostInteriorSides);
+    const int sides = ArcPolygonSides(r, span);
     std::vector<s_point> polygon;
     polygon.reserve(static_cast<std::size_t>(sides) + 2);
     if (!centreInView) polygon.emplace_back(HBReal(cx), HBReal(cy));

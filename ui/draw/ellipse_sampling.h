@@ -17,4 +17,15 @@ inline constexpr int kEllipsePolygonSides = 180;
 std::vector<s_point> SampleEllipsePolygon(const s_ellipse& conic,
                                           int sides = kEllipsePolygonSides);
 
+// How far a side of a clipped circle's interior may stray inside the circle, in pixels.
+inline constexpr double kArcTolerance = 0.25;
+// Enough sides for any arc a window shows; a bound only against absurd radii.
+inline constexpr int kMostArcSides = 20000;
+
+// The sides of a polygon along `span` radians of a circle of `radius` pixels, none of them
+// straying more than kArcTolerance inside the circle and none longer than a whole
+// ellipse's side: at least 1, at most kMostArcSides, also for radii so large (or infinite)
+// that the finest side's angle is lost to rounding.
+int ArcPolygonSides(double radius, double span);
+
 }  // namespace qb

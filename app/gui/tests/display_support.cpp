@@ -3,15 +3,19 @@
 
 #include "app/gui/tests/display_support.h"
 
+#include "app/gui/tests/event_pump.h"
+
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/string.h>
+#include <wx/toplevel.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -48,6 +52,14 @@ bool ReadWindowProperty(Display* display, Window window, Atom property, Window& 
     if (found) named = *reinterpret_cast<const Window*>(data);
     if (data != nullptr) XFree(data);
     return found;
+}
+
+// The screen places of the window and of every shown window inside it, top-level ones
+// (dialogs, tips) left out.
+void CollectScreenRects(const wxWindow& window, std::vector<wxRect>& rects) {
+    rects.push_back(window.GetScreenRect());
+    for (const wxWindow* child : window.GetChildren())
+        if (!child->IsTopLevel() && child->IsShown()) CollectScreenRects(*child, rects);
 }
 
 bool WaitFor(const auto& condition, std::chrono::milliseconds limit) {
@@ -160,6 +172,56 @@ void ForgetWindowManagerBorders() {
     auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString());
     dialog->GTKUpdateDecorSize(none);
     dialog->Destroy();
+}
+
+wxRect ServerFrameRect(const wxTopLevelWindow& window) {
+    // Looked up like the functions above. The frame's extents are read from the server
+    // itself (the manager's frame around the window when there is one), not from what the
+    // toolkit last heard.
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    using WindowFunction = void* (*)(void* widget);
+    using ExtentsFunction = void (*)(void* window, Rectangle* extents);
+    static const auto gdkWindow = reinterpret_cast<WindowFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto extents =
+        reinterpret_cast<ExtentsFunction>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    if (gdkWindow == nullptr || extents == nullptr || window.GetHandle() == nullptr) return {};
+    void* shown = gdkWindow(window.GetHandle());
+    if (shown == nullptr) return {};
+    Rectangle frame{};
+    extents(shown, &frame);
+    return {frame.x, frame.y, frame.width, frame.height};
+}
+
+bool AwaitPlaced(const wxTopLevelWindow& window, std::chrono::milliseconds limit) {
+    constexpr auto kSettleTime = std::chrono::milliseconds(100);
+    std::vector<wxRect> last;
+    auto unchangedSince = std::chrono::steady_clock::now();
+    return PumpUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (ServerFrameRect(window) != window.GetScreenRect()) {
+                last.clear();
+                return false;
+            }
+            std::vector<wxRect> rects;
+            CollectScreenRects(window, rects);
+            if (rects != last) {
+                last = std::move(rects);
+                unchangedSince = now;
+                return false;
+            }
+            return now - unchangedSince >= kSettleTime;
+        },
+        limit);
+}
+
+bool PlaceAndSettle(wxTopLevelWindow& window, const wxRect& rect, std::chrono::milliseconds limit) {
+    window.SetSize(rect);
+    // The toolkit reports the asked place and size at once; the window has them only once
+    // the server reports them too.
+    return AwaitPlaced(window, limit) && window.GetScreenRect() == rect;
 }
 
 bool SaveScreenPicture(const std::string& path) {

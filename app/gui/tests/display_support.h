@@ -5,9 +5,14 @@
 // manager's schedule, after the program has shown it: sizes arrive later and in other
 // orders than on a bare X server, which is what some tests must see.
 
+#include <chrono>
 #include <string>
 
 #include <sys/types.h>
+
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
 
 namespace qb::gui_test {
 
@@ -47,6 +52,24 @@ bool ToolkitSeesWindowManager();
 // 2 pixels narrower and 25 lower inside than before, and so did the canvas of every later
 // test. Call it once the toolkit no longer sees the manager.
 void ForgetWindowManagerBorders();
+
+// Where the display server has the top-level window now, its border and title bar
+// included; an empty rectangle when the window is not on the display. The toolkit answers
+// with the place and size last asked for as soon as they are asked, while the server (and
+// a window manager) moves and sizes the window later: under load a good while later.
+wxRect ServerFrameRect(const wxTopLevelWindow& window);
+
+// Lets the toolkit's events run until the server has the top-level window where the
+// toolkit says it is and the places of the window and everything in it have stopped
+// changing for a tenth of a second: a test that reads a control's place on the screen
+// before then, to point or click at it, points where the control was (or is not yet).
+// False when that did not come about within the limit.
+bool AwaitPlaced(const wxTopLevelWindow& window, std::chrono::milliseconds limit = std::chrono::seconds(15));
+
+// Places and sizes the top-level window (its border included), then waits as AwaitPlaced
+// does; false when the window did not come to that place and size within the limit.
+bool PlaceAndSettle(wxTopLevelWindow& window, const wxRect& rect,
+                    std::chrono::milliseconds limit = std::chrono::seconds(15));
 
 // Saves what the whole screen shows now as a PNG file; false when it could not. Read from
 // the X server itself: the toolkit's screen context keeps handing out its first picture.

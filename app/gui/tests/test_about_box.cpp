@@ -60,7 +60,8 @@ TEST_F(AboutBoxTest, NamesTheProgramItsVersionsAndTheLibrariesWithTheirLicences)
         // Shown for a picture of it.
         dialog.Show();
         dialog.Raise();
-        PumpFor(std::chrono::milliseconds(300));
+        // On the display before it is pictured and its link is clicked.
+        EXPECT_TRUE(AwaitPlaced(dialog));
         wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         EXPECT_TRUE(SaveScreenPicture("app-gui/about-box.png"));
         // A click on the link opens the maker's site in the browser, and the box stays.
@@ -71,10 +72,11 @@ TEST_F(AboutBoxTest, NamesTheProgramItsVersionsAndTheLibrariesWithTheirLicences)
                 return true;
             });
             wxUIActionSimulator mouse;
-            mouse.MouseMove(link->ClientToScreen(wxPoint(link->GetSize().x / 2, link->GetSize().y / 2)));
-            PumpFor(std::chrono::milliseconds(60));
+            const wxPoint middle = link->ClientToScreen(wxPoint(link->GetSize().x / 2, link->GetSize().y / 2));
+            mouse.MouseMove(middle);
+            PumpUntil([&] { return wxGetMousePosition() == middle; }, std::chrono::seconds(5));
             mouse.MouseClick();
-            PumpFor(std::chrono::milliseconds(150));
+            PumpUntil([&] { return !opened.empty(); }, std::chrono::seconds(5));
             SetUrlLauncher(previous);
             EXPECT_EQ(opened, std::vector<wxString>{kMakerWebAddress});
             EXPECT_TRUE(link->IsVisited());

@@ -206,8 +206,9 @@ protected:
         frame_->Raise();
         canvas->SetFocus();
         wxUIActionSimulator keyboard;
-        keyboard.MouseMove(canvas->ClientToScreen(wxPoint(300, 250)));
-        PumpFor(std::chrono::milliseconds(50));
+        const wxPoint over = canvas->ClientToScreen(wxPoint(300, 250));
+        keyboard.MouseMove(over);
+        PumpUntil([&over] { return wxGetMousePosition() == over; }, std::chrono::seconds(5));
         keyboard.Char(key, modifiers);
         PumpFor(std::chrono::milliseconds(50));
     }
@@ -727,8 +728,8 @@ protected:
         // The panels at the display's right edge, where a tip has the least room.
         const wxRect display = wxDisplay(0U).GetGeometry();
         frame_->Maximize(false);
-        frame_->SetSize(display.GetRight() + 1 - 1100, display.y, 1100, 860);
-        PumpFor(std::chrono::milliseconds(200));
+        ASSERT_TRUE(gui_test::PlaceAndSettle(*frame_, wxRect(display.GetRight() + 1 - 1100, display.y, 1100, 860)))
+            << "the frame did not come to the display's right edge";
     }
     wxAnyButton* PanelButton(const char* panel, int id) {
         std::vector<wxAnyButton*> buttons;
@@ -737,10 +738,17 @@ protected:
             if (button->GetId() == id) return button;
         return nullptr;
     }
-    // Rests the pointer on the window's right end, as a user reaching for it does.
+    // Rests the pointer on the window's right end, as a user reaching for it does. It comes
+    // from a pixel beside, so that it moves even when it stood there already: the tips do
+    // not look again under a pointer that stands still on no control.
     void RestOn(const wxWindow& window) {
         const wxRect at = window.GetScreenRect();
-        wxUIActionSimulator().MouseMove(wxPoint(at.GetRight() - 2, at.y + at.height / 2));
+        const wxPoint rest(at.GetRight() - 2, at.y + at.height / 2);
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(rest - wxPoint(1, 0));
+        PumpUntil([&] { return wxGetMousePosition() == rest - wxPoint(1, 0); }, std::chrono::seconds(3));
+        pointer.MouseMove(rest);
+        PumpUntil([&] { return wxGetMousePosition() == rest; }, std::chrono::seconds(3));
     }
     bool TipShows() {
         return PumpUntil([this] { return frame_->GetPointerTips().GetShownTip() != nullptr; }, std::chrono::seconds(3));

@@ -558,7 +558,7 @@ TEST_F(GallerySaveRoadTest, ASubmissionToASilentServiceLeavesTheWindowWorkingAnd
 
     paints = 0;
     canvas->Refresh();
-    gui_test::PumpFor(std::chrono::milliseconds(300));
+    gui_test::PumpUntil([&paints] { return paints > 0; }, std::chrono::seconds(10));
     EXPECT_GT(paints, 0) << "the canvas was not drawn while the submission waited";
     const std::size_t axes = gui_test::AllOf<ktLineAxis>(*document).size();
     Choose("VIEW_AXES");

@@ -101,7 +101,7 @@ protected:
         if (Help().GetFrame()) Help().GetFrame()->Close(true);
         PumpFor(std::chrono::milliseconds(50));
         wxUIActionSimulator().MouseMove(screen);
-        PumpFor(std::chrono::milliseconds(100));
+        PumpUntil([&screen] { return wxGetMousePosition() == screen; }, std::chrono::seconds(5));
         Choose("wxID_HELP_CONTEXT");
         PumpFor(std::chrono::milliseconds(100));
     }
@@ -189,6 +189,8 @@ TEST_F(HelpWindowTest, HelpOnToolOpensThePageOfTheToolUnderThePointer) {
                    {"start.html", "<html><body><h1>Start</h1></body></html>"},
                    {"tools.html", kTestBookTools}});
     ASSERT_NE(StartWithTriangle(), nullptr);
+    // The tools' places are read once, for all the cases: the frame must have them already.
+    ASSERT_TRUE(AwaitPlaced(*g_mainFrame));
     const auto centreOf = [](wxWindow* window) {
         return window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2));
     };

@@ -27,6 +27,7 @@
 #include <wx/wfstream.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/gui/tests/display_support.h"
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/program_environment.h"
 #include "app/gui/tests/program_fixture.h"
@@ -208,8 +209,7 @@ TEST_F(MainFrameTest, ShuttingDownWritesTheStateAndTheNextStartRestoresTheFrame)
     ktFrame* frame = Start({PathOf("kept.qb")});
     ASSERT_NE(frame, nullptr);
     frame->Maximize(false);
-    frame->SetSize(900, 700);
-    PumpFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(gui_test::PlaceAndSettle(*frame, wxRect(frame->GetPosition(), wxSize(900, 700))));
     const wxSize size = frame->GetSize();
     EXPECT_TRUE(frame->ShowToolPane(CommandId("VIEW_TOOL_PANEL_SYMBOLS"), false));
     frame->GetAngleChoice()->SetSelection(1);

@@ -77,8 +77,7 @@ TEST_F(PanelArrangementTest, SavedChosenKeptAcrossARestartAndDeleted) {
     // Kept across a restart, with the arrangement the window had when it closed.
     ChooseArrangement(wxS("Compact"));
     g_mainFrame->Maximize(false);
-    g_mainFrame->SetSize(900, 700);
-    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(PlaceAndSettle(*g_mainFrame, wxRect(g_mainFrame->GetPosition(), wxSize(900, 700))));
     Stop();
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(Shown("Symbols"));
@@ -112,24 +111,22 @@ TEST_F(PanelArrangementTest, ABlankNameOrACancelStoresNothing) {
 TEST_F(PanelArrangementTest, PanelsWithoutRoomInTheWindowFloatAtItsLeftEdge) {
     ASSERT_NE(Start(), nullptr);
     g_mainFrame->Maximize(false);
-    g_mainFrame->SetSize(1200, 700);
-    PumpFor(std::chrono::milliseconds(150));
+    ASSERT_TRUE(PlaceAndSettle(*g_mainFrame, wxRect(g_mainFrame->GetPosition(), wxSize(1200, 700))));
     wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
     // Four panels side by side, each in a column of its own: room enough in this window.
     const char* const panels[] = {"Draw", "Constrain (Input)", "Annotate", "Construct"};
     int layer = 0;
     for (const char* name : panels) docking.GetPaneByName(wxString(name)).Right().Layer(layer++).Row(0).Position(0);
     docking.Update();
-    PumpFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(AwaitPlaced(*g_mainFrame));
     for (const char* name : panels) ASSERT_FALSE(docking.GetPaneByName(wxString(name)).IsFloating()) << name;
     runner->textAnswers.push_back(wxString(wxS("Side by side")));
     Choose("VIEW_TOOL_CONFIG_ADD");
 
     Choose("VIEW_TOOL_CONFIG_DEFAULT");
-    g_mainFrame->SetSize(560, 500);
-    PumpFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(PlaceAndSettle(*g_mainFrame, wxRect(g_mainFrame->GetPosition(), wxSize(560, 500))));
     ChooseArrangement(wxS("Side by side"));
-    PumpFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(AwaitPlaced(*g_mainFrame));
 
     const wxRect window = g_mainFrame->GetScreenRect();
     std::vector<wxString> floated;
@@ -171,8 +168,7 @@ TEST_F(PanelArrangementTest, TheDockedPanelsShowEveryButtonWholeInAWindowOfTheUs
 void PanelArrangementTest::ExpectEveryButtonWhole(const wxSize& size) {
     Choose("VIEW_TOOL_CONFIG_DEFAULT");
     g_mainFrame->Maximize(false);
-    g_mainFrame->SetSize(0, 0, size.x, size.y);
-    PumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(PlaceAndSettle(*g_mainFrame, wxRect(wxPoint(0, 0), size)));
     wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
     int panels = 0;
     const wxAuiPaneInfoArray& all = docking.GetAllPanes();
@@ -208,8 +204,7 @@ TEST_F(PanelArrangementTest, ShowingTheVariablesPanelDocksItWithoutUndockingAnot
         SCOPED_TRACE(height);
         ASSERT_NE(Start(), nullptr);
         g_mainFrame->Maximize(false);
-        g_mainFrame->SetSize(0, 0, 1280, height);
-        PumpFor(std::chrono::milliseconds(200));
+        ASSERT_TRUE(PlaceAndSettle(*g_mainFrame, wxRect(0, 0, 1280, height)));
         wxAuiManagerEx& docking = g_mainFrame->GetDockingManager();
         const auto panels = [&docking] {
             std::vector<wxAuiPaneInfo*> shown;
@@ -235,7 +230,7 @@ TEST_F(PanelArrangementTest, ShowingTheVariablesPanelDocksItWithoutUndockingAnot
         }
 
         Choose("VIEW_TOOL_PANEL_VARIABLES");
-        PumpFor(std::chrono::milliseconds(200));
+        ASSERT_TRUE(AwaitPlaced(*g_mainFrame));
         const wxAuiPaneInfo& variables = docking.GetPaneByName(wxS("Variables"));
         ASSERT_TRUE(variables.IsShown());
         EXPECT_TRUE(variables.IsDocked());

@@ -153,7 +153,8 @@ TEST_F(UpdateCheckRoadTest, ACheckOfASilentServiceLeavesTheWindowWorkingAndEndsO
     paints = 0;
     ticker.Start(20);
     canvas->Refresh();
-    PumpFor(std::chrono::milliseconds(300));
+    // Drawn and ticking: how soon depends on the machine's load, so waited for, not timed.
+    PumpUntil([&] { return paints > 0 && ticks >= 5; }, std::chrono::seconds(10));
     // The progress window over the frame, for review (update-check/ in the build folder).
     wxFileName::Mkdir(wxS("update-check"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(SaveScreenPicture("update-check/waiting.png"));

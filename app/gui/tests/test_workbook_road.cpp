@@ -83,8 +83,9 @@ TEST_F(WorkbookRoadTest, AFigureSavedWithCtrlSOrTheSaveButtonIsAskedForAndKeptWh
         g_mainFrame->Raise();
         canvas->SetFocus();
         wxUIActionSimulator keyboard;
-        keyboard.MouseMove(canvas->ClientToScreen(wxPoint(300, 250)));
-        PumpFor(std::chrono::milliseconds(50));
+        const wxPoint over = canvas->ClientToScreen(wxPoint(300, 250));
+        keyboard.MouseMove(over);
+        PumpUntil([&over] { return wxGetMousePosition() == over; }, std::chrono::seconds(5));
         keyboard.Char('S', wxMOD_CONTROL);
     };
     const auto clickSaveTool = [] {

@@ -53,6 +53,7 @@ const ::testing::Environment* const kTextEditorEnvironment =
 
 int Id(const char* name) { return wxXmlResource::GetXRCID(name); }
 
+using screen_test_support::AwaitSettled;
 using screen_test_support::ClickAt;
 using screen_test_support::PumpFor;
 using screen_test_support::SavePicture;
@@ -360,7 +361,7 @@ TEST_F(TextEditorTest, TheSymbolPagesAreChosenByTabsAlongTheBottomOfTheirBar) {
     EXPECT_TRUE(notebook->HasFlag(wxNB_BOTTOM));
     editor.Show();
     editor.Raise();
-    PumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(AwaitSettled(editor)) << "the editor did not come to rest on the display";
     // As wide as the editor's text, as tall as its notebook; every page's tools in view.
     EXPECT_GE(bar->GetSize().x, text->GetSize().x);
     EXPECT_EQ(bar->GetSize().y, notebook->GetSize().y);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/numeric/math_constants.h"
 #include "engine/numeric/s_circle.h"
@@ -34,6 +35,38 @@ TEST(DrawEllipseSampling, PointsAreExactlyTheConicsOwnPointsAtTheirParameters) {
             const s_point expected = conic->PointAtParameter(HBReal(k * kTwoPi / 36));
             EXPECT_EQ(points[k].x.GetValue(), expected.x.GetValue()) << k;
             EXPECT_EQ(points[k].y.GetValue(), expected.y.GetValue()) << k;
+        }
+    }
+}
+
+// The sides along an arc of a clipped circle: as many as keep every side within the
+// tolerance of the circle, up to the bound. A radius past ~1e16 pixels (a view zoomed far
+// into a circle) once lost the finest side's angle to rounding: the count became
+// infinite and its conversion to int undefined, which drew one side where 20,000 were due.
+TEST(DrawEllipseSampling, ArcSidesKeepTheToleranceAndTheBoundForAnyRadius) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double radius;
+        double span;
+        int sides;
+    } cases[] = {
+        {100.0, kTwoPi, kEllipsePolygonSides},  // a whole circle: no side longer than an ellipse's
+        {0.1, kTwoPi / 2, kEllipsePolygonSides / 2},  // a circle smaller than the tolerance
+        {1e8, 0.01, 71},
+        {1e16, 1e-9, 1},
+        {1e16, 1e-5, 708},
+        {1e16, kTwoPi / 4, kMostArcSides},
+        {1e300, 1e-200, 1},
+        {1e300, kTwoPi / 4, kMostArcSides},
+        {kInfinity, kTwoPi / 4, kMostArcSides},
+        {1e16, 0.0, 1},  // nothing to span still makes one side
+    };
+    for (const auto& c : cases) {
+        const int sides = ArcPolygonSides(c.radius, c.span);
+        EXPECT_EQ(sides, c.sides) << c.radius << " over " << c.span;
+        if (sides < kMostArcSides && std::isfinite(c.radius) && c.radius > kArcTolerance) {
+            const double half = std::sin(c.span / sides / 4);
+            EXPECT_LE(2 * c.radius * half * half, kArcTolerance * (1 + 1e-9)) << c.radius << " over " << c.span;
         }
     }
 }

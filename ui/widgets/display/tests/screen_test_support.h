@@ -7,11 +7,14 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcscreen.h>
 #include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/uiaction.h>
@@ -31,13 +34,78 @@ inline void PumpFor(std::chrono::milliseconds span) {
     }
 }
 
-// A left click at a point of the window, as the user makes it.
+// Until the condition holds, letting the toolkit work meanwhile; false when the limit ran
+// out first.
+inline bool PumpUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        PumpFor(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+namespace detail {
+
+inline void CollectScreenRects(const wxWindow& window, std::vector<wxRect>& rects) {
+    rects.push_back(window.GetScreenRect());
+    for (const wxWindow* child : window.GetChildren())
+        if (!child->IsTopLevel() && child->IsShown()) CollectScreenRects(*child, rects);
+}
+
+// Counts the releases of the left button that the program's windows hear.
+class LeftReleases : public wxEventFilter {
+public:
+    LeftReleases() { wxEvtHandler::AddFilter(this); }
+    ~LeftReleases() override { wxEvtHandler::RemoveFilter(this); }
+    LeftReleases(const LeftReleases&) = delete;
+    LeftReleases& operator=(const LeftReleases&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_LEFT_UP) ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+};
+
+}  // namespace detail
+
+// Until the window shows and the screen places of it and of everything in it have stayed
+// the same for a tenth of a second. A window just shown or resized reaches its place on
+// the display some time later, under load a good while later; the places are read from
+// the display server, so a click aimed by them lands where the window really is.
+inline bool AwaitSettled(const wxWindow& window, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+    constexpr auto kSettleTime = std::chrono::milliseconds(100);
+    std::vector<wxRect> last;
+    auto unchangedSince = std::chrono::steady_clock::now();
+    return PumpUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (!window.IsShownOnScreen()) return false;
+            std::vector<wxRect> rects;
+            detail::CollectScreenRects(window, rects);
+            if (rects != last) {
+                last = std::move(rects);
+                unchangedSince = now;
+                return false;
+            }
+            return now - unchangedSince >= kSettleTime;
+        },
+        limit);
+}
+
+// A left click at a point of the window, as the user makes it: the pointer goes there
+// first, and the click counts as done once the program has heard the button's release.
 inline void ClickAt(wxWindow& window, const wxPoint& point) {
     wxUIActionSimulator mouse;
-    mouse.MouseMove(window.ClientToScreen(point));
-    PumpFor(std::chrono::milliseconds(60));
+    const wxPoint at = window.ClientToScreen(point);
+    mouse.MouseMove(at);
+    PumpUntil([&at] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
+    PumpFor(std::chrono::milliseconds(30));  // the toolkit hears of the pointer's arrival
+    const detail::LeftReleases releases;
     mouse.MouseClick();
-    PumpFor(std::chrono::milliseconds(120));
+    PumpUntil([&releases] { return releases.count > 0; }, std::chrono::seconds(5));
+    PumpFor(std::chrono::milliseconds(50));  // what the click set off
 }
 
 // The drawing library's surface of the screen lives on between screen DCs and keeps the

@@ -16,6 +16,7 @@
 namespace qb {
 namespace test_aui_manager_ex {
 
+using screen_test_support::AwaitSettled;
 using screen_test_support::PumpFor;
 using screen_test_support::SaveScreenPart;
 using namespace std::chrono_literals;
@@ -54,7 +55,7 @@ protected:
     void ShowFrame() {
         frame_->Show();
         frame_->Raise();
-        PumpFor(250ms);
+        ASSERT_TRUE(AwaitSettled(*frame_)) << "the frame did not come to rest on the display";
     }
 
     wxFrame* frame_ = nullptr;
@@ -81,7 +82,7 @@ TEST_F(AuiManagerExTest, PanesLeftOutsideTheWindowFloatAtItsLeftEdgeOneStepApart
     AddRightPane(wxS("Hidden"), 7, 190, false);
     ShowFrame();
     manager_.Update();
-    PumpFor(100ms);
+    ASSERT_TRUE(AwaitSettled(*frame_));
 
     const wxRect window = frame_->GetScreenRect();
     const int step = manager_.LostPaneStep();

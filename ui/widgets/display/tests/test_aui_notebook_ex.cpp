@@ -14,6 +14,7 @@
 namespace qb {
 namespace test_aui_notebook_ex {
 
+using screen_test_support::AwaitSettled;
 using screen_test_support::ClickAt;
 using screen_test_support::PumpFor;
 using namespace std::chrono_literals;
@@ -51,7 +52,7 @@ protected:
         notebook_->SetSelection(0);
         frame_->Show();
         frame_->Raise();
-        PumpFor(300ms);
+        ASSERT_TRUE(AwaitSettled(*frame_)) << "the frame did not come to rest on the display";
     }
 
     // A point of the tab strip over the page's tab, or over the close button of the

@@ -17,6 +17,7 @@
 namespace qb {
 namespace test_hyperlink {
 
+using screen_test_support::AwaitSettled;
 using screen_test_support::ClickAt;
 using screen_test_support::PumpFor;
 using screen_test_support::SavePicture;
@@ -44,7 +45,7 @@ protected:
     void Show() {
         frame_->Show();
         frame_->Raise();
-        PumpFor(250ms);
+        ASSERT_TRUE(AwaitSettled(*frame_)) << "the frame did not come to rest on the display";
     }
     static void Send(wxHyperLink& link, wxEventType type) {
         wxMouseEvent event(type);

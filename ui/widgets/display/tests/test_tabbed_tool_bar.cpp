@@ -20,6 +20,7 @@
 namespace qb {
 namespace test_tabbed_tool_bar {
 
+using screen_test_support::AwaitSettled;
 using screen_test_support::PumpFor;
 using screen_test_support::SavePicture;
 using namespace std::chrono_literals;
@@ -147,7 +148,7 @@ TEST_F(TabbedToolBarTest, ALayoutMakesTheBarByItsClassNameWithItsPagesAllInView)
     frame_->SetSizer(sizer);
     frame_->Show();
     frame_->Layout();
-    PumpFor(250ms);
+    EXPECT_TRUE(AwaitSettled(*frame_));
     EXPECT_TRUE(notebook->FindWindow(XRCID("TEST_TIMES"))->IsShownOnScreen());
     EXPECT_TRUE(SavePicture(*frame_, wxS("tabbed-tool-bar")));
 }
