@@ -23,7 +23,6 @@
 #include "app/gui/tests/shell_session.h"
 #include "app/gui/tests/window_road.h"
 #include "app/shell/variables_panel.h"
-#include "cmake/sanitizer_build.h"
 #include "ui/widgets/bitmap_button_ex.h"
 #include "doc/items/curves/cartesian_function.h"
 #include "doc/items/curves/locus.h"
@@ -240,12 +239,7 @@ TEST_F(VariablesPanelTest, PlayAnimatesTheFigureAndStopReturnsToTheStartValue) {
     ASSERT_TRUE(panel->SelectVariable(L"k"));
     Enter("wxID_PVD_VALUE_MAX", wxS("5"));
     Enter("wxID_PVD_VALUE_MIN", wxS("1"));
-    // A sweep of a second in the release build. A frame longer than a whole sweep ends at
-    // the far end (the rest of it is not carried over), so frames of over a second, which a
-    // sanitizer build on a loaded machine gives, would only swap the two ends: such a build
-    // sweeps as many times slower as it runs.
-    const int sweepSeconds = static_cast<int>(std::lround(sanitizer_build::kTimeFactor));
-    Spin<wxSpinCtrl>("wxID_PVD_DURATION", wxEVT_SPINCTRL, sweepSeconds);
+    Spin<wxSpinCtrl>("wxID_PVD_DURATION", wxEVT_SPINCTRL, 1);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Animation Duration"));
     // Back and forth without end.
     Spin<wxSpinButton>("wxID_PVD_MODE_SPINNER", wxEVT_SPIN, ktVariable::kContinuousPingPong);
