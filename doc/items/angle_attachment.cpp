@@ -161,9 +161,9 @@ void ktLineLineAngleAttachment::MoveTo(const ktAttachedItem& item, const s_point
     // where it was saved. The vertex of two lines nearly along each other comes back from
     // the file's rounding far enough moved (1e-4 at 1,900 out) to bring a label saved at
     // the clearance within half of it, and the label was put back a whole clearance
-    // further out (seeds 10 and 1). A label at the clearance itself, read back a rounding
+    // further out. A label at the clearance itself, read back a rounding
     // error short of it, stores that error below 0 and comes back where it was written.
-    if (!ignoreClearance && AngleClearanceIgnored(item, ignoreClearance) &&
+    if (!ignoreClearance && item.GetAttachMode() == ktAttachedItem::kConstantDistance &&
         distance < HBReal(kAngleLabelMinimumClearance * 0.5))
         clearance = HBReal(0);
     distance_ = distance - clearance;

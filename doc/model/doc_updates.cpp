@@ -101,7 +101,7 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
             // It stands where the reading's last solve put it (the variables' values set),
             // not where the labels were read: a segment whose ends have met had turned from
             // the line of met ends to its constraints' since, and an angle label on it
-            // turned with it, away from where it was saved (seed 1).
+            // turned with it, away from where it was saved.
             if (resultsRead_) PlaceLabelsAgainAtReadPositions();
         } else {
             RefreshCurveItems();

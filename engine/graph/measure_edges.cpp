@@ -237,7 +237,7 @@ namespace {
 
 // How far a side drawn from two points may turn by its ends' ten decimals, as a file keeps
 // them: each end off by half the last decimal in x and in y, both across the side, turns it
-// by twice that end's error over its length. 7e-8 for a side 1.4e-3 long (seed 9), above
+// by twice that end's error over its length. 7e-8 for a side 1.4e-3 long, above
 // the zero test: read back, an angle held on it was counted as broken and solved again,
 // moving the far points it places by more than the file keeps. Other objects: nothing.
 double TurnByTheRoundingOfItsEnds(const gobject& side) {

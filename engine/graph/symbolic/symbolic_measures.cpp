@@ -193,7 +193,7 @@ HBReal SymDirection::measured_value() const {
     // the figure. A side whose ends have met, read back (a file keeps only its ends), lies
     // on the line of met ends, not on the line it is held to: measured there, the slope of
     // 0 became the variable's value for the read figure, the side was solved horizontal
-    // and what stands on it at an angle turned with it (seed 17). Such a side measures what
+    // and what stands on it at an angle turned with it. Such a side measures what
     // it is held to, as it did solved.
     if (LiesOnTheLineOfMetEnds(*first())) {
         const s_vector held = as_vector();
